@@ -1,0 +1,125 @@
+# Build of plimo and its companion programs.  GNU make and g++ only.
+#
+#   make                 build the core library and the programs into bin/
+#   make check           build everything and run all tests
+#   make SANITIZE=1 ...  the same with AddressSanitizer and UBSan (build-san/, bin-san/)
+#   make install PREFIX=/usr/local
+
+CXX      ?= g++
+PREFIX   ?= /usr/local
+VERSION_DIR := plimo-2.8
+
+TOP := $(CURDIR)
+
+ifeq ($(SANITIZE),1)
+  BUILD  := build-san
+  BINDIR := bin-san
+  SANFLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+else
+  BUILD  := build
+  BINDIR := bin
+  SANFLAGS :=
+endif
+
+OPTFLAGS ?= -O2 -g
+CXXFLAGS += -std=c++17 -Wall -Wextra $(OPTFLAGS) $(SANFLAGS)
+CPPFLAGS += -ISource -MMD -MP -DPLIMO_SOURCE_TREE_ROOT='"$(TOP)"'
+LDFLAGS  += $(SANFLAGS)
+LDLIBS   += -larchive -lcurl -lexpat -lz -lformw -lncursesw -ldl -lutil
+
+# Headers of the dependencies; a missing one stops the build with one line.
+DEP_HEADERS := zlib.h expat.h archive.h curl/curl.h ncurses.h form.h gtest/gtest.h
+missing_header = $(firstword $(foreach h,$(DEP_HEADERS),$(if $(wildcard /usr/include/$(h) /usr/include/*/$(h) /usr/local/include/$(h)),,$(h))))
+ifneq ($(filter-out clean,$(or $(MAKECMDGOALS),all)),)
+  ifneq ($(missing_header),)
+    $(error Missing header $(missing_header): run scripts/install-deps)
+  endif
+endif
+
+# ---------------------------------------------------------------------------
+# Sources, found by directory.  A file named *main.cxx is a program entry.
+
+CORE_SRCS ?= $(wildcard Source/ostra/*.cxx) \
+             $(filter-out %main.cxx,$(wildcard Source/*.cxx))
+PROGRAM_SRCS := $(wildcard Source/*main.cxx Source/Vardo/*main.cxx \
+                  Source/Kesto/*main.cxx Source/CursesDialog/*main.cxx)
+VARDO_SRCS   := $(filter-out %main.cxx,$(wildcard Source/Vardo/*.cxx))
+KESTO_SRCS   := $(filter-out %main.cxx,$(wildcard Source/Kesto/*.cxx))
+CURSES_SRCS  := $(filter-out %main.cxx,$(wildcard Source/CursesDialog/*.cxx))
+UNIT_SRCS    ?= $(wildcard Tests/unit/*.cxx)
+HELPER_SRCS  := $(wildcard Tests/helpers/*.cxx)
+
+obj = $(patsubst %.cxx,$(BUILD)/obj/%.o,$(1))
+
+CORE_LIB := $(BUILD)/libplimo.a
+CORE_OBJS := $(call obj,$(CORE_SRCS))
+UNIT_OBJS := $(call obj,$(UNIT_SRCS))
+HELPERS := $(patsubst Tests/helpers/%.cxx,$(BUILD)/helpers/%,$(HELPER_SRCS))
+UNITTESTS := $(BUILD)/unittests
+
+# Each program links its entry, its own sources and the core library.
+PROGRAMS := $(if $(wildcard Source/plimomain.cxx),$(BINDIR)/plimo) \
+            $(if $(wildcard Source/vardomain.cxx),$(BINDIR)/vardo) \
+            $(if $(wildcard Source/Kesto/kestomain.cxx),$(BINDIR)/kesto) \
+            $(if $(wildcard Source/CursesDialog/tplimomain.cxx),$(BINDIR)/tplimo)
+
+.PHONY: all check unit e2e install clean
+.DEFAULT_GOAL := all
+
+all: $(PROGRAMS)
+
+$(BUILD)/obj/%.o: %.cxx
+	@mkdir -p $(@D)
+	$(CXX) $(CPPFLAGS) $(CXXFLAGS) -c $< -o $@
+
+$(CORE_LIB): $(CORE_OBJS)
+	@mkdir -p $(@D)
+	rm -f $@
+	ar rcs $@ $^
+
+$(BINDIR)/plimo: $(call obj,Source/plimomain.cxx) $(CORE_LIB)
+	@mkdir -p $(@D)
+	$(CXX) $(LDFLAGS) -o $@ $^ $(LDLIBS)
+
+$(BINDIR)/vardo: $(call obj,Source/vardomain.cxx $(VARDO_SRCS)) $(CORE_LIB)
+	@mkdir -p $(@D)
+	$(CXX) $(LDFLAGS) -o $@ $^ $(LDLIBS)
+
+$(BINDIR)/kesto: $(call obj,Source/Kesto/kestomain.cxx $(KESTO_SRCS)) $(CORE_LIB)
+	@mkdir -p $(@D)
+	$(CXX) $(LDFLAGS) -o $@ $^ $(LDLIBS)
+
+$(BINDIR)/tplimo: $(call obj,Source/CursesDialog/tplimomain.cxx $(CURSES_SRCS)) $(CORE_LIB)
+	@mkdir -p $(@D)
+	$(CXX) $(LDFLAGS) -o $@ $^ $(LDLIBS)
+
+# ---------------------------------------------------------------------------
+# Tests
+
+$(BUILD)/helpers/%: Tests/helpers/%.cxx $(CORE_LIB)
+	@mkdir -p $(@D) $(BUILD)/obj/Tests/helpers
+	$(CXX) $(CPPFLAGS) -MF $(BUILD)/obj/Tests/helpers/$*.d -MT $@ $(CXXFLAGS) $(LDFLAGS) -o $@ $< $(CORE_LIB) $(LDLIBS)
+
+$(UNIT_OBJS): CPPFLAGS += -DPLIMO_TEST_HELPER_DIR='"$(TOP)/$(BUILD)/helpers"' \
+                          -DPLIMO_TEST_SOURCE_DIR='"$(TOP)/Tests"'
+
+$(UNITTESTS): $(UNIT_OBJS) $(CORE_LIB) | $(HELPERS)
+	$(CXX) $(LDFLAGS) -o $@ $(UNIT_OBJS) $(CORE_LIB) -lgtest -lgtest_main -pthread $(LDLIBS)
+
+unit: $(UNITTESTS) $(HELPERS)
+
+check: all unit
+	@BINDIR=$(TOP)/$(BINDIR) BUILD=$(TOP)/$(BUILD) Tests/run-tests
+
+# ---------------------------------------------------------------------------
+
+install: all
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR)
+	install -m 755 $(PROGRAMS) $(DESTDIR)$(PREFIX)/bin
+	cp -R Modules Templates $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR)/
+
+clean:
+	rm -rf build build-san bin bin-san
+
+ALL_OBJS := $(CORE_OBJS) $(UNIT_OBJS) $(call obj,$(PROGRAM_SRCS) $(VARDO_SRCS) $(KESTO_SRCS) $(CURSES_SRCS))
+-include $(ALL_OBJS:.o=.d) $(wildcard $(BUILD)/obj/Tests/helpers/*.d)
