@@ -1,0 +1,849 @@
+#include "RegularExpression.h"
+
+#include <cstdio>
+#include <cstring>
+#include <new>
+
+// The compiled program is a magic byte followed by nodes back to back. A node
+// is an opcode byte, a two-byte link (high byte first; 0: no successor) and an
+// optional operand. The link is a forward distance, except in OpLoopBack
+// where it is subtracted. Literals and sets carry NUL-terminated characters;
+// an alternative's operand is the chain right after it; a repetition's operand
+// is the one node right after it.
+
+namespace plsys {
+
+namespace {
+
+// ORDER OPCODES: find() and the compiler share these values.
+enum Opcode
+{
+  OpEnd = 0,
+  OpAtStart = 1,
+  OpAtEnd = 2,
+  OpAny = 3,
+  OpInSet = 4,
+  OpNotInSet = 5,
+  OpAlternative = 6,
+  OpLoopBack = 7,
+  OpLiteral = 8,
+  OpEmpty = 9,
+  OpStar = 10,
+  OpPlus = 11,
+  OpGroupStart = 20,
+  OpGroupEnd = 30
+};
+
+const unsigned char Magic = 0234;
+const long MaxProgramSize = 32767;
+const int NodeSize = 3;
+
+// Parse flags.
+const int HasWidth = 1;     // cannot match the empty string
+const int Simple = 2;       // matches exactly one character
+const int StartsRepeat = 4; // starts with a repetition
+const int Worst = 0;
+
+const char* const MetaCharacters = "^$.[()|?+*\\";
+
+inline int opOf(const char* p)
+{
+  return static_cast<unsigned char>(*p);
+}
+
+inline int linkOf(const char* p)
+{
+  return (static_cast<unsigned char>(p[1]) << 8) + static_cast<unsigned char>(p[2]);
+}
+
+inline char* operandOf(char* p)
+{
+  return p + NodeSize;
+}
+
+inline const char* operandOf(const char* p)
+{
+  return p + NodeSize;
+}
+
+inline bool isRepeatOp(char c)
+{
+  return c == '*' || c == '+' || c == '?';
+}
+
+inline bool isGroupStart(int op)
+{
+  return op > OpGroupStart && op < OpGroupStart + 10;
+}
+
+inline bool isGroupEnd(int op)
+{
+  return op > OpGroupEnd && op < OpGroupEnd + 10;
+}
+
+void fail(const char* what)
+{
+  printf("RegularExpression::compile(): %s\n", what);
+}
+
+// Successor of a node in a written program, or null.
+const char* regnext(const char* p)
+{
+  int offset = linkOf(p);
+  if (offset == 0) {
+    return nullptr;
+  }
+  return opOf(p) == OpLoopBack ? p - offset : p + offset;
+}
+
+char* regnext(char* p)
+{
+  return const_cast<char*>(regnext(static_cast<const char*>(p)));
+}
+
+// State of one compile. With code == &dummy this is the sizing pass: bytes
+// are counted in size and nothing is written.
+struct Compiler
+{
+  const char* parse = nullptr; // current position in the pattern
+  int npar = 1;                // number of the next group
+  long size = 0;
+  char* code = nullptr;        // where the next byte goes
+  char dummy = 0;
+
+  void start(const char* pattern, char* target);
+  bool sizing() const { return this->code == &this->dummy; }
+  char* next(char* p) { return p == &this->dummy ? nullptr : regnext(p); }
+
+  char* reg(bool paren, int* flags);
+  char* regbranch(int* flags);
+  char* regpiece(int* flags);
+  char* regatom(int* flags);
+  bool regset(int* flags);
+  void regliteral(int* flags);
+  char* regnode(int op);
+  void regc(int b);
+  void reginsert(int op, char* operand);
+  void regtail(char* p, const char* val);
+  void regoptail(char* p, const char* val);
+};
+
+void Compiler::start(const char* pattern, char* target)
+{
+  this->parse = pattern;
+  this->npar = 1;
+  this->code = target ? target : &this->dummy;
+  this->regc(Magic);
+}
+
+char* Compiler::regnode(int op)
+{
+  char* ret = this->code;
+  if (this->sizing()) {
+    this->size += NodeSize;
+    return ret;
+  }
+  ret[0] = static_cast<char>(op);
+  ret[1] = '\0';
+  ret[2] = '\0';
+  this->code += NodeSize;
+  return ret;
+}
+
+void Compiler::regc(int b)
+{
+  if (this->sizing()) {
+    ++this->size;
+  } else {
+    *this->code++ = static_cast<char>(b);
+  }
+}
+
+// Moves the already emitted operand up and puts a node in front of it.
+void Compiler::reginsert(int op, char* operand)
+{
+  if (this->sizing()) {
+    this->size += NodeSize;
+    return;
+  }
+  memmove(operand + NodeSize, operand, this->code - operand);
+  this->code += NodeSize;
+  operand[0] = static_cast<char>(op);
+  operand[1] = '\0';
+  operand[2] = '\0';
+}
+
+// Links the last node of the chain starting at p to val.
+void Compiler::regtail(char* p, const char* val)
+{
+  if (p == &this->dummy) {
+    return;
+  }
+  char* scan = p;
+  for (char* n = regnext(scan); n; n = regnext(scan)) {
+    scan = n;
+  }
+  long offset = opOf(scan) == OpLoopBack ? scan - val : val - scan;
+  scan[1] = static_cast<char>((offset >> 8) & 0377);
+  scan[2] = static_cast<char>(offset & 0377);
+}
+
+// regtail on the operand chain of an alternative node.
+void Compiler::regoptail(char* p, const char* val)
+{
+  if (!p || p == &this->dummy || opOf(p) != OpAlternative) {
+    return;
+  }
+  this->regtail(operandOf(p), val);
+}
+
+// reg -> alternative { "|" alternative }, optionally inside "(" ")".
+char* Compiler::reg(bool paren, int* flags)
+{
+  *flags = HasWidth;
+  char* ret = nullptr;
+  int parno = 0;
+  if (paren) {
+    if (this->npar >= 10) {
+      fail("Too many parentheses.");
+      return nullptr;
+    }
+    parno = this->npar++;
+    ret = this->regnode(OpGroupStart + parno);
+  }
+
+  int branchFlags = 0;
+  char* br = this->regbranch(&branchFlags);
+  if (!br) {
+    return nullptr;
+  }
+  if (ret) {
+    this->regtail(ret, br);
+  } else {
+    ret = br;
+  }
+  for (;;) {
+    if (!(branchFlags & HasWidth)) {
+      *flags &= ~HasWidth;
+    }
+    *flags |= branchFlags & StartsRepeat;
+    if (*this->parse != '|') {
+      break;
+    }
+    ++this->parse;
+    br = this->regbranch(&branchFlags);
+    if (!br) {
+      return nullptr;
+    }
+    this->regtail(ret, br);
+  }
+
+  char* ender = this->regnode(paren ? OpGroupEnd + parno : OpEnd);
+  this->regtail(ret, ender);
+  for (br = ret; br; br = this->next(br)) {
+    this->regoptail(br, ender);
+  }
+
+  if (paren) {
+    if (*this->parse != ')') {
+      fail("Unmatched parentheses.");
+      return nullptr;
+    }
+    ++this->parse;
+  } else if (*this->parse != '\0') {
+    fail(*this->parse == ')' ? "Unmatched parentheses." : "Internal error.");
+    return nullptr;
+  }
+  return ret;
+}
+
+// regbranch -> { piece }, or the empty node.
+char* Compiler::regbranch(int* flags)
+{
+  *flags = Worst;
+  char* ret = this->regnode(OpAlternative);
+  char* chain = nullptr;
+  while (*this->parse != '\0' && *this->parse != '|' && *this->parse != ')') {
+    int pieceFlags = 0;
+    char* latest = this->regpiece(&pieceFlags);
+    if (!latest) {
+      return nullptr;
+    }
+    *flags |= pieceFlags & HasWidth;
+    if (!chain) {
+      *flags |= pieceFlags & StartsRepeat;
+    } else {
+      this->regtail(chain, latest);
+    }
+    chain = latest;
+  }
+  if (!chain) {
+    this->regnode(OpEmpty);
+  }
+  return ret;
+}
+
+// regpiece -> atom [ "*" | "+" | "?" ]
+char* Compiler::regpiece(int* flags)
+{
+  int atomFlags = 0;
+  char* ret = this->regatom(&atomFlags);
+  if (!ret) {
+    return nullptr;
+  }
+  char op = *this->parse;
+  if (!isRepeatOp(op)) {
+    *flags = atomFlags;
+    return ret;
+  }
+  if (!(atomFlags & HasWidth) && op != '?') {
+    printf("RegularExpression::compile() : *+ operand could be empty.\n");
+    return nullptr;
+  }
+  *flags = op == '+' ? HasWidth : StartsRepeat;
+
+  if (op == '*' && (atomFlags & Simple)) {
+    this->reginsert(OpStar, ret);
+  } else if (op == '*') {
+    // x, then loop back to the alternative; or nothing.
+    this->reginsert(OpAlternative, ret);
+    this->regoptail(ret, this->regnode(OpLoopBack));
+    this->regoptail(ret, ret);
+    this->regtail(ret, this->regnode(OpAlternative));
+    this->regtail(ret, this->regnode(OpEmpty));
+  } else if (op == '+' && (atomFlags & Simple)) {
+    this->reginsert(OpPlus, ret);
+  } else if (op == '+') {
+    // x, then either loop back to x or nothing.
+    char* choice = this->regnode(OpAlternative);
+    this->regtail(ret, choice);
+    this->regtail(this->regnode(OpLoopBack), ret);
+    this->regtail(choice, this->regnode(OpAlternative));
+    this->regtail(ret, this->regnode(OpEmpty));
+  } else {
+    // x, or nothing.
+    this->reginsert(OpAlternative, ret);
+    this->regtail(ret, this->regnode(OpAlternative));
+    char* empty = this->regnode(OpEmpty);
+    this->regtail(ret, empty);
+    this->regoptail(ret, empty);
+  }
+  ++this->parse;
+  if (isRepeatOp(*this->parse)) {
+    fail("Nested *?+.");
+    return nullptr;
+  }
+  return ret;
+}
+
+// regatom -> "^" | "$" | "." | set | "(" reg ")" | "\" char | literal run
+char* Compiler::regatom(int* flags)
+{
+  *flags = Worst;
+  char* ret = nullptr;
+  switch (*this->parse++) {
+    case '^':
+      return this->regnode(OpAtStart);
+    case '$':
+      return this->regnode(OpAtEnd);
+    case '.':
+      *flags |= HasWidth | Simple;
+      return this->regnode(OpAny);
+    case '[':
+      ret = this->regnode(*this->parse == '^' ? OpNotInSet : OpInSet);
+      return this->regset(flags) ? ret : nullptr;
+    case '(': {
+      int groupFlags = 0;
+      ret = this->reg(true, &groupFlags);
+      *flags |= groupFlags & (HasWidth | StartsRepeat);
+      return ret;
+    }
+    case '\0':
+    case '|':
+    case ')':
+      fail("Internal error.");
+      return nullptr;
+    case '?':
+    case '+':
+    case '*':
+      fail("?+* follows nothing.");
+      return nullptr;
+    case '\\':
+      if (*this->parse == '\0') {
+        fail("Trailing backslash.");
+        return nullptr;
+      }
+      ret = this->regnode(OpLiteral);
+      this->regc(*this->parse++);
+      this->regc('\0');
+      *flags |= HasWidth | Simple;
+      return ret;
+    default:
+      --this->parse;
+      if (strcspn(this->parse, MetaCharacters) == 0) {
+        fail("Internal error.");
+        return nullptr;
+      }
+      ret = this->regnode(OpLiteral);
+      this->regliteral(flags);
+      return ret;
+  }
+}
+
+// Emits the members of a set; parse is just past the "[".
+bool Compiler::regset(int* flags)
+{
+  if (*this->parse == '^') {
+    ++this->parse;
+  }
+  if (*this->parse == ']' || *this->parse == '-') {
+    this->regc(*this->parse++);
+  }
+  while (*this->parse != '\0' && *this->parse != ']') {
+    if (*this->parse != '-') {
+      this->regc(*this->parse++);
+      continue;
+    }
+    ++this->parse;
+    if (*this->parse == ']' || *this->parse == '\0') {
+      this->regc('-');
+      continue;
+    }
+    // The range starts at the character written before the "-".
+    int from = static_cast<unsigned char>(this->parse[-2]) + 1;
+    int to = static_cast<unsigned char>(this->parse[0]);
+    if (from > to + 1) {
+      fail("Invalid range in [].");
+      return false;
+    }
+    for (; from <= to; ++from) {
+      this->regc(from);
+    }
+    ++this->parse;
+  }
+  this->regc('\0');
+  if (*this->parse != ']') {
+    fail("Unmatched [].");
+    return false;
+  }
+  ++this->parse;
+  *flags |= HasWidth | Simple;
+  return true;
+}
+
+// Emits the longest run of ordinary characters; a repetition operator after
+// a run applies to its last character only, so that one is left for later.
+void Compiler::regliteral(int* flags)
+{
+  size_t len = strcspn(this->parse, MetaCharacters);
+  if (len > 1 && isRepeatOp(this->parse[len])) {
+    --len;
+  }
+  *flags |= HasWidth;
+  if (len == 1) {
+    *flags |= Simple;
+  }
+  for (; len > 0; --len) {
+    this->regc(*this->parse++);
+  }
+  this->regc('\0');
+}
+
+// State of one find.
+struct Matcher
+{
+  const char* bol = nullptr;   // start of the searched text
+  const char* input = nullptr; // current position
+  const char** startp = nullptr;
+  const char** endp = nullptr;
+
+  bool regtry(const char* program, const char* position);
+  bool regmatch(const char* node);
+  bool matchAlternatives(const char* node);
+  bool matchRepeat(const char* node, const char* next);
+  bool matchGroup(const char* node, const char* next);
+  size_t regrepeat(const char* node);
+};
+
+bool Matcher::regtry(const char* program, const char* position)
+{
+  for (int i = 0; i < RegularExpression::NumberOfSubExpressions; ++i) {
+    this->startp[i] = nullptr;
+    this->endp[i] = nullptr;
+  }
+  this->input = position;
+  if (!this->regmatch(program + 1)) {
+    return false;
+  }
+  this->startp[0] = position;
+  this->endp[0] = this->input;
+  return true;
+}
+
+// Walks the chain from node; true when the rest of the program matches.
+bool Matcher::regmatch(const char* node)
+{
+  for (const char* scan = node; scan;) {
+    const char* next = regnext(scan);
+    int op = opOf(scan);
+    switch (op) {
+      case OpAtStart:
+        if (this->input != this->bol) {
+          return false;
+        }
+        break;
+      case OpAtEnd:
+        if (*this->input != '\0') {
+          return false;
+        }
+        break;
+      case OpAny:
+        if (*this->input == '\0') {
+          return false;
+        }
+        ++this->input;
+        break;
+      case OpLiteral: {
+        const char* lit = operandOf(scan);
+        if (*lit != *this->input) {
+          return false;
+        }
+        size_t len = strlen(lit);
+        if (len > 1 && strncmp(lit, this->input, len) != 0) {
+          return false;
+        }
+        this->input += len;
+        break;
+      }
+      case OpInSet:
+      case OpNotInSet: {
+        if (*this->input == '\0') {
+          return false;
+        }
+        bool member = strchr(operandOf(scan), *this->input) != nullptr;
+        if (member != (op == OpInSet)) {
+          return false;
+        }
+        ++this->input;
+        break;
+      }
+      case OpEmpty:
+      case OpLoopBack:
+        break;
+      case OpAlternative:
+        if (next && opOf(next) == OpAlternative) {
+          return this->matchAlternatives(scan);
+        }
+        next = operandOf(scan);
+        break;
+      case OpStar:
+      case OpPlus:
+        return this->matchRepeat(scan, next);
+      case OpEnd:
+        return true;
+      default:
+        if (isGroupStart(op) || isGroupEnd(op)) {
+          return this->matchGroup(scan, next);
+        }
+        printf("RegularExpression::find(): Internal error -- memory corrupted.\n");
+        return false;
+    }
+    scan = next;
+  }
+  printf("RegularExpression::find(): Internal error -- corrupted pointers.\n");
+  return false;
+}
+
+// Tries each alternative of the chain in turn; the first that leads to a
+// match wins, which is not necessarily the longest.
+bool Matcher::matchAlternatives(const char* node)
+{
+  for (const char* scan = node; scan && opOf(scan) == OpAlternative; scan = regnext(scan)) {
+    const char* save = this->input;
+    if (this->regmatch(operandOf(scan))) {
+      return true;
+    }
+    this->input = save;
+  }
+  return false;
+}
+
+// Greedy repetition of a one-character operand, giving back one at a time.
+bool Matcher::matchRepeat(const char* node, const char* next)
+{
+  char nextChar = next && opOf(next) == OpLiteral ? *operandOf(next) : '\0';
+  size_t minimum = opOf(node) == OpStar ? 0 : 1;
+  const char* save = this->input;
+  size_t count = this->regrepeat(operandOf(node));
+  for (;;) {
+    if (count < minimum) {
+      return false;
+    }
+    this->input = save + count;
+    if ((nextChar == '\0' || *this->input == nextChar) && this->regmatch(next)) {
+      return true;
+    }
+    if (count == 0) {
+      return false;
+    }
+    --count;
+  }
+}
+
+// The innermost recursion returns first, so a group inside a repetition keeps
+// the bounds of its last iteration.
+bool Matcher::matchGroup(const char* node, const char* next)
+{
+  int op = opOf(node);
+  const char* save = this->input;
+  if (!this->regmatch(next)) {
+    return false;
+  }
+  const char** slot = isGroupStart(op) ? &this->startp[op - OpGroupStart]
+                                       : &this->endp[op - OpGroupEnd];
+  if (!*slot) {
+    *slot = save;
+  }
+  return true;
+}
+
+// Counts how many characters in a row from input the operand accepts.
+size_t Matcher::regrepeat(const char* node)
+{
+  const char* scan = this->input;
+  const char* opnd = operandOf(node);
+  switch (opOf(node)) {
+    case OpAny:
+      scan += strlen(scan);
+      break;
+    case OpLiteral:
+      while (*opnd == *scan) {
+        ++scan;
+      }
+      break;
+    case OpInSet:
+      while (*scan != '\0' && strchr(opnd, *scan) != nullptr) {
+        ++scan;
+      }
+      break;
+    case OpNotInSet:
+      while (*scan != '\0' && strchr(opnd, *scan) == nullptr) {
+        ++scan;
+      }
+      break;
+    default:
+      printf("pl RegularExpression::find(): Internal error.\n");
+      return 0;
+  }
+  size_t count = scan - this->input;
+  this->input = scan;
+  return count;
+}
+
+} // namespace
+
+RegularExpression::RegularExpression()
+  : firstChar('\0')
+  , anchored(0)
+  , requiredLiteral(nullptr)
+  , requiredLength(0)
+  , programSize(0)
+  , subjectText(nullptr)
+{
+  for (int i = 0; i < NumberOfSubExpressions; ++i) {
+    this->groupStart[i] = nullptr;
+    this->groupEnd[i] = nullptr;
+  }
+}
+
+RegularExpression::RegularExpression(const char* pattern)
+  : RegularExpression()
+{
+  if (pattern) {
+    this->compile(pattern);
+  }
+}
+
+RegularExpression::RegularExpression(const RegularExpression& other)
+  : RegularExpression()
+{
+  this->copyFrom(other);
+}
+
+RegularExpression& RegularExpression::operator=(const RegularExpression& other)
+{
+  if (this != &other) {
+    this->copyFrom(other);
+  }
+  return *this;
+}
+
+RegularExpression::~RegularExpression() = default;
+
+// Copies the program and the whole-match bounds; the group bounds are not
+// carried over. The searched text is, so match_start(0) stays usable.
+void RegularExpression::copyFrom(const RegularExpression& other)
+{
+  this->compiledProgram.reset();
+  this->programSize = 0;
+  this->firstChar = '\0';
+  this->anchored = 0;
+  this->requiredLiteral = nullptr;
+  this->requiredLength = 0;
+  for (int i = 1; i < NumberOfSubExpressions; ++i) {
+    this->groupStart[i] = nullptr;
+    this->groupEnd[i] = nullptr;
+  }
+  if (!other.compiledProgram) {
+    return;
+  }
+  this->programSize = other.programSize;
+  this->compiledProgram.reset(new char[other.programSize]);
+  memcpy(this->compiledProgram.get(), other.compiledProgram.get(), other.programSize);
+  if (other.requiredLiteral) {
+    this->requiredLiteral = this->compiledProgram.get() +
+      (other.requiredLiteral - other.compiledProgram.get());
+  }
+  this->requiredLength = other.requiredLength;
+  this->firstChar = other.firstChar;
+  this->anchored = other.anchored;
+  this->groupStart[0] = other.groupStart[0];
+  this->groupEnd[0] = other.groupEnd[0];
+  this->subjectText = other.subjectText;
+}
+
+bool RegularExpression::sameProgram(const RegularExpression& other) const
+{
+  if (!this->compiledProgram || !other.compiledProgram) {
+    return !this->compiledProgram && !other.compiledProgram;
+  }
+  return this->programSize == other.programSize &&
+    memcmp(this->compiledProgram.get(), other.compiledProgram.get(), this->programSize) == 0;
+}
+
+bool RegularExpression::operator==(const RegularExpression& other) const
+{
+  return this == &other || this->sameProgram(other);
+}
+
+bool RegularExpression::deep_equal(const RegularExpression& other) const
+{
+  return this->sameProgram(other) && this->groupStart[0] == other.groupStart[0] &&
+    this->groupEnd[0] == other.groupEnd[0];
+}
+
+bool RegularExpression::compile(const char* pattern)
+{
+  if (!pattern) {
+    printf("RegularExpression::compile(): No expression supplied.\n");
+    return false;
+  }
+
+  Compiler sizer;
+  sizer.start(pattern, nullptr);
+  int flags = 0;
+  if (!sizer.reg(false, &flags)) {
+    printf("RegularExpression::compile(): Error in compile.\n");
+    return false;
+  }
+  this->groupStart[0] = this->groupEnd[0] = this->subjectText = nullptr;
+  if (sizer.size >= MaxProgramSize) {
+    printf("RegularExpression::compile(): Expression too big.\n");
+    return false;
+  }
+
+  this->compiledProgram.reset(new (std::nothrow) char[sizer.size]);
+  this->programSize = this->compiledProgram ? static_cast<int>(sizer.size) : 0;
+  this->firstChar = '\0';
+  this->anchored = 0;
+  this->requiredLiteral = nullptr;
+  this->requiredLength = 0;
+  if (!this->compiledProgram) {
+    printf("RegularExpression::compile(): Out of memory.\n");
+    return false;
+  }
+
+  Compiler emitter;
+  emitter.start(pattern, this->compiledProgram.get());
+  emitter.reg(false, &flags);
+
+  // With one top-level alternative, note what every match must begin with
+  // or contain, so find() can skip hopeless positions.
+  const char* scan = this->compiledProgram.get() + 1;
+  if (opOf(regnext(scan)) != OpEnd) {
+    return true;
+  }
+  scan = operandOf(scan);
+  if (opOf(scan) == OpLiteral) {
+    this->firstChar = *operandOf(scan);
+  } else if (opOf(scan) == OpAtStart) {
+    this->anchored = 1;
+  }
+  if (flags & StartsRepeat) {
+    size_t longest = 0;
+    for (; scan; scan = regnext(scan)) {
+      if (opOf(scan) == OpLiteral && strlen(operandOf(scan)) >= longest) {
+        this->requiredLiteral = operandOf(scan);
+        longest = strlen(operandOf(scan));
+      }
+    }
+    this->requiredLength = static_cast<int>(longest);
+  }
+  return true;
+}
+
+bool RegularExpression::find(const std::string& text)
+{
+  return this->find(text.c_str());
+}
+
+bool RegularExpression::find(const char* text)
+{
+  this->subjectText = text;
+  if (!this->compiledProgram) {
+    return false;
+  }
+  const char* program = this->compiledProgram.get();
+  if (static_cast<unsigned char>(program[0]) != Magic) {
+    printf("RegularExpression::find(): Compiled regular expression corrupted.\n");
+    return false;
+  }
+
+  if (this->requiredLiteral) {
+    const char* s = text;
+    while ((s = strchr(s, this->requiredLiteral[0])) != nullptr) {
+      if (strncmp(s, this->requiredLiteral, this->requiredLength) == 0) {
+        break;
+      }
+      ++s;
+    }
+    if (!s) {
+      return false;
+    }
+  }
+
+  Matcher m;
+  m.bol = text;
+  m.startp = this->groupStart;
+  m.endp = this->groupEnd;
+  if (this->anchored) {
+    return m.regtry(program, text);
+  }
+  if (this->firstChar != '\0') {
+    for (const char* s = text; (s = strchr(s, this->firstChar)) != nullptr; ++s) {
+      if (m.regtry(program, s)) {
+        return true;
+      }
+    }
+    return false;
+  }
+  const char* s = text;
+  do {
+    if (m.regtry(program, s)) {
+      return true;
+    }
+  } while (*s++ != '\0');
+  return false;
+}
+
+} // namespace plsys

@@ -1,0 +1,269 @@
+#include "ostra/RegularExpression.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using plsys::RegularExpression;
+
+namespace {
+
+struct MatchCase
+{
+  const char* pattern;
+  const char* text;
+  bool found;
+  const char* whole; // the whole match when found
+  size_t start;
+};
+
+const MatchCase matchCases[] = {
+  { "", "anything", true, "", 0 },
+  { "", "", true, "", 0 },
+  { "a^b", "a^b", false, "", 0 },
+  { "a$b", "a$b", false, "", 0 },
+  { "^a", "ba\na", false, "", 0 },
+  { "^a", "abc", true, "a", 0 },
+  { "c$", "abc\n", false, "", 0 },
+  { "c$", "abc", true, "c", 2 },
+  { "^$", "", true, "", 0 },
+  { ".", "\n", true, "\n", 0 },
+  { "abc*", "abd", true, "ab", 0 },
+  { "abc*", "xabccc", true, "abccc", 1 },
+  { "abc+", "abd", false, "", 0 },
+  { "abc+", "abcc", true, "abcc", 0 },
+  { "abc?d", "abd abcd", true, "abd", 0 },
+  { "[]a]+", "x]a]y", true, "]a]", 1 },
+  { "[^]a]+", "]]xyz]", true, "xyz", 2 },
+  { "[a-]+", "b-a-c", true, "-a-", 1 },
+  { "[a-c-e]+", "xabcdef", true, "abcde", 1 },
+  { "[c-c]", "abc", true, "c", 2 },
+  { "[\\n]+", "a\\nb", true, "\\n", 1 },
+  { "\\n", "\n n", true, "n", 2 },
+  { "\\.\\*", "a.*b", true, ".*", 1 },
+  { "a{2}", "aa a{2}", true, "a{2}", 3 },
+  { "(a|ab)", "ab", true, "a", 0 },
+  { "(a|ab)c", "abc", true, "abc", 0 },
+  { "a*", "baaa", true, "", 0 },
+  { "a|b|c", "xxc", true, "c", 2 },
+  { "x(ab)+y", "xababy", true, "xababy", 0 },
+  { "x(ab)+y", "xy", false, "", 0 },
+  { "x(ab)*y", "xy", true, "xy", 0 },
+  { "x(ab)?y", "xaby", true, "xaby", 0 },
+  { "x(ab)?y", "xababy", false, "", 0 },
+  { "^?a", "ba", true, "a", 1 },
+  { "a.*b", "a1b2b3", true, "a1b2b", 0 },
+  { "a[^b]*b", "acccbzzb", true, "acccb", 0 },
+  { "[0-9]+\\.[0-9]+", "version 12.34.5", true, "12.34", 8 },
+  { "(foo|bar)baz", "foobar barbaz", true, "barbaz", 7 },
+  { "\xe9+", "a\xe9\xe9", true, "\xe9\xe9", 1 },
+  { "[\xe0-\xef]", "a\xe9", true, "\xe9", 1 },
+};
+
+TEST(RegularExpressionTest, MatchTable)
+{
+  for (const MatchCase& c : matchCases) {
+    SCOPED_TRACE(std::string("pattern '") + c.pattern + "' text '" + c.text + "'");
+    RegularExpression re;
+    testing::internal::CaptureStdout();
+    ASSERT_TRUE(re.compile(c.pattern));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    ASSERT_EQ(c.found, re.find(c.text));
+    if (c.found) {
+      EXPECT_EQ(c.whole, re.match_text(0));
+      EXPECT_EQ(c.start, re.match_start(0));
+      EXPECT_EQ(c.start + strlen(c.whole), re.match_end(0));
+    }
+  }
+}
+
+struct ErrorCase
+{
+  const char* pattern;
+  const char* message; // the parser's own line, before "Error in compile."
+};
+
+const ErrorCase errorCases[] = {
+  { "x**", "RegularExpression::compile(): Nested *?+.\n" },
+  { "x+?", "RegularExpression::compile(): Nested *?+.\n" },
+  { "*x", "RegularExpression::compile(): ?+* follows nothing.\n" },
+  { "(*)", "RegularExpression::compile(): ?+* follows nothing.\n" },
+  { "a|*b", "RegularExpression::compile(): ?+* follows nothing.\n" },
+  { "^*", "RegularExpression::compile() : *+ operand could be empty.\n" },
+  { "(a*)*", "RegularExpression::compile() : *+ operand could be empty.\n" },
+  { "()+", "RegularExpression::compile() : *+ operand could be empty.\n" },
+  { "$+", "RegularExpression::compile() : *+ operand could be empty.\n" },
+  { "[z-a]", "RegularExpression::compile(): Invalid range in [].\n" },
+  { "[a", "RegularExpression::compile(): Unmatched [].\n" },
+  { "[a-", "RegularExpression::compile(): Unmatched [].\n" },
+  { "ab\\", "RegularExpression::compile(): Trailing backslash.\n" },
+  { "(a", "RegularExpression::compile(): Unmatched parentheses.\n" },
+  { "a)", "RegularExpression::compile(): Unmatched parentheses.\n" },
+  { "(a)(b)(c)(d)(e)(f)(g)(h)(i)(j)", "RegularExpression::compile(): Too many parentheses.\n" },
+};
+
+TEST(RegularExpressionTest, ErrorTable)
+{
+  for (const ErrorCase& c : errorCases) {
+    SCOPED_TRACE(c.pattern);
+    RegularExpression re;
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(re.compile(c.pattern));
+    EXPECT_EQ(std::string(c.message) + "RegularExpression::compile(): Error in compile.\n",
+              testing::internal::GetCapturedStdout());
+    EXPECT_FALSE(re.is_compiled());
+  }
+}
+
+TEST(RegularExpressionTest, NullPatternAndNoProgram)
+{
+  RegularExpression re;
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(re.compile(nullptr));
+  EXPECT_FALSE(re.find("abc"));
+  EXPECT_EQ("RegularExpression::compile(): No expression supplied.\n",
+            testing::internal::GetCapturedStdout());
+  EXPECT_FALSE(re.is_compiled());
+}
+
+TEST(RegularExpressionTest, NineGroupsAndSubMatches)
+{
+  RegularExpression re("(a)(b)(c)(d)(e)(f)(g)(h)(i)");
+  ASSERT_TRUE(re.find("xabcdefghi"));
+  EXPECT_EQ("abcdefghi", re.match_text(0));
+  for (int n = 1; n <= 9; ++n) {
+    EXPECT_EQ(std::string(1, char('a' + n - 1)), re.match_text(n));
+    EXPECT_EQ(size_t(n), re.match_start(n));
+    EXPECT_EQ(size_t(n + 1), re.match_end(n));
+  }
+}
+
+TEST(RegularExpressionTest, GroupsRecordLastIterationAndAbsentGroupsAreEmpty)
+{
+  RegularExpression star("(a)*");
+  ASSERT_TRUE(star.find("aaa"));
+  EXPECT_EQ("aaa", star.match_text(0));
+  EXPECT_EQ("a", star.match_text(1));
+  EXPECT_EQ(2u, star.match_start(1));
+
+  RegularExpression nested("((a)|(b))+c");
+  ASSERT_TRUE(nested.find("abac"));
+  EXPECT_EQ("a", nested.match_text(1));
+  EXPECT_EQ(2u, nested.match_start(2));
+  EXPECT_EQ("b", nested.match_text(3));
+
+  RegularExpression alt("(x)|(y)");
+  ASSERT_TRUE(alt.find("y"));
+  EXPECT_EQ("", alt.match_text(1));
+  EXPECT_EQ(std::string::npos, alt.match_start(1));
+  EXPECT_EQ("y", alt.match_text(2));
+}
+
+TEST(RegularExpressionTest, FailedCompileKeepsOldProgram)
+{
+  RegularExpression re("b+");
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(re.compile("[z-a]"));
+  testing::internal::GetCapturedStdout();
+  ASSERT_TRUE(re.is_compiled());
+  ASSERT_TRUE(re.find("abbc"));
+  EXPECT_EQ("bb", re.match_text(0));
+}
+
+TEST(RegularExpressionTest, TooBigExpressionKeepsOldProgram)
+{
+  RegularExpression re("b+");
+  std::string huge(40000, 'x');
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(re.compile(huge.c_str()));
+  EXPECT_EQ("RegularExpression::compile(): Expression too big.\n",
+            testing::internal::GetCapturedStdout());
+  ASSERT_TRUE(re.find("abbc"));
+  EXPECT_EQ("bb", re.match_text(0));
+}
+
+TEST(RegularExpressionTest, LongLiteralsAndFilters)
+{
+  // Required-literal, first-character and anchor filters must not reject
+  // real matches.
+  std::string text(5000, 'y');
+  text += "needle-haystack";
+  struct
+  {
+    const char* pattern;
+    const char* whole;
+  } cases[] = {
+    { "y*needle", nullptr },
+    { "n[a-z]+-hay", "needle-hay" },
+    { "^y+n", nullptr },
+    { "stack$", "stack" },
+    { ".*-h", nullptr },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.pattern);
+    RegularExpression re(c.pattern);
+    ASSERT_TRUE(re.find(text));
+    if (c.whole) {
+      EXPECT_EQ(c.whole, re.match_text(0));
+    }
+  }
+  RegularExpression missing("y*needlx");
+  EXPECT_FALSE(missing.find(text));
+  RegularExpression anchored("^needle");
+  EXPECT_FALSE(anchored.find(text));
+}
+
+TEST(RegularExpressionTest, CopyAndEquality)
+{
+  RegularExpression empty1;
+  RegularExpression empty2;
+  EXPECT_TRUE(empty1 == empty2);
+
+  RegularExpression re("a+b");
+  EXPECT_FALSE(re == empty1);
+  const char* text = "xaab";
+  ASSERT_TRUE(re.find(text));
+
+  RegularExpression copy(re);
+  EXPECT_TRUE(copy == re);
+  EXPECT_TRUE(copy.deep_equal(re));
+  EXPECT_EQ(1u, copy.match_start(0));
+
+  RegularExpression same("a+b");
+  EXPECT_TRUE(same == re);
+  EXPECT_FALSE(same.deep_equal(re));
+  RegularExpression other("a+c");
+  EXPECT_FALSE(other == re);
+
+  std::string other_text = "ab";
+  ASSERT_TRUE(copy.find(other_text));
+  EXPECT_EQ("ab", copy.match_text(0));
+  ASSERT_TRUE(re.find(text)); // the source is untouched by the copy's search
+  EXPECT_EQ("aab", re.match_text(0));
+
+  other = re;
+  EXPECT_TRUE(other == re);
+  ASSERT_TRUE(other.find("zzab"));
+  other = other;
+  EXPECT_TRUE(other.find("ab"));
+  other = empty1;
+  EXPECT_FALSE(other.is_compiled());
+  EXPECT_FALSE(other.find("ab"));
+
+  RegularExpression fromEmpty(empty1);
+  EXPECT_FALSE(fromEmpty.is_compiled());
+}
+
+TEST(RegularExpressionTest, MatchInsideAnotherMatchIsIndependent)
+{
+  // A match running while another expression is mid-use keeps both results.
+  RegularExpression outer("(a+)(b+)");
+  RegularExpression inner("c(d)");
+  ASSERT_TRUE(outer.find("xaabbb"));
+  ASSERT_TRUE(inner.find("cd"));
+  EXPECT_EQ("aa", outer.match_text(1));
+  EXPECT_EQ("bbb", outer.match_text(2));
+  EXPECT_EQ("d", inner.match_text(1));
+}
+
+} // namespace
