@@ -1,0 +1,47 @@
+#ifndef plsys_Directory_h
+#define plsys_Directory_h
+
+#include <memory>
+#include <string>
+
+namespace plsys {
+
+struct DirectoryListing;
+
+// The entry names of one directory, in the order the system lists them.
+class Directory
+{
+public:
+  Directory();
+  ~Directory();
+  Directory(const Directory&) = delete;
+  Directory& operator=(const Directory&) = delete;
+
+  // Lists the directory; false for null or an unopenable directory, which
+  // leaves the object empty.
+  bool Load(const char* dir);
+  bool Load(const std::string& dir) { return this->Load(dir.c_str()); }
+
+  // Number of names read by the last successful Load, "." and ".." included.
+  unsigned long GetNumberOfFiles() const;
+
+  // Name at the index, owned by this object; null when out of range.
+  const char* GetFile(unsigned long index) const;
+
+  // Directory of the last successful Load; empty when none.
+  const char* GetPath() const;
+
+  // Forgets the listing and the path.
+  void Clear();
+
+  // Number of entries the system lists in the directory; 0 when it cannot
+  // be opened.
+  static unsigned long GetNumberOfFilesInDirectory(const char* dir);
+
+private:
+  std::unique_ptr<DirectoryListing> Internal;
+};
+
+} // namespace plsys
+
+#endif

@@ -1,0 +1,30 @@
+#ifndef plsys_DynamicLoader_h
+#define plsys_DynamicLoader_h
+
+namespace plsys {
+
+// Opens shared libraries and finds symbols in them; keeps no state.
+class DynamicLoader
+{
+public:
+  // The system's library handle; null means no library.
+  typedef void* LibraryHandle;
+  typedef void (*SymbolPointer)();
+
+  // Opens the library with lazy binding; null on failure (see LastError).
+  static LibraryHandle OpenLibrary(const char* libname);
+
+  // 1 when the library was closed; 0 for a null handle or a failed close.
+  static int CloseLibrary(LibraryHandle lib);
+
+  // Address of the symbol; null when it is not found or lib is null.
+  static SymbolPointer GetSymbolAddress(LibraryHandle lib, const char* sym);
+
+  // Description of the last failure of the calls above, or null when none
+  // occurred since the previous call.
+  static const char* LastError();
+};
+
+} // namespace plsys
+
+#endif

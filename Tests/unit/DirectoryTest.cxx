@@ -1,0 +1,108 @@
+#include "ostra/Directory.h"
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+class DirectoryTest : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/plimo-dir-XXXXXX";
+    ASSERT_NE(nullptr, mkdtemp(tmpl));
+    this->Root = tmpl;
+  }
+  void TearDown() override
+  {
+    for (std::string const& f : this->Created) {
+      unlink(f.c_str());
+    }
+    rmdir((this->Root + "/empty").c_str());
+    rmdir(this->Root.c_str());
+  }
+  std::string Touch(std::string const& name)
+  {
+    std::string path = this->Root + "/" + name;
+    int fd = open(path.c_str(), O_WRONLY | O_CREAT, 0644);
+    EXPECT_GE(fd, 0);
+    close(fd);
+    this->Created.push_back(path);
+    return path;
+  }
+  std::string Root;
+  std::vector<std::string> Created;
+};
+
+std::vector<std::string> Names(plsys::Directory const& d)
+{
+  std::vector<std::string> names;
+  for (unsigned long i = 0; i < d.GetNumberOfFiles(); ++i) {
+    names.push_back(d.GetFile(i));
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+TEST_F(DirectoryTest, ListsEveryEntryWithDotAndDotDot)
+{
+  this->Touch("b.txt");
+  this->Touch("a.c");
+  plsys::Directory d;
+  ASSERT_TRUE(d.Load(this->Root.c_str()));
+  EXPECT_EQ((std::vector<std::string>{ ".", "..", "a.c", "b.txt" }),
+            Names(d));
+  EXPECT_EQ(this->Root, d.GetPath());
+  EXPECT_EQ(nullptr, d.GetFile(d.GetNumberOfFiles()));
+  EXPECT_EQ(4u, plsys::Directory::GetNumberOfFilesInDirectory(
+                  this->Root.c_str()));
+}
+
+TEST_F(DirectoryTest, EmptyDirectory)
+{
+  std::string empty = this->Root + "/empty";
+  ASSERT_EQ(0, mkdir(empty.c_str(), 0755));
+  plsys::Directory d;
+  ASSERT_TRUE(d.Load(empty));
+  EXPECT_EQ((std::vector<std::string>{ ".", ".." }), Names(d));
+  EXPECT_EQ(2u, plsys::Directory::GetNumberOfFilesInDirectory(empty.c_str()));
+}
+
+TEST_F(DirectoryTest, FailedLoadForgetsEarlierListing)
+{
+  std::string file = this->Touch("plain");
+  std::string missing = this->Root + "/missing";
+  for (const char* bad : { file.c_str(), missing.c_str(),
+                           static_cast<const char*>(nullptr) }) {
+    plsys::Directory d;
+    ASSERT_TRUE(d.Load(this->Root.c_str()));
+    ASSERT_GT(d.GetNumberOfFiles(), 0u);
+    EXPECT_FALSE(d.Load(bad));
+    EXPECT_EQ(0u, d.GetNumberOfFiles());
+    EXPECT_STREQ("", d.GetPath());
+    EXPECT_EQ(nullptr, d.GetFile(0));
+  }
+  EXPECT_EQ(0u,
+            plsys::Directory::GetNumberOfFilesInDirectory(missing.c_str()));
+  EXPECT_EQ(0u, plsys::Directory::GetNumberOfFilesInDirectory(nullptr));
+}
+
+TEST_F(DirectoryTest, ClearEmptiesPathAndList)
+{
+  plsys::Directory d;
+  ASSERT_TRUE(d.Load(this->Root.c_str()));
+  d.Clear();
+  EXPECT_EQ(0u, d.GetNumberOfFiles());
+  EXPECT_STREQ("", d.GetPath());
+}
+
+} // namespace
