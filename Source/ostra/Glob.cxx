@@ -1,0 +1,254 @@
+#include "Glob.h"
+
+#include "Directory.h"
+#include "RegularExpression.h"
+#include "SystemTools.h"
+
+#include <cstring>
+
+namespace plsys {
+
+struct GlobInternals
+{
+  std::vector<std::string> foundFiles;                // in the order found
+  std::vector<RegularExpression> componentExpressions; // one per component
+};
+
+namespace {
+
+bool isAsciiAlnum(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+// Index of the "]" closing the set whose "[" is at open; npos when unclosed.
+std::string::size_type closingBracket(const std::string& pattern,
+                                      std::string::size_type open)
+{
+  std::string::size_type j = open + 1;
+  if (j < pattern.size() && (pattern[j] == '!' || pattern[j] == '^')) {
+    ++j;
+  }
+  if (j < pattern.size() && pattern[j] == ']') {
+    ++j; // a "]" first in the set is a member
+  }
+  return pattern.find(']', j);
+}
+
+std::string joinPath(const std::string& dir, const char* name)
+{
+  std::string path = dir;
+  if (path.empty() || path.back() != '/') {
+    path += '/';
+  }
+  return path + name;
+}
+
+bool isDotOrDotDot(const char* name)
+{
+  return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+}
+
+// Length of the leading part of the pattern that holds no wildcard, up to a
+// "/"; a backslash before a wildcard or "/" hides it from this scan only.
+std::string::size_type fixedPrefixLength(const std::string& pattern)
+{
+  std::string::size_type lastSlash = 0;
+  for (std::string::size_type i = 1; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (pattern[i - 1] == '\\') {
+      continue;
+    }
+    if (c == '/') {
+      lastSlash = i;
+    } else if (c == '[' || c == '?' || c == '*') {
+      break;
+    }
+  }
+  if (lastSlash == 0 && pattern.size() > 1 && pattern[1] == ':' && pattern[0] != '/') {
+    return 2;
+  }
+  return lastSlash;
+}
+
+} // namespace
+
+Glob::Glob()
+  : internals(new GlobInternals)
+  , recursive(false)
+  , followSymlinks(true)
+  , symlinksFollowed(0)
+{
+}
+
+Glob::~Glob() = default;
+
+std::vector<std::string>& Glob::GetFiles()
+{
+  return this->internals->foundFiles;
+}
+
+void Glob::SetRelative(const char* dir)
+{
+  this->relativeBase = dir ? dir : "";
+}
+
+const char* Glob::GetRelative() const
+{
+  return this->relativeBase.empty() ? nullptr : this->relativeBase.c_str();
+}
+
+std::string Glob::PatternToRegex(const std::string& pattern, bool wholeString, bool)
+{
+  std::string regex = wholeString ? "^" : "";
+  for (std::string::size_type i = 0; i < pattern.size(); ++i) {
+    char c = pattern[i];
+    if (c == '*') {
+      regex += "[^/]*";
+    } else if (c == '?') {
+      regex += "[^/]";
+    } else if (c == '[') {
+      std::string::size_type close = closingBracket(pattern, i);
+      if (close == std::string::npos) {
+        regex += "\\[";
+        continue;
+      }
+      regex += '[';
+      std::string::size_type k = i + 1;
+      if (pattern[k] == '!') {
+        regex += '^';
+        ++k;
+      }
+      for (; k < close; ++k) {
+        if (pattern[k] == '\\') {
+          regex += '\\';
+        }
+        regex += pattern[k];
+      }
+      regex += ']';
+      i = close;
+    } else {
+      if (!isAsciiAlnum(c)) {
+        regex += '\\';
+      }
+      regex += c;
+    }
+  }
+  if (wholeString) {
+    regex += '$';
+  }
+  return regex;
+}
+
+void Glob::AddExpression(const char* component)
+{
+  RegularExpression re;
+  re.compile(PatternToRegex(component, true, false).c_str());
+  this->internals->componentExpressions.push_back(re);
+}
+
+bool Glob::FindFiles(const std::string& inputPattern)
+{
+  this->internals->componentExpressions.clear();
+  this->internals->foundFiles.clear();
+
+  std::string pattern = inputPattern;
+  if (!SystemTools::FileIsFullPath(pattern.c_str())) {
+    std::string cwd = SystemTools::GetCurrentWorkingDirectory(true);
+    pattern = joinPath(cwd, inputPattern.c_str());
+  }
+
+  std::string::size_type prefixLength = fixedPrefixLength(pattern);
+  std::string prefix = pattern.substr(0, prefixLength);
+  std::string rest = pattern.substr(prefixLength);
+
+  std::string::size_type begin = 0;
+  while (begin <= rest.size()) {
+    std::string::size_type end = rest.find('/', begin);
+    if (end == std::string::npos) {
+      end = rest.size();
+    }
+    if (end > begin) {
+      this->AddExpression(rest.substr(begin, end - begin).c_str());
+    }
+    begin = end + 1;
+  }
+
+  this->ProcessDirectory(0, prefix + "/");
+  return true;
+}
+
+void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir)
+{
+  std::vector<RegularExpression>& expressions = this->internals->componentExpressions;
+  bool last = index + 1 == expressions.size();
+  if (last && this->recursive) {
+    this->RecurseDirectory(index, dir);
+    return;
+  }
+  if (index >= expressions.size()) {
+    return;
+  }
+  Directory listing;
+  if (!listing.Load(dir)) {
+    return;
+  }
+  for (unsigned long i = 0; i < listing.GetNumberOfFiles(); ++i) {
+    const char* name = listing.GetFile(i);
+    if (isDotOrDotDot(name)) {
+      continue;
+    }
+    std::string path = joinPath(dir, name);
+    if (!expressions[index].find(name)) {
+      continue;
+    }
+    if (last) {
+      this->AddFile(this->internals->foundFiles, path.c_str());
+    } else if (SystemTools::FileIsDirectory(path.c_str())) {
+      this->ProcessDirectory(index + 1, path + "/");
+    }
+  }
+}
+
+// Every non-directory below dir whose name matches the last component; the
+// directories themselves are never listed.
+void Glob::RecurseDirectory(std::string::size_type depth, const std::string& dir)
+{
+  Directory listing;
+  if (!listing.Load(dir)) {
+    return;
+  }
+  RegularExpression& lastExpression = this->internals->componentExpressions.back();
+  for (unsigned long i = 0; i < listing.GetNumberOfFiles(); ++i) {
+    const char* name = listing.GetFile(i);
+    if (isDotOrDotDot(name)) {
+      continue;
+    }
+    std::string path = joinPath(dir, name);
+    if (!SystemTools::FileIsDirectory(path.c_str())) {
+      if (lastExpression.find(name)) {
+        this->AddFile(this->internals->foundFiles, path.c_str());
+      }
+      continue;
+    }
+    bool isLink = SystemTools::FileIsSymlink(path.c_str());
+    if (isLink && !this->followSymlinks) {
+      continue;
+    }
+    if (isLink) {
+      ++this->symlinksFollowed;
+    }
+    this->RecurseDirectory(depth + 1, path);
+  }
+}
+
+void Glob::AddFile(std::vector<std::string>& files, const char* path)
+{
+  if (this->relativeBase.empty()) {
+    files.push_back(path);
+  } else {
+    files.push_back(SystemTools::RelativePath(this->relativeBase.c_str(), path));
+  }
+}
+
+} // namespace plsys

@@ -1,0 +1,67 @@
+#ifndef plsys_Glob_h
+#define plsys_Glob_h
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace plsys {
+
+struct GlobInternals;
+
+// Expands a shell-style path pattern ("*", "?" and bracket sets in any
+// component) into the existing files that match, in the order the system
+// lists each directory. Wildcards never match "/"; matching is
+// case-sensitive.
+class Glob
+{
+public:
+  Glob();
+  ~Glob();
+  Glob(const Glob&) = delete;
+  Glob& operator=(const Glob&) = delete;
+
+  // Replaces the results; always true: unreadable directories and
+  // components that are not valid patterns simply contribute nothing.
+  bool FindFiles(const std::string& pattern);
+
+  // Results of the last FindFiles: full paths, or relative to the base.
+  std::vector<std::string>& GetFiles();
+
+  // Results are made relative to this directory; null or empty: full paths.
+  void SetRelative(const char* dir);
+  // Null when no base is set.
+  const char* GetRelative() const;
+
+  // Descend without limit below the last component.
+  void SetRecursive(bool recurse) { this->recursive = recurse; }
+  bool GetRecursive() const { return this->recursive; }
+
+  // While descending, also enter symbolic links to directories.
+  void SetFollowSymlinks(bool follow) { this->followSymlinks = follow; }
+  bool GetFollowSymlinks() const { return this->followSymlinks; }
+
+  // Links to directories entered so far, over all FindFiles calls.
+  int GetSymlinksFollowed() const { return this->symlinksFollowed; }
+
+  // The shell pattern as an expression of plsys::RegularExpression,
+  // anchored at both ends when wholeString is set. keepCase has no effect.
+  static std::string PatternToRegex(const std::string& pattern, bool wholeString = true,
+                                    bool keepCase = false);
+
+private:
+  void AddExpression(const char* component);
+  void ProcessDirectory(std::string::size_type index, const std::string& dir);
+  void RecurseDirectory(std::string::size_type depth, const std::string& dir);
+  void AddFile(std::vector<std::string>& files, const char* path);
+
+  std::unique_ptr<GlobInternals> internals;
+  bool recursive;
+  std::string relativeBase;
+  bool followSymlinks;
+  int symlinksFollowed;
+};
+
+} // namespace plsys
+
+#endif

@@ -1,0 +1,332 @@
+#ifndef plsys_SystemTools_h
+#define plsys_SystemTools_h
+
+#include "String.h"
+
+#include <cstdarg>
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+namespace plsys {
+
+class SystemToolsTranslationMap;
+
+// Creates the path translation map before any static initialiser of a unit
+// that includes this header can use it, and frees it after the last one.
+class SystemToolsManager
+{
+public:
+  SystemToolsManager();
+  ~SystemToolsManager();
+};
+
+// One guard in every unit that uses SystemTools; the first builds the map.
+static SystemToolsManager SystemToolsManagerInstance;
+
+// Portable access to paths, files, the environment and strings. All members
+// are static; none prints, except where a comment says so.
+class SystemTools
+{
+public:
+  // -- Environment ---------------------------------------------------------
+
+  // The variable's value, owned by the environment; null when unset.
+  static const char* GetEnv(const char* key);
+  // False, and value untouched, when the variable is unset.
+  static bool GetEnv(const char* key, std::string& value);
+  // Sets NAME=VALUE with storage kept until exit; false when refused.
+  static bool PutEnv(const char* env);
+  // Appends the directories of the search-path variable (PATH for null),
+  // then normalises every element of the list; an unset variable adds none.
+  static void GetPath(std::vector<std::string>& path, const char* env = nullptr);
+
+  // -- Strings -------------------------------------------------------------
+
+  // Replaces every non-overlapping occurrence; an empty pattern does nothing.
+  static void ReplaceString(std::string& source, const char* replace,
+                            const char* with);
+  static std::string Capitalized(const std::string& s);
+  static std::string CapitalizedWords(const std::string& s);
+  static std::string UnCapitalizedWords(const std::string& s);
+  static std::string AddSpaceBetweenCapitalizedWords(const std::string& s);
+  // New array (caller deletes[]) joining the non-null texts; null when all
+  // are null.
+  static char* AppendStrings(const char* a, const char* b);
+  static char* AppendStrings(const char* a, const char* b, const char* c);
+  static std::string LowerCase(const std::string& s);
+  static std::string UpperCase(const std::string& s);
+  // 0 for a null text.
+  static size_t CountChar(const char* str, char c);
+  // New array (caller deletes[]) without the listed characters; null for null.
+  static char* RemoveChars(const char* str, const char* toremove);
+  // New array (caller deletes[]) of only 0-9 and A-F; null for null.
+  static char* RemoveCharsButUpperHex(const char* str);
+  // Changes str in place and returns it; null for null.
+  static char* ReplaceChars(char* str, const char* toreplace, char replacement);
+  // False when either text is null.
+  static bool StringStartsWith(const char* str, const char* prefix);
+  static bool StringEndsWith(const char* str, const char* suffix);
+  // Last occurrence of the pattern in the text; null when none or either is
+  // null. An empty pattern gives the text's terminating NUL.
+  static const char* FindLastString(const char* str, const char* pattern);
+  // New array (caller deletes[]); null for null.
+  static char* DuplicateString(const char* str);
+  // Shortens the middle to max_len characters, marking the cut with dots.
+  static std::string CropString(const std::string& s, size_t max_len);
+  // Pieces between separators; in path mode a leading "/" is its own piece.
+  static std::vector<plsys::String> SplitString(const char* s,
+                                                char separator = '/',
+                                                bool isPath = false);
+  // Upper estimate of the printf-formatted length; 0 for a null format.
+  static int EstimateFormatLength(const char* format, va_list ap);
+  // Puts the escape character before each listed character; "" for null.
+  static std::string EscapeChars(const char* str, const char* chars_to_escape,
+                                 char escape_char = '\\');
+  // Case-insensitive comparison: negative, 0 or positive.
+  static int Strucmp(const char* s1, const char* s2);
+
+  // -- Path conversions ----------------------------------------------------
+
+  // Forward slashes, doubled slashes collapsed, "~" expanded, no trailing
+  // slash except on "/" and a drive root.
+  static void ConvertToUnixSlashes(std::string& path);
+  // Doubled slashes collapsed and blanks escaped for a Unix build file.
+  static std::string ConvertToUnixOutputPath(const char* path);
+  static std::string ConvertToOutputPath(const char* path);
+  // Backslashes, and double quotes around a path holding a blank.
+  static std::string ConvertToWindowsOutputPath(const char* path);
+
+  // -- Paths ---------------------------------------------------------------
+
+  // Full path without "." or ".." components, relative to the working
+  // directory, then translated. Ends the program when there is no working
+  // directory.
+  static std::string CollapseFullPath(const char* in_relative);
+  // The same relative to in_base (the working directory when null).
+  static std::string CollapseFullPath(const char* in_relative,
+                                      const char* in_base);
+  // Rest of the path after its root ("/", "//", "c:/", "c:", "~/", "~u/"
+  // or "" when relative); stores the root when asked.
+  static const char* SplitPathRootComponent(const char* p,
+                                            std::string* root = nullptr);
+  // Element 0 is the root, then one element per name (empty ones too).
+  static void SplitPath(const char* p, std::vector<std::string>& components,
+                        bool expand_home_dir = true);
+  static std::string JoinPath(const std::vector<std::string>& components);
+  static std::string JoinPath(std::vector<std::string>::const_iterator first,
+                              std::vector<std::string>::const_iterator last);
+  // Path from the local directory to the remote path; empty when either is
+  // not a full path.
+  static std::string RelativePath(const char* local, const char* remote);
+  static bool ComparePath(const char* c1, const char* c2);
+  static std::string GetActualCaseForPath(const char* path);
+  // True for a path beginning with "/" or "~".
+  static bool FileIsFullPath(const char* path);
+
+  // Maps the physical directory prefix to the logical one; silently ignores
+  // a missing directory, a logical path that is not full or holds "..".
+  static void AddTranslationPath(const char* physical, const char* logical);
+  // Maps the directory's resolved form back to the directory as given.
+  static void AddKeepPath(const char* dir);
+  // Rewrites a leading physical prefix into its logical form.
+  static void CheckTranslationPath(std::string& path);
+
+  // Directory part: "" without a "/", "/" for a name in the root.
+  static std::string GetFilenamePath(const std::string& filename);
+  static std::string GetFilenameName(const std::string& filename);
+  static std::string GetFilenameExtension(const std::string& filename);
+  static std::string GetFilenameLastExtension(const std::string& filename);
+  static std::string GetFilenameWithoutExtension(const std::string& filename);
+  static std::string GetFilenameWithoutLastExtension(
+    const std::string& filename);
+  // Appends the pieces; false when the last piece had no separator after it.
+  static bool Split(const char* s, std::vector<std::string>& lines,
+                    char separator);
+  // Lines at line feeds, dropping a carriage return before each one.
+  static bool Split(const char* s, std::vector<std::string>& lines);
+
+  enum FileTypeEnum
+  {
+    UnknownFileType = 0,
+    BinaryFileType = 1,
+    TextFileType = 2
+  };
+
+  // False when the file cannot be read or lacks the bytes at the offset.
+  static bool FileHasSignature(const char* filename, const char* signature,
+                               long offset = 0);
+  // Unknown for an unreadable or empty file.
+  static FileTypeEnum DetectFileType(const char* filename,
+                                     unsigned long length = 256,
+                                     double percent_bin = 0.05);
+  // False when no file of that name lies in the directory (or, with the
+  // flag, below it along the file name's own directories).
+  static bool LocateFileInDir(const char* filename, const char* dir,
+                              std::string& filename_found,
+                              int try_filename_dirs = 0);
+
+  // -- Files and directories -----------------------------------------------
+
+  // False for null, empty or unreadable paths.
+  static bool FileExists(const char* filename);
+  static bool FileExists(const char* filename, bool isFile);
+  // Follows symbolic links; false for an empty path.
+  static bool FileIsDirectory(const char* name);
+  static bool FileIsSymlink(const char* name);
+  // Same device, file number and size; false when either cannot be examined.
+  static bool SameFile(const char* file1, const char* file2);
+  // False when either cannot be examined; result is -1, 0 or 1 by mtime.
+  static bool FileTimeCompare(const char* f1, const char* f2, int* result);
+  // 0 when the file cannot be examined.
+  static unsigned long FileLength(const char* filename);
+  static long ModifiedTime(const char* filename);
+  static long CreationTime(const char* filename);
+  // False, and mode untouched, when the file cannot be examined.
+  static bool GetPermissions(const char* file, unsigned long& mode);
+  // False for a null or unreadable path or when chmod fails.
+  static bool SetPermissions(const char* file, unsigned long mode);
+  // The path unchanged when it cannot be resolved.
+  static std::string GetRealPath(const char* path);
+  static bool ReadSymlink(const char* newName, std::string& origName);
+  static std::string GetParentDirectory(const char* fileOrDir);
+  // Textual test that dir is a proper ancestor of subdir.
+  static bool IsSubDirectory(const char* subdir, const char* dir);
+  // Aborts the program after a message when there is no working directory.
+  static std::string GetCurrentWorkingDirectory(bool collapse = true);
+  static size_t GetMaximumFilePathLength();
+  static std::string GetLastSystemError();
+
+  // Creates the directory and its missing parents; false when it is not a
+  // directory afterwards.
+  static bool MakeDirectory(const char* path);
+  // Sets the modification time to now, or creates an empty file.
+  static bool Touch(const char* filename, bool create);
+  // False when unlink fails (a missing file included).
+  static bool RemoveFile(const char* source);
+  // Removes a tree; symbolic links are removed, never followed. Stops at the
+  // first failure.
+  static bool RemoveADirectory(const char* source);
+  // Copies into a file or into a directory under the source's name, with
+  // the source's permissions.
+  static bool CopyFileAlways(const char* source, const char* destination);
+  // True when the contents differ or either file cannot be examined.
+  static bool FilesDiffer(const char* file1, const char* file2);
+  // Leaves an equal destination untouched.
+  static bool CopyFileIfDifferent(const char* source, const char* destination);
+  static bool CopyAFile(const char* source, const char* destination,
+                        bool always = true);
+  // Stops at the first failure; may leave created directories behind.
+  static bool CopyADirectory(const char* source, const char* destination,
+                             bool always = true);
+  static bool CreateSymlink(const char* origName, const char* newName);
+  // 0 on success, -1 on failure.
+  static int ChangeDirectory(const char* dir);
+
+  // Registry view; accepted and ignored on this platform.
+  enum KeyWOW64
+  {
+    KeyWOW64_Default,
+    KeyWOW64_32,
+    KeyWOW64_64
+  };
+
+  // There is no registry here: always false.
+  static bool ReadRegistryValue(const char* key, std::string& value,
+                                KeyWOW64 view = KeyWOW64_Default);
+  static bool WriteRegistryValue(const char* key, const char* value,
+                                 KeyWOW64 view = KeyWOW64_Default);
+  static bool DeleteRegistryValue(const char* key,
+                                  KeyWOW64 view = KeyWOW64_Default);
+
+  // -- Finding files, programs and libraries -------------------------------
+
+  // Full path, or empty when the first candidate found is not a file.
+  static std::string FindFile(
+    const char* name,
+    const std::vector<std::string>& path = std::vector<std::string>(),
+    bool no_system_path = false);
+  // Full path, or empty when the first candidate found is not a directory.
+  static std::string FindDirectory(
+    const char* name,
+    const std::vector<std::string>& path = std::vector<std::string>(),
+    bool no_system_path = false);
+  // Full path of the first readable non-directory; empty when none.
+  static std::string FindProgram(
+    const char* name,
+    const std::vector<std::string>& path = std::vector<std::string>(),
+    bool no_system_path = false);
+  static std::string FindProgram(
+    const std::vector<std::string>& names,
+    const std::vector<std::string>& path = std::vector<std::string>(),
+    bool no_system_path = false);
+  // Full path of lib<name>.so (or .a, .sl, .dylib, .dll); empty when none.
+  static std::string FindLibrary(const char* name,
+                                 const std::vector<std::string>& path);
+  static const char* GetExecutableExtension();
+  // Copies the path; always true here.
+  static bool GetShortPath(const char* path, std::string& shortPath);
+  // False, with the raw path in dir, when the directory part does not exist.
+  static bool SplitProgramPath(const char* in_name, std::string& dir,
+                               std::string& file, bool errorReport = true);
+  static std::string GetProgramPath(const char* in_name);
+  // False, with the attempted paths in errorMsg, when the running program
+  // cannot be found; exeName is needed with buildDir or installPrefix.
+  static bool FindProgramPath(const char* argv0, std::string& pathOut,
+                              std::string& errorMsg,
+                              const char* exeName = nullptr,
+                              const char* buildDir = nullptr,
+                              const char* installPrefix = nullptr);
+  // Takes the longest leading part naming a file or program; both empty
+  // when none does.
+  static void SplitProgramFromArgs(const char* path, std::string& program,
+                                   std::string& args);
+
+  // -- Time, text input, URLs and system information -----------------------
+
+  // Seconds since the epoch, with sub-second resolution.
+  static double GetTime();
+  // Local time by the strftime format; empty when it does not fit.
+  static std::string GetCurrentDateTime(const char* format);
+  // Reads "Mmm dd yyyy" as local midnight; false for a bad month name.
+  static bool ConvertDateMacroString(const char* str, long* tmt);
+  // Reads "Ddd Mmm dd hh:mm:ss yyyy" as local time; false for a bad month.
+  static bool ConvertTimeStampMacroString(const char* str, long* tmt);
+  static std::string MakeCindentifier(const char* s);
+  // False at end of input; a negative size limit means none.
+  static bool GetLineFromStream(std::istream& istr, std::string& line,
+                                bool* has_newline = nullptr,
+                                long sizeLimit = -1);
+  // Columns of the terminal on standard output; -1 when unknown or below 9.
+  static int GetTerminalWidth();
+  static void Delay(unsigned int msec);
+  // New vector (caller deletes[] each entry and the vector); slot 0 empty.
+  static void ConvertWindowsCommandLineToUnixArguments(const char* cmd_line,
+                                                       int* argc,
+                                                       char*** argv);
+  static std::string GetOperatingSystemNameAndVersion();
+  // False, outs untouched, unless the URL reads protocol://rest.
+  static bool ParseURLProtocol(const std::string& URL, std::string& protocol,
+                               std::string& dataglom);
+  // False, outs untouched, unless the URL reads
+  // protocol://[user[:password]@]host[:port]/[database].
+  static bool ParseURL(const std::string& URL, std::string& protocol,
+                       std::string& username, std::string& password,
+                       std::string& hostname, std::string& dataport,
+                       std::string& database);
+  static void EnableMSVCDebugHook();
+
+private:
+  friend class SystemToolsManager;
+
+  static void ClassInitialize();
+  static void ClassFinalize();
+
+  // Physical prefix to logical prefix, both ending in "/"; null outside the
+  // lifetime of the guards.
+  static SystemToolsTranslationMap* TranslationMap;
+};
+
+} // namespace plsys
+
+#endif

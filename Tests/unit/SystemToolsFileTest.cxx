@@ -1,0 +1,336 @@
+#include "SystemToolsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <sys/time.h>
+
+using plsys::SystemTools;
+using sttest::ReadFile;
+using sttest::TempDir;
+using sttest::WriteFile;
+
+namespace {
+
+unsigned long Mode(const std::string& path)
+{
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 ? st.st_mode & 07777 : 0;
+}
+
+// Sets the modification time to whole seconds plus nanoseconds.
+void SetMTime(const std::string& path, time_t sec, long nsec)
+{
+  struct timespec times[2];
+  times[0].tv_sec = sec;
+  times[0].tv_nsec = 0;
+  times[1].tv_sec = sec;
+  times[1].tv_nsec = nsec;
+  utimensat(AT_FDCWD, path.c_str(), times, 0);
+}
+
+} // namespace
+
+TEST(SystemToolsFile, ExistenceAndKinds)
+{
+  TempDir tmp;
+  std::string file = tmp / "f";
+  std::string dir = tmp / "d";
+  std::string dirLink = tmp / "dl";
+  std::string fileLink = tmp / "fl";
+  WriteFile(file, "abc");
+  ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+  ASSERT_TRUE(SystemTools::CreateSymlink(dir.c_str(), dirLink.c_str()));
+  ASSERT_TRUE(SystemTools::CreateSymlink("f", fileLink.c_str()));
+
+  EXPECT_FALSE(SystemTools::FileExists(""));
+  EXPECT_FALSE(SystemTools::FileExists(nullptr));
+  EXPECT_FALSE(SystemTools::FileExists((tmp / "missing").c_str()));
+  EXPECT_TRUE(SystemTools::FileExists(file.c_str()));
+  EXPECT_TRUE(SystemTools::FileExists(dir.c_str()));
+  EXPECT_FALSE(SystemTools::FileExists(dir.c_str(), true));
+  EXPECT_TRUE(SystemTools::FileExists(file.c_str(), true));
+
+  EXPECT_TRUE(SystemTools::FileIsDirectory("/"));
+  EXPECT_TRUE(SystemTools::FileIsDirectory((dir + "/").c_str()));
+  EXPECT_TRUE(SystemTools::FileIsDirectory(dirLink.c_str()));
+  EXPECT_FALSE(SystemTools::FileIsDirectory(""));
+  EXPECT_FALSE(SystemTools::FileIsDirectory(file.c_str()));
+
+  EXPECT_TRUE(SystemTools::FileIsSymlink(dirLink.c_str()));
+  EXPECT_TRUE(SystemTools::FileIsSymlink(fileLink.c_str()));
+  EXPECT_FALSE(SystemTools::FileIsSymlink(dir.c_str()));
+  EXPECT_FALSE(SystemTools::FileIsSymlink((tmp / "missing").c_str()));
+
+  std::string target;
+  EXPECT_TRUE(SystemTools::ReadSymlink(fileLink.c_str(), target));
+  EXPECT_EQ(target, "f");
+  EXPECT_FALSE(SystemTools::ReadSymlink(file.c_str(), target));
+  EXPECT_EQ(SystemTools::GetRealPath(fileLink.c_str()),
+            SystemTools::GetRealPath(file.c_str()));
+  EXPECT_EQ(SystemTools::GetRealPath("/no/such/x/../y"), "/no/such/x/../y");
+
+  EXPECT_TRUE(SystemTools::SameFile(file.c_str(), fileLink.c_str()));
+  EXPECT_FALSE(SystemTools::SameFile(file.c_str(), dir.c_str()));
+  EXPECT_FALSE(SystemTools::SameFile(file.c_str(), (tmp / "m").c_str()));
+
+  EXPECT_EQ(SystemTools::FileLength(file.c_str()), 3u);
+  EXPECT_EQ(SystemTools::FileLength((tmp / "missing").c_str()), 0u);
+  EXPECT_EQ(SystemTools::ModifiedTime((tmp / "missing").c_str()), 0);
+  EXPECT_EQ(SystemTools::CreationTime((tmp / "missing").c_str()), 0);
+  EXPECT_GT(SystemTools::CreationTime(file.c_str()), 0);
+}
+
+TEST(SystemToolsFile, UnreadableFileIsMissing)
+{
+  if (sttest::RunningAsRoot()) {
+    GTEST_SKIP() << "every file is readable for root";
+  }
+  TempDir tmp;
+  std::string file = tmp / "secret";
+  WriteFile(file, "x");
+  ASSERT_EQ(chmod(file.c_str(), 0200), 0);
+  EXPECT_FALSE(SystemTools::FileExists(file.c_str()));
+  EXPECT_FALSE(SystemTools::SetPermissions(file.c_str(), 0644));
+  EXPECT_FALSE(SystemTools::Touch(file.c_str(), true));
+  unsigned long mode = 0;
+  EXPECT_TRUE(SystemTools::GetPermissions(file.c_str(), mode));
+  EXPECT_EQ(mode & 0777, 0200u);
+}
+
+TEST(SystemToolsFile, Times)
+{
+  TempDir tmp;
+  std::string a = tmp / "a";
+  std::string b = tmp / "b";
+  WriteFile(a, "a");
+  WriteFile(b, "b");
+  SetMTime(a, 1000000000, 100);
+  SetMTime(b, 1000000000, 200);
+  int result = 7;
+  EXPECT_TRUE(SystemTools::FileTimeCompare(a.c_str(), b.c_str(), &result));
+  EXPECT_EQ(result, -1);
+  EXPECT_TRUE(SystemTools::FileTimeCompare(b.c_str(), a.c_str(), &result));
+  EXPECT_EQ(result, 1);
+  EXPECT_TRUE(SystemTools::FileTimeCompare(a.c_str(), a.c_str(), &result));
+  EXPECT_EQ(result, 0);
+  SetMTime(b, 999999999, 900);
+  EXPECT_TRUE(SystemTools::FileTimeCompare(a.c_str(), b.c_str(), &result));
+  EXPECT_EQ(result, 1);
+  result = 7;
+  EXPECT_FALSE(
+    SystemTools::FileTimeCompare(a.c_str(), (tmp / "m").c_str(), &result));
+  EXPECT_EQ(result, 0);
+  EXPECT_EQ(SystemTools::ModifiedTime(a.c_str()), 1000000000);
+
+  long before = static_cast<long>(SystemTools::GetTime());
+  EXPECT_TRUE(SystemTools::Touch(a.c_str(), false));
+  long mtime = SystemTools::ModifiedTime(a.c_str());
+  EXPECT_GE(mtime, before);
+  EXPECT_LE(mtime, before + 2);
+  EXPECT_FALSE(SystemTools::Touch((tmp / "none").c_str(), false));
+  EXPECT_TRUE(SystemTools::Touch((tmp / "new").c_str(), true));
+  EXPECT_EQ(ReadFile(tmp / "new"), "");
+  EXPECT_FALSE(SystemTools::Touch((tmp / "nodir/new").c_str(), true));
+}
+
+TEST(SystemToolsFile, Permissions)
+{
+  TempDir tmp;
+  std::string file = tmp / "f";
+  WriteFile(file, "x");
+  EXPECT_TRUE(SystemTools::SetPermissions(file.c_str(), 0751));
+  unsigned long mode = 12345;
+  EXPECT_TRUE(SystemTools::GetPermissions(file.c_str(), mode));
+  EXPECT_TRUE(S_ISREG(mode)) << "the whole mode word, type bits included";
+  EXPECT_EQ(mode & 07777, 0751u);
+  mode = 12345;
+  EXPECT_FALSE(SystemTools::GetPermissions((tmp / "m").c_str(), mode));
+  EXPECT_FALSE(SystemTools::GetPermissions(nullptr, mode));
+  EXPECT_EQ(mode, 12345u);
+  EXPECT_FALSE(SystemTools::SetPermissions((tmp / "m").c_str(), 0644));
+  EXPECT_FALSE(SystemTools::SetPermissions(nullptr, 0644));
+}
+
+TEST(SystemToolsFile, MakeDirectory)
+{
+  TempDir tmp;
+  sttest::CwdGuard cwd(tmp.Path);
+  ASSERT_TRUE(cwd.Ok);
+  EXPECT_TRUE(SystemTools::MakeDirectory("a/b/c"));
+  EXPECT_TRUE(SystemTools::FileIsDirectory("a/b/c"));
+  EXPECT_TRUE(SystemTools::MakeDirectory("a/b/c"));
+  EXPECT_TRUE(SystemTools::MakeDirectory("a\\b\\d\\"));
+  EXPECT_TRUE(SystemTools::FileIsDirectory("a/b/d"));
+  EXPECT_TRUE(SystemTools::MakeDirectory((tmp / "abs/x").c_str()));
+  EXPECT_TRUE(SystemTools::FileIsDirectory((tmp / "abs/x").c_str()));
+
+  WriteFile("file", "x");
+  EXPECT_FALSE(SystemTools::MakeDirectory("file/b/c"));
+  // An existing regular file is not a directory: no success.
+  EXPECT_FALSE(SystemTools::MakeDirectory("file"));
+  EXPECT_FALSE(SystemTools::MakeDirectory(""));
+  EXPECT_FALSE(SystemTools::MakeDirectory(nullptr));
+}
+
+TEST(SystemToolsFile, CopyFileAlways)
+{
+  TempDir tmp;
+  std::string src = tmp / "src.txt";
+  WriteFile(src, std::string(10000, 'q') + "end");
+  ASSERT_EQ(chmod(src.c_str(), 0750), 0);
+
+  std::string dir = tmp / "dest";
+  ASSERT_TRUE(SystemTools::MakeDirectory(dir.c_str()));
+  EXPECT_TRUE(SystemTools::CopyFileAlways(src.c_str(), (dir + "/").c_str()));
+  EXPECT_EQ(ReadFile(dir + "/src.txt"), ReadFile(src));
+  EXPECT_EQ(Mode(dir + "/src.txt"), 0750u);
+
+  // Missing parents are created.
+  std::string deep = tmp / "x/y/copy";
+  EXPECT_TRUE(SystemTools::CopyFileAlways(src.c_str(), deep.c_str()));
+  EXPECT_EQ(ReadFile(deep), ReadFile(src));
+
+  // Onto itself: nothing happens.
+  EXPECT_TRUE(SystemTools::CopyFileAlways(src.c_str(), src.c_str()));
+  EXPECT_EQ(ReadFile(src), std::string(10000, 'q') + "end");
+
+  // A link in the destination's place is replaced, its target untouched.
+  std::string other = tmp / "other";
+  std::string link = tmp / "link";
+  WriteFile(other, "other");
+  ASSERT_TRUE(SystemTools::CreateSymlink(other.c_str(), link.c_str()));
+  EXPECT_TRUE(SystemTools::CopyFileAlways(src.c_str(), link.c_str()));
+  EXPECT_FALSE(SystemTools::FileIsSymlink(link.c_str()));
+  EXPECT_EQ(ReadFile(link), ReadFile(src));
+  EXPECT_EQ(ReadFile(other), "other");
+
+  EXPECT_FALSE(
+    SystemTools::CopyFileAlways((tmp / "none").c_str(), (tmp / "n2").c_str()));
+  EXPECT_FALSE(SystemTools::FileExists((tmp / "n2").c_str()));
+}
+
+TEST(SystemToolsFile, FilesDifferAndCopyIfDifferent)
+{
+  TempDir tmp;
+  std::string a = tmp / "a";
+  std::string b = tmp / "b";
+  std::string e1 = tmp / "e1";
+  std::string e2 = tmp / "e2";
+  std::string big = std::string(5000, 'x');
+  WriteFile(a, big + "1");
+  WriteFile(b, big + "2");
+  WriteFile(e1, "");
+  WriteFile(e2, "");
+  EXPECT_TRUE(SystemTools::FilesDiffer(a.c_str(), b.c_str()));
+  EXPECT_FALSE(SystemTools::FilesDiffer(a.c_str(), a.c_str()));
+  EXPECT_FALSE(SystemTools::FilesDiffer(e1.c_str(), e2.c_str()));
+  EXPECT_TRUE(SystemTools::FilesDiffer(a.c_str(), e1.c_str()));
+  EXPECT_TRUE(SystemTools::FilesDiffer(a.c_str(), (tmp / "m").c_str()));
+  EXPECT_TRUE(SystemTools::FilesDiffer((tmp / "m").c_str(), a.c_str()));
+
+  std::string same = tmp / "same";
+  WriteFile(same, big + "1");
+  SetMTime(same, 1000000000, 0);
+  EXPECT_TRUE(SystemTools::CopyFileIfDifferent(a.c_str(), same.c_str()));
+  EXPECT_EQ(SystemTools::ModifiedTime(same.c_str()), 1000000000);
+  EXPECT_TRUE(SystemTools::CopyFileIfDifferent(b.c_str(), same.c_str()));
+  EXPECT_EQ(ReadFile(same), big + "2");
+
+  std::string dir = tmp / "dir";
+  ASSERT_TRUE(SystemTools::MakeDirectory(dir.c_str()));
+  WriteFile(dir + "/a", big + "1");
+  SetMTime(dir + "/a", 1000000000, 0);
+  EXPECT_TRUE(SystemTools::CopyAFile(a.c_str(), dir.c_str(), false));
+  EXPECT_EQ(SystemTools::ModifiedTime((dir + "/a").c_str()), 1000000000);
+  EXPECT_TRUE(SystemTools::CopyAFile(b.c_str(), dir.c_str(), false));
+  EXPECT_EQ(ReadFile(dir + "/b"), big + "2");
+  EXPECT_TRUE(SystemTools::CopyAFile(b.c_str(), (dir + "/a").c_str(), true));
+  EXPECT_EQ(ReadFile(dir + "/a"), big + "2");
+}
+
+TEST(SystemToolsFile, CopyAndRemoveDirectory)
+{
+  TempDir tmp;
+  std::string src = tmp / "src";
+  ASSERT_TRUE(SystemTools::MakeDirectory((src + "/sub/deeper").c_str()));
+  WriteFile(src + "/top", "top");
+  WriteFile(src + "/sub/deeper/leaf", "leaf");
+  std::string dst = tmp / "dst";
+  EXPECT_TRUE(SystemTools::CopyADirectory(src.c_str(), dst.c_str()));
+  EXPECT_EQ(ReadFile(dst + "/top"), "top");
+  EXPECT_EQ(ReadFile(dst + "/sub/deeper/leaf"), "leaf");
+
+  EXPECT_TRUE(SystemTools::CopyADirectory((tmp / "nosrc").c_str(),
+                                          (tmp / "emptydst").c_str(), false));
+  EXPECT_TRUE(SystemTools::FileIsDirectory((tmp / "emptydst").c_str()));
+  WriteFile(tmp / "plainfile", "x");
+  EXPECT_FALSE(SystemTools::CopyADirectory(src.c_str(),
+                                           (tmp / "plainfile").c_str()));
+
+  // A link out of the tree goes, its target stays.
+  std::string outside = tmp / "outside";
+  ASSERT_TRUE(SystemTools::MakeDirectory(outside.c_str()));
+  WriteFile(outside + "/keep", "keep");
+  ASSERT_TRUE(SystemTools::CreateSymlink(outside.c_str(),
+                                         (dst + "/link").c_str()));
+  ASSERT_EQ(chmod((dst + "/sub/deeper").c_str(), 0555), 0);
+  EXPECT_TRUE(SystemTools::RemoveADirectory(dst.c_str()));
+  EXPECT_FALSE(SystemTools::FileExists(dst.c_str()));
+  EXPECT_EQ(ReadFile(outside + "/keep"), "keep");
+  EXPECT_FALSE(SystemTools::RemoveADirectory((tmp / "gone").c_str()));
+
+  EXPECT_TRUE(SystemTools::RemoveFile((src + "/top").c_str()));
+  EXPECT_FALSE(SystemTools::RemoveFile((src + "/top").c_str()));
+}
+
+TEST(SystemToolsFile, DirectoryRelations)
+{
+  struct Case
+  {
+    const char* subdir;
+    const char* dir;
+    bool expected;
+  };
+  const Case cases[] = {
+    { "/a/b/c", "/a", true },  { "/a/b", "/a/", true },
+    { "/a", "/a", false },     { "/ab", "/a", false },
+    { "/a/b", "/", true },     { "a/b", "a", true },
+    { "/a/b", "", false },     { "/a\\b", "/a", true },
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(SystemTools::IsSubDirectory(c.subdir, c.dir), c.expected)
+      << c.subdir << " in " << c.dir;
+  }
+  EXPECT_EQ(SystemTools::GetParentDirectory("/a/b/"), "/a");
+  EXPECT_EQ(SystemTools::GetParentDirectory("/a"), "/");
+}
+
+TEST(SystemToolsFile, WorkingDirectoryAndMisc)
+{
+  TempDir tmp;
+  std::string sub = tmp / "sub";
+  ASSERT_TRUE(SystemTools::MakeDirectory(sub.c_str()));
+  {
+    sttest::CwdGuard cwd(tmp.Path);
+    ASSERT_TRUE(cwd.Ok);
+    EXPECT_EQ(SystemTools::ChangeDirectory("sub"), 0);
+    EXPECT_EQ(SystemTools::GetCurrentWorkingDirectory(false),
+              SystemTools::GetRealPath(sub.c_str()));
+    EXPECT_EQ(SystemTools::ChangeDirectory("no-such-dir"), -1);
+  }
+  EXPECT_EQ(SystemTools::GetMaximumFilePathLength(), 1024u);
+  errno = ENOENT;
+  EXPECT_EQ(SystemTools::GetLastSystemError(), strerror(ENOENT));
+  std::string value = "kept";
+  EXPECT_FALSE(SystemTools::ReadRegistryValue("HKEY_X;v", value));
+  EXPECT_EQ(value, "kept");
+  EXPECT_FALSE(SystemTools::WriteRegistryValue("HKEY_X;v", "1"));
+  EXPECT_FALSE(SystemTools::DeleteRegistryValue(
+    "HKEY_X;v", SystemTools::KeyWOW64_64));
+}
