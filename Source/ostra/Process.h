@@ -1,0 +1,134 @@
+#ifndef plsys_Process_h
+#define plsys_Process_h
+
+// Child processes: one command or a pipeline, with its output and error
+// streams read through pipes, an optional working directory, time limit and
+// stream redirection.  Every call accepts a null handle and then does
+// nothing or returns the fixed value noted.
+
+// Opaque handle; made by plsysProcess_New, freed by plsysProcess_Delete.
+typedef struct plsysProcess_s plsysProcess;
+
+// ORDER STATES: the values are part of the interface.
+enum plsysProcess_State_e
+{
+  plsysProcess_State_Starting = 0,
+  plsysProcess_State_Error = 1,
+  plsysProcess_State_Exception = 2,
+  plsysProcess_State_Executing = 3,
+  plsysProcess_State_Exited = 4,
+  plsysProcess_State_Expired = 5,
+  plsysProcess_State_Killed = 6,
+  plsysProcess_State_Disowned = 7
+};
+
+enum plsysProcess_Exception_e
+{
+  plsysProcess_Exception_None = 0,
+  plsysProcess_Exception_Fault = 1,
+  plsysProcess_Exception_Illegal = 2,
+  plsysProcess_Exception_Interrupt = 3,
+  plsysProcess_Exception_Numerical = 4,
+  plsysProcess_Exception_Other = 5
+};
+
+enum plsysProcess_Pipe_e
+{
+  plsysProcess_Pipe_None = 0,
+  plsysProcess_Pipe_STDIN = 1,
+  plsysProcess_Pipe_STDOUT = 2,
+  plsysProcess_Pipe_STDERR = 3,
+  plsysProcess_Pipe_Timeout = 255
+};
+
+enum plsysProcess_Option_e
+{
+  plsysProcess_Option_HideWindow = 0,
+  plsysProcess_Option_Detach = 1,
+  plsysProcess_Option_Verbatim = 2
+};
+
+// Returns a new handle in the starting state, or null when out of memory.
+plsysProcess* plsysProcess_New(void);
+
+// Waits for (or, when detached, disowns) running children, then frees.
+void plsysProcess_Delete(plsysProcess* cp);
+
+// Replaces the pipeline by command (null just clears); 0 on failure.
+int plsysProcess_SetCommand(plsysProcess* cp, char const* const* command);
+
+// Appends one null-terminated argument vector to the pipeline; returns 0
+// and leaves the pipeline unchanged for an empty vector or a failed split.
+int plsysProcess_AddCommand(plsysProcess* cp, char const* const* command);
+
+// Overall time limit in seconds; 0 or a negative value means none.
+void plsysProcess_SetTimeout(plsysProcess* cp, double timeout);
+
+// Directory the children start in (null clears); 0 when out of memory.
+int plsysProcess_SetWorkingDirectory(plsysProcess* cp, const char* dir);
+
+// Connects stream pipe (STDIN, STDOUT or STDERR) to a file (null clears);
+// returns 0 for another pipe identifier or when out of memory.
+int plsysProcess_SetPipeFile(plsysProcess* cp, int pipe, const char* file);
+
+// Lets the children use the parent's own stream; other identifiers are
+// ignored.
+void plsysProcess_SetPipeShared(plsysProcess* cp, int pipe, int shared);
+
+// Connects a stream to a pipe the caller made (read end, write end); null
+// resets it.  The caller keeps its descriptors, except that a standard
+// input read end is closed once the first child has started.
+void plsysProcess_SetPipeNative(plsysProcess* cp, int pipe, const int p[2]);
+
+// Detach and verbatim options; any other option reads as 0.
+int plsysProcess_GetOption(plsysProcess* cp, int optionId);
+void plsysProcess_SetOption(plsysProcess* cp, int optionId, int value);
+
+// Results; a null handle gives the error state, the other exception kind,
+// exit code 0 and exit value -1.
+int plsysProcess_GetState(plsysProcess* cp);
+int plsysProcess_GetExitException(plsysProcess* cp);
+int plsysProcess_GetExitCode(plsysProcess* cp);
+int plsysProcess_GetExitValue(plsysProcess* cp);
+
+// "Success" unless the state is error; never null.
+const char* plsysProcess_GetErrorString(plsysProcess* cp);
+
+// "No exception" unless the state is exception; never null.
+const char* plsysProcess_GetExceptionString(plsysProcess* cp);
+
+// Starts the pipeline; the state is then executing or error.
+void plsysProcess_Execute(plsysProcess* cp);
+
+// Gives up detached children without waiting for them.
+void plsysProcess_Disown(plsysProcess* cp);
+
+// Waits for output.  Returns STDOUT or STDERR with *data and *length set
+// (valid until the next call), Timeout when *timeout passed first, or None
+// once all pipes closed or the handle's own limit killed the children.
+// The time spent is subtracted from *timeout (not below 0).
+int plsysProcess_WaitForData(plsysProcess* cp, char** data, int* length,
+                             double* timeout);
+
+// Returns 1 once the children have ended and the results are recorded, 0
+// when *timeout passed first (the children keep running).
+int plsysProcess_WaitForExit(plsysProcess* cp, double* timeout);
+
+// Kills the children of an executing handle and all their descendants.
+void plsysProcess_Kill(plsysProcess* cp);
+
+// Time arithmetic of the module, visible for its tests.  Microseconds are
+// kept in 0 to 999999; a deadline with seconds -1 is not set.
+struct ostraProcessTime
+{
+  long long tv_sec;
+  long long tv_usec;
+};
+ostraProcessTime ostraProcessTimeFromDouble(double d);
+double ostraProcessTimeToDouble(ostraProcessTime t);
+int ostraProcessTimeLess(ostraProcessTime a, ostraProcessTime b);
+ostraProcessTime ostraProcessTimeAdd(ostraProcessTime a, ostraProcessTime b);
+ostraProcessTime ostraProcessTimeSubtract(ostraProcessTime a,
+                                          ostraProcessTime b);
+
+#endif

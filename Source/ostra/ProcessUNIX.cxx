@@ -1,0 +1,1523 @@
+#include "Process.h"
+
+#include "System.h"
+
+#include <errno.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/select.h>
+#include <sys/time.h>
+#include <sys/types.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+// Indices into PipeReadEnds.
+enum
+{
+  OSTRA_PIPE_STDOUT = 0,
+  OSTRA_PIPE_STDERR = 1,
+  OSTRA_PIPE_SIGNAL = 2,
+  OSTRA_PIPE_COUNT = 3
+};
+
+// Size of ReadBuffer and of one error text.
+enum
+{
+  OSTRA_PIPE_BUFFER_SIZE = 1024
+};
+
+struct plsysProcess_s
+{
+  // One null-terminated vector of owned strings per pipeline command.
+  char*** Commands;
+  int CommandCount;
+
+  // Watched read ends, indexed by OSTRA_PIPE_*; -1 when closed.
+  int PipeReadEnds[OSTRA_PIPE_COUNT];
+  int SignalPipeWriteEnd;
+
+  // Every pipe read lands here; data handed out points into it.
+  char ReadBuffer[OSTRA_PIPE_BUFFER_SIZE];
+
+  // One per command; 0 once the child has been reaped.
+  pid_t* ChildPids;
+
+  int SelectFailed;
+  double Timeout;
+  char* WorkingDirectory;
+  int DetachOption;
+  int Detached;
+  int VerbatimOption;
+
+  ostraProcessTime StartTime;
+  // StartTime + Timeout, computed at the first wait.
+  ostraProcessTime Deadline;
+  int DeadlinePassed;
+
+  // Watched pipes not yet closed.
+  int OpenPipes;
+  // Descriptors the last select reported ready and not yet served.
+  fd_set ReadySet;
+  int LiveChildren;
+
+  int State;
+  int ExitException;
+  int ExitCode;
+  int ExitValue;
+  int Killed;
+  char ErrorText[OSTRA_PIPE_BUFFER_SIZE + 1];
+  char ExceptionText[OSTRA_PIPE_BUFFER_SIZE + 1];
+
+  // Wait status of each reaped child, one per command.
+  int* ChildStatuses;
+
+  // Stream settings indexed by pipe identifier - 1; at most one of file,
+  // shared and native is in force per stream.
+  char* PipeFiles[3];
+  int PipeShared[3];
+  int PipeNative[3][2];
+
+  int SavedDirectorySize;
+  char* SavedDirectory;
+};
+
+namespace {
+
+// One call of plsysProcess_WaitForData.
+struct ostraProcessWait
+{
+  ostraProcessTime TimeoutTime;
+  int User;
+  double* UserTimeout;
+  int PipeId;
+  int Expired;
+};
+
+// Descriptors for starting one child.
+struct ostraProcessCreateInformation
+{
+  int StdIn;
+  int StdOut;
+  int StdErr;
+  int ErrorPipe[2];
+};
+
+// Handles that are executing and not detached, read by the SIGCHLD
+// handler; replaced only while SIGCHLD is blocked.
+struct ostraProcessInstances
+{
+  int Count;
+  int Size;
+  plsysProcess** Processes;
+};
+
+} // namespace
+
+static ostraProcessInstances ostraProcesses;
+static struct sigaction ostraProcessesOldSigChldAction;
+
+static void ostraProcessesSignalHandler(int signum, siginfo_t* info,
+                                        void* ucontext);
+
+// ---------------------------------------------------------------------------
+// Time arithmetic
+
+static ostraProcessTime ostraProcessTimeGetCurrent()
+{
+  struct timeval tv;
+  gettimeofday(&tv, 0);
+  ostraProcessTime t = { tv.tv_sec, tv.tv_usec };
+  return t;
+}
+
+double ostraProcessTimeToDouble(ostraProcessTime t)
+{
+  return static_cast<double>(t.tv_sec) +
+    static_cast<double>(t.tv_usec) * 0.000001;
+}
+
+ostraProcessTime ostraProcessTimeFromDouble(double d)
+{
+  // Keep the conversion defined for absurd limits.
+  const double limit = 1e12;
+  if (d != d) {
+    d = 0;
+  } else if (d > limit) {
+    d = limit;
+  } else if (d < -limit) {
+    d = -limit;
+  }
+  ostraProcessTime t;
+  t.tv_sec = static_cast<long long>(d);
+  t.tv_usec = static_cast<long long>((d - static_cast<double>(t.tv_sec)) *
+                                     1000000);
+  if (t.tv_usec < 0) {
+    t.tv_usec += 1000000;
+    --t.tv_sec;
+  }
+  return t;
+}
+
+int ostraProcessTimeLess(ostraProcessTime a, ostraProcessTime b)
+{
+  return a.tv_sec < b.tv_sec ||
+    (a.tv_sec == b.tv_sec && a.tv_usec < b.tv_usec);
+}
+
+ostraProcessTime ostraProcessTimeAdd(ostraProcessTime a, ostraProcessTime b)
+{
+  ostraProcessTime t = { a.tv_sec + b.tv_sec, a.tv_usec + b.tv_usec };
+  if (t.tv_usec >= 1000000) {
+    t.tv_usec -= 1000000;
+    ++t.tv_sec;
+  }
+  return t;
+}
+
+ostraProcessTime ostraProcessTimeSubtract(ostraProcessTime a,
+                                          ostraProcessTime b)
+{
+  ostraProcessTime t = { a.tv_sec - b.tv_sec, a.tv_usec - b.tv_usec };
+  if (t.tv_usec < 0) {
+    t.tv_usec += 1000000;
+    --t.tv_sec;
+  }
+  return t;
+}
+
+// ---------------------------------------------------------------------------
+// Descriptors and texts
+
+static void ostraProcessCleanupDescriptor(int* pfd)
+{
+  if (*pfd >= 0) {
+    // Forget the number before closing: the signal handler reads it.
+    int fd = *pfd;
+    *pfd = -1;
+    while (close(fd) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+static int ostraProcessSetNonBlocking(int fd)
+{
+  int flags = fcntl(fd, F_GETFL);
+  return flags >= 0 && fcntl(fd, F_SETFL, flags | O_NONBLOCK) >= 0;
+}
+
+static int ostraProcessSetCloseOnExec(int fd)
+{
+  return fcntl(fd, F_SETFD, FD_CLOEXEC) >= 0;
+}
+
+static void ostraProcessSetText(char* text, const char* value)
+{
+  strncpy(text, value, OSTRA_PIPE_BUFFER_SIZE);
+  text[OSTRA_PIPE_BUFFER_SIZE] = '\0';
+}
+
+static void ostraProcessSetErrorFromErrno(plsysProcess* cp)
+{
+  ostraProcessSetText(cp->ErrorText, strerror(errno));
+}
+
+static char* ostraProcessDuplicate(const char* text)
+{
+  size_t n = strlen(text) + 1;
+  char* copy = static_cast<char*>(malloc(n));
+  if (copy) {
+    memcpy(copy, text, n);
+  }
+  return copy;
+}
+
+static void ostraProcessFreeCommand(char** command)
+{
+  for (char** arg = command; *arg; ++arg) {
+    free(*arg);
+  }
+  free(command);
+}
+
+static int ostraProcessPipeIndex(int prPipe)
+{
+  if (prPipe < plsysProcess_Pipe_STDIN || prPipe > plsysProcess_Pipe_STDERR) {
+    return -1;
+  }
+  return prPipe - plsysProcess_Pipe_STDIN;
+}
+
+// ---------------------------------------------------------------------------
+// Handle and configuration
+
+plsysProcess* plsysProcess_New(void)
+{
+  plsysProcess* cp =
+    static_cast<plsysProcess*>(calloc(1, sizeof(plsysProcess)));
+  if (!cp) {
+    return 0;
+  }
+  cp->PipeShared[plsysProcess_Pipe_STDIN - 1] = 1;
+  for (int i = 0; i < 3; ++i) {
+    cp->PipeNative[i][0] = -1;
+    cp->PipeNative[i][1] = -1;
+  }
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    cp->PipeReadEnds[i] = -1;
+  }
+  cp->SignalPipeWriteEnd = -1;
+  cp->State = plsysProcess_State_Starting;
+  return cp;
+}
+
+void plsysProcess_Delete(plsysProcess* cp)
+{
+  if (!cp) {
+    return;
+  }
+  if (cp->State == plsysProcess_State_Executing && cp->Detached) {
+    plsysProcess_Disown(cp);
+  }
+  // Detached children that were killed still need their pipes closed.
+  if (cp->State == plsysProcess_State_Executing) {
+    plsysProcess_WaitForExit(cp, 0);
+  }
+  plsysProcess_SetCommand(cp, 0);
+  plsysProcess_SetWorkingDirectory(cp, 0);
+  for (int p = plsysProcess_Pipe_STDIN; p <= plsysProcess_Pipe_STDERR; ++p) {
+    plsysProcess_SetPipeFile(cp, p, 0);
+  }
+  free(cp->ChildPids);
+  free(cp->ChildStatuses);
+  free(cp->SavedDirectory);
+  free(cp);
+}
+
+int plsysProcess_SetCommand(plsysProcess* cp, char const* const* command)
+{
+  if (!cp) {
+    return 0;
+  }
+  for (int i = 0; i < cp->CommandCount; ++i) {
+    ostraProcessFreeCommand(cp->Commands[i]);
+  }
+  cp->CommandCount = 0;
+  free(cp->Commands);
+  cp->Commands = 0;
+  if (command) {
+    return plsysProcess_AddCommand(cp, command);
+  }
+  return 1;
+}
+
+// Owned copy of a null-terminated vector, or null when out of memory.
+static char** ostraProcessCopyCommand(char const* const* command)
+{
+  size_t n = 0;
+  while (command[n]) {
+    ++n;
+  }
+  char** copy = static_cast<char**>(calloc(n + 1, sizeof(char*)));
+  if (!copy) {
+    return 0;
+  }
+  for (size_t i = 0; i < n; ++i) {
+    copy[i] = ostraProcessDuplicate(command[i]);
+    if (!copy[i]) {
+      ostraProcessFreeCommand(copy);
+      return 0;
+    }
+  }
+  return copy;
+}
+
+int plsysProcess_AddCommand(plsysProcess* cp, char const* const* command)
+{
+  if (!cp || !command || !command[0]) {
+    return 0;
+  }
+  char** newCommand = cp->VerbatimOption
+    ? plsysSystem_Parse_CommandForUnix(command[0], 0)
+    : ostraProcessCopyCommand(command);
+  if (!newCommand) {
+    return 0;
+  }
+  // A command line of blanks splits into nothing there is to run.
+  if (!newCommand[0]) {
+    free(newCommand);
+    return 0;
+  }
+  char*** newCommands = static_cast<char***>(
+    realloc(cp->Commands, (cp->CommandCount + 1) * sizeof(char**)));
+  if (!newCommands) {
+    ostraProcessFreeCommand(newCommand);
+    return 0;
+  }
+  cp->Commands = newCommands;
+  cp->Commands[cp->CommandCount++] = newCommand;
+  return 1;
+}
+
+void plsysProcess_SetTimeout(plsysProcess* cp, double timeout)
+{
+  if (!cp) {
+    return;
+  }
+  cp->Timeout = timeout < 0 ? 0 : timeout;
+}
+
+int plsysProcess_SetWorkingDirectory(plsysProcess* cp, const char* dir)
+{
+  if (!cp) {
+    return 0;
+  }
+  if (cp->WorkingDirectory == dir ||
+      (cp->WorkingDirectory && dir && strcmp(cp->WorkingDirectory, dir) == 0)) {
+    return 1;
+  }
+  char* copy = 0;
+  if (dir && !(copy = ostraProcessDuplicate(dir))) {
+    return 0;
+  }
+  free(cp->WorkingDirectory);
+  cp->WorkingDirectory = copy;
+  return 1;
+}
+
+int plsysProcess_SetPipeFile(plsysProcess* cp, int prPipe, const char* file)
+{
+  int i = ostraProcessPipeIndex(prPipe);
+  if (!cp || i < 0) {
+    return 0;
+  }
+  char* copy = 0;
+  if (file && !(copy = ostraProcessDuplicate(file))) {
+    return 0;
+  }
+  free(cp->PipeFiles[i]);
+  cp->PipeFiles[i] = copy;
+  if (copy) {
+    plsysProcess_SetPipeNative(cp, prPipe, 0);
+    cp->PipeShared[i] = 0;
+  }
+  return 1;
+}
+
+void plsysProcess_SetPipeShared(plsysProcess* cp, int prPipe, int shared)
+{
+  int i = ostraProcessPipeIndex(prPipe);
+  if (!cp || i < 0) {
+    return;
+  }
+  cp->PipeShared[i] = shared ? 1 : 0;
+  if (shared) {
+    plsysProcess_SetPipeFile(cp, prPipe, 0);
+    plsysProcess_SetPipeNative(cp, prPipe, 0);
+  }
+}
+
+void plsysProcess_SetPipeNative(plsysProcess* cp, int prPipe, const int p[2])
+{
+  int i = ostraProcessPipeIndex(prPipe);
+  if (!cp || i < 0) {
+    return;
+  }
+  cp->PipeNative[i][0] = p ? p[0] : -1;
+  cp->PipeNative[i][1] = p ? p[1] : -1;
+  if (p) {
+    plsysProcess_SetPipeFile(cp, prPipe, 0);
+    cp->PipeShared[i] = 0;
+  }
+}
+
+int plsysProcess_GetOption(plsysProcess* cp, int optionId)
+{
+  if (!cp) {
+    return 0;
+  }
+  switch (optionId) {
+    case plsysProcess_Option_Detach:
+      return cp->DetachOption;
+    case plsysProcess_Option_Verbatim:
+      return cp->VerbatimOption;
+    default:
+      return 0;
+  }
+}
+
+void plsysProcess_SetOption(plsysProcess* cp, int optionId, int value)
+{
+  if (!cp) {
+    return;
+  }
+  switch (optionId) {
+    case plsysProcess_Option_Detach:
+      cp->DetachOption = value;
+      break;
+    case plsysProcess_Option_Verbatim:
+      cp->VerbatimOption = value;
+      break;
+    default:
+      break;
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Queries
+
+int plsysProcess_GetState(plsysProcess* cp)
+{
+  return cp ? cp->State : plsysProcess_State_Error;
+}
+
+int plsysProcess_GetExitException(plsysProcess* cp)
+{
+  return cp ? cp->ExitException : plsysProcess_Exception_Other;
+}
+
+int plsysProcess_GetExitCode(plsysProcess* cp)
+{
+  return cp ? cp->ExitCode : 0;
+}
+
+int plsysProcess_GetExitValue(plsysProcess* cp)
+{
+  return cp ? cp->ExitValue : -1;
+}
+
+const char* plsysProcess_GetErrorString(plsysProcess* cp)
+{
+  if (!cp) {
+    return "Process management structure could not be allocated";
+  }
+  if (cp->State == plsysProcess_State_Error) {
+    return cp->ErrorText;
+  }
+  return "Success";
+}
+
+const char* plsysProcess_GetExceptionString(plsysProcess* cp)
+{
+  if (!cp) {
+    return "GetExceptionString called with NULL process management structure";
+  }
+  if (cp->State == plsysProcess_State_Exception) {
+    return cp->ExceptionText;
+  }
+  return "No exception";
+}
+
+// ---------------------------------------------------------------------------
+// Registry of executing handles and the SIGCHLD handler
+
+static void ostraProcessesBlock(sigset_t* oldset)
+{
+  sigset_t newset;
+  sigemptyset(&newset);
+  sigaddset(&newset, SIGCHLD);
+  sigprocmask(SIG_BLOCK, &newset, oldset);
+}
+
+static void ostraProcessesUnblock(const sigset_t* oldset)
+{
+  sigprocmask(SIG_SETMASK, oldset, 0);
+}
+
+static void ostraProcessesInstall(const ostraProcessInstances* next)
+{
+  sigset_t oldset;
+  ostraProcessesBlock(&oldset);
+  ostraProcesses = *next;
+  ostraProcessesUnblock(&oldset);
+}
+
+static int ostraProcessesUpdate(plsysProcess* cp)
+{
+  ostraProcessInstances next = ostraProcesses;
+  if (next.Count == next.Size) {
+    int newSize = next.Size ? next.Size * 2 : 4;
+    plsysProcess** newArray =
+      static_cast<plsysProcess**>(malloc(newSize * sizeof(plsysProcess*)));
+    if (!newArray) {
+      return 0;
+    }
+    for (int i = 0; i < next.Count; ++i) {
+      newArray[i] = next.Processes[i];
+    }
+    next.Size = newSize;
+    next.Processes = newArray;
+  }
+  next.Processes[next.Count++] = cp;
+  plsysProcess** oldArray = ostraProcesses.Processes;
+  ostraProcessesInstall(&next);
+  if (oldArray != next.Processes) {
+    free(oldArray);
+  }
+  return 1;
+}
+
+static int ostraProcessesMakeSignalPipe(plsysProcess* cp)
+{
+  int p[2];
+  if (pipe(p) < 0) {
+    return 0;
+  }
+  cp->PipeReadEnds[OSTRA_PIPE_SIGNAL] = p[0];
+  cp->SignalPipeWriteEnd = p[1];
+  return ostraProcessSetNonBlocking(p[0]) && ostraProcessSetCloseOnExec(p[0]) &&
+    ostraProcessSetNonBlocking(p[1]) && ostraProcessSetCloseOnExec(p[1]);
+}
+
+static int ostraProcessesAdd(plsysProcess* cp)
+{
+  if (!ostraProcessesMakeSignalPipe(cp) || !ostraProcessesUpdate(cp)) {
+    return 0;
+  }
+  if (ostraProcesses.Count == 1) {
+    struct sigaction action;
+    memset(&action, 0, sizeof(action));
+    action.sa_sigaction = ostraProcessesSignalHandler;
+    action.sa_flags = SA_NOCLDSTOP | SA_RESTART | SA_SIGINFO;
+    sigemptyset(&action.sa_mask);
+    while (sigaction(SIGCHLD, &action, &ostraProcessesOldSigChldAction) < 0 &&
+           errno == EINTR) {
+    }
+  }
+  return 1;
+}
+
+static void ostraProcessesRemove(plsysProcess* cp)
+{
+  int index = 0;
+  while (index < ostraProcesses.Count &&
+         ostraProcesses.Processes[index] != cp) {
+    ++index;
+  }
+  if (index < ostraProcesses.Count) {
+    if (ostraProcesses.Count == 1) {
+      while (sigaction(SIGCHLD, &ostraProcessesOldSigChldAction, 0) < 0 &&
+             errno == EINTR) {
+      }
+      memset(&ostraProcessesOldSigChldAction, 0,
+             sizeof(ostraProcessesOldSigChldAction));
+    }
+    plsysProcess** unused = 0;
+    sigset_t oldset;
+    ostraProcessesBlock(&oldset);
+    for (int i = index + 1; i < ostraProcesses.Count; ++i) {
+      ostraProcesses.Processes[i - 1] = ostraProcesses.Processes[i];
+    }
+    if (--ostraProcesses.Count == 0) {
+      unused = ostraProcesses.Processes;
+      ostraProcesses.Processes = 0;
+      ostraProcesses.Size = 0;
+    }
+    ostraProcessesUnblock(&oldset);
+    free(unused);
+  }
+  ostraProcessCleanupDescriptor(&cp->SignalPipeWriteEnd);
+}
+
+static void ostraProcessesSignalHandler(int signum, siginfo_t* info,
+                                        void* ucontext)
+{
+  (void)signum;
+  (void)info;
+  (void)ucontext;
+  int savedErrno = errno;
+  for (int i = 0; i < ostraProcesses.Count; ++i) {
+    // Keep at most one unread byte in each signal pipe.
+    plsysProcess* cp = ostraProcesses.Processes[i];
+    char buf = 1;
+    if (read(cp->PipeReadEnds[OSTRA_PIPE_SIGNAL], &buf, 1) < 0) {
+    }
+    buf = 1;
+    if (write(cp->SignalPipeWriteEnd, &buf, 1) < 0) {
+    }
+  }
+  errno = savedErrno;
+}
+
+// ---------------------------------------------------------------------------
+// Signals and process trees
+
+namespace {
+struct ostraProcessSignalInfo
+{
+  int Signal;
+  int Kind;
+  const char* Text;
+};
+} // namespace
+
+// Signals that ended a child, with the kind and text reported for them.
+static const ostraProcessSignalInfo ostraProcessSignals[] = {
+  { SIGSEGV, plsysProcess_Exception_Fault, "Segmentation fault" },
+  { SIGBUS, plsysProcess_Exception_Fault, "Bus error" },
+  { SIGFPE, plsysProcess_Exception_Numerical, "Floating-point exception" },
+  { SIGILL, plsysProcess_Exception_Illegal, "Illegal instruction" },
+  { SIGINT, plsysProcess_Exception_Interrupt, "User interrupt" },
+  { SIGABRT, plsysProcess_Exception_Other, "Child aborted" },
+  { SIGKILL, plsysProcess_Exception_Other, "Child killed" },
+  { SIGTERM, plsysProcess_Exception_Other, "Child terminated" },
+  { SIGHUP, plsysProcess_Exception_Other, "SIGHUP" },
+  { SIGQUIT, plsysProcess_Exception_Other, "SIGQUIT" },
+  { SIGTRAP, plsysProcess_Exception_Other, "SIGTRAP" },
+  { SIGUSR1, plsysProcess_Exception_Other, "SIGUSR1" },
+  { SIGUSR2, plsysProcess_Exception_Other, "SIGUSR2" },
+  { SIGPIPE, plsysProcess_Exception_Other, "SIGPIPE" },
+  { SIGALRM, plsysProcess_Exception_Other, "SIGALRM" },
+  { SIGCHLD, plsysProcess_Exception_Other, "SIGCHLD" },
+  { SIGCONT, plsysProcess_Exception_Other, "SIGCONT" },
+  { SIGSTOP, plsysProcess_Exception_Other, "SIGSTOP" },
+  { SIGTSTP, plsysProcess_Exception_Other, "SIGTSTP" },
+  { SIGTTIN, plsysProcess_Exception_Other, "SIGTTIN" },
+  { SIGTTOU, plsysProcess_Exception_Other, "SIGTTOU" },
+  { SIGURG, plsysProcess_Exception_Other, "SIGURG" },
+  { SIGXCPU, plsysProcess_Exception_Other, "SIGXCPU" },
+  { SIGXFSZ, plsysProcess_Exception_Other, "SIGXFSZ" },
+  { SIGVTALRM, plsysProcess_Exception_Other, "SIGVTALRM" },
+  { SIGPROF, plsysProcess_Exception_Other, "SIGPROF" },
+  { SIGWINCH, plsysProcess_Exception_Other, "SIGWINCH" },
+#ifdef SIGPOLL
+  { SIGPOLL, plsysProcess_Exception_Other, "SIGPOLL" },
+#endif
+#ifdef SIGPWR
+  { SIGPWR, plsysProcess_Exception_Other, "SIGPWR" },
+#endif
+  { SIGSYS, plsysProcess_Exception_Other, "SIGSYS" },
+};
+
+static void ostraProcessSetExitException(plsysProcess* cp, int sig)
+{
+  for (const ostraProcessSignalInfo& info : ostraProcessSignals) {
+    if (info.Signal == sig) {
+      cp->ExitException = info.Kind;
+      ostraProcessSetText(cp->ExceptionText, info.Text);
+      return;
+    }
+  }
+  cp->ExitException = plsysProcess_Exception_Other;
+  snprintf(cp->ExceptionText, sizeof(cp->ExceptionText), "Signal %d", sig);
+}
+
+static void ostraProcessRestoreDefaultSignalHandlers()
+{
+  static const int signals[] = {
+    SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP,  SIGABRT,  SIGIOT,
+    SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2,  SIGPIPE,  SIGALRM,
+    SIGTERM, SIGCHLD, SIGCONT, SIGTSTP,   SIGTTIN,  SIGTTOU,  SIGURG,
+    SIGXCPU, SIGXFSZ, SIGVTALRM, SIGPROF, SIGWINCH, SIGSYS,
+#ifdef SIGCLD
+    SIGCLD,
+#endif
+#ifdef SIGPOLL
+    SIGPOLL,
+#endif
+#ifdef SIGIO
+    SIGIO,
+#endif
+#ifdef SIGPWR
+    SIGPWR,
+#endif
+  };
+  struct sigaction act;
+  memset(&act, 0, sizeof(act));
+  act.sa_handler = SIG_DFL;
+  sigemptyset(&act.sa_mask);
+  for (size_t i = 0; i < sizeof(signals) / sizeof(signals[0]); ++i) {
+    sigaction(signals[i], &act, 0);
+  }
+}
+
+static void ostraProcessExit()
+{
+  _exit(0);
+}
+
+// In a child whose exec failed: report errno's text and end.
+static void ostraProcessChildErrorExit(int errorPipe)
+{
+  const char* text = strerror(errno);
+  size_t n = strnlen(text, OSTRA_PIPE_BUFFER_SIZE);
+  if (write(errorPipe, text, n) < 0) {
+  }
+  _exit(1);
+}
+
+static void ostraProcessKill(pid_t pid)
+{
+  // Stopped, the process cannot start more children while its tree is
+  // searched.
+  kill(pid, SIGSTOP);
+  FILE* ps = popen("ps -e -o pid,ppid", "r");
+  if (ps) {
+    if (fscanf(ps, "%*[^\n]\n") != EOF) {
+      int child = 0;
+      int parent = 0;
+      while (fscanf(ps, "%d %d\n", &child, &parent) == 2) {
+        if (parent == pid && child != pid) {
+          ostraProcessKill(child);
+        }
+      }
+    }
+    pclose(ps);
+  }
+  kill(pid, SIGKILL);
+}
+
+// Reaps a killed child; its identifier is then 0.
+static void ostraProcessReapBlocking(plsysProcess* cp, int i)
+{
+  while (waitpid(cp->ChildPids[i], &cp->ChildStatuses[i], 0) < 0 &&
+         errno == EINTR) {
+  }
+  cp->ChildPids[i] = 0;
+}
+
+static void ostraProcessKillChildren(plsysProcess* cp)
+{
+  if (!cp->ChildPids) {
+    return;
+  }
+  for (int i = 0; i < cp->CommandCount; ++i) {
+    if (cp->ChildPids[i]) {
+      ostraProcessKill(cp->ChildPids[i]);
+      ostraProcessReapBlocking(cp, i);
+    }
+  }
+}
+
+// ---------------------------------------------------------------------------
+// Starting
+
+static int ostraProcessInitialize(plsysProcess* cp)
+{
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    cp->PipeReadEnds[i] = -1;
+  }
+  cp->SignalPipeWriteEnd = -1;
+  cp->SelectFailed = 0;
+  cp->DeadlinePassed = 0;
+  cp->Killed = 0;
+  cp->OpenPipes = 0;
+  cp->LiveChildren = 0;
+  FD_ZERO(&cp->ReadySet);
+  cp->StartTime.tv_sec = -1;
+  cp->StartTime.tv_usec = -1;
+  cp->Deadline = cp->StartTime;
+  cp->State = plsysProcess_State_Starting;
+  cp->ExitException = plsysProcess_Exception_None;
+  cp->ExitCode = 1;
+  cp->ExitValue = 1;
+  cp->ErrorText[0] = '\0';
+  ostraProcessSetText(cp->ExceptionText, "No exception");
+
+  free(cp->ChildPids);
+  free(cp->ChildStatuses);
+  free(cp->SavedDirectory);
+  cp->ChildPids = static_cast<pid_t*>(calloc(cp->CommandCount, sizeof(pid_t)));
+  cp->ChildStatuses = static_cast<int*>(calloc(cp->CommandCount, sizeof(int)));
+  cp->SavedDirectory = 0;
+  cp->SavedDirectorySize = 0;
+  if (cp->WorkingDirectory) {
+    cp->SavedDirectorySize = 4096;
+    cp->SavedDirectory = static_cast<char*>(malloc(cp->SavedDirectorySize));
+  }
+  return cp->ChildPids && cp->ChildStatuses &&
+    (!cp->WorkingDirectory || cp->SavedDirectory);
+}
+
+static void ostraProcessClosePipes(plsysProcess* cp)
+{
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    int fd = cp->PipeReadEnds[i];
+    if (fd < 0) {
+      continue;
+    }
+    if (FD_ISSET(fd, &cp->ReadySet)) {
+      // Drain what select saw so that a writer is not left hanging on it.
+      FD_CLR(fd, &cp->ReadySet);
+      while (read(fd, cp->ReadBuffer, OSTRA_PIPE_BUFFER_SIZE) < 0 &&
+             errno == EINTR) {
+      }
+    }
+    ostraProcessCleanupDescriptor(&cp->PipeReadEnds[i]);
+    --cp->OpenPipes;
+  }
+}
+
+static void ostraProcessChangeToSavedDirectory(plsysProcess* cp)
+{
+  if (cp->SavedDirectory) {
+    while (chdir(cp->SavedDirectory) < 0 && errno == EINTR) {
+    }
+  }
+}
+
+static void ostraProcessCleanup(plsysProcess* cp, int error)
+{
+  if (error) {
+    if (cp->ErrorText[0] == '\0') {
+      ostraProcessSetErrorFromErrno(cp);
+    }
+    cp->State = plsysProcess_State_Error;
+    ostraProcessKillChildren(cp);
+    ostraProcessChangeToSavedDirectory(cp);
+  }
+  // Not registered when detached; removing anyway stays right if the
+  // option changed while the children ran.
+  ostraProcessesRemove(cp);
+  free(cp->ChildPids);
+  cp->ChildPids = 0;
+  free(cp->SavedDirectory);
+  cp->SavedDirectory = 0;
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    ostraProcessCleanupDescriptor(&cp->PipeReadEnds[i]);
+  }
+}
+
+// Replaces *writeEnd by a new file opened for writing.
+static int ostraProcessSetupOutputPipeFile(int* writeEnd, const char* name)
+{
+  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  if (fd < 0) {
+    return 0;
+  }
+  if (!ostraProcessSetCloseOnExec(fd)) {
+    ostraProcessCleanupDescriptor(&fd);
+    return 0;
+  }
+  ostraProcessCleanupDescriptor(writeEnd);
+  *writeEnd = fd;
+  return 1;
+}
+
+// Replaces *writeEnd by a copy of the caller's pipe write end; the copy
+// lets the parent close its end without closing the caller's.
+static int ostraProcessSetupOutputPipeNative(int* writeEnd, const int p[2])
+{
+  // The caller may have closed the other end already.
+  if (p[0] >= 0) {
+    ostraProcessSetCloseOnExec(p[0]);
+  }
+  if (!ostraProcessSetCloseOnExec(p[1])) {
+    return 0;
+  }
+  int fd = fcntl(p[1], F_DUPFD_CLOEXEC, 3);
+  if (fd < 0) {
+    return 0;
+  }
+  ostraProcessCleanupDescriptor(writeEnd);
+  *writeEnd = fd;
+  return 1;
+}
+
+// Applies the file, shared or native setting of output stream prPipe to
+// the write end of the pipe just made for it.
+static int ostraProcessSetupOutput(plsysProcess* cp, int prPipe,
+                                   int* writeEnd, int sharedFd)
+{
+  int i = prPipe - 1;
+  if (cp->PipeFiles[i]) {
+    return ostraProcessSetupOutputPipeFile(writeEnd, cp->PipeFiles[i]);
+  }
+  if (cp->PipeShared[i]) {
+    ostraProcessCleanupDescriptor(writeEnd);
+    *writeEnd = sharedFd;
+    return 1;
+  }
+  if (cp->PipeNative[i][1] >= 0) {
+    return ostraProcessSetupOutputPipeNative(writeEnd, cp->PipeNative[i]);
+  }
+  return 1;
+}
+
+// Makes a pipe with both ends close-on-exec.
+static int ostraProcessMakePipe(int p[2])
+{
+  if (pipe(p) < 0) {
+    return 0;
+  }
+  if (!ostraProcessSetCloseOnExec(p[0]) || !ostraProcessSetCloseOnExec(p[1])) {
+    ostraProcessCleanupDescriptor(&p[0]);
+    ostraProcessCleanupDescriptor(&p[1]);
+    return 0;
+  }
+  return 1;
+}
+
+// Moves each standard descriptor into place, never clobbering a source
+// that sits on another standard number.
+static void ostraProcessChildSetupStreams(const ostraProcessCreateInformation* si)
+{
+  int fds[3] = { si->StdIn, si->StdOut, si->StdErr };
+  for (int k = 0; k < 3; ++k) {
+    if (fds[k] >= 0 && fds[k] < 3 && fds[k] != k) {
+      fds[k] = fcntl(fds[k], F_DUPFD, 3);
+    }
+  }
+  if (fds[0] < 0) {
+    close(0);
+  }
+  for (int k = 0; k < 3; ++k) {
+    if (fds[k] >= 0 && fds[k] != k) {
+      dup2(fds[k], k);
+    }
+    fcntl(k, F_SETFD, 0);
+  }
+}
+
+static void ostraProcessChildExecute(plsysProcess* cp, int index,
+                                     const ostraProcessCreateInformation* si)
+{
+  close(si->ErrorPipe[0]);
+  ostraProcessChildSetupStreams(si);
+  ostraProcessRestoreDefaultSignalHandlers();
+  execvp(cp->Commands[index][0], cp->Commands[index]);
+  ostraProcessChildErrorExit(si->ErrorPipe[1]);
+}
+
+// Reads up to size bytes until end of file; returns the count.
+static size_t ostraProcessReadAll(int fd, char* buffer, size_t size)
+{
+  size_t total = 0;
+  while (total < size) {
+    ssize_t n = read(fd, buffer + total, size - total);
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      break;
+    }
+    total += static_cast<size_t>(n);
+  }
+  return total;
+}
+
+// With the detach option the child forks again at once and the grandchild,
+// which no one waits for, becomes the child.  The grandchild sends its own
+// identifier before anything else goes into the error pipe, so that the
+// text of a failed exec cannot overtake it.
+static pid_t ostraProcessFork(plsysProcess* cp,
+                              const ostraProcessCreateInformation* si)
+{
+  if (!cp->DetachOption) {
+    return fork();
+  }
+  pid_t middle = fork();
+  if (middle == 0) {
+    if (fork() == 0) {
+      int id = static_cast<int>(getpid());
+      if (write(si->ErrorPipe[1], &id, sizeof(id)) < 0) {
+      }
+      return 0;
+    }
+    ostraProcessExit();
+  }
+  return middle;
+}
+
+// Parent side of a detached fork: the grandchild's identifier, or -1.
+static pid_t ostraProcessReadDetachedPid(int errorPipe, pid_t middle)
+{
+  int id = 0;
+  size_t n = ostraProcessReadAll(errorPipe, reinterpret_cast<char*>(&id),
+                                 sizeof(id));
+  int status = 0;
+  while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
+  }
+  if (n != sizeof(id)) {
+    errno = EAGAIN;
+    return -1;
+  }
+  return static_cast<pid_t>(id);
+}
+
+static int ostraProcessOpenInput(plsysProcess* cp, int index, int* readEnd,
+                                 ostraProcessCreateInformation* si)
+{
+  const int i = plsysProcess_Pipe_STDIN - 1;
+  si->StdIn = -1;
+  if (index > 0) {
+    si->StdIn = *readEnd;
+    *readEnd = -1;
+  } else if (cp->PipeFiles[i]) {
+    si->StdIn = open(cp->PipeFiles[i], O_RDONLY);
+    if (si->StdIn < 0 || !ostraProcessSetCloseOnExec(si->StdIn)) {
+      ostraProcessCleanupDescriptor(&si->StdIn);
+      return 0;
+    }
+  } else if (cp->PipeShared[i]) {
+    si->StdIn = 0;
+  } else if (cp->PipeNative[i][0] >= 0) {
+    // The caller may have closed the write end already.
+    if (cp->PipeNative[i][1] >= 0) {
+      ostraProcessSetCloseOnExec(cp->PipeNative[i][1]);
+    }
+    if (!ostraProcessSetCloseOnExec(cp->PipeNative[i][0])) {
+      return 0;
+    }
+    si->StdIn = cp->PipeNative[i][0];
+  }
+  return 1;
+}
+
+// Closes the parent's copies of the child's input and output.
+static void ostraProcessCloseChildStreams(ostraProcessCreateInformation* si,
+                                          int stdinShared)
+{
+  if (!stdinShared) {
+    ostraProcessCleanupDescriptor(&si->StdIn);
+  }
+  if (si->StdOut != 1) {
+    ostraProcessCleanupDescriptor(&si->StdOut);
+  }
+}
+
+// Forks child index and waits until it has exec'ed; the text a failed
+// exec reports becomes ErrorText.
+static int ostraProcessStartChild(plsysProcess* cp, int index,
+                                  ostraProcessCreateInformation* si)
+{
+  pid_t pid = ostraProcessFork(cp, si);
+  if (pid < 0) {
+    return 0;
+  }
+  if (pid == 0) {
+    ostraProcessChildExecute(cp, index, si);
+  }
+  ostraProcessCleanupDescriptor(&si->ErrorPipe[1]);
+  if (cp->DetachOption) {
+    pid = ostraProcessReadDetachedPid(si->ErrorPipe[0], pid);
+    if (pid < 0) {
+      return 0;
+    }
+  }
+  cp->ChildPids[index] = pid;
+  ++cp->LiveChildren;
+  size_t n = ostraProcessReadAll(si->ErrorPipe[0], cp->ErrorText,
+                                 OSTRA_PIPE_BUFFER_SIZE);
+  cp->ErrorText[n] = '\0';
+  return n == 0;
+}
+
+static int ostraProcessCreate(plsysProcess* cp, int index,
+                              ostraProcessCreateInformation* si, int* readEnd)
+{
+  int stdinShared = index == 0 && cp->PipeShared[0];
+  int outPipe[2] = { -1, -1 };
+  si->StdOut = -1;
+  si->ErrorPipe[0] = -1;
+  si->ErrorPipe[1] = -1;
+  if (!ostraProcessOpenInput(cp, index, readEnd, si)) {
+    return 0;
+  }
+  int ok = ostraProcessMakePipe(outPipe);
+  if (ok) {
+    *readEnd = outPipe[0];
+    si->StdOut = outPipe[1];
+    if (index == cp->CommandCount - 1) {
+      ok = ostraProcessSetupOutput(cp, plsysProcess_Pipe_STDOUT, &si->StdOut,
+                                   1);
+    }
+  }
+  if (ok && pipe(si->ErrorPipe) < 0) {
+    ok = 0;
+  }
+  ok = ok && ostraProcessSetCloseOnExec(si->ErrorPipe[1]) &&
+    ostraProcessStartChild(cp, index, si);
+  int savedErrno = errno;
+  ostraProcessCleanupDescriptor(&si->ErrorPipe[0]);
+  ostraProcessCleanupDescriptor(&si->ErrorPipe[1]);
+  // A native standard input stays the caller's until a child has it.
+  int nativeStdIn = index == 0 && !stdinShared && !cp->PipeFiles[0];
+  ostraProcessCloseChildStreams(si, stdinShared || (!ok && nativeStdIn));
+  errno = savedErrno;
+  return ok;
+}
+
+// Standard-error pipe shared by all children; its write end in *writeEnd.
+static int ostraProcessSetupStderr(plsysProcess* cp, int* writeEnd)
+{
+  int p[2];
+  if (!ostraProcessMakePipe(p)) {
+    return 0;
+  }
+  cp->PipeReadEnds[OSTRA_PIPE_STDERR] = p[0];
+  *writeEnd = p[1];
+  return ostraProcessSetNonBlocking(p[0]) &&
+    ostraProcessSetupOutput(cp, plsysProcess_Pipe_STDERR, writeEnd, 2);
+}
+
+static int ostraProcessStartAll(plsysProcess* cp, int* stderrWrite,
+                                int* readEnd)
+{
+  if (cp->WorkingDirectory) {
+    if (!getcwd(cp->SavedDirectory, cp->SavedDirectorySize)) {
+      // Nothing to go back to.
+      free(cp->SavedDirectory);
+      cp->SavedDirectory = 0;
+      return 0;
+    }
+    int r;
+    while ((r = chdir(cp->WorkingDirectory)) < 0 && errno == EINTR) {
+    }
+    if (r < 0) {
+      return 0;
+    }
+  }
+  if (!cp->DetachOption && !ostraProcessesAdd(cp)) {
+    return 0;
+  }
+  if (!ostraProcessSetupStderr(cp, stderrWrite)) {
+    return 0;
+  }
+  cp->StartTime = ostraProcessTimeGetCurrent();
+  cp->Deadline.tv_sec = -1;
+  cp->Deadline.tv_usec = -1;
+  ostraProcessCreateInformation si;
+  si.StdErr = *stderrWrite;
+  for (int i = 0; i < cp->CommandCount; ++i) {
+    if (!ostraProcessCreate(cp, i, &si, readEnd)) {
+      return 0;
+    }
+  }
+  if (!ostraProcessSetNonBlocking(*readEnd)) {
+    return 0;
+  }
+  cp->PipeReadEnds[OSTRA_PIPE_STDOUT] = *readEnd;
+  *readEnd = -1;
+  return 1;
+}
+
+void plsysProcess_Execute(plsysProcess* cp)
+{
+  if (!cp || cp->State == plsysProcess_State_Executing) {
+    return;
+  }
+  if (cp->CommandCount == 0) {
+    ostraProcessSetText(cp->ErrorText, "No command");
+    cp->State = plsysProcess_State_Error;
+    return;
+  }
+  if (!ostraProcessInitialize(cp)) {
+    ostraProcessSetText(cp->ErrorText, "Out of memory");
+    cp->State = plsysProcess_State_Error;
+    return;
+  }
+  int stderrWrite = -1;
+  int readEnd = -1;
+  if (!ostraProcessStartAll(cp, &stderrWrite, &readEnd)) {
+    ostraProcessCleanup(cp, 1);
+    ostraProcessCleanupDescriptor(&readEnd);
+    if (stderrWrite != 2) {
+      ostraProcessCleanupDescriptor(&stderrWrite);
+    }
+    return;
+  }
+  if (stderrWrite != 2) {
+    ostraProcessCleanupDescriptor(&stderrWrite);
+  }
+  ostraProcessChangeToSavedDirectory(cp);
+  free(cp->SavedDirectory);
+  cp->SavedDirectory = 0;
+  cp->OpenPipes = OSTRA_PIPE_COUNT;
+  cp->State = plsysProcess_State_Executing;
+  cp->Detached = cp->DetachOption;
+}
+
+// ---------------------------------------------------------------------------
+// Waiting
+
+// Reaps every child that has ended.
+static void ostraProcessDestroy(plsysProcess* cp)
+{
+  for (int i = 0; i < cp->CommandCount; ++i) {
+    if (!cp->ChildPids[i]) {
+      continue;
+    }
+    pid_t r;
+    while ((r = waitpid(cp->ChildPids[i], &cp->ChildStatuses[i], WNOHANG)) <
+             0 &&
+           errno == EINTR) {
+    }
+    if (r > 0) {
+      cp->ChildPids[i] = 0;
+      // With no child left the signal pipe reports end of file.
+      if (--cp->LiveChildren == 0) {
+        ostraProcessCleanupDescriptor(&cp->SignalPipeWriteEnd);
+      }
+    } else if (r < 0 && cp->State != plsysProcess_State_Error) {
+      ostraProcessSetErrorFromErrno(cp);
+      cp->State = plsysProcess_State_Error;
+    }
+  }
+}
+
+static void ostraProcessGetTimeoutTime(plsysProcess* cp, ostraProcessWait* wd)
+{
+  if (cp->Timeout > 0 && cp->Deadline.tv_sec < 0) {
+    cp->Deadline = ostraProcessTimeAdd(
+      cp->StartTime, ostraProcessTimeFromDouble(cp->Timeout));
+  }
+  wd->TimeoutTime = cp->Deadline;
+  if (wd->UserTimeout) {
+    ostraProcessTime userTime =
+      ostraProcessTimeAdd(ostraProcessTimeGetCurrent(),
+                          ostraProcessTimeFromDouble(*wd->UserTimeout));
+    if (wd->TimeoutTime.tv_sec < 0 ||
+        ostraProcessTimeLess(userTime, wd->TimeoutTime)) {
+      wd->TimeoutTime = userTime;
+      wd->User = 1;
+    }
+  }
+}
+
+// Returns 1 when the deadline has passed, else stores the time left.
+static int ostraProcessGetTimeoutLeft(const ostraProcessWait* wd,
+                                      ostraProcessTime* left, int zeroIsExpired)
+{
+  *left = ostraProcessTimeSubtract(wd->TimeoutTime,
+                                   ostraProcessTimeGetCurrent());
+  if (left->tv_sec < 0 && wd->User && *wd->UserTimeout <= 0) {
+    // The caller asked for a poll.
+    left->tv_sec = 0;
+    left->tv_usec = 0;
+  }
+  if (left->tv_sec < 0) {
+    return 1;
+  }
+  return zeroIsExpired && left->tv_sec == 0 && left->tv_usec == 0;
+}
+
+// Serves the descriptors select left ready.  Returns 1 when data went to
+// the caller.
+static int ostraProcessServeReady(plsysProcess* cp, char** data, int* length,
+                                  ostraProcessWait* wd)
+{
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    int fd = cp->PipeReadEnds[i];
+    if (fd < 0 || !FD_ISSET(fd, &cp->ReadySet)) {
+      continue;
+    }
+    FD_CLR(fd, &cp->ReadySet);
+    ssize_t n;
+    while ((n = read(fd, cp->ReadBuffer, OSTRA_PIPE_BUFFER_SIZE)) < 0 &&
+           errno == EINTR) {
+    }
+    if (n > 0) {
+      if (i == OSTRA_PIPE_SIGNAL) {
+        ostraProcessDestroy(cp);
+      } else if (data) {
+        *data = cp->ReadBuffer;
+        *length = static_cast<int>(n);
+        wd->PipeId = i == OSTRA_PIPE_STDOUT ? plsysProcess_Pipe_STDOUT
+                                            : plsysProcess_Pipe_STDERR;
+        return 1;
+      }
+    } else if (n == 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
+      ostraProcessCleanupDescriptor(&cp->PipeReadEnds[i]);
+      --cp->OpenPipes;
+    }
+  }
+  return 0;
+}
+
+// Puts every open read end into ReadySet; returns the highest, or -1.
+static int ostraProcessFillReadySet(plsysProcess* cp)
+{
+  int maxfd = -1;
+  FD_ZERO(&cp->ReadySet);
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    int fd = cp->PipeReadEnds[i];
+    if (fd >= 0) {
+      FD_SET(fd, &cp->ReadySet);
+      maxfd = fd > maxfd ? fd : maxfd;
+    }
+  }
+  return maxfd;
+}
+
+static int ostraProcessDescriptorsFitSelect(plsysProcess* cp)
+{
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    if (cp->PipeReadEnds[i] >= FD_SETSIZE) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+// Waits for a read end to become ready; returns select's result, or -1
+// with errno set.  With no read end open, returns -2.
+static int ostraProcessSelect(plsysProcess* cp, struct timeval* timeout)
+{
+  if (!ostraProcessDescriptorsFitSelect(cp)) {
+    errno = EBADF;
+    return -1;
+  }
+  int r = -1;
+  int maxfd;
+  // A signal leaves the set undefined: fill it for every try.
+  while ((maxfd = ostraProcessFillReadySet(cp)) >= 0 &&
+         (r = select(maxfd + 1, &cp->ReadySet, 0, 0, timeout)) < 0 &&
+         errno == EINTR) {
+  }
+  return maxfd < 0 ? -2 : r;
+}
+
+// One wait step; returns 1 to go on waiting, 0 when the wait is over.
+static int ostraProcessWaitForPipe(plsysProcess* cp, char** data, int* length,
+                                   ostraProcessWait* wd)
+{
+  if (ostraProcessServeReady(cp, data, length, wd)) {
+    return 0;
+  }
+  FD_ZERO(&cp->ReadySet);
+  struct timeval tv;
+  struct timeval* timeout = 0;
+  if (wd->TimeoutTime.tv_sec >= 0) {
+    ostraProcessTime left;
+    if (ostraProcessGetTimeoutLeft(wd, &left, 0)) {
+      wd->Expired = 1;
+      return 0;
+    }
+    tv.tv_sec = static_cast<time_t>(left.tv_sec);
+    tv.tv_usec = static_cast<suseconds_t>(left.tv_usec);
+    timeout = &tv;
+  }
+  int r = ostraProcessSelect(cp, timeout);
+  if (r == -2) {
+    FD_ZERO(&cp->ReadySet);
+    return 0;
+  }
+  if (r == 0) {
+    wd->Expired = 1;
+    return 0;
+  }
+  if (r < 0) {
+    ostraProcessSetErrorFromErrno(cp);
+    FD_ZERO(&cp->ReadySet);
+    plsysProcess_Kill(cp);
+    cp->Killed = 0;
+    cp->SelectFailed = 1;
+  }
+  return 1;
+}
+
+int plsysProcess_WaitForData(plsysProcess* cp, char** data, int* length,
+                             double* userTimeout)
+{
+  if (!cp || cp->State != plsysProcess_State_Executing || cp->Killed ||
+      cp->DeadlinePassed) {
+    return plsysProcess_Pipe_None;
+  }
+  ostraProcessWait wd;
+  wd.TimeoutTime.tv_sec = -1;
+  wd.TimeoutTime.tv_usec = -1;
+  wd.User = 0;
+  wd.UserTimeout = userTimeout;
+  wd.PipeId = 0;
+  wd.Expired = 0;
+  ostraProcessTime userStartTime = { 0, 0 };
+  if (userTimeout) {
+    userStartTime = ostraProcessTimeGetCurrent();
+  }
+  ostraProcessGetTimeoutTime(cp, &wd);
+  while (cp->OpenPipes > 0 && ostraProcessWaitForPipe(cp, data, length, &wd)) {
+  }
+  if (userTimeout) {
+    ostraProcessTime spent = ostraProcessTimeSubtract(
+      ostraProcessTimeGetCurrent(), userStartTime);
+    *userTimeout -= ostraProcessTimeToDouble(spent);
+    if (*userTimeout < 0) {
+      *userTimeout = 0;
+    }
+  }
+  if (wd.PipeId) {
+    return wd.PipeId;
+  }
+  if (!wd.Expired) {
+    return plsysProcess_Pipe_None;
+  }
+  if (wd.User) {
+    return plsysProcess_Pipe_Timeout;
+  }
+  // The handle's own limit has passed.
+  plsysProcess_Kill(cp);
+  cp->Killed = 0;
+  cp->DeadlinePassed = 1;
+  return plsysProcess_Pipe_None;
+}
+
+static void ostraProcessRecordStatus(plsysProcess* cp)
+{
+  int status = cp->ChildStatuses[cp->CommandCount - 1];
+  if (WIFEXITED(status)) {
+    cp->State = plsysProcess_State_Exited;
+    cp->ExitException = plsysProcess_Exception_None;
+    cp->ExitCode = status;
+    cp->ExitValue = WEXITSTATUS(status);
+  } else if (WIFSIGNALED(status)) {
+    cp->State = plsysProcess_State_Exception;
+    cp->ExitCode = status;
+    ostraProcessSetExitException(cp, WTERMSIG(status));
+  } else {
+    ostraProcessSetText(cp->ErrorText, "Error getting child return code.");
+    cp->State = plsysProcess_State_Error;
+  }
+}
+
+int plsysProcess_WaitForExit(plsysProcess* cp, double* userTimeout)
+{
+  if (!cp || cp->State != plsysProcess_State_Executing) {
+    return 1;
+  }
+  int prPipe;
+  while ((prPipe = plsysProcess_WaitForData(cp, 0, 0, userTimeout)) !=
+         plsysProcess_Pipe_None) {
+    if (prPipe == plsysProcess_Pipe_Timeout) {
+      return 0;
+    }
+  }
+  if (cp->State != plsysProcess_State_Error) {
+    if (cp->SelectFailed) {
+      cp->State = plsysProcess_State_Error;
+    } else if (cp->Killed) {
+      cp->State = plsysProcess_State_Killed;
+    } else if (cp->DeadlinePassed) {
+      cp->State = plsysProcess_State_Expired;
+    } else {
+      ostraProcessRecordStatus(cp);
+    }
+  }
+  ostraProcessCleanup(cp, 0);
+  return 1;
+}
+
+void plsysProcess_Kill(plsysProcess* cp)
+{
+  if (!cp || cp->State != plsysProcess_State_Executing) {
+    return;
+  }
+  ostraProcessCleanupDescriptor(&cp->SignalPipeWriteEnd);
+  ostraProcessClosePipes(cp);
+  cp->Killed = 1;
+  ostraProcessKillChildren(cp);
+  cp->LiveChildren = 0;
+}
+
+void plsysProcess_Disown(plsysProcess* cp)
+{
+  if (!cp || !cp->Detached || cp->State != plsysProcess_State_Executing ||
+      cp->DeadlinePassed || cp->Killed) {
+    return;
+  }
+  ostraProcessClosePipes(cp);
+  ostraProcessCleanup(cp, 0);
+  cp->State = plsysProcess_State_Disowned;
+}

@@ -1,0 +1,73 @@
+#ifndef plGeneratedFileStream_h
+#define plGeneratedFileStream_h
+
+#include <fstream>
+#include <string>
+
+// Name bookkeeping and commit logic of a generated file: the content is
+// written to DestinationName + ".tmp" and moved into place on commit.
+class plGeneratedFileStreamBase
+{
+public:
+  plGeneratedFileStreamBase();
+  // Commits once more; finds nothing to do after an explicit Close.
+  ~plGeneratedFileStreamBase();
+
+  // Replaces the destination; a null name gives an empty destination,
+  // which makes the commit replace nothing.
+  void SetName(const char* name);
+
+protected:
+  // Sets the names, removes a stale temporary file and creates its
+  // directory; failures show as a stream that does not open.
+  void Open(const char* name);
+  // Replaces the destination from the temporary file when due and removes
+  // the temporary. True when a replacement was attempted; a failed rename
+  // or compression is reported through plSystemTools::Error.
+  bool Close();
+
+  // False when either file cannot be opened or a write fails.
+  static bool CompressFile(const char* in, const char* out);
+  // A plain rename; reports nothing.
+  static bool RenameFile(const char* from, const char* to);
+
+  std::string DestinationName;
+  std::string TemporaryName;
+  bool CopyIfDifferent = false;
+  // Whether the stream was neither failed nor bad when it was closed.
+  bool StreamGood = false;
+  bool Compression = false;
+  // When compressing, the destination gets a ".gz" suffix.
+  bool CompressionExtraExtension = true;
+
+private:
+  bool ReplaceDestination(std::string const& finalName);
+  bool CompressInto(std::string const& finalName);
+};
+
+// Output file stream whose destination is replaced only on Close (or
+// destruction), optionally only when the content changed.
+class plGeneratedFileStream
+  : public plGeneratedFileStreamBase
+  , public std::ofstream
+{
+public:
+  plGeneratedFileStream();
+  // Opens the temporary file; unless quiet, a failure is reported through
+  // plSystemTools::Error. Callers test the stream state.
+  explicit plGeneratedFileStream(const char* name, bool quiet = false);
+  // Commits what was written unless Close already did.
+  ~plGeneratedFileStream();
+
+  // (Re)starts the stream on a new destination, as the constructor does.
+  plGeneratedFileStream& Open(const char* name, bool quiet = false,
+                              bool binary = false);
+  // Closes the file and commits; true when a replacement was attempted.
+  bool Close();
+
+  void SetCopyIfDifferent(bool copyIfDifferent);
+  void SetCompression(bool compression);
+  void SetCompressionExtraExtension(bool extraExtension);
+};
+
+#endif

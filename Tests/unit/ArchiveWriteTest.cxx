@@ -1,0 +1,245 @@
+#include "plArchiveWrite.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+
+#include <archive.h>
+#include <archive_entry.h>
+#include <unistd.h>
+
+namespace {
+
+struct ReadEntry
+{
+  mode_t Type;
+  std::string Data;
+  std::string Link;
+};
+
+struct ReadBack
+{
+  bool Ok = false;
+  int Filter = -1;
+  int Format = -1;
+  std::vector<std::string> Order;
+  std::map<std::string, ReadEntry> Entries;
+};
+
+ReadBack ReadArchive(std::string const& bytes)
+{
+  ReadBack rb;
+  struct archive* a = archive_read_new();
+  archive_read_support_filter_all(a);
+  archive_read_support_format_all(a);
+  if (archive_read_open_memory(a, bytes.data(), bytes.size()) != ARCHIVE_OK) {
+    archive_read_free(a);
+    return rb;
+  }
+  struct archive_entry* e;
+  int r;
+  while ((r = archive_read_next_header(a, &e)) == ARCHIVE_OK) {
+    ReadEntry re;
+    re.Type = archive_entry_filetype(e);
+    if (const char* l = archive_entry_symlink(e)) {
+      re.Link = l;
+    }
+    char buf[4096];
+    la_ssize_t n;
+    while ((n = archive_read_data(a, buf, sizeof(buf))) > 0) {
+      re.Data.append(buf, static_cast<size_t>(n));
+    }
+    // The writers mark directories with a trailing slash.
+    std::string name = archive_entry_pathname(e);
+    if (!name.empty() && name.back() == '/') {
+      name.pop_back();
+    }
+    rb.Order.push_back(name);
+    rb.Entries[rb.Order.back()] = re;
+  }
+  rb.Ok = r == ARCHIVE_EOF;
+  rb.Filter = archive_filter_code(a, 0);
+  rb.Format = archive_format(a) & ARCHIVE_FORMAT_BASE_MASK;
+  archive_read_free(a);
+  return rb;
+}
+
+class ArchiveWrite : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/plarwXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    this->Dir = tmpl;
+    std::string top = this->Dir + "/dir";
+    std::filesystem::create_directories(top + "/sub");
+    std::ofstream(top + "/a.txt") << "hello\n";
+    std::ofstream(top + "/empty");
+    // Larger than one copy block, and not a multiple of it.
+    for (int i = 0; i < 40000; ++i) {
+      this->Big.push_back(static_cast<char>(i * 7));
+    }
+    std::ofstream(top + "/sub/big.bin", std::ios::binary) << this->Big;
+    ASSERT_EQ(symlink("a.txt", (top + "/link").c_str()), 0);
+    ASSERT_EQ(symlink("sub", (top + "/dirlink").c_str()), 0);
+  }
+  void TearDown() override { std::filesystem::remove_all(this->Dir); }
+
+  std::string Dir;
+  std::string Big;
+};
+
+// A zip read as a stream (behind a compression filter) cannot tell a link
+// from a file: its link target then shows as the file's data.
+void ExpectTree(ReadBack const& rb, std::string const& root,
+                bool linksAsData)
+{
+  ASSERT_TRUE(rb.Ok);
+  ASSERT_EQ(rb.Entries.size(), 7u);
+  // A directory comes before its contents.
+  EXPECT_EQ(rb.Order[0], root);
+  auto at = [&](const char* name) -> ReadEntry const& {
+    static ReadEntry none{ 0, "<missing>", "" };
+    auto it = rb.Entries.find(root + name);
+    return it == rb.Entries.end() ? none : it->second;
+  };
+  EXPECT_EQ(at("/a.txt").Data, "hello\n");
+  EXPECT_EQ(at("/a.txt").Type, AE_IFREG);
+  EXPECT_EQ(at("/empty").Data, "");
+  EXPECT_EQ(at("/empty").Type, AE_IFREG);
+  EXPECT_EQ(at("/sub").Type, AE_IFDIR);
+  auto expectLink = [&](const char* name, const char* target) {
+    ReadEntry const& e = at(name);
+    if (linksAsData) {
+      EXPECT_EQ(e.Data, target) << name;
+    } else {
+      EXPECT_EQ(e.Type, AE_IFLNK) << name;
+      EXPECT_EQ(e.Link, target) << name;
+    }
+  };
+  expectLink("/link", "a.txt");
+  // A link to a directory is stored, not followed.
+  expectLink("/dirlink", "sub");
+  EXPECT_EQ(rb.Entries.count(root + "/dirlink/big.bin"), 0u);
+}
+
+struct RoundTripCase
+{
+  plArchiveWrite::Compress Compress;
+  plArchiveWrite::Type Type;
+  int Filter;
+  int Format;
+};
+
+class ArchiveWriteRoundTrip
+  : public ArchiveWrite
+  , public ::testing::WithParamInterface<RoundTripCase>
+{
+};
+
+TEST_P(ArchiveWriteRoundTrip, ReadsBackTheTree)
+{
+  RoundTripCase const& c = GetParam();
+  std::ostringstream out;
+  {
+    plArchiveWrite a(out, c.Compress, c.Type);
+    ASSERT_TRUE(a) << a.GetErrorText();
+    EXPECT_TRUE(a.Add(this->Dir + "/dir/", this->Dir.size() + 1));
+    EXPECT_EQ(a.GetErrorText(), "");
+  }
+  ReadBack rb = ReadArchive(out.str());
+  EXPECT_EQ(rb.Filter, c.Filter);
+  EXPECT_EQ(rb.Format, c.Format);
+  ExpectTree(rb, "dir",
+             c.Type == plArchiveWrite::Zip && c.Filter != ARCHIVE_FILTER_NONE);
+  EXPECT_EQ(rb.Entries["dir/sub/big.bin"].Data, this->Big);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Kinds, ArchiveWriteRoundTrip,
+  ::testing::Values(
+    RoundTripCase{ plArchiveWrite::NoCompression, plArchiveWrite::PaxTar,
+                   ARCHIVE_FILTER_NONE, ARCHIVE_FORMAT_TAR },
+    RoundTripCase{ plArchiveWrite::UnixCompress, plArchiveWrite::PaxTar,
+                   ARCHIVE_FILTER_COMPRESS, ARCHIVE_FORMAT_TAR },
+    RoundTripCase{ plArchiveWrite::Gzip, plArchiveWrite::PaxTar,
+                   ARCHIVE_FILTER_GZIP, ARCHIVE_FORMAT_TAR },
+    RoundTripCase{ plArchiveWrite::Bzip2, plArchiveWrite::PaxTar,
+                   ARCHIVE_FILTER_BZIP2, ARCHIVE_FORMAT_TAR },
+    RoundTripCase{ plArchiveWrite::Lzma, plArchiveWrite::PaxTar,
+                   ARCHIVE_FILTER_LZMA, ARCHIVE_FORMAT_TAR },
+    RoundTripCase{ plArchiveWrite::Xz, plArchiveWrite::PaxTar,
+                   ARCHIVE_FILTER_XZ, ARCHIVE_FORMAT_TAR },
+    RoundTripCase{ plArchiveWrite::NoCompression, plArchiveWrite::Zip,
+                   ARCHIVE_FILTER_NONE, ARCHIVE_FORMAT_ZIP },
+    RoundTripCase{ plArchiveWrite::Gzip, plArchiveWrite::Zip,
+                   ARCHIVE_FILTER_GZIP, ARCHIVE_FORMAT_ZIP },
+    RoundTripCase{ plArchiveWrite::Bzip2, plArchiveWrite::Zip,
+                   ARCHIVE_FILTER_BZIP2, ARCHIVE_FORMAT_ZIP },
+    RoundTripCase{ plArchiveWrite::Xz, plArchiveWrite::Zip,
+                   ARCHIVE_FILTER_XZ, ARCHIVE_FORMAT_ZIP }));
+
+TEST_F(ArchiveWrite, PrefixSkipAndListing)
+{
+  std::ostringstream out;
+  testing::internal::CaptureStdout();
+  {
+    plArchiveWrite a(out, plArchiveWrite::NoCompression);
+    a.SetListEntries(true);
+    // Skipping the whole top directory leaves its own entry out.
+    std::string top = this->Dir + "/dir/sub";
+    EXPECT_TRUE(a.Add(top, top.size() + 1, "pkg-1.0/"));
+    EXPECT_TRUE(a.Add(this->Dir + "/dir/a.txt", this->Dir.size() + 1, "pkg-1.0/"));
+  }
+  std::string listed = testing::internal::GetCapturedStdout();
+  EXPECT_EQ(listed, "pkg-1.0/big.bin\npkg-1.0/dir/a.txt\n");
+  ReadBack rb = ReadArchive(out.str());
+  ASSERT_TRUE(rb.Ok);
+  EXPECT_EQ(rb.Order,
+            (std::vector<std::string>{ "pkg-1.0/big.bin", "pkg-1.0/dir/a.txt" }));
+}
+
+TEST_F(ArchiveWrite, FirstErrorIsKept)
+{
+  std::ostringstream out;
+  plArchiveWrite a(out, plArchiveWrite::NoCompression);
+  std::string missing = this->Dir + "/missing";
+  EXPECT_FALSE(a.Add(missing));
+  EXPECT_FALSE(a);
+  std::string first = a.GetErrorText();
+  EXPECT_EQ(first.rfind("archive_read_disk_entry_from_file: ", 0), 0u)
+    << first;
+  EXPECT_FALSE(a.Add(this->Dir + "/dir/a.txt"));
+  EXPECT_EQ(a.GetErrorText(), first);
+}
+
+TEST_F(ArchiveWrite, UnreadableFileIsReported)
+{
+  if (geteuid() == 0) {
+    GTEST_SKIP() << "root reads every file";
+  }
+  std::string path = this->Dir + "/dir/a.txt";
+  std::filesystem::permissions(path, std::filesystem::perms::none);
+  std::ostringstream out;
+  plArchiveWrite a(out, plArchiveWrite::NoCompression);
+  EXPECT_FALSE(a.Add(path));
+  EXPECT_EQ(a.GetErrorText(),
+            "Error opening \"" + path + "\": Permission denied");
+}
+
+TEST_F(ArchiveWrite, BadStreamFailsTheWrite)
+{
+  std::ostringstream out;
+  out.setstate(std::ios::badbit);
+  plArchiveWrite a(out, plArchiveWrite::NoCompression);
+  bool added = a && a.Add(this->Dir + "/dir/sub/big.bin");
+  EXPECT_FALSE(added);
+  EXPECT_FALSE(a.GetErrorText().empty());
+}
+
+} // namespace

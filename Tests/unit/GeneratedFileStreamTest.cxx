@@ -1,0 +1,278 @@
+#include "plGeneratedFileStream.h"
+
+#include "plSystemTools.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace {
+
+void CollectMessage(const char* m, const char*, bool&, void* cd)
+{
+  static_cast<std::vector<std::string>*>(cd)->push_back(m);
+}
+
+class GeneratedFileStream : public ::testing::Test
+{
+protected:
+  void SetUp() override
+  {
+    char tmpl[] = "/tmp/plgfsXXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    this->Dir = tmpl;
+    plSystemTools::SetErrorCallback(&CollectMessage, &this->Messages);
+  }
+  void TearDown() override
+  {
+    plSystemTools::SetErrorCallback(nullptr, nullptr);
+    plSystemTools::ResetErrorFlags();
+    std::filesystem::remove_all(this->Dir);
+  }
+
+  std::string Path(const char* name) const { return this->Dir + "/" + name; }
+
+  static std::string Read(std::string const& path)
+  {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    return ss.str();
+  }
+
+  static std::string Gunzip(std::string const& path)
+  {
+    gzFile gf = gzopen(path.c_str(), "rb");
+    if (!gf) {
+      return "<not gzip>";
+    }
+    std::string text;
+    char buf[256];
+    int n;
+    while ((n = gzread(gf, buf, sizeof(buf))) > 0) {
+      text.append(buf, static_cast<size_t>(n));
+    }
+    gzclose(gf);
+    return text;
+  }
+
+  // The names left in the directory, sorted.
+  std::vector<std::string> Listing() const
+  {
+    std::vector<std::string> names;
+    for (auto const& e : std::filesystem::directory_iterator(this->Dir)) {
+      names.push_back(e.path().filename().string());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static void SetOldTime(std::string const& path)
+  {
+    struct timespec ts[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), ts, 0), 0);
+  }
+
+  static time_t MTime(std::string const& path)
+  {
+    struct stat st;
+    return stat(path.c_str(), &st) == 0 ? st.st_mtime : -1;
+  }
+
+  std::string Dir;
+  std::vector<std::string> Messages;
+};
+
+TEST_F(GeneratedFileStream, WritesTemporaryThenReplacesOnClose)
+{
+  std::string dest = this->Path("out/a.txt");
+  plGeneratedFileStream os(dest.c_str());
+  ASSERT_TRUE(os);
+  os << "x";
+  os.flush();
+  EXPECT_EQ(Read(dest + ".tmp"), "x");
+  EXPECT_FALSE(std::filesystem::exists(dest));
+  EXPECT_TRUE(os.Close());
+  EXPECT_EQ(Read(dest), "x");
+  EXPECT_FALSE(std::filesystem::exists(dest + ".tmp"));
+  EXPECT_TRUE(this->Messages.empty());
+}
+
+TEST_F(GeneratedFileStream, CopyIfDifferent)
+{
+  std::string dest = this->Path("a.txt");
+  std::ofstream(dest) << "same";
+  SetOldTime(dest);
+
+  {
+    plGeneratedFileStream os(dest.c_str());
+    os.SetCopyIfDifferent(true);
+    os << "same";
+    EXPECT_FALSE(os.Close());
+  }
+  EXPECT_EQ(MTime(dest), 1000000000);
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt" });
+
+  {
+    plGeneratedFileStream os(dest.c_str());
+    os.SetCopyIfDifferent(true);
+    os << "changed";
+    EXPECT_TRUE(os.Close());
+  }
+  EXPECT_EQ(Read(dest), "changed");
+  EXPECT_NE(MTime(dest), 1000000000);
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt" });
+
+  std::string fresh = this->Path("b.txt");
+  {
+    plGeneratedFileStream os(fresh.c_str());
+    os.SetCopyIfDifferent(true);
+    os << "new";
+  }
+  EXPECT_EQ(Read(fresh), "new");
+  EXPECT_TRUE(this->Messages.empty());
+}
+
+TEST_F(GeneratedFileStream, UnopenableTemporaryLeavesNothing)
+{
+  // A regular file stands where the destination's directory should be.
+  std::ofstream(this->Path("file")) << "f";
+  std::string dest = this->Path("file/a.txt");
+  {
+    plGeneratedFileStream os(dest.c_str());
+    EXPECT_FALSE(os);
+    os << "lost";
+    EXPECT_FALSE(os.Close());
+  }
+  ASSERT_EQ(this->Messages.size(), 2u);
+  EXPECT_EQ(this->Messages[0],
+            "Plimo Error: Cannot open file for write: " + dest + ".tmp");
+  EXPECT_EQ(this->Messages[1].rfind("Plimo Error: : System Error: ", 0), 0u)
+    << this->Messages[1];
+  EXPECT_NE(this->Messages[1], "Plimo Error: : System Error: ");
+  EXPECT_FALSE(std::filesystem::exists(dest));
+
+  this->Messages.clear();
+  plGeneratedFileStream quiet(dest.c_str(), true);
+  EXPECT_FALSE(quiet);
+  EXPECT_TRUE(this->Messages.empty());
+}
+
+TEST_F(GeneratedFileStream, Compression)
+{
+  std::string dest = this->Path("r.xml");
+  {
+    plGeneratedFileStream os(dest.c_str());
+    os.SetCompression(true);
+    os << "<r/>\n";
+  }
+  EXPECT_EQ(Gunzip(dest + ".gz"), "<r/>\n");
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "r.xml.gz" });
+
+  {
+    plGeneratedFileStream os(dest.c_str());
+    os.SetCompression(true);
+    os.SetCompressionExtraExtension(false);
+    os << "<s/>\n";
+    EXPECT_TRUE(os.Close());
+  }
+  EXPECT_EQ(Gunzip(dest), "<s/>\n");
+  EXPECT_NE(Read(dest), "<s/>\n");
+  EXPECT_EQ(this->Listing(),
+            (std::vector<std::string>{ "r.xml", "r.xml.gz" }));
+  EXPECT_TRUE(this->Messages.empty());
+}
+
+TEST_F(GeneratedFileStream, NullNameReplacesNothing)
+{
+  std::string dest = this->Path("a.txt");
+  plGeneratedFileStream os(dest.c_str());
+  os << "x";
+  os.SetName(nullptr);
+  EXPECT_FALSE(os.Close());
+  EXPECT_TRUE(this->Listing().empty());
+}
+
+TEST_F(GeneratedFileStream, SetNameRedirectsTheCommit)
+{
+  std::string first = this->Path("first.txt");
+  std::string second = this->Path("second.txt");
+  plGeneratedFileStream os(first.c_str());
+  os << "x";
+  os.SetName(second.c_str());
+  EXPECT_TRUE(os.Close());
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "second.txt" });
+}
+
+TEST_F(GeneratedFileStream, CloseThenDestroyKeepsTheFirstCommit)
+{
+  std::string dest = this->Path("a.txt");
+  {
+    plGeneratedFileStream os(dest.c_str());
+    os << "first";
+    EXPECT_TRUE(os.Close());
+    std::ofstream(dest) << "edited after close";
+  }
+  EXPECT_EQ(Read(dest), "edited after close");
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt" });
+  // The destructor's commit has nothing to do and reports nothing.
+  EXPECT_TRUE(this->Messages.empty());
+  EXPECT_FALSE(plSystemTools::GetErrorFlag());
+}
+
+TEST_F(GeneratedFileStream, FailedRenameIsReported)
+{
+  // A non-empty directory cannot be replaced by a file.
+  std::string dest = this->Path("d");
+  std::filesystem::create_directories(dest + "/inner");
+  {
+    plGeneratedFileStream os(dest.c_str());
+    os << "x";
+    EXPECT_TRUE(os.Close());
+  }
+  ASSERT_EQ(this->Messages.size(), 1u);
+  EXPECT_EQ(this->Messages[0].rfind("Plimo Error: Cannot rename \"" + dest +
+                                      ".tmp\" to \"" + dest + "\": ",
+                                    0),
+            0u)
+    << this->Messages[0];
+  EXPECT_TRUE(std::filesystem::is_directory(dest));
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "d" });
+
+  this->Messages.clear();
+  {
+    plGeneratedFileStream os(dest.c_str());
+    os.SetCompression(true);
+    os.SetCompressionExtraExtension(false);
+    os << "x";
+  }
+  ASSERT_EQ(this->Messages.size(), 1u);
+  EXPECT_EQ(this->Messages[0].rfind("Plimo Error: Cannot rename \"" + dest +
+                                      ".tmp.temp.gz\" to \"" + dest + "\": ",
+                                    0),
+            0u)
+    << this->Messages[0];
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "d" });
+}
+
+TEST_F(GeneratedFileStream, DefaultConstructedThenOpenedBinary)
+{
+  std::string dest = this->Path("bin.dat");
+  plGeneratedFileStream os;
+  os.Open(dest.c_str(), false, true);
+  ASSERT_TRUE(os);
+  os.write("a\0b", 3);
+  EXPECT_TRUE(os.Close());
+  EXPECT_EQ(Read(dest), std::string("a\0b", 3));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+#include "plSystemTools.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Delivered
+{
+  std::string Message;
+  std::string Title;
+  bool TitleWasNull = false;
+};
+
+struct Sink
+{
+  std::vector<Delivered> Messages;
+  std::string Out;
+  std::vector<int> Lengths;
+  bool SilenceAfterFirst = false;
+};
+
+void CollectMessage(const char* m, const char* title, bool& disable,
+                    void* data)
+{
+  Sink* sink = static_cast<Sink*>(data);
+  Delivered d;
+  d.Message = m;
+  d.TitleWasNull = !title;
+  d.Title = title ? title : "";
+  sink->Messages.push_back(d);
+  if (sink->SilenceAfterFirst) {
+    disable = true;
+  }
+}
+
+void CollectStdout(const char* text, int length, void* data)
+{
+  Sink* sink = static_cast<Sink*>(data);
+  sink->Out.append(text, length);
+  sink->Lengths.push_back(length);
+}
+
+// Every test starts and ends with no callbacks and clear flags.
+class plSystemToolsMessages : public ::testing::Test
+{
+protected:
+  void SetUp() override { Reset(); }
+  void TearDown() override { Reset(); }
+  static void Reset()
+  {
+    plSystemTools::SetErrorCallback(nullptr, nullptr);
+    plSystemTools::SetStdoutCallback(nullptr, nullptr);
+    plSystemTools::s_DisableMessages = false;
+    plSystemTools::ResetErrorFlags();
+  }
+  Sink S;
+};
+
+} // namespace
+
+TEST_F(plSystemToolsMessages, ErrorJoinsPartsSkippingNullAndSetsFlag)
+{
+  plSystemTools::SetErrorCallback(CollectMessage, &S);
+  EXPECT_FALSE(plSystemTools::GetErrorFlag());
+  plSystemTools::Error("a", nullptr, "b");
+  ASSERT_EQ(S.Messages.size(), 1u);
+  EXPECT_EQ(S.Messages[0].Message, "Plimo Error: ab");
+  EXPECT_EQ(S.Messages[0].Title, "Error");
+  EXPECT_TRUE(plSystemTools::s_ErrorOccured);
+  EXPECT_FALSE(plSystemTools::GetFatalErrorFlag());
+
+  plSystemTools::Error("1", "2", "3", "4");
+  EXPECT_EQ(S.Messages.back().Message, "Plimo Error: 1234");
+}
+
+TEST_F(plSystemToolsMessages, SuppressionLosesMessagesButKeepsErrorFlag)
+{
+  plSystemTools::SetErrorCallback(CollectMessage, &S);
+  plSystemTools::s_DisableMessages = true;
+  plSystemTools::Error("lost");
+  plSystemTools::Message("lost too", "T");
+  EXPECT_TRUE(S.Messages.empty());
+  EXPECT_TRUE(plSystemTools::GetErrorFlag());
+}
+
+TEST_F(plSystemToolsMessages, CallbackCanSilenceLaterMessages)
+{
+  S.SilenceAfterFirst = true;
+  plSystemTools::SetErrorCallback(CollectMessage, &S);
+  plSystemTools::Message("first");
+  plSystemTools::Message("second", "T");
+  ASSERT_EQ(S.Messages.size(), 1u);
+  EXPECT_EQ(S.Messages[0].Message, "first");
+  EXPECT_TRUE(S.Messages[0].TitleWasNull);
+  EXPECT_TRUE(plSystemTools::s_DisableMessages);
+}
+
+TEST_F(plSystemToolsMessages, WithoutCallbackMessageGoesToStderrWithoutTitle)
+{
+  testing::internal::CaptureStderr();
+  plSystemTools::Message("hello", "Some Title");
+  plSystemTools::Error("x", "y");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "hello\nPlimo Error: xy\n");
+}
+
+TEST_F(plSystemToolsMessages, NullCallbackRestoresStderr)
+{
+  plSystemTools::SetErrorCallback(CollectMessage, &S);
+  plSystemTools::SetErrorCallback(nullptr, nullptr);
+  testing::internal::CaptureStderr();
+  plSystemTools::Message("back");
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "back\n");
+  EXPECT_TRUE(S.Messages.empty());
+}
+
+TEST_F(plSystemToolsMessages, StdoutKeepsZeroBytes)
+{
+  const char bytes[] = { 'a', '\0', 'b' };
+  plSystemTools::SetStdoutCallback(CollectStdout, &S);
+  plSystemTools::Stdout(bytes, 3);
+  plSystemTools::Stdout("text");
+  EXPECT_EQ(S.Out, std::string("a\0btext", 7));
+  EXPECT_EQ(S.Lengths, (std::vector<int>{ 3, 4 }));
+
+  plSystemTools::SetStdoutCallback(nullptr, nullptr);
+  testing::internal::CaptureStdout();
+  plSystemTools::Stdout(bytes, 3);
+  plSystemTools::Stdout("!");
+  EXPECT_EQ(testing::internal::GetCapturedStdout(), std::string("a\0b!", 4));
+}
+
+TEST_F(plSystemToolsMessages, ReportLastSystemError)
+{
+  plSystemTools::SetErrorCallback(CollectMessage, &S);
+  errno = ENOENT;
+  std::string expected = "Plimo Error: op: System Error: " +
+    plsys::SystemTools::GetLastSystemError();
+  errno = ENOENT;
+  plSystemTools::ReportLastSystemError("op");
+  ASSERT_EQ(S.Messages.size(), 1u);
+  EXPECT_EQ(S.Messages[0].Message, expected);
+  EXPECT_NE(expected.find("No such file"), std::string::npos);
+  EXPECT_TRUE(plSystemTools::GetErrorFlag());
+}
+
+TEST_F(plSystemToolsMessages, EscapeQuotes)
+{
+  EXPECT_EQ(plSystemTools::EscapeQuotes("a\"b\\\"c"), "a\\\"b\\\\\"c");
+  EXPECT_EQ(plSystemTools::EscapeQuotes("\"\""), "\\\"\\\"");
+  EXPECT_EQ(plSystemTools::EscapeQuotes("plain\\"), "plain\\");
+  EXPECT_EQ(plSystemTools::EscapeQuotes(""), "");
+}
+
+TEST_F(plSystemToolsMessages, ErrorFlagAccessors)
+{
+  plSystemTools::SetFatalErrorFlag();
+  EXPECT_TRUE(plSystemTools::GetErrorFlag());
+  EXPECT_FALSE(plSystemTools::s_ErrorOccured);
+  plSystemTools::SetErrorFlag();
+  plSystemTools::ResetErrorFlags();
+  EXPECT_FALSE(plSystemTools::GetErrorFlag());
+  EXPECT_FALSE(plSystemTools::GetFatalErrorFlag());
+}
