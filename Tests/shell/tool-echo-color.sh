@@ -1,0 +1,36 @@
+# plimo -E plimo_echo_color: options, texts and line ends; colours where a
+# terminal can be had.
+P=$PLIMO_BIN/plimo
+fail() { echo "FAIL: $*"; exit 1; }
+
+# Not a terminal: the texts come out plain, each with its own line end
+# unless --no-newline came before it; trailing options do nothing.
+"$P" -E plimo_echo_color --switch=ON --red x --bold y --no-newline a b --newline >out 2>err \
+  || fail "exit $?"
+printf 'x\ny\nab' >want
+cmp -s want out || fail "plain output: $(od -c out)"
+[ -s err ] && fail "stderr: $(cat err)"
+"$P" -E plimo_echo_color --no-newline a --newline b >out || fail "exit"
+[ "$(cat out)" = "ab" ] || fail "--newline: $(cat out)"
+"$P" -E plimo_echo_color >out || fail "no arguments"
+[ -s out ] && fail "no arguments printed"
+
+# A terminal through script(1), when it is there.
+if ! script -qec true /dev/null >/dev/null 2>&1; then
+  echo "no script(1): terminal colours not checked"
+  exit 0
+fi
+tty_echo() {
+  TERM=xterm script -qec "'$P' -E plimo_echo_color $*" /dev/null >tty.out 2>&1 </dev/null
+  od -An -c tty.out | tr -d ' \n'
+}
+esc='033\['
+tty_echo --red --bold x | grep -q "${esc}31m" || fail "--red --bold: no red"
+tty_echo --red --bold x | grep -q "${esc}1m" || fail "--red --bold: no bold"
+tty_echo --bold --red x | grep -q "${esc}31m" || fail "--bold --red: no red"
+tty_echo --bold --red x | grep -q "${esc}1m" && fail "--bold --red: bold kept"
+tty_echo --switch=OFF --red x | grep -q "${esc}" && fail "--switch=OFF coloured"
+tty_echo --switch= --red x | grep -q "${esc}31m" || fail "empty --switch= turned colour off"
+tty_echo --switch=OFF --switch= --red x | grep -q "${esc}" && fail "empty --switch= must keep OFF"
+tty_echo --cyan x | grep -q "${esc}36m" || fail "--cyan"
+exit 0
