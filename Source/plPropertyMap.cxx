@@ -2,25 +2,6 @@
 
 #include "plimo.h"
 
-namespace {
-
-// The driver answers chaining through IsPropertyChained(name, scope); a
-// driver type without that member makes no lookup chain.
-template <typename Driver>
-auto AskChained(Driver* driver, const char* name, plProperty::ScopeType scope,
-                int) -> decltype(driver->IsPropertyChained(name, scope))
-{
-  return driver->IsPropertyChained(name, scope);
-}
-
-template <typename Driver>
-bool AskChained(Driver*, const char*, plProperty::ScopeType, long)
-{
-  return false;
-}
-
-} // namespace
-
 plProperty& plPropertyMap::GetOrCreateProperty(const std::string& name)
 {
   return this->Properties[name];
@@ -45,7 +26,7 @@ const char* plPropertyMap::GetPropertyValue(const char* name,
     return i->second.GetValue();
   }
   if (this->PlimoInstance) {
-    chain = AskChained(this->PlimoInstance, name, scope, 0);
+    chain = this->PlimoInstance->IsPropertyChained(name, scope);
   }
   return nullptr;
 }

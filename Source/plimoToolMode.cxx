@@ -146,15 +146,21 @@ int TouchNoCreateTool(const Args& a)
 int CreateSymlinkTool(const Args& a)
 {
   const char* link = a[3].c_str();
+  // An old link is replaced; a real file never is.  A dangling link counts
+  // as missing, so the creation below fails on it.
   if (plsys::SystemTools::FileExists(link)) {
-    // Never replace a real file, and give up quietly on a stubborn link.
     if (!plsys::SystemTools::FileIsSymlink(link) ||
-        !plsys::SystemTools::RemoveFile(link) ||
-        plsys::SystemTools::FileExists(link)) {
-      return 0;
+        !plsys::SystemTools::RemoveFile(link)) {
+      plSystemTools::Error("failed to create symbolic link '", link,
+                           "': a file of that name is in the way");
+      return 1;
     }
   }
-  return plsys::SystemTools::CreateSymlink(a[2].c_str(), link) ? 0 : 1;
+  if (!plsys::SystemTools::CreateSymlink(a[2].c_str(), link)) {
+    plSystemTools::Error("failed to create symbolic link '", link, "'");
+    return 1;
+  }
+  return 0;
 }
 
 // -- Text output ------------------------------------------------------------
@@ -225,16 +231,13 @@ int UnimplementedVariableTool(const Args& a)
 
 int TimeTool(const Args& a)
 {
-  // Joined without quoting: the caller's own quotes group words.
-  std::string command = a[2];
-  for (size_t i = 3; i < a.size(); ++i) {
-    command += " " + a[i];
-  }
+  // The words go to the child as they are, so argument boundaries survive.
+  std::vector<std::string> command(a.begin() + 2, a.end());
   time_t wallStart = time(nullptr);
   clock_t cpuStart = clock();
   int retVal = 0;
-  bool exited = plSystemTools::RunSingleCommand(command.c_str(), nullptr,
-                                                &retVal, nullptr, true, 0.0);
+  bool exited = plSystemTools::RunSingleCommand(command, nullptr, &retVal,
+                                                nullptr, true, 0.0);
   clock_t cpuEnd = clock();
   time_t wallEnd = time(nullptr);
   std::cout << "Elapsed time: " << static_cast<long>(wallEnd - wallStart)
@@ -341,7 +344,14 @@ int ProgressReportTool(const Args& a)
     total = 0;
   }
   fclose(f);
+  int result = 0;
   for (size_t i = 3; i < a.size(); ++i) {
+    // A mark is a plain file name inside the progress directory.
+    if (a[i].empty() || a[i].find('/') != std::string::npos) {
+      plSystemTools::Error("Invalid progress mark name: ", a[i].c_str());
+      result = 1;
+      continue;
+    }
     std::string mark = dir + "/" + a[i];
     if (FILE* m = fopen(mark.c_str(), "w")) {
       fputs("empty", m);
@@ -357,7 +367,7 @@ int ProgressReportTool(const Args& a)
              static_cast<int>(((entries - 3) * 100) / total));
     std::cout << text << std::flush;
   }
-  return 0;
+  return result;
 }
 
 // -- Dependency scanning ----------------------------------------------------

@@ -80,10 +80,10 @@ expect 0 "" touch_nocreate old2.txt
 [ old2.txt -nt ref ] || fail "touch_nocreate did not update the time"
 expect 1 "" touch_nocreate new.txt missing.txt
 
-# create_symlink: a regular file stays, an old link is replaced, a dangling
-# one counts as missing and the creation then fails.
+# create_symlink: a regular file stays (a failure), an old link is replaced,
+# a dangling one counts as missing and the creation then fails.
 printf 'keep' >regular.txt
-expect 0 "" create_symlink a.txt regular.txt
+expect 1 "Plimo Error: failed to create symbolic link 'regular.txt': a file of that name is in the way" create_symlink a.txt regular.txt
 [ -L regular.txt ] && fail "create_symlink replaced a regular file"
 [ "$(cat regular.txt)" = keep ] || fail "regular file changed"
 expect 0 "" create_symlink a.txt link
@@ -91,6 +91,6 @@ expect 0 "" create_symlink a.txt link
 expect 0 "" create_symlink c.txt link
 [ "$(readlink link)" = c.txt ] || fail "create_symlink must replace a link"
 ln -s nowhere dangling
-expect 1 "" create_symlink a.txt dangling
+expect 1 "Plimo Error: failed to create symbolic link 'dangling'" create_symlink a.txt dangling
 [ "$(readlink dangling)" = nowhere ] || fail "dangling link changed"
 exit 0

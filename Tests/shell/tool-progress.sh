@@ -51,4 +51,11 @@ report 9
 printf '0\n' >pf/Progress/count.txt
 report 10
 [ -f pf/Progress/10 ] || fail "mark with a zero total"
+
+# A mark name with a slash would leave the progress directory: refused.
+"$P" -E plimo_progress_report pf ../escape 11 >out 2>err; rc=$?
+[ $rc = 1 ] || fail "bad mark name: exit $rc"
+grep -q '^Plimo Error: Invalid progress mark name: ../escape' err || fail "bad mark message: $(cat err)"
+[ -e pf/escape ] && fail "mark written outside the progress directory"
+[ -f pf/Progress/11 ] || fail "good mark beside a bad one"
 exit 0

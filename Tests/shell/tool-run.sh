@@ -3,14 +3,15 @@ P=$PLIMO_BIN/plimo
 fail() { echo "FAIL: $*"; exit 1; }
 
 # time: the child's output, then the report; the exit value passes through.
-# The words are joined without quotes, so the caller's own quotes group them.
-"$P" -E time sh -c '"echo hi; exit 3"' >out 2>err; rc=$?
+# Each word reaches the child whole.
+"$P" -E time sh -c 'echo hi; exit 3' >out 2>err; rc=$?
 [ $rc = 3 ] || fail "time exit $rc"
 sed -n 1p out | grep -qx 'hi' || fail "time output: $(cat out)"
 sed -n 2p out | grep -Eq '^Elapsed time: [0-9]+ s\. \(time\), [0-9.e-]+ s\. \(clock\)$' \
   || fail "time report: $(sed -n 2p out)"
 [ "$(wc -l <out)" = 2 ] || fail "time wrote extra lines"
-"$P" -E time sh -c 'exit 3' >out 2>&1 || fail "time must split unquoted words"
+"$P" -E time sh -c 'echo "$1"' x 'a  "b"' >out 2>&1 || fail "time: exit $?"
+sed -n 1p out | grep -qx 'a  "b"' || fail "time must keep words whole: $(sed -n 1p out)"
 "$P" -E time ./no-such-program >out 2>&1; rc=$?
 [ $rc = 1 ] || fail "time of a missing program: exit $rc"
 grep -q '^Elapsed time: ' out || fail "time must report even when the command fails"

@@ -33,3 +33,15 @@ grep -q '^Plimo Error: plimo_symlink_library: System Error: .' err || fail "libr
 [ $rc = 1 ] || fail "failing executable link: exit $rc"
 grep -q '^Plimo Error: plimo_symlink_executable: System Error: .' err || fail "executable message: $(cat err)"
 exit 0
+
+# create_symlink replaces an old link, never a real file, and says so.
+"$P" -E create_symlink target1 alink || fail "create_symlink"
+"$P" -E create_symlink target2 alink || fail "create_symlink over a link"
+[ "$(readlink alink)" = target2 ] || fail "link not replaced: $(readlink alink)"
+echo data >afile
+"$P" -E create_symlink target afile >out 2>err; rc=$?
+[ $rc = 1 ] || fail "create_symlink over a file: exit $rc"
+grep -q '^Plimo Error: failed to create symbolic link' err || fail "no message: $(cat err)"
+[ "$(cat afile)" = data ] || fail "file replaced"
+"$P" -E create_symlink target nodir/link >out 2>err; rc=$?
+[ $rc = 1 ] || fail "create_symlink into a missing directory: exit $rc"
