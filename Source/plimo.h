@@ -18,6 +18,7 @@ class plExternalMakefileProjectGenerator;
 class plFileTimeComparison;
 class plGlobalGenerator;
 class plListFileBacktrace;
+class plMakefile;
 class plPolicies;
 class plVariableWatch;
 struct plDocumentationEntry;
@@ -115,6 +116,31 @@ public:
   void UpdateConversionPathTable();
   void TruncateOutputLog(const char* fname);
   void GenerateGraphViz(const char* fileName) const;
+
+  // Build-system check (plimoCheckBuildSystem.cxx) --------------------------
+
+  // 0 when the outputs of the check file are at least as new as its
+  // dependencies; 1 for every reason to configure again, no check file
+  // included.
+  int CheckBuildSystem();
+
+  // Build mode (plimoBuildMode.cxx) -----------------------------------------
+
+  // "plimo --build": av[1] is "--build".  Returns the exit status; 1 after
+  // the usage text for a command line without a build directory.
+  static int BuildMode(int ac, char const* const* av);
+  // Builds a generated tree with the generator its cache names.  Returns
+  // the native tool's result, or 1 after a message on standard error.
+  int Build(const std::string& dir, const std::string& target,
+            const std::string& config,
+            const std::vector<std::string>& nativeOptions, bool clean);
+
+  // System information (plimoSystemInformation.cxx) -------------------------
+
+  // "--system-information": args holds the program path, then the words
+  // after it.  0 on success; 1 when the scratch project cannot be set up;
+  // -1 when "-G" names no generator; else the failed run's result.
+  int GetSystemInformation(std::vector<std::string> const& args);
 
   // Command line (plimoCommandLine.cxx) -------------------------------------
 
@@ -284,6 +310,9 @@ private:
   void RestoreCompilerEnvironment();
   // True when a stamp check says there is nothing to do.
   bool CheckStamps();
+  // Resets the dependency files listed in the check file, through the
+  // generator it names; nothing when that generator cannot be made.
+  void ClearDependencyFiles(plMakefile* mf, bool verbose);
   void SetGeneratorFromArgs(std::string const& name);
   bool SetCacheDefinition(const std::string& arg, const std::string& entry);
   bool RemoveCacheEntries(const std::string& pattern);
@@ -397,5 +426,13 @@ private:
     const std::vector<std::string>& args, int type, bool hasManifest,
     bool verbose);
 };
+
+// True when the stamp's ".depend" list is at least as new as every file it
+// names; the stamp is then rewritten.  False, with a message on standard
+// output, when the stamp must be regenerated.
+bool plimoCheckStampFile(const char* stamp);
+// True when every stamp named in the list, one a line, passes
+// plimoCheckStampFile; false at the first that does not.
+bool plimoCheckStampList(const char* list);
 
 #endif

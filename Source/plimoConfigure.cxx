@@ -65,8 +65,9 @@ int plimo::Run(const std::vector<std::string>& args, bool noconfigure)
   if (noconfigure) {
     return 0;
   }
-  // pending: plimo::CheckBuildSystem; until it exists every check asks
-  // for configure and generate to run again, as without a check file.
+  if (this->CheckBuildSystem() == 0) {
+    return 0;
+  }
 
   std::string oldSource = this->StartDirectory;
   std::string oldBinary = this->StartOutputDirectory;
@@ -91,10 +92,12 @@ int plimo::Run(const std::vector<std::string>& args, bool noconfigure)
 
 bool plimo::CheckStamps()
 {
-  // pending: plimoCheckStampList (CheckStampList) and then
-  // plimoCheckStampFile (CheckStampFile); until they exist no stamp counts
-  // as up to date.
-  return false;
+  if (!this->CheckStampList.empty() &&
+      plimoCheckStampList(this->CheckStampList.c_str())) {
+    return true;
+  }
+  return !this->CheckStampFile.empty() &&
+    plimoCheckStampFile(this->CheckStampFile.c_str());
 }
 
 int plimo::LoadCache()

@@ -8,6 +8,7 @@
 #include "plSystemTools.h"
 #include "plVersion.h"
 #include "plimo.h"
+#include "plimowizard.h"
 
 #include <cstring>
 #include <iostream>
@@ -261,24 +262,19 @@ int do_plimo(int ac, char const* const* av)
     return plimo::ExecutePlimoCommand(args);
   }
   if (s.Wizard) {
-    // pending: plimowizard::RunWizard(args).
-    plSystemTools::Error("The wizard mode -i is not available yet.");
-    return 1;
+    plimowizard wizard;
+    return wizard.RunWizard(args);
   }
   if (s.SystemInformation) {
-    // pending: plimo::GetSystemInformation(args).
-    plSystemTools::Error("--system-information is not available yet.");
-    return 1;
+    plimo cm;
+    return cm.GetSystemInformation(args);
   }
   return RunDriver(args, s);
 }
 
-int do_build(int, char const* const*)
+int do_build(int ac, char const* const* av)
 {
-  // pending: the build mode.
-  std::cerr << "plimo --build: the build mode is not available yet."
-            << std::endl;
-  return 1;
+  return plimo::BuildMode(ac, av);
 }
 
 } // namespace
