@@ -54,11 +54,8 @@ bool plIncludeCommand::InitialPass(std::vector<std::string> const& args,
 
   std::string fname = args[0];
   if (!plsys::SystemTools::FileIsFullPath(fname.c_str())) {
-    // pending: plMakefile::GetModulesFile is declared but not yet defined;
-    // until it is, names are read as written.
-    // std::string module =
-    //   this->Makefile->GetModulesFile((fname + ".plimo").c_str());
-    std::string module;
+    std::string module =
+      this->Makefile->GetModulesFile((fname + ".plimo").c_str());
     if (!module.empty()) {
       fname = module;
     }

@@ -975,6 +975,17 @@ bool plMakefile::EnforceUniqueDir(const char* srcPath, const char* binPath)
 
 const char* plMakefile::GetProperty(const char* prop) const
 {
+  if (prop && strcmp(prop, "LISTFILE_STACK") == 0) {
+    // The files being read, outermost first; never null.
+    this->ListFileStackText.clear();
+    for (std::string const& file : this->ListFileStack) {
+      if (!this->ListFileStackText.empty()) {
+        this->ListFileStackText += ";";
+      }
+      this->ListFileStackText += file;
+    }
+    return this->ListFileStackText.c_str();
+  }
   return this->Properties.GetPropertyValue(prop ? prop : "");
 }
 

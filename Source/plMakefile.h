@@ -472,6 +472,7 @@ private:
   bool WarnUnused;
   bool CheckSystemVars;
   std::deque<std::string> ListFileStack; // innermost last
+  mutable std::string ListFileStackText; // the LISTFILE_STACK property
   std::deque<CallStackEntry> CallStack;  // innermost last
   std::vector<std::unique_ptr<plTarget>> ImportedTargetsOwned;
   std::map<std::string, plTarget*> ImportedTargets; // not owned

@@ -6,7 +6,7 @@
 
 namespace {
 
-// The trailing keywords of a call and the value in front of them.
+// The trailing keywords of a call, counted from its end.
 struct SetForm
 {
   bool ParentScope = false;

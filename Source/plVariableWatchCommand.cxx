@@ -4,16 +4,10 @@
 #include "plListFileCache.h"
 #include "plMakefile.h"
 #include "plSystemTools.h"
-// pending: plVariableWatch (AddWatch, RemoveWatch, GetAccessAsString); until
-// the registry exists no watch is registered.
-#if __has_include("plVariableWatch.h")
 #include "plVariableWatch.h"
-#define PLIMO_HAVE_VARIABLE_WATCH 1
-#endif
 
 namespace {
 
-#ifdef PLIMO_HAVE_VARIABLE_WATCH
 void plVariableWatchCommandVariableAccessed(const std::string& variable,
                                             int access_type, void* client_data,
                                             const char* newValue,
@@ -22,7 +16,6 @@ void plVariableWatchCommandVariableAccessed(const std::string& variable,
   static_cast<plVariableWatchCommand*>(client_data)
     ->VariableAccessed(variable, access_type, newValue, mf);
 }
-#endif
 
 } // namespace
 
@@ -34,7 +27,6 @@ plVariableWatchCommand::plVariableWatchCommand()
 
 plVariableWatchCommand::~plVariableWatchCommand()
 {
-#ifdef PLIMO_HAVE_VARIABLE_WATCH
   // The registry outlives the directory states that keep these instances.
   if (this->Registry) {
     for (auto const& w : this->WatchedVariables) {
@@ -42,7 +34,6 @@ plVariableWatchCommand::~plVariableWatchCommand()
         w.first, plVariableWatchCommandVariableAccessed, this);
     }
   }
-#endif
 }
 
 bool plVariableWatchCommand::InitialPass(std::vector<std::string> const& args,
@@ -61,7 +52,6 @@ bool plVariableWatchCommand::InitialPass(std::vector<std::string> const& args,
     this->SetError(e.c_str());
     return false;
   }
-#ifdef PLIMO_HAVE_VARIABLE_WATCH
   this->Registry = this->Makefile->GetVariableWatch();
   if (this->Registry) {
     // The record is what the destructor withdraws.
@@ -69,7 +59,6 @@ bool plVariableWatchCommand::InitialPass(std::vector<std::string> const& args,
     this->Registry->AddWatch(variable, plVariableWatchCommandVariableAccessed,
                              this);
   }
-#endif
   return true;
 }
 
@@ -83,12 +72,7 @@ void plVariableWatchCommand::VariableAccessed(const std::string& variable,
   }
   this->CallbackRunning = true;
   plVariableWatchCommandHandler& handler = this->WatchedVariables[variable];
-  std::string accessString;
-#ifdef PLIMO_HAVE_VARIABLE_WATCH
-  accessString = mf->GetVariableWatch()->GetAccessAsString(access_type);
-#else
-  (void)access_type;
-#endif
+  std::string accessString = plVariableWatch::GetAccessAsString(access_type);
   std::string currentListFile =
     mf->GetSafeDefinition("PLIMO_CURRENT_LIST_FILE");
   const char* stackProp = mf->GetProperty("LISTFILE_STACK");

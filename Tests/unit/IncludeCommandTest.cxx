@@ -64,8 +64,7 @@ TEST_F(IncludeCommandTest, MissingFile)
             "    nosuch\n\n");
 }
 
-// pending: enable once plMakefile::GetModulesFile is defined.
-TEST_F(IncludeCommandTest, DISABLED_ModulesAreSearchedFirst)
+TEST_F(IncludeCommandTest, ModulesAreSearchedFirst)
 {
   ASSERT_EQ(mkdir((this->Dir + "/m1").c_str(), 0777), 0);
   ASSERT_EQ(mkdir((this->Dir + "/m2").c_str(), 0777), 0);

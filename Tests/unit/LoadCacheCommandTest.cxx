@@ -135,8 +135,9 @@ TEST_F(LoadCacheCommandTest, BuildDirectoryFormAddsInternalEntries)
   std::string d2 = this->Tree("d2", "E:PATH=/e\n");
   plCacheManager* cache = this->Plimo->GetCacheManager();
   cache->AddCacheEntry("D", "old", "doc", plCacheManager::STRING);
-  ASSERT_TRUE(this->RunScript("t.plimo", "load_cache(" + d1 + " " + d2 +
-                                           " EXCLUDE A INCLUDE_INTERNALS B)\n"));
+  ASSERT_TRUE(this->RunScript(
+    "t.plimo",
+    "load_cache(" + d1 + " " + d2 + " EXCLUDE A INCLUDE_INTERNALS B)\n"));
   EXPECT_EQ(this->Entry("A"), "(none)");
   EXPECT_EQ(this->Entry("B"), "INTERNAL:b");
   EXPECT_EQ(this->Entry("C"), "(none)");

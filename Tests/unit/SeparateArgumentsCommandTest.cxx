@@ -26,9 +26,9 @@ protected:
       quoted += c;
     }
     this->MF->RemoveDefinition("L");
-    EXPECT_TRUE(this->RunScript("t.plimo", std::string("separate_arguments(L ") +
-                                  mode + " \"" + quoted + "\")\n"))
-      << line;
+    std::string call =
+      std::string("separate_arguments(L ") + mode + " \"" + quoted + "\")\n";
+    EXPECT_TRUE(this->RunScript("t.plimo", call)) << line;
     EXPECT_TRUE(this->Messages.empty()) << this->AllMessages();
     const char* v = this->MF->GetDefinition("L");
     return v ? v : "(undefined)";
@@ -87,9 +87,10 @@ TEST_F(SeparateArgumentsCommandTest, WindowsCommand)
 TEST_F(SeparateArgumentsCommandTest, OldFormReplacesBlanks)
 {
   this->MF->AddDefinition("L", "a  b\tc");
-  ASSERT_TRUE(this->RunScript("t.plimo", "separate_arguments(L)\n"
-                                         "separate_arguments(U)\n"
-                                         "separate_arguments(E UNIX_COMMAND)\n"));
+  ASSERT_TRUE(this->RunScript("t.plimo",
+                              "separate_arguments(L)\n"
+                              "separate_arguments(U)\n"
+                              "separate_arguments(E UNIX_COMMAND)\n"));
   EXPECT_STREQ(this->MF->GetDefinition("L"), "a;;b\tc");
   EXPECT_EQ(this->MF->GetDefinition("U"), nullptr);
   EXPECT_STREQ(this->MF->GetDefinition("E"), "");

@@ -98,7 +98,8 @@ TEST_F(VariableRequiresCommandTest, ArgumentCount)
   ASSERT_EQ(this->Messages.size(), 1u);
   EXPECT_EQ(this->Messages[0],
             "Plimo Error at t.plimo:1 (variable_requires):\n"
-            "  variable_requires called with incorrect number of arguments\n\n");
+            "  variable_requires called with incorrect number of "
+            "arguments\n\n");
 }
 
 } // namespace

@@ -49,8 +49,9 @@ TEST_F(VariableWatchCommandTest, ClassAndNames)
 
 TEST_F(VariableWatchCommandTest, ArgumentErrors)
 {
-  this->RunScript("t.plimo", "variable_watch()\n"
-                             "variable_watch(PLIMO_CURRENT_LIST_FILE record)\n");
+  this->RunScript("t.plimo",
+                  "variable_watch()\n"
+                  "variable_watch(PLIMO_CURRENT_LIST_FILE record)\n");
   ASSERT_EQ(this->Messages.size(), 2u);
   EXPECT_EQ(this->Messages[0],
             "Plimo Error at t.plimo:1 (variable_watch):\n"
@@ -126,6 +127,8 @@ TEST_F(VariableWatchCommandTest, LaterWatchReplacesTheEarlier)
   ASSERT_TRUE(this->RunScript("t.plimo", "variable_watch(W first)\n"
                                          "variable_watch(W record)\n"
                                          "set(W v)\n"));
+  // The watch ran while only t.plimo was being read.
+  this->Stack = this->Script();
   EXPECT_EQ(this->Recorded,
             std::vector<std::string>{ this->Call("MODIFIED_ACCESS", "v") });
 }
