@@ -350,8 +350,9 @@ int plimo::HandleDeleteCacheVariables(const char* var)
                         entry.Help.c_str(), entry.Type);
   }
   plSystemTools::Message(warning.c_str());
+  // An earlier error must not read as success.
   if (plSystemTools::GetErrorFlag()) {
-    return 0;
+    return -1;
   }
   return this->Configure();
 }

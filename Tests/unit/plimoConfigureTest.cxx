@@ -240,4 +240,16 @@ TEST_F(ConfigureTest, GenerateWithoutGeneratorFails)
   EXPECT_EQ(this->Plimo->Generate(), -1);
 }
 
+TEST_F(ConfigureTest, DeletingTheCacheAfterAnErrorFails)
+{
+  plSystemTools::SetErrorFlag();
+  EXPECT_EQ(this->Plimo->HandleDeleteCacheVariables("CHANGED;new"), -1);
+  // The changed variable keeps its new value in the fresh cache.
+  EXPECT_STREQ(
+    this->Plimo->GetCacheManager()->GetCacheValue("CHANGED"), "new");
+  ASSERT_FALSE(this->Messages.empty());
+  EXPECT_NE(this->Messages.back().find("CHANGED= new"), std::string::npos)
+    << this->Messages.back();
+}
+
 } // namespace
