@@ -35,10 +35,10 @@ check "cached tree" "Plimo Error: The generator \"Unix Makefiles\" is not availa
 Plimo Error: Could not create generator" "$(cat err)"
 
 # A cached generator that cannot be made.
-printf 'PLIMO_GENERATOR:INTERNAL=Ninja\n' >PlimoCache.txt
+printf 'PLIMO_GENERATOR:INTERNAL=Nosuch\n' >PlimoCache.txt
 "$plimo" ../good >/dev/null 2>err && fail "cached generator: succeeded"
-check "cached generator" "Plimo Error: Error: could not create generator Ninja" "$(cat err)"
+check "cached generator" "Plimo Error: Error: could not create generator Nosuch" "$(cat err)"
 
-"$plimo" -G Ninja ../good >/dev/null 2>err && fail "-G: succeeded"
-check "-G" "Plimo Error: Could not create named generator Ninja" "$(cat err)"
+"$plimo" -G Nosuch ../good >/dev/null 2>err && fail "-G: succeeded"
+check "-G" "Plimo Error: Could not create named generator Nosuch" "$(cat err)"
 exit 0

@@ -163,8 +163,8 @@ TEST_F(CommandLineTest, GeneratorAndGraphErrors)
   };
   const Case cases[] = {
     { { "-G" }, "Plimo Error: No generator specified for -G" },
-    { { "-GNinja" }, "Plimo Error: Could not create named generator Ninja" },
-    { { "-G", "Ninja" }, "Plimo Error: Could not create named generator Ninja" },
+    { { "-GNosuch" }, "Plimo Error: Could not create named generator Nosuch" },
+    { { "-G", "Nosuch" }, "Plimo Error: Could not create named generator Nosuch" },
     { { "--graphviz=" }, "Plimo Error: No file specified for --graphviz" },
   };
   for (Case const& c : cases) {

@@ -195,11 +195,11 @@ TEST_F(ConfigureTest, CachedGeneratorMustMatch)
 
 TEST_F(ConfigureTest, CachedGeneratorThatCannotBeMade)
 {
-  this->Plimo->AddCacheEntry("PLIMO_GENERATOR", "Ninja", "",
+  this->Plimo->AddCacheEntry("PLIMO_GENERATOR", "Nosuch", "",
                              plCacheManager::INTERNAL);
   EXPECT_EQ(this->Plimo->Configure(), -1);
   EXPECT_EQ(this->ErrorText(), "Plimo Error: Error: could not create "
-                               "generator Ninja");
+                               "generator Nosuch");
   EXPECT_EQ(this->Plimo->GetGlobalGenerator(), nullptr);
 }
 

@@ -182,7 +182,7 @@ TEST_F(DriverTest, RegisteredGeneratorNamesInOrder)
 TEST_F(DriverTest, UnknownGeneratorNamesGiveNull)
 {
   EXPECT_EQ(this->Plimo.CreateGlobalGenerator("CodeBlocks"), nullptr);
-  EXPECT_EQ(this->Plimo.CreateGlobalGenerator("Ninja"), nullptr);
+  EXPECT_EQ(this->Plimo.CreateGlobalGenerator("Nosuch"), nullptr);
   EXPECT_EQ(this->Plimo.CreateGlobalGenerator(nullptr), nullptr);
   EXPECT_TRUE(this->Messages.empty());
 }
