@@ -67,7 +67,8 @@ bool plForEachCommand::HandleRangeMode(std::vector<std::string> const& args)
     step = start > stop ? -1 : 1;
   }
   if ((start > stop && step > 0) || (start < stop && step < 0)) {
-    this->SetError("called with incorrect range specification: start " +
+    this->SetError(std::string("called with incorrect range spec"
+                               "ification: start ") +
                    std::to_string(start) + ", stop " + std::to_string(stop) +
                    ", step " + std::to_string(step));
     return false;

@@ -112,10 +112,10 @@ TEST_F(ForEachCommandTest, ReportsMistakes)
     // No block opens: the body runs as ordinary calls.
     { "foreach(v RANGE 1 5 -1)\nrecord(x)\nendforeach()\n", "[x]",
       "Plimo Error at t.plimo:1 (foreach):\n  foreach called with incorrect "
-      "range specification: start 1, stop 5, step -1\n\n|" + misplaced },
+      "range spec" "ification: start 1, stop 5, step -1\n\n|" + misplaced },
     { "foreach(v RANGE 5 1 2)\n\nendforeach()\n", "",
       "Plimo Error at t.plimo:1 (foreach):\n  foreach called with incorrect "
-      "range specification: start 5, stop 1, step 2\n\n|" + misplaced },
+      "range spec" "ification: start 5, stop 1, step 2\n\n|" + misplaced },
     // The unknown word is reported once, by the command itself.
     { "foreach(v IN a b)\nrecord(x)\nendforeach()\n", "[x]",
       "Plimo Error at t.plimo:1 (foreach):\n  Unknown argument:\n\n    a\n\n"
