@@ -39,8 +39,9 @@ endif
 # ---------------------------------------------------------------------------
 # Sources, found by directory.  A file named *main.cxx is a program entry.
 
-CORE_SRCS ?= $(wildcard Source/ostra/*.cxx) \
-             $(filter-out %main.cxx,$(wildcard Source/*.cxx))
+# The core library: the system library and one folder per layer, lowest first.
+CORE_LAYERS := ostra System Documentation Language Driver Model Commands Generators
+CORE_SRCS ?= $(foreach d,$(CORE_LAYERS),$(wildcard Source/$(d)/*.cxx))
 PROGRAM_SRCS := $(wildcard Source/*main.cxx Source/Vardo/*main.cxx \
                   Source/Kesto/*main.cxx Source/CursesDialog/*main.cxx)
 VARDO_SRCS   := $(filter-out %main.cxx,$(wildcard Source/Vardo/*.cxx))

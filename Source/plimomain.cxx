@@ -1,14 +1,14 @@
 // Entry of the plimo program: picks the mode a command line asks for, runs
 // a driver for the normal mode and turns its result into the exit status.
-#include "plCacheManager.h"
-#include "plDynamicLoader.h"
-#include "plGlobalGenerator.h"
-#include "plLocalGenerator.h"
-#include "plMakefile.h"
-#include "plSystemTools.h"
-#include "plVersion.h"
-#include "plimo.h"
-#include "plimowizard.h"
+#include "Driver/plCacheManager.h"
+#include "Driver/plDynamicLoader.h"
+#include "Generators/plGlobalGenerator.h"
+#include "Generators/plLocalGenerator.h"
+#include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
+#include "System/plVersion.h"
+#include "Driver/plimo.h"
+#include "Driver/plimowizard.h"
 
 #include <cstring>
 #include <iostream>

@@ -1,4 +1,4 @@
-#include "plArchiveWrite.h"
+#include "System/plArchiveWrite.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The two registration lists.
-#include "plBootstrapCommands.h"
-#include "plCommand.h"
-#include "plCommands.h"
+#include "Commands/plBootstrapCommands.h"
+#include "Language/plCommand.h"
+#include "Commands/plCommands.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // build_name(): system, release and compiler in one cache entry.
 #include "MakefileTestCommand.h"
 
-#include "plBuildNameCommand.h"
+#include "Commands/plBuildNameCommand.h"
 
 #include "ostra/SystemTools.h"
 

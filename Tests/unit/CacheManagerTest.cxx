@@ -1,10 +1,10 @@
 // The cache model, the entry-line grammar and PlimoCache.txt.
-#include "plCacheManager.h"
+#include "Driver/plCacheManager.h"
 
-#include "plPropertyDefinition.h"
-#include "plSystemTools.h"
-#include "plVersion.h"
-#include "plimo.h"
+#include "Driver/plPropertyDefinition.h"
+#include "System/plSystemTools.h"
+#include "System/plVersion.h"
+#include "Driver/plimo.h"
 
 #include "ostra/SystemTools.h"
 

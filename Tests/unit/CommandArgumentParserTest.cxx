@@ -2,10 +2,10 @@
 // callbacks, driven through a real directory state.
 #include "MakefileTestCommand.h"
 
-#include "plCacheManager.h"
-#include "plCommandArgumentParserHelper.h"
-#include "plPolicies.h"
-#include "plVariableWatch.h"
+#include "Driver/plCacheManager.h"
+#include "Language/plCommandArgumentParserHelper.h"
+#include "Language/plPolicies.h"
+#include "Language/plVariableWatch.h"
 
 #include <cstdlib>
 

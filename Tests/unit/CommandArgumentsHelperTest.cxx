@@ -1,4 +1,4 @@
-#include "plCommandArgumentsHelper.h"
+#include "Language/plCommandArgumentsHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The command base class, break(), return() and the placeholder command.
 #include "CommandsTest.h"
 
-#include "plBreakCommand.h"
-#include "plExecutionStatus.h"
-#include "plPendingCommand.h"
-#include "plReturnCommand.h"
+#include "Commands/plBreakCommand.h"
+#include "Language/plExecutionStatus.h"
+#include "Commands/plPendingCommand.h"
+#include "Commands/plReturnCommand.h"
 
 namespace {
 

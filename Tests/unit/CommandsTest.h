@@ -6,8 +6,8 @@
 // give back what it recorded and reported.
 #include "MakefileTestCommand.h"
 
-#include "plBootstrapCommands.h"
-#include "plCommands.h"
+#include "Commands/plBootstrapCommands.h"
+#include "Commands/plCommands.h"
 
 class CommandsTest : public MakefileTest
 {

@@ -2,7 +2,7 @@
 // and the deferred form.
 #include "MakefileTestCommand.h"
 
-#include "plConfigureFileCommand.h"
+#include "Commands/plConfigureFileCommand.h"
 
 #include "ostra/SystemTools.h"
 

@@ -1,4 +1,4 @@
-#include "plDefinitions.h"
+#include "Language/plDefinitions.h"
 
 #include <gtest/gtest.h>
 

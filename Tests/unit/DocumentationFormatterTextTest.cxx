@@ -1,6 +1,6 @@
-#include "plDocumentationFormatterText.h"
-#include "plDocumentationFormatterUsage.h"
-#include "plDocumentationSection.h"
+#include "Documentation/plDocumentationFormatterText.h"
+#include "Documentation/plDocumentationFormatterUsage.h"
+#include "Documentation/plDocumentationSection.h"
 
 #include <gtest/gtest.h>
 

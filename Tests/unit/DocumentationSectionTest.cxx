@@ -1,4 +1,4 @@
-#include "plDocumentationSection.h"
+#include "Documentation/plDocumentationSection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plDynamicLoader.h"
+#include "Driver/plDynamicLoader.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "plELF.h"
+#include "System/plELF.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // exit values and the working directory.
 #include "MakefileTestCommand.h"
 
-#include "plExecProgramCommand.h"
+#include "Commands/plExecProgramCommand.h"
 
 #include "ostra/SystemTools.h"
 

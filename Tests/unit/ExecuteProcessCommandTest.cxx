@@ -2,7 +2,7 @@
 // time limits, results and argument errors.
 #include "MakefileTestCommand.h"
 
-#include "plExecuteProcessCommand.h"
+#include "Commands/plExecuteProcessCommand.h"
 
 #include "ostra/SystemTools.h"
 

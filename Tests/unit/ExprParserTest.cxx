@@ -1,4 +1,4 @@
-#include "plExprParserHelper.h"
+#include "Language/plExprParserHelper.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // file(STRINGS) and the conversion of Intel HEX and S-record files.
 #include "FileCommandTest.h"
 
-#include "plHexFileConverter.h"
+#include "System/plHexFileConverter.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 // file(): the dispatcher and the simple sub-commands.
 #include "FileCommandTest.h"
 
-#include "plPolicies.h"
+#include "Language/plPolicies.h"
 
 #include <algorithm>
 

@@ -6,7 +6,7 @@
 // command registered and the status lines collected.
 
 #include "MakefileTestCommand.h"
-#include "plFileCommand.h"
+#include "Commands/plFileCommand.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "plFileTimeComparison.h"
+#include "System/plFileTimeComparison.h"
 
 #include <gtest/gtest.h>
 

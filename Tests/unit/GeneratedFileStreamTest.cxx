@@ -1,6 +1,6 @@
-#include "plGeneratedFileStream.h"
+#include "System/plGeneratedFileStream.h"
 
-#include "plSystemTools.h"
+#include "System/plSystemTools.h"
 
 #include <gtest/gtest.h>
 

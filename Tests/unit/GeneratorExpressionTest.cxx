@@ -1,8 +1,8 @@
 #include "MakefileTestCommand.h"
 
-#include "plGeneratorExpression.h"
-#include "plListFileCache.h"
-#include "plTarget.h"
+#include "Language/plGeneratorExpression.h"
+#include "Language/plListFileCache.h"
+#include "Model/plTarget.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // command lines, and the cache form.
 #include "MakefileTestCommand.h"
 
-#include "plGetFilenameComponentCommand.h"
+#include "Commands/plGetFilenameComponentCommand.h"
 
 #include "ostra/SystemTools.h"
 

@@ -1,7 +1,7 @@
 // Condition evaluation (plIfCommand::IsTrue) and the if block.
 #include "CommandsTest.h"
 
-#include "plIfCommand.h"
+#include "Commands/plIfCommand.h"
 
 #include <sstream>
 

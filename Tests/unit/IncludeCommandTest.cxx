@@ -1,10 +1,10 @@
 // include(): files, modules, the result variable and the keyword errors.
 #include "MakefileTestCommand.h"
 
-#include "plIncludeCommand.h"
-#include "plMessageCommand.h"
-#include "plPlimoPolicyCommand.h"
-#include "plSetCommand.h"
+#include "Commands/plIncludeCommand.h"
+#include "Commands/plMessageCommand.h"
+#include "Commands/plPlimoPolicyCommand.h"
+#include "Commands/plSetCommand.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // list(): the ten sub-commands, indices, absent lists and policy PLP0007.
 #include "MakefileTestCommand.h"
 
-#include "plListCommand.h"
+#include "Commands/plListCommand.h"
 
 namespace {
 

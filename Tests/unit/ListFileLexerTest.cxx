@@ -1,4 +1,4 @@
-#include "plListFileLexer.h"
+#include "Language/plListFileLexer.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
-#include "plListFileCache.h"
+#include "Language/plListFileCache.h"
 
-#include "plSystemTools.h"
+#include "System/plSystemTools.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // other tree as it was.
 #include "MakefileTestCommand.h"
 
-#include "plLoadCacheCommand.h"
+#include "Commands/plLoadCacheCommand.h"
 
 #include <sys/stat.h>
 

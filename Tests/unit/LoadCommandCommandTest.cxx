@@ -2,9 +2,9 @@
 // the tests from LoadCommandCommandTestModule.c.
 #include "MakefileTestCommand.h"
 
-#include "plDynamicLoader.h"
-#include "plLoadCommandCommand.h"
-#include "plLoadedCommand.h"
+#include "Driver/plDynamicLoader.h"
+#include "Commands/plLoadCommandCommand.h"
+#include "Commands/plLoadedCommand.h"
 
 #include "ostra/SystemTools.h"
 

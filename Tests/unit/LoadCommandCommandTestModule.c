@@ -7,7 +7,7 @@
    The command's first argument picks an action: "set" NAME VALUE, "size"
    (stores the total argument size in SIZE), "exec" (runs set(X a;b)),
    "fail", "error", "crash". */
-#include "plPluginAPI.h"
+#include "Commands/plPluginAPI.h"
 
 #include <stdio.h>
 #include <stdlib.h>

@@ -2,7 +2,7 @@
 // guard.
 #include "MakefileTestCommand.h"
 
-#include "plMakeDirectoryCommand.h"
+#include "Commands/plMakeDirectoryCommand.h"
 
 #include "ostra/SystemTools.h"
 

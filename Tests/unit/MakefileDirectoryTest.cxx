@@ -1,8 +1,8 @@
 // Construction of directory states, subdirectories and inheritance.
 #include "MakefileTestCommand.h"
 
-#include "plInstallGenerator.h"
-#include "plTestGenerator.h"
+#include "Generators/plInstallGenerator.h"
+#include "Generators/plTestGenerator.h"
 
 namespace {
 

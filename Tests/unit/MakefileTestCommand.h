@@ -5,15 +5,15 @@
 // whose behaviour is a lambda, a block recorder, and a fixture with a driver,
 // a generic global generator and one directory in a fresh temporary tree.
 
-#include "plCacheManager.h"
-#include "plCommand.h"
-#include "plExecutionStatus.h"
-#include "plFunctionBlocker.h"
-#include "plGlobalGenerator.h"
-#include "plLocalGenerator.h"
-#include "plMakefile.h"
-#include "plSystemTools.h"
-#include "plimo.h"
+#include "Driver/plCacheManager.h"
+#include "Language/plCommand.h"
+#include "Language/plExecutionStatus.h"
+#include "Language/plFunctionBlocker.h"
+#include "Generators/plGlobalGenerator.h"
+#include "Generators/plLocalGenerator.h"
+#include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
+#include "Driver/plimo.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // Variables, scopes, cache definitions and the unused-variable diagnostic.
 #include "MakefileTestCommand.h"
 
-#include "plCacheManager.h"
-#include "plVariableWatch.h"
+#include "Driver/plCacheManager.h"
+#include "Language/plVariableWatch.h"
 
 namespace {
 

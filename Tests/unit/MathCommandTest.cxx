@@ -1,7 +1,7 @@
 // math(EXPR): values, parse errors and the argument checks.
 #include "MakefileTestCommand.h"
 
-#include "plMathCommand.h"
+#include "Commands/plMathCommand.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // message(): the six kinds and what each does to processing.
 #include "MakefileTestCommand.h"
 
-#include "plMessageCommand.h"
+#include "Commands/plMessageCommand.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // option(): boolean cache entries and their help strings.
 #include "MakefileTestCommand.h"
 
-#include "plOptionCommand.h"
+#include "Commands/plOptionCommand.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // argument errors.
 #include "MakefileTestCommand.h"
 
-#include "plPlimoMinimumRequired.h"
+#include "Commands/plPlimoMinimumRequired.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // plimo_policy(): SET, GET, PUSH, POP, VERSION and their errors.
 #include "MakefileTestCommand.h"
 
-#include "plPlimoPolicyCommand.h"
+#include "Commands/plPlimoPolicyCommand.h"
 
 namespace {
 

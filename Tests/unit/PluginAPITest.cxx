@@ -1,7 +1,7 @@
 // The plug-in function table, called the way a module calls it.
 #include "MakefileTestCommand.h"
 
-#include "plPluginAPI.h"
+#include "Commands/plPluginAPI.h"
 
 #include "ostra/SystemTools.h"
 

@@ -1,9 +1,9 @@
 // The policy table and the policy stack of a directory state.
 #include "MakefileTestCommand.h"
 
-#include "plCacheManager.h"
-#include "plDocumentationEntry.h"
-#include "plPolicies.h"
+#include "Driver/plCacheManager.h"
+#include "Documentation/plDocumentationEntry.h"
+#include "Language/plPolicies.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "plDocumentationSection.h"
-#include "plPropertyDefinitionMap.h"
-#include "plPropertyMap.h"
+#include "Documentation/plDocumentationSection.h"
+#include "Driver/plPropertyDefinitionMap.h"
+#include "Driver/plPropertyMap.h"
 
 #include <gtest/gtest.h>
 

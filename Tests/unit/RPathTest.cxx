@@ -1,6 +1,6 @@
-#include "plSystemTools.h"
+#include "System/plSystemTools.h"
 
-#include "plELF.h"
+#include "System/plELF.h"
 
 #include <gtest/gtest.h>
 

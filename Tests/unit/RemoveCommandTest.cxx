@@ -1,7 +1,7 @@
 // remove(): dropping values from a list variable.
 #include "MakefileTestCommand.h"
 
-#include "plRemoveCommand.h"
+#include "Commands/plRemoveCommand.h"
 
 namespace {
 

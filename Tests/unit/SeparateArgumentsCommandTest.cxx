@@ -1,7 +1,7 @@
 // separate_arguments(): Unix and Windows command lines and the old form.
 #include "MakefileTestCommand.h"
 
-#include "plSeparateArgumentsCommand.h"
+#include "Commands/plSeparateArgumentsCommand.h"
 
 namespace {
 

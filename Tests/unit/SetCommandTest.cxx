@@ -2,7 +2,7 @@
 // environment.
 #include "MakefileTestCommand.h"
 
-#include "plSetCommand.h"
+#include "Commands/plSetCommand.h"
 
 #include <cstdlib>
 

@@ -2,7 +2,7 @@
 // once in the cache.
 #include "MakefileTestCommand.h"
 
-#include "plSiteNameCommand.h"
+#include "Commands/plSiteNameCommand.h"
 
 #include "ostra/SystemTools.h"
 

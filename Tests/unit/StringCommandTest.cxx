@@ -3,7 +3,7 @@
 #include "MakefileTestCommand.h"
 
 #include "ostra/RegularExpression.h"
-#include "plStringCommand.h"
+#include "Commands/plStringCommand.h"
 
 #include <cstdio>
 #include <set>

@@ -1,7 +1,7 @@
 // unset(): normal variables, cache entries and the environment.
 #include "MakefileTestCommand.h"
 
-#include "plUnsetCommand.h"
+#include "Commands/plUnsetCommand.h"
 
 #include <cstdlib>
 

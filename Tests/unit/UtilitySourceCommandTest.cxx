@@ -1,7 +1,7 @@
 // utility_source(): where a shipped utility's executable will be built.
 #include "MakefileTestCommand.h"
 
-#include "plUtilitySourceCommand.h"
+#include "Commands/plUtilitySourceCommand.h"
 
 #include "ostra/SystemTools.h"
 

@@ -2,7 +2,7 @@
 // requirements.
 #include "MakefileTestCommand.h"
 
-#include "plVariableRequiresCommand.h"
+#include "Commands/plVariableRequiresCommand.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // the registrations.
 #include "MakefileTestCommand.h"
 
-#include "plSetCommand.h"
-#include "plVariableWatchCommand.h"
+#include "Commands/plSetCommand.h"
+#include "Commands/plVariableWatchCommand.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "plVariableWatch.h"
+#include "Language/plVariableWatch.h"
 
 #include <gtest/gtest.h>
 

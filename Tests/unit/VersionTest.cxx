@@ -1,4 +1,4 @@
-#include "plVersion.h"
+#include "System/plVersion.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // write_file(): writing and appending lines, permissions, and errors.
 #include "MakefileTestCommand.h"
 
-#include "plWriteFileCommand.h"
+#include "Commands/plWriteFileCommand.h"
 
 #include "ostra/SystemTools.h"
 

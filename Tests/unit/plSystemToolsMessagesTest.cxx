@@ -1,4 +1,4 @@
-#include "plSystemTools.h"
+#include "System/plSystemTools.h"
 
 #include <gtest/gtest.h>
 

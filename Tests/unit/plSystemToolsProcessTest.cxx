@@ -1,4 +1,4 @@
-#include "plSystemTools.h"
+#include "System/plSystemTools.h"
 
 #include "ostra/Process.h"
 #include "ostra/Terminal.h"

@@ -1,9 +1,9 @@
 // The driver's two command-line passes and the choice of the source and
 // build trees from a path argument.
-#include "plCacheManager.h"
-#include "plGlobalGenerator.h"
-#include "plSystemTools.h"
-#include "plimo.h"
+#include "Driver/plCacheManager.h"
+#include "Generators/plGlobalGenerator.h"
+#include "System/plSystemTools.h"
+#include "Driver/plimo.h"
 
 #include <gtest/gtest.h>
 

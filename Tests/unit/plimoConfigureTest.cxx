@@ -2,10 +2,10 @@
 // that no compiler or native tool takes part.
 #include "MakefileTestCommand.h"
 
-#include "plCacheManager.h"
-#include "plGlobalGenerator.h"
-#include "plSystemTools.h"
-#include "plimo.h"
+#include "Driver/plCacheManager.h"
+#include "Generators/plGlobalGenerator.h"
+#include "System/plSystemTools.h"
+#include "Driver/plimo.h"
 
 #include <gtest/gtest.h>
 

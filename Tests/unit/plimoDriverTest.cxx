@@ -2,11 +2,11 @@
 // environment around generator changes and the global properties.
 #include "MakefileTestCommand.h"
 
-#include "plCacheManager.h"
-#include "plGlobalGenerator.h"
-#include "plPropertyDefinition.h"
-#include "plSystemTools.h"
-#include "plimo.h"
+#include "Driver/plCacheManager.h"
+#include "Generators/plGlobalGenerator.h"
+#include "Driver/plPropertyDefinition.h"
+#include "System/plSystemTools.h"
+#include "Driver/plimo.h"
 
 #include <gtest/gtest.h>
 

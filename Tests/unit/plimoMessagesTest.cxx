@@ -1,9 +1,9 @@
 // The layout of messages about scripts, progress reports and the warning
 // about unused command-line variables.
-#include "plCacheManager.h"
-#include "plListFileCache.h"
-#include "plSystemTools.h"
-#include "plimo.h"
+#include "Driver/plCacheManager.h"
+#include "Language/plListFileCache.h"
+#include "System/plSystemTools.h"
+#include "Driver/plimo.h"
 
 #include <gtest/gtest.h>
 

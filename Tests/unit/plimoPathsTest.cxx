@@ -2,11 +2,11 @@
 // found beside PLIMO_COMMAND, and a whole run that uses them.
 #include "MakefileTestCommand.h"
 
-#include "plCacheManager.h"
-#include "plGlobalGenerator.h"
-#include "plLocalGenerator.h"
-#include "plSystemTools.h"
-#include "plimo.h"
+#include "Driver/plCacheManager.h"
+#include "Generators/plGlobalGenerator.h"
+#include "Generators/plLocalGenerator.h"
+#include "System/plSystemTools.h"
+#include "Driver/plimo.h"
 
 #include <gtest/gtest.h>
 

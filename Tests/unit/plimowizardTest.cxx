@@ -1,9 +1,9 @@
 // The wizard's passes: which entries each pass asks about.  Configure
 // cannot run here, so a fake plays its part by editing the saved cache
 // between the configure and the reload of each pass.
-#include "plCacheManager.h"
-#include "plSystemTools.h"
-#include "plimowizard.h"
+#include "Driver/plCacheManager.h"
+#include "System/plSystemTools.h"
+#include "Driver/plimowizard.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,65 @@
+#include "Commands/plCommands.h"
+
+#include "Commands/plBuildNameCommand.h"
+#include "Commands/plElseIfCommand.h"
+#include "Commands/plEndWhileCommand.h"
+#include "Commands/plLoadCacheCommand.h"
+#include "Commands/plLoadCommandCommand.h"
+#include "Commands/plPendingCommand.h"
+#include "Commands/plRemoveCommand.h"
+#include "Commands/plUtilitySourceCommand.h"
+#include "Commands/plVariableRequiresCommand.h"
+#include "Commands/plVariableWatchCommand.h"
+#include "Commands/plWhileCommand.h"
+#include "Commands/plWriteFileCommand.h"
+
+namespace {
+
+template <class T>
+plCommand* New()
+{
+  return new T;
+}
+
+// ORDER PREDEFINED: creation order.  A null class is a placeholder that
+// carries the flags until the class lands; the flags of a real class are
+// its own and are listed here for reference.
+// clang-format off
+const plPendingCommand::Row PredefinedRows[] = {
+  // name                           class                             scriptable discouraged final pass
+  { "aux_source_directory",         nullptr,                          false, false, false },
+  { "build_name",                   New<plBuildNameCommand>,          true,  true,  false },
+  { "elseif",                       New<plElseIfCommand>,             true,  false, false },
+  { "endwhile",                     New<plEndWhileCommand>,           true,  false, false },
+  { "export",                       nullptr,                          false, false, false },
+  { "export_library_dependencies",  nullptr,                          false, true,  true  },
+  { "fltk_wrap_ui",                 nullptr,                          false, false, true  },
+  { "include_external_msproject",   nullptr,                          false, false, false },
+  { "install_programs",             nullptr,                          false, true,  true  },
+  { "link_libraries",               nullptr,                          false, true,  false },
+  { "load_cache",                   New<plLoadCacheCommand>,          false, false, false },
+  { "load_command",                 New<plLoadCommandCommand>,        false, false, false },
+  { "output_required_files",        nullptr,                          false, false, false },
+  { "qt_wrap_cpp",                  nullptr,                          false, false, false },
+  { "qt_wrap_ui",                   nullptr,                          false, false, false },
+  { "remove",                       New<plRemoveCommand>,             true,  true,  false },
+  { "remove_definitions",           nullptr,                          false, false, false },
+  { "source_group",                 nullptr,                          false, false, false },
+  { "subdir_depends",               nullptr,                          false, true,  false },
+  { "use_mangled_mesa",             nullptr,                          false, true,  false },
+  { "utility_source",               New<plUtilitySourceCommand>,      false, true,  false },
+  { "variable_requires",            New<plVariableRequiresCommand>,   false, true,  false },
+  { "variable_watch",               New<plVariableWatchCommand>,      true,  false, true  },
+  { "while",                        New<plWhileCommand>,              true,  false, false },
+  { "write_file",                   New<plWriteFileCommand>,          true,  true,  false },
+};
+// clang-format on
+
+} // namespace
+
+void GetPredefinedCommands(std::vector<plCommand*>& commands)
+{
+  plPendingCommand::AppendRows(
+    PredefinedRows, sizeof(PredefinedRows) / sizeof(PredefinedRows[0]),
+    commands);
+}

@@ -1,0 +1,40 @@
+#ifndef plExecuteProcessCommand_h
+#define plExecuteProcessCommand_h
+
+#include "Language/plCommand.h"
+
+#include <vector>
+
+// execute_process(): runs a pipeline of child processes and hands their
+// output, error text and result back to the script.
+class plExecuteProcessCommand : public plCommand
+{
+public:
+  PL_COMMAND_TYPE(plExecuteProcessCommand, plCommand)
+
+  // False for an argument error (nothing is run then); true once the
+  // pipeline ran, whatever the children did.
+  bool InitialPass(std::vector<std::string> const& args,
+                   plExecutionStatus& status) override;
+  plCommand* Clone() override { return new plExecuteProcessCommand; }
+  bool IsScriptable() override { return true; }
+  const char* GetName() override { return "execute_process"; }
+  const char* GetTerseDocumentation() override
+  {
+    return "Execute one or more child processes.";
+  }
+  const char* GetFullDocumentation() override;
+};
+
+// True for the C locale's space class; bytes above 127 are not spaces.
+bool plExecuteProcessCommandIsWhitespace(char c);
+
+// Drops NUL bytes and the carriage return of each CR LF pair, strips
+// trailing whitespace when asked, and terminates the text with one NUL.
+void plExecuteProcessCommandFixText(std::vector<char>& output, bool strip);
+
+// Appends length bytes of data.
+void plExecuteProcessCommandAppend(std::vector<char>& output,
+                                   const char* data, int length);
+
+#endif

@@ -1,0 +1,463 @@
+#include "Commands/plFileCopier.h"
+
+#include "ostra/Directory.h"
+#include "ostra/Glob.h"
+#include "ostra/SystemTools.h"
+#include "Commands/plFileCommand.h"
+#include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
+
+#include <cstring>
+
+namespace {
+
+// ORDER PERMISSIONS: the words the install commands write.
+struct PermissionWord
+{
+  const char* Word;
+  unsigned int Bits;
+};
+const PermissionWord PermissionWords[] = {
+  { "OWNER_READ", 0400 }, { "OWNER_WRITE", 0200 }, { "OWNER_EXECUTE", 0100 },
+  { "GROUP_READ", 040 },  { "GROUP_WRITE", 020 },  { "GROUP_EXECUTE", 010 },
+  { "WORLD_READ", 04 },   { "WORLD_WRITE", 02 },   { "WORLD_EXECUTE", 01 },
+  { "SETUID", 04000 },    { "SETGID", 02000 },
+};
+
+std::string Quoted(std::string const& s)
+{
+  return "\"" + s + "\"";
+}
+
+// The permission bits of the file; 0 when it cannot be examined.
+unsigned int ModeOf(std::string const& path)
+{
+  unsigned long mode = 0;
+  if (!plsys::SystemTools::GetPermissions(path.c_str(), mode)) {
+    return 0;
+  }
+  return static_cast<unsigned int>(mode & 07777);
+}
+
+} // namespace
+
+plFileCopier::plFileCopier(plFileCommand* command, const char* name)
+  : OwnerCommand(command)
+  , DirState(command->GetMakefile())
+  , SubcommandName(name)
+  , CopyAlways(false)
+  , KeepUnmatched(true)
+  , FileMode(0)
+  , DirectoryMode(0)
+  , LastRule(nullptr)
+  , FileModeGiven(false)
+  , DirectoryModeGiven(false)
+  , KeepSourceModes(true)
+  , ParseState(ExpectNothing)
+{
+}
+
+plFileCopier::~plFileCopier() {}
+
+void plFileCopier::SetError(std::string const& text)
+{
+  this->OwnerCommand->SetError(text.c_str());
+}
+
+// Parsing ---------------------------------------------------------------------
+
+void plFileCopier::NotBeforeMatch(std::string const& arg)
+{
+  this->SetError("option " + arg + " may not appear before PATTERN or REGEX.");
+  this->ParseState = ParseFailed;
+}
+
+void plFileCopier::NotAfterMatch(std::string const& arg)
+{
+  this->SetError("option " + arg + " may not appear after PATTERN or REGEX.");
+  this->ParseState = ParseFailed;
+}
+
+bool plFileCopier::CheckPermissions(std::string const& arg,
+                                    unsigned int& permissions)
+{
+  for (PermissionWord const& p : PermissionWords) {
+    if (arg == p.Word) {
+      permissions |= p.Bits;
+      return true;
+    }
+  }
+  this->SetError(std::string(this->SubcommandName) +
+                 " given invalid permission " + Quoted(arg) + ".");
+  this->ParseState = ParseFailed;
+  return false;
+}
+
+bool plFileCopier::CheckKeyword(std::string const& arg)
+{
+  // Keywords that a rule must precede, with the state they start.
+  if (arg == "EXCLUDE" || arg == "PERMISSIONS") {
+    if (!this->LastRule) {
+      this->NotBeforeMatch(arg);
+    } else if (arg == "EXCLUDE") {
+      this->LastRule->RuleProperties.Excluded = true;
+      this->ParseState = ExpectNothing;
+    } else {
+      this->ParseState = ExpectRuleModes;
+    }
+    return true;
+  }
+  if (arg == "PATTERN" || arg == "REGEX") {
+    this->ParseState = arg == "PATTERN" ? ExpectPattern : ExpectRegex;
+    return true;
+  }
+  // Keywords that may not follow a rule.
+  static const char* const before[] = {
+    "DESTINATION",           "FILE_PERMISSIONS",
+    "DIRECTORY_PERMISSIONS", "USE_SOURCE_PERMISSIONS",
+    "NO_SOURCE_PERMISSIONS", "FILES_MATCHING"
+  };
+  int which = -1;
+  for (int i = 0; i < 6; ++i) {
+    if (arg == before[i]) {
+      which = i;
+    }
+  }
+  if (which < 0) {
+    return false;
+  }
+  if (this->LastRule) {
+    this->NotAfterMatch(arg);
+    return true;
+  }
+  switch (which) {
+    case 0:
+      this->ParseState = ExpectDestination;
+      break;
+    case 1:
+      this->ParseState = ExpectFileModes;
+      this->FileModeGiven = true;
+      break;
+    case 2:
+      this->ParseState = ExpectDirectoryModes;
+      this->DirectoryModeGiven = true;
+      break;
+    case 3:
+      this->KeepSourceModes = true;
+      this->ParseState = ExpectNothing;
+      break;
+    case 4:
+      this->KeepSourceModes = false;
+      this->ParseState = ExpectNothing;
+      break;
+    default:
+      this->KeepUnmatched = false;
+      this->ParseState = ExpectNothing;
+      break;
+  }
+  return true;
+}
+
+bool plFileCopier::CheckRuleValue(std::string const& expression,
+                                  std::string const& value,
+                                  const char* kind)
+{
+  this->RuleList.emplace_back(expression);
+  this->LastRule = &this->RuleList.back();
+  if (this->LastRule->CompiledExpression.is_compiled()) {
+    this->ParseState = ExpectNothing;
+  } else {
+    this->SetError(std::string("could not compile ") + kind + " " +
+                   Quoted(value) + ".");
+    this->ParseState = ParseFailed;
+  }
+  return true;
+}
+
+bool plFileCopier::CheckValue(std::string const& arg)
+{
+  switch (this->ParseState) {
+    case ExpectDestination:
+      if (arg.empty() || plsys::SystemTools::FileIsFullPath(arg.c_str())) {
+        this->DestinationDir = arg;
+      } else {
+        this->DestinationDir =
+          std::string(this->DirState->GetCurrentOutputDirectory()) + "/" + arg;
+      }
+      this->ParseState = ExpectNothing;
+      return true;
+    case ExpectFiles:
+      if (!arg.empty() && !plsys::SystemTools::FileIsFullPath(arg.c_str())) {
+        this->SourceList.push_back(
+          std::string(this->DirState->GetCurrentDirectory()) + "/" + arg);
+      } else {
+        this->SourceList.push_back(arg);
+      }
+      return true;
+    case ExpectPattern:
+      return this->CheckRuleValue(
+        "/" + plsys::Glob::PatternToRegex(arg, false) + "$", arg, "PATTERN");
+    case ExpectRegex:
+      return this->CheckRuleValue(arg, arg, "REGEX");
+    case ExpectFileModes:
+      this->CheckPermissions(arg, this->FileMode);
+      return true;
+    case ExpectDirectoryModes:
+      this->CheckPermissions(arg, this->DirectoryMode);
+      return true;
+    case ExpectRuleModes:
+      this->CheckPermissions(arg, this->LastRule->RuleProperties.ModeBits);
+      return true;
+    case ExpectNothing:
+    case ParseFailed:
+      return false;
+    default:
+      return true;
+  }
+}
+
+bool plFileCopier::Parse(std::vector<std::string> const& args)
+{
+  this->ParseState = ExpectFiles;
+  for (std::size_t i = 1; i < args.size(); ++i) {
+    std::string const& arg = args[i];
+    if (!this->CheckKeyword(arg) && !this->CheckValue(arg)) {
+      this->SetError("called with unknown argument " + Quoted(arg) + ".");
+      return false;
+    }
+    if (this->ParseState == ParseFailed) {
+      return false;
+    }
+  }
+  if (this->DestinationDir.empty()) {
+    this->SetError(std::string(this->SubcommandName) + " given no DESTINATION");
+    return false;
+  }
+  if (!this->FileModeGiven && !this->KeepSourceModes) {
+    this->DefaultFilePermissions();
+  }
+  if (!this->DirectoryModeGiven && !this->KeepSourceModes) {
+    this->DefaultDirectoryPermissions();
+  }
+  return true;
+}
+
+void plFileCopier::DefaultFilePermissions()
+{
+  this->FileMode = 0644;
+}
+
+void plFileCopier::DefaultDirectoryPermissions()
+{
+  this->DirectoryMode = 0755;
+}
+
+// Copying ---------------------------------------------------------------------
+
+bool plFileCopier::Run(std::vector<std::string> const& args)
+{
+  if (!this->Parse(args)) {
+    return false;
+  }
+  for (std::string const& source : this->SourceList) {
+    std::vector<std::string> parts;
+    plsys::SystemTools::SplitPath(source.c_str(), parts, true);
+    std::string fromName = parts.back();
+    std::string fromDir =
+      plsys::SystemTools::JoinPath(parts.begin(), parts.end() - 1);
+    std::string toFile = this->DestinationDir;
+    std::string const& toName = this->ToName(fromName);
+    if (!toName.empty()) {
+      toFile += "/" + toName;
+    }
+    std::string fromFile = fromDir;
+    if (!fromName.empty()) {
+      fromFile += "/" + fromName;
+    }
+    if (!this->Install(fromFile, toFile)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+std::string const& plFileCopier::ToName(std::string const& fromName)
+{
+  return fromName;
+}
+
+void plFileCopier::ReportCopy(std::string const&, Type, bool) {}
+
+bool plFileCopier::ReportMissing(std::string const& fromFile)
+{
+  this->SetError(std::string(this->SubcommandName) + " cannot find " +
+                 Quoted(fromFile) + ".");
+  return false;
+}
+
+plFileCopier::MatchProperties plFileCopier::CollectMatchProperties(
+  std::string const& file)
+{
+  MatchProperties result;
+  bool matched = false;
+  for (MatchRule& rule : this->RuleList) {
+    if (rule.CompiledExpression.find(file.c_str())) {
+      matched = true;
+      result.Excluded |= rule.RuleProperties.Excluded;
+      result.ModeBits |= rule.RuleProperties.ModeBits;
+    }
+  }
+  // Without FILES_MATCHING-style selection directories are still entered.
+  if (!matched && !this->KeepUnmatched) {
+    result.Excluded = !plsys::SystemTools::FileIsDirectory(file.c_str());
+  }
+  return result;
+}
+
+bool plFileCopier::SetPermissions(std::string const& toFile,
+                                  unsigned int permissions)
+{
+  if (permissions &&
+      !plsys::SystemTools::SetPermissions(toFile.c_str(), permissions)) {
+    this->SetError(std::string(this->SubcommandName) +
+                   " cannot set permissions on " + Quoted(toFile));
+    return false;
+  }
+  return true;
+}
+
+bool plFileCopier::Install(std::string const& fromFile,
+                           std::string const& toFile)
+{
+  if (fromFile.empty()) {
+    this->SetError("INSTALL encountered an empty string input file name.");
+    return false;
+  }
+  MatchProperties props = this->CollectMatchProperties(fromFile);
+  if (props.Excluded) {
+    return true;
+  }
+  if (plsys::SystemTools::SameFile(fromFile.c_str(), toFile.c_str())) {
+    return true;
+  }
+  if (plsys::SystemTools::FileIsSymlink(fromFile.c_str())) {
+    return this->InstallSymlink(fromFile, toFile);
+  }
+  if (plsys::SystemTools::FileIsDirectory(fromFile.c_str())) {
+    return this->InstallDirectory(fromFile, toFile, props);
+  }
+  if (plsys::SystemTools::FileExists(fromFile.c_str())) {
+    return this->InstallFile(fromFile, toFile, props);
+  }
+  return this->ReportMissing(fromFile);
+}
+
+bool plFileCopier::InstallSymlink(std::string const& fromFile,
+                                  std::string const& toFile)
+{
+  std::string linkTarget;
+  if (!plsys::SystemTools::ReadSymlink(fromFile.c_str(), linkTarget)) {
+    this->SetError(std::string(this->SubcommandName) + " cannot read symlink " +
+                   Quoted(fromFile) + " to duplicate at " + Quoted(toFile) +
+                   ".");
+    return false;
+  }
+  bool copy = true;
+  if (!this->CopyAlways) {
+    std::string oldTarget;
+    if (plsys::SystemTools::ReadSymlink(toFile.c_str(), oldTarget) &&
+        oldTarget == linkTarget) {
+      copy = false;
+    }
+  }
+  this->ReportCopy(toFile, LinkEntry, copy);
+  if (copy) {
+    plsys::SystemTools::RemoveFile(toFile.c_str());
+    if (!plsys::SystemTools::CreateSymlink(linkTarget.c_str(),
+                                           toFile.c_str())) {
+      this->SetError(std::string(this->SubcommandName) +
+                     " cannot duplicate symlink " + Quoted(fromFile) + " at " +
+                     Quoted(toFile) + ".");
+      return false;
+    }
+  }
+  return true;
+}
+
+bool plFileCopier::InstallFile(std::string const& fromFile,
+                               std::string const& toFile,
+                               MatchProperties const& props)
+{
+  bool copy = this->CopyAlways ||
+    this->TimeComparer.FileTimesDiffer(fromFile.c_str(), toFile.c_str());
+  this->ReportCopy(toFile, FileEntry, copy);
+  if (copy &&
+      !plsys::SystemTools::CopyAFile(fromFile.c_str(), toFile.c_str(), true)) {
+    this->SetError(std::string(this->SubcommandName) + " cannot copy file " +
+                   Quoted(fromFile) + " to " + Quoted(toFile) + ".");
+    return false;
+  }
+  // Keep the source's times so that the next run finds the copy up to date.
+  if (copy && !this->CopyAlways) {
+    unsigned long perm = 0;
+    if (plsys::SystemTools::GetPermissions(toFile.c_str(), perm)) {
+      plsys::SystemTools::SetPermissions(toFile.c_str(), (perm & 07777) | 0200);
+    }
+    if (!plSystemTools::CopyFileTime(fromFile.c_str(), toFile.c_str())) {
+      this->SetError(std::string(this->SubcommandName) +
+                     " cannot set modification time on " + Quoted(toFile));
+      return false;
+    }
+  }
+  unsigned int permissions = props.ModeBits;
+  if (!permissions) {
+    permissions = this->FileMode;
+  }
+  if (!permissions) {
+    permissions = ModeOf(fromFile);
+  }
+  return this->SetPermissions(toFile, permissions);
+}
+
+bool plFileCopier::InstallDirectory(std::string const& source,
+                                    std::string const& destination,
+                                    MatchProperties const& props)
+{
+  this->ReportCopy(destination, DirectoryEntry, true);
+  if (!plsys::SystemTools::MakeDirectory(destination.c_str())) {
+    this->SetError(std::string(this->SubcommandName) +
+                   " cannot make directory " + Quoted(destination) + ": " +
+                   plsys::SystemTools::GetLastSystemError());
+    return false;
+  }
+  unsigned int permissions = props.ModeBits;
+  if (!permissions) {
+    permissions = this->DirectoryMode;
+  }
+  if (!permissions) {
+    permissions = ModeOf(source);
+  }
+  // The owner needs full access while the contents go in.
+  unsigned int later = 0;
+  if ((permissions & 0700) != 0700) {
+    later = permissions;
+    permissions |= 0700;
+  }
+  if (!this->SetPermissions(destination, permissions)) {
+    return false;
+  }
+  if (!source.empty()) {
+    plsys::Directory dir;
+    dir.Load(source.c_str());
+    for (unsigned long i = 0; i < dir.GetNumberOfFiles(); ++i) {
+      const char* entry = dir.GetFile(i);
+      if (!strcmp(entry, ".") || !strcmp(entry, "..")) {
+        continue;
+      }
+      if (!this->Install(source + "/" + entry, destination + "/" + entry)) {
+        return false;
+      }
+    }
+  }
+  return this->SetPermissions(destination, later);
+}

@@ -1,0 +1,250 @@
+#include "Commands/plFileInstaller.h"
+
+#include "ostra/SystemTools.h"
+#include "Commands/plFileCommand.h"
+#include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
+
+#include <cctype>
+
+namespace {
+
+const char ManifestVariable[] = "PLIMO_INSTALL_MANIFEST_FILES";
+
+} // namespace
+
+plFileInstaller::plFileInstaller(plFileCommand* command)
+  : plFileCopier(command, "INSTALL")
+  , TargetKind(plTarget::INSTALL_FILES)
+  , MissingOk(false)
+  , StagingPrefixLength(0)
+  , ManifestList(this->DirState->GetSafeDefinition(ManifestVariable))
+{
+  this->KeepSourceModes = false;
+  this->CopyAlways =
+    plSystemTools::IsOn(plsys::SystemTools::GetEnv("PLIMO_INSTALL_ALWAYS"));
+}
+
+plFileInstaller::~plFileInstaller()
+{
+  this->DirState->AddDefinition(ManifestVariable, this->ManifestList.c_str());
+}
+
+// Parsing ---------------------------------------------------------------------
+
+bool plFileInstaller::CheckKeyword(std::string const& arg)
+{
+  if (arg == "COMPONENTS" || arg == "CONFIGURATIONS" || arg == "PROPERTIES") {
+    if (this->DirState->IsOn("PLIMO_INSTALL_SELF_2_4")) {
+      this->ParseState = SkipOldStyleValues;
+    } else {
+      this->SetError("INSTALL called with old-style " + arg +
+                     " argument.  This script was generated with an older "
+                     "version of Plimo.  Re-run this plimo version on your "
+                     "build tree.");
+      this->ParseState = ParseFailed;
+    }
+    return true;
+  }
+  if (arg == "PERMISSIONS" && !this->LastRule) {
+    this->ParseState = ExpectFileModes;
+    this->FileModeGiven = true;
+    return true;
+  }
+  bool known = arg == "TYPE" || arg == "FILES" || arg == "RENAME" ||
+    arg == "OPTIONAL" || arg == "DIR_PERMISSIONS";
+  if (!known) {
+    return this->plFileCopier::CheckKeyword(arg);
+  }
+  if (this->LastRule) {
+    this->NotAfterMatch(arg);
+  } else if (arg == "TYPE") {
+    this->ParseState = ExpectType;
+  } else if (arg == "FILES") {
+    this->ParseState = ExpectFiles;
+  } else if (arg == "RENAME") {
+    this->ParseState = ExpectRename;
+  } else if (arg == "OPTIONAL") {
+    this->MissingOk = true;
+    this->ParseState = ExpectNothing;
+  } else {
+    this->ParseState = ExpectDirectoryModes;
+    this->DirectoryModeGiven = true;
+  }
+  return true;
+}
+
+bool plFileInstaller::CheckValue(std::string const& arg)
+{
+  switch (this->ParseState) {
+    case ExpectType:
+      if (!this->GetTargetTypeFromString(arg)) {
+        this->ParseState = ParseFailed;
+      }
+      return true;
+    case ExpectRename:
+      this->NewName = arg;
+      return true;
+    case SkipOldStyleValues:
+      return true;
+    default:
+      return this->plFileCopier::CheckValue(arg);
+  }
+}
+
+bool plFileInstaller::GetTargetTypeFromString(std::string const& stype)
+{
+  static const struct
+  {
+    const char* Name;
+    plTarget::TargetType Kind;
+  } types[] = {
+    { "EXECUTABLE", plTarget::EXECUTABLE },
+    { "FILE", plTarget::INSTALL_FILES },
+    { "PROGRAM", plTarget::INSTALL_PROGRAMS },
+    { "STATIC_LIBRARY", plTarget::STATIC_LIBRARY },
+    { "SHARED_LIBRARY", plTarget::SHARED_LIBRARY },
+    { "MODULE", plTarget::MODULE_LIBRARY },
+    { "DIRECTORY", plTarget::INSTALL_DIRECTORY },
+  };
+  for (auto const& t : types) {
+    if (stype == t.Name) {
+      this->TargetKind = t.Kind;
+      return true;
+    }
+  }
+  this->SetError("Option TYPE given uknown value \"" + stype + "\".");
+  return false;
+}
+
+void plFileInstaller::DefaultFilePermissions()
+{
+  this->FileMode = 0644;
+  bool executable = false;
+  switch (this->TargetKind) {
+    case plTarget::EXECUTABLE:
+    case plTarget::INSTALL_PROGRAMS:
+      executable = true;
+      break;
+    case plTarget::SHARED_LIBRARY:
+    case plTarget::MODULE_LIBRARY:
+      executable = !this->DirState->IsOn("PLIMO_INSTALL_SO_NO_EXE");
+      break;
+    default:
+      break;
+  }
+  if (executable) {
+    this->FileMode |= 0111;
+  }
+}
+
+bool plFileInstaller::Parse(std::vector<std::string> const& args)
+{
+  if (!this->plFileCopier::Parse(args)) {
+    return false;
+  }
+  if (!this->NewName.empty()) {
+    if (this->TargetKind != plTarget::INSTALL_FILES &&
+        this->TargetKind != plTarget::INSTALL_PROGRAMS) {
+      this->SetError(
+        "INSTALL option RENAME may be used only with FILES or PROGRAMS.");
+      return false;
+    }
+    if (this->SourceList.size() > 1) {
+      this->SetError("INSTALL option RENAME may be used only with one file.");
+      return false;
+    }
+  }
+  return this->HandleInstallDestination();
+}
+
+bool plFileInstaller::HandleInstallDestination()
+{
+  std::string& destination = this->DestinationDir;
+  if (destination.size() < 2 && destination != "/") {
+    this->SetError(
+      "called with inapropriate arguments. No DESTINATION provided or .");
+    return false;
+  }
+  const char* destdir = plsys::SystemTools::GetEnv("DESTDIR");
+  if (destdir && *destdir) {
+    std::string prefix = destdir;
+    plsys::SystemTools::ConvertToUnixSlashes(prefix);
+    std::string::size_type skip = 0;
+    char ch1 = destination.size() > 0 ? destination[0] : 0;
+    char ch2 = destination.size() > 1 ? destination[1] : 0;
+    char ch3 = destination.size() > 2 ? destination[2] : 0;
+    bool relative = false;
+    if (ch1 == '/') {
+      if (ch2 == '/') {
+        this->SetError("called with network path DESTINATION. This does not "
+                       "make sense when using DESTDIR. Specify local "
+                       "absolute path or remove DESTDIR environment "
+                       "variable.\nDESTINATION=\n" +
+                       destination);
+        return false;
+      }
+    } else if (isalpha(static_cast<unsigned char>(ch1)) && ch2 == ':') {
+      skip = 2;
+      relative = ch3 != '/';
+    } else {
+      relative = true;
+    }
+    if (relative) {
+      this->SetError("called with relative DESTINATION. This does not make "
+                     "sense when using DESTDIR. Specify absolute path or "
+                     "remove DESTDIR environment variable.");
+      return false;
+    }
+    destination = prefix + destination.substr(skip);
+    this->StagingPrefixLength = prefix.size();
+  }
+  if (!plsys::SystemTools::FileExists(destination.c_str()) &&
+      !plsys::SystemTools::MakeDirectory(destination.c_str())) {
+    this->SetError("cannot create directory: " + destination +
+                   ". Maybe need administrative privileges.");
+    return false;
+  }
+  if (!plsys::SystemTools::FileIsDirectory(destination.c_str())) {
+    this->SetError("INSTALL destination: " + destination +
+                   " is not a directory.");
+    return false;
+  }
+  return true;
+}
+
+// Copying ---------------------------------------------------------------------
+
+bool plFileInstaller::Install(std::string const& fromFile,
+                              std::string const& toFile)
+{
+  if (this->TargetKind == plTarget::INSTALL_DIRECTORY && fromFile.empty()) {
+    return this->InstallDirectory(fromFile, toFile, MatchProperties());
+  }
+  return this->plFileCopier::Install(fromFile, toFile);
+}
+
+std::string const& plFileInstaller::ToName(std::string const& fromName)
+{
+  if (this->NewName.empty()) {
+    return fromName;
+  }
+  return this->NewName;
+}
+
+void plFileInstaller::ReportCopy(std::string const& toFile,
+                                 Type type,
+                                 bool copy)
+{
+  std::string message = (copy ? "Installing: " : "Up-to-date: ") + toFile;
+  this->DirState->DisplayStatus(message.c_str(), -1);
+  if (type != DirectoryEntry) {
+    this->ManifestList += ";";
+    this->ManifestList += toFile.substr(this->StagingPrefixLength);
+  }
+}
+
+bool plFileInstaller::ReportMissing(std::string const& fromFile)
+{
+  return this->MissingOk || this->plFileCopier::ReportMissing(fromFile);
+}

@@ -1,0 +1,416 @@
+// The driver's main sequence: one run from the command line to the written
+// build files, with the configure and generate steps it calls.
+#include "Driver/plimo.h"
+
+#include "Driver/plCacheManager.h"
+#include "Generators/plGlobalGenerator.h"
+#include "System/plSystemTools.h"
+
+#include <fstream>
+#include <iostream>
+
+namespace {
+
+// An entry kept aside while the cache is deleted and loaded again.
+struct SavedCacheEntry
+{
+  std::string Key;
+  std::string Value;
+  std::string Help;
+  plCacheManager::CacheEntryType Type = plCacheManager::UNINITIALIZED;
+};
+
+bool FileExists(std::string const& path)
+{
+  return plsys::SystemTools::FileExists(path.c_str());
+}
+
+const char* const SourceHelpText =
+  "Specify --help for usage, or press the help button on the Plimo GUI.";
+
+} // namespace
+
+// Run -------------------------------------------------------------------------
+
+int plimo::Run(const std::vector<std::string>& args, bool noconfigure)
+{
+  this->SetArgs(args);
+  if (plSystemTools::GetErrorFlag()) {
+    return -1;
+  }
+  if (this->CheckStamps()) {
+    return 0;
+  }
+  this->PlimoCommand = args.empty() ? std::string() : args[0];
+
+  if (this->ScriptMode) {
+    this->AddPlimoPaths();
+  } else if (this->LoadCache() < 0) {
+    plSystemTools::Error("Error executing plimo::LoadCache(). Aborting.\n");
+    return -1;
+  }
+  if (!this->SetCacheArgs(args)) {
+    plSystemTools::Error("Problem processing arguments. Aborting.\n");
+    return -1;
+  }
+  if (this->ScriptMode) {
+    return plSystemTools::GetErrorFlag() ? -1 : 0;
+  }
+
+  // A make that runs plimo must not pass its flags to the children.
+  if (plsys::SystemTools::GetEnv("MAKEFLAGS")) {
+    plsys::SystemTools::PutEnv("MAKEFLAGS=");
+  }
+  this->PreLoadPlimoFiles();
+  if (noconfigure) {
+    return 0;
+  }
+  if (this->CheckBuildSystem() == 0) {
+    return 0;
+  }
+
+  std::string oldSource = this->StartDirectory;
+  std::string oldBinary = this->StartOutputDirectory;
+  this->SetStartDirectory(this->HomeDirectory.c_str());
+  this->SetStartOutputDirectory(this->HomeOutputDirectory.c_str());
+
+  int ret = this->Configure();
+  if (ret != 0) {
+    return ret;
+  }
+  ret = this->Generate();
+  std::string message = "Build files have been written to: ";
+  message += this->HomeOutputDirectory;
+  this->UpdateProgress(message.c_str(), -1);
+  if (ret != 0) {
+    return ret;
+  }
+  this->SetStartDirectory(oldSource.c_str());
+  this->SetStartOutputDirectory(oldBinary.c_str());
+  return 0;
+}
+
+bool plimo::CheckStamps()
+{
+  if (!this->CheckStampList.empty() &&
+      plimoCheckStampList(this->CheckStampList.c_str())) {
+    return true;
+  }
+  return !this->CheckStampFile.empty() &&
+    plimoCheckStampFile(this->CheckStampFile.c_str());
+}
+
+int plimo::LoadCache()
+{
+  if (!this->CacheManager->LoadCache(this->HomeOutputDirectory.c_str()) &&
+      FileExists(this->HomeOutputDirectory + "/PlimoCache.txt")) {
+    plSystemTools::Error(
+      "There is a PlimoCache.txt file for the current binary tree but plimo "
+      "does not have permission to read it. Please check the permissions "
+      "of the directory you are trying to run Plimo on.");
+    return -1;
+  }
+  if (this->PlimoCommand.size() < 2) {
+    plSystemTools::Error("plimo command was not specified prior to loading "
+                         "the cache in plimo");
+    return -1;
+  }
+  return this->AddPlimoPaths() ? 0 : -3;
+}
+
+void plimo::PreLoadPlimoFiles()
+{
+  for (std::string const& dir : { this->HomeDirectory,
+                                  this->HomeOutputDirectory }) {
+    std::string preload = dir + "/PreLoad.plimo";
+    if (!dir.empty() && FileExists(preload)) {
+      this->ReadListFile(preload.c_str());
+    }
+  }
+}
+
+// Configure -------------------------------------------------------------------
+
+int plimo::Configure()
+{
+  if (this->DoSuppressDevWarnings) {
+    this->AddCacheEntry("PLIMO_SUPPRESS_DEVELOPER_WARNINGS",
+                        this->SuppressDevWarnings ? "TRUE" : "FALSE",
+                        "Suppress Warnings that are meant for the author of "
+                        "the PlimoLists.txt files.",
+                        plCacheManager::INTERNAL);
+  }
+  int ret = this->ActualConfigure();
+  const char* delCacheVars =
+    this->GetProperty("__PLIMO_DELETE_CACHE_CHANGE_VARS_");
+  if (delCacheVars && *delCacheVars) {
+    return this->HandleDeleteCacheVariables(delCacheVars);
+  }
+  return ret;
+}
+
+int plimo::ActualConfigure()
+{
+  this->UpdateConversionPathTable();
+  this->CleanupCommandsAndMacros();
+
+  int res = 0;
+  if (!this->ScriptMode) {
+    res = this->DoPreConfigureChecks();
+  }
+  if (res < 0) {
+    return -2;
+  }
+  if (res == 0) {
+    this->AddCacheEntry("PLIMO_HOME_DIRECTORY", this->HomeDirectory.c_str(),
+                        "Start directory with the top level PlimoLists.txt "
+                        "file for this project",
+                        plCacheManager::INTERNAL);
+  }
+
+  if (!this->GlobalGenerator) {
+    int chosen = this->ChooseGlobalGenerator();
+    if (chosen != 0) {
+      return chosen;
+    }
+  }
+
+  const char* genName = this->GetCacheDefinition("PLIMO_GENERATOR");
+  if (genName && genName != std::string(this->GlobalGenerator->GetName())) {
+    std::string message = "Error: generator : ";
+    message += this->GlobalGenerator->GetName();
+    message += "\nDoes not match the generator used previously: ";
+    message += genName;
+    message += "\nEither remove the PlimoCache.txt file or choose a "
+               "different binary directory.";
+    plSystemTools::Error(message.c_str());
+    return -2;
+  }
+  if (!genName) {
+    this->AddCacheEntry("PLIMO_GENERATOR", this->GlobalGenerator->GetName(),
+                        "Name of generator.", plCacheManager::INTERNAL);
+    this->AddCacheEntry("PLIMO_EXTRA_GENERATOR",
+                        this->GlobalGenerator->GetExtraGeneratorName(),
+                        "Name of external makefile project generator.",
+                        plCacheManager::INTERNAL);
+  }
+
+  if (!this->InTryCompile) {
+    this->GlobalGenerator->ClearEnabledLanguages();
+    this->TruncateOutputLog("PlimoOutput.log");
+    this->TruncateOutputLog("PlimoError.log");
+  }
+
+  this->GlobalGenerator->Configure();
+  this->RecordConfigureEntries();
+
+  if (plSystemTools::GetFatalErrorFlag()) {
+    const char* makeProgram = this->GetCacheDefinition("PLIMO_MAKE_PROGRAM");
+    if (!makeProgram || plSystemTools::IsOff(makeProgram)) {
+      // Let the next run choose another generator.
+      this->CacheManager->RemoveCacheEntry("PLIMO_GENERATOR");
+      this->CacheManager->RemoveCacheEntry("PLIMO_EXTRA_GENERATOR");
+    }
+  }
+  if (!this->ScriptMode) {
+    this->CacheManager->SaveCache(this->HomeOutputDirectory.c_str());
+  }
+  if (!this->GraphVizFile.empty()) {
+    std::cout << "Generate graphviz: " << this->GraphVizFile << std::endl;
+    this->GenerateGraphViz(this->GraphVizFile.c_str());
+  }
+  return plSystemTools::GetErrorFlag() ? -1 : 0;
+}
+
+// Installs the cache's generator, else the default one; -1 when neither
+// can be made.
+int plimo::ChooseGlobalGenerator()
+{
+  const char* genName = this->GetCacheDefinition("PLIMO_GENERATOR");
+  if (genName) {
+    const char* extraName = this->GetCacheDefinition("PLIMO_EXTRA_GENERATOR");
+    std::string fullName = genName;
+    if (extraName && *extraName) {
+      fullName = std::string(extraName) + " - " + genName;
+    }
+    plGlobalGenerator* gg = this->CreateGlobalGenerator(fullName.c_str());
+    if (!gg) {
+      plSystemTools::Error("Error: could not create generator ",
+                           fullName.c_str());
+      return -1;
+    }
+    this->SetGlobalGenerator(gg);
+    return 0;
+  }
+  plGlobalGenerator* gg = this->CreateDefaultGlobalGenerator();
+  if (!gg) {
+    plSystemTools::Error("Could not create generator");
+    return -1;
+  }
+  this->SetGlobalGenerator(gg);
+  return 0;
+}
+
+void plimo::RecordConfigureEntries()
+{
+  if (this->GetCacheDefinition("PLIMO_BACKWARDS_COMPATIBILITY")) {
+    if (!this->GetCacheDefinition("LIBRARY_OUTPUT_PATH")) {
+      this->AddCacheEntry(
+        "LIBRARY_OUTPUT_PATH", "",
+        "Single output directory for building all libraries.",
+        plCacheManager::PATH);
+    }
+    if (!this->GetCacheDefinition("EXECUTABLE_OUTPUT_PATH")) {
+      this->AddCacheEntry(
+        "EXECUTABLE_OUTPUT_PATH", "",
+        "Single output directory for building all executables.",
+        plCacheManager::PATH);
+    }
+  }
+  if (!this->GetCacheDefinition("PLIMO_USE_RELATIVE_PATHS")) {
+    this->AddCacheEntry(
+      "PLIMO_USE_RELATIVE_PATHS", "OFF",
+      "If true, plimo will use relative paths in makefiles and projects.",
+      plCacheManager::BOOL);
+    plCacheManager::CacheIterator it =
+      this->CacheManager->GetCacheIterator("PLIMO_USE_RELATIVE_PATHS");
+    if (!it.PropertyExists("ADVANCED")) {
+      it.SetProperty("ADVANCED", "1");
+    }
+  }
+}
+
+int plimo::DoPreConfigureChecks()
+{
+  std::string srcList = this->HomeDirectory + "/PlimoLists.txt";
+  if (!FileExists(srcList)) {
+    std::string err = "The source directory \"" + this->HomeDirectory + "\"";
+    if (plsys::SystemTools::FileIsDirectory(this->HomeDirectory.c_str())) {
+      err += " does not appear to contain PlimoLists.txt.\n";
+    } else if (FileExists(this->HomeDirectory)) {
+      err += " is a file, not a directory.\n";
+    } else {
+      err += " does not exist.\n";
+    }
+    err += SourceHelpText;
+    plSystemTools::Error(err.c_str());
+    return -2;
+  }
+
+  const char* cachedHome = this->GetCacheDefinition("PLIMO_HOME_DIRECTORY");
+  if (!cachedHome) {
+    return 0;
+  }
+  std::string cacheList = std::string(cachedHome) + "/PlimoLists.txt";
+  if (!plsys::SystemTools::SameFile(cacheList.c_str(), srcList.c_str())) {
+    std::string message = "The source \"" + srcList +
+      "\" does not match the source \"" + cacheList +
+      "\" used to generate cache.  Re-run plimo with a different source "
+      "directory.";
+    plSystemTools::Error(message.c_str());
+    return -2;
+  }
+  return 1;
+}
+
+int plimo::HandleDeleteCacheVariables(const char* var)
+{
+  std::vector<std::string> argsSplit;
+  plSystemTools::ExpandListArgument(var, argsSplit);
+  this->SetProperty("__PLIMO_DELETE_CACHE_CHANGE_VARS_", "");
+  if (this->InTryCompile) {
+    return 0;
+  }
+  std::string warning =
+    "You have changed variables that require your cache to be deleted.\n"
+    "Configure will be re-run and you may have to reset some variables.\n"
+    "The following variables have changed:\n";
+  std::vector<SavedCacheEntry> saved;
+  // A name without a value at the end of the list is ignored.
+  for (std::size_t i = 0; i + 1 < argsSplit.size(); i += 2) {
+    SavedCacheEntry entry;
+    entry.Key = argsSplit[i];
+    entry.Value = argsSplit[i + 1];
+    warning += entry.Key + "= " + entry.Value + "\n";
+    plCacheManager::CacheIterator it =
+      this->CacheManager->GetCacheIterator(entry.Key.c_str());
+    if (!it.IsAtEnd()) {
+      entry.Type = it.GetType();
+      if (const char* help = it.GetProperty("HELPSTRING")) {
+        entry.Help = help;
+      }
+    }
+    saved.push_back(entry);
+  }
+
+  this->CacheManager->DeleteCache(this->StartOutputDirectory.c_str());
+  this->LoadCache();
+  for (SavedCacheEntry const& entry : saved) {
+    this->AddCacheEntry(entry.Key.c_str(), entry.Value.c_str(),
+                        entry.Help.c_str(), entry.Type);
+  }
+  plSystemTools::Message(warning.c_str());
+  // An earlier error must not read as success.
+  if (plSystemTools::GetErrorFlag()) {
+    return -1;
+  }
+  return this->Configure();
+}
+
+void plimo::UpdateConversionPathTable()
+{
+  const char* tablepath =
+    this->GetCacheDefinition("PLIMO_PATH_TRANSLATION_FILE");
+  if (!tablepath) {
+    return;
+  }
+  std::ifstream table(tablepath);
+  if (!table) {
+    plSystemTools::Error("PLIMO_PATH_TRANSLATION_FILE set to ", tablepath,
+                         ". Plimo can not open file.");
+    plSystemTools::ReportLastSystemError("Plimo can not open file.");
+    return;
+  }
+  std::string from;
+  std::string to;
+  while (table >> from >> to) {
+    plsys::SystemTools::AddTranslationPath(from.c_str(), to.c_str());
+  }
+}
+
+void plimo::TruncateOutputLog(const char* fname)
+{
+  std::string fullPath = this->HomeOutputDirectory + "/" + fname;
+  if (!FileExists(fullPath)) {
+    return;
+  }
+  // Only a tree configured for the first time loses its old logs.
+  if (!this->GetCacheDefinition("PLIMO_CACHEFILE_DIR")) {
+    plsys::SystemTools::RemoveFile(fullPath.c_str());
+  }
+}
+
+void plimo::GenerateGraphViz(const char* fileName) const
+{
+  // pending: plGraphVizWriter (ReadSettings with PlimoGraphVizOptions.plimo
+  // of the binary tree, else of the source tree, then WritePerTargetFiles
+  // and WriteGlobalFile).
+  (void)fileName;
+}
+
+// Generate --------------------------------------------------------------------
+
+int plimo::Generate()
+{
+  if (!this->GlobalGenerator) {
+    return -1;
+  }
+  this->GlobalGenerator->Generate();
+  if (plSystemTools::GetErrorFlag()) {
+    return -1;
+  }
+  if (const char* report = this->GetProperty("REPORT_UNDEFINED_PROPERTIES")) {
+    this->ReportUndefinedPropertyAccesses(report);
+  }
+  return 0;
+}

@@ -1,0 +1,174 @@
+#include "System/plGeneratedFileStream.h"
+
+#include "System/plSystemTools.h"
+
+#include "ostra/SystemTools.h"
+
+#include <cerrno>
+#include <cstdio>
+
+#include <zlib.h>
+
+plGeneratedFileStreamBase::plGeneratedFileStreamBase() = default;
+
+plGeneratedFileStreamBase::~plGeneratedFileStreamBase()
+{
+  this->Close();
+}
+
+void plGeneratedFileStreamBase::SetName(const char* name)
+{
+  this->DestinationName = name ? name : "";
+}
+
+void plGeneratedFileStreamBase::Open(const char* name)
+{
+  this->DestinationName = name ? name : "";
+  this->TemporaryName = this->DestinationName + ".tmp";
+  plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
+  std::string dir =
+    plsys::SystemTools::GetFilenamePath(this->TemporaryName);
+  plsys::SystemTools::MakeDirectory(dir.c_str());
+}
+
+bool plGeneratedFileStreamBase::Close()
+{
+  // After an explicit Close the destructor commits again; the temporary
+  // file is gone by then and there is nothing left to replace.
+  if (this->TemporaryName.empty() ||
+      !plsys::SystemTools::FileExists(this->TemporaryName.c_str())) {
+    return false;
+  }
+  std::string finalName = this->DestinationName;
+  if (this->Compression && this->CompressionExtraExtension) {
+    finalName += ".gz";
+  }
+  bool replaced = false;
+  if (!this->DestinationName.empty() && this->StreamGood &&
+      (!this->CopyIfDifferent ||
+       plsys::SystemTools::FilesDiffer(this->TemporaryName.c_str(),
+                                       finalName.c_str()))) {
+    replaced = true;
+    this->ReplaceDestination(finalName);
+  }
+  plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
+  return replaced;
+}
+
+bool plGeneratedFileStreamBase::ReplaceDestination(
+  std::string const& finalName)
+{
+  if (this->Compression) {
+    return this->CompressInto(finalName);
+  }
+  if (!RenameFile(this->TemporaryName.c_str(), finalName.c_str())) {
+    std::string err = plsys::SystemTools::GetLastSystemError();
+    plSystemTools::Error("Cannot rename \"", this->TemporaryName.c_str(),
+                         ("\" to \"" + finalName + "\": ").c_str(),
+                         err.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
+{
+  std::string gzName = this->TemporaryName + ".temp.gz";
+  bool ok = false;
+  if (!CompressFile(this->TemporaryName.c_str(), gzName.c_str())) {
+    plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
+                         "\" into \"", (gzName + "\"").c_str());
+  } else if (!RenameFile(gzName.c_str(), finalName.c_str())) {
+    std::string err = plsys::SystemTools::GetLastSystemError();
+    plSystemTools::Error("Cannot rename \"", gzName.c_str(),
+                         ("\" to \"" + finalName + "\": ").c_str(),
+                         err.c_str());
+  } else {
+    ok = true;
+  }
+  plsys::SystemTools::RemoveFile(gzName.c_str());
+  return ok;
+}
+
+bool plGeneratedFileStreamBase::CompressFile(const char* in, const char* out)
+{
+  gzFile gf = gzopen(out, "w");
+  if (!gf) {
+    return false;
+  }
+  FILE* ifs = fopen(in, "rb");
+  if (!ifs) {
+    gzclose(gf);
+    return false;
+  }
+  bool ok = true;
+  char buffer[1024];
+  size_t n;
+  while (ok && (n = fread(buffer, 1, sizeof(buffer), ifs)) > 0) {
+    ok = gzwrite(gf, buffer, static_cast<unsigned>(n)) > 0;
+  }
+  ok = !ferror(ifs) && ok;
+  fclose(ifs);
+  // Closing flushes the last compressed block, which may still fail.
+  ok = gzclose(gf) == Z_OK && ok;
+  return ok;
+}
+
+bool plGeneratedFileStreamBase::RenameFile(const char* from, const char* to)
+{
+  return plSystemTools::RenameFile(from, to);
+}
+
+plGeneratedFileStream::plGeneratedFileStream() = default;
+
+plGeneratedFileStream::plGeneratedFileStream(const char* name, bool quiet)
+{
+  this->Open(name, quiet);
+}
+
+plGeneratedFileStream::~plGeneratedFileStream()
+{
+  this->Close();
+}
+
+plGeneratedFileStream& plGeneratedFileStream::Open(const char* name,
+                                                   bool quiet, bool binary)
+{
+  this->plGeneratedFileStreamBase::Open(name);
+  std::ios::openmode mode = std::ios::out | std::ios::trunc;
+  if (binary) {
+    mode |= std::ios::binary;
+  }
+  this->std::ofstream::open(this->TemporaryName.c_str(), mode);
+  if (!*this && !quiet) {
+    int openErrno = errno;
+    plSystemTools::Error("Cannot open file for write: ",
+                         this->TemporaryName.c_str());
+    errno = openErrno;
+    plSystemTools::ReportLastSystemError("");
+  }
+  return *this;
+}
+
+bool plGeneratedFileStream::Close()
+{
+  // A write error may only show when the last buffer is flushed.
+  this->std::ofstream::close();
+  this->StreamGood = !this->fail();
+  return this->plGeneratedFileStreamBase::Close();
+}
+
+void plGeneratedFileStream::SetCopyIfDifferent(bool copyIfDifferent)
+{
+  this->CopyIfDifferent = copyIfDifferent;
+}
+
+void plGeneratedFileStream::SetCompression(bool compression)
+{
+  this->Compression = compression;
+}
+
+void plGeneratedFileStream::SetCompressionExtraExtension(bool extraExtension)
+{
+  this->CompressionExtraExtension = extraExtension;
+}
