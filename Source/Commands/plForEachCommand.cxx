@@ -1,6 +1,5 @@
 #include "Commands/plForEachCommand.h"
 
-#include "ostra/SystemTools.h"
 #include "Language/plExecutionStatus.h"
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
@@ -10,11 +9,6 @@
 #include <memory>
 
 namespace {
-
-bool NameIs(const plListFileFunction& lff, const char* name)
-{
-  return plsys::SystemTools::Strucmp(lff.Name.c_str(), name) == 0;
-}
 
 // The integer of the leading sign and digits, clamped to 32 bits; 0 when
 // there are none.
@@ -125,21 +119,14 @@ bool plForEachFunctionBlocker::IsFunctionBlocked(const plListFileFunction& lff,
                                                  plMakefile& mf,
                                                  plExecutionStatus& status)
 {
-  if (NameIs(lff, "foreach")) {
-    ++this->NestingDepth;
-  } else if (NameIs(lff, "endforeach")) {
-    if (this->NestingDepth == 0) {
-      std::unique_ptr<plFunctionBlocker> self =
-        mf.RemoveFunctionBlocker(this, lff);
-      if (!self) {
-        return false;
-      }
-      this->Replay(mf, status);
-      return true;
-    }
-    --this->NestingDepth;
+  if (this->Recorder.Record(lff)) {
+    return true;
   }
-  this->RecordedCalls.push_back(lff);
+  std::unique_ptr<plFunctionBlocker> self = mf.RemoveFunctionBlocker(this, lff);
+  if (!self) {
+    return false;
+  }
+  this->Replay(mf, status);
   return true;
 }
 
@@ -153,7 +140,7 @@ void plForEachFunctionBlocker::Replay(plMakefile& mf,
   plExecutionStatus local;
   for (std::size_t j = 1; j < this->OpeningArguments.size(); ++j) {
     mf.AddDefinition(var.c_str(), this->OpeningArguments[j].c_str());
-    for (plListFileFunction const& call : this->RecordedCalls) {
+    for (plListFileFunction const& call : this->Recorder.GetCalls()) {
       local.Clear();
       mf.ExecuteCommand(call, local);
       if (local.GetReturnInvoked()) {

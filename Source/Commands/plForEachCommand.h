@@ -1,6 +1,7 @@
 #ifndef plForEachCommand_h
 #define plForEachCommand_h
 
+#include "Commands/plBlockRecorder.h"
 #include "Language/plCommand.h"
 #include "Language/plFunctionBlocker.h"
 
@@ -15,7 +16,7 @@ public:
   // args holds the loop variable first, then the values in order.
   explicit plForEachFunctionBlocker(std::vector<std::string> const& args)
     : OpeningArguments(args)
-    , NestingDepth(0)
+    , Recorder("foreach", "endforeach")
   {
   }
 
@@ -33,8 +34,7 @@ private:
   // The loop variable first, then the values in order.
   std::vector<std::string> OpeningArguments;
 
-  std::vector<plListFileFunction> RecordedCalls;
-  unsigned int NestingDepth; // foreach blocks open inside this one
+  plBlockRecorder Recorder;
 };
 
 // foreach(): works out the values and opens a loop block.

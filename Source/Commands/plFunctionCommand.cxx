@@ -1,29 +1,7 @@
 #include "Commands/plFunctionCommand.h"
 
-#include "ostra/SystemTools.h"
 #include "Language/plExecutionStatus.h"
 #include "Language/plMakefile.h"
-#include "Driver/plimo.h"
-
-#include <memory>
-
-namespace {
-
-// The texts joined with ";", empty ones kept except at the start.
-std::string JoinList(std::vector<std::string>::const_iterator first,
-                     std::vector<std::string>::const_iterator last)
-{
-  std::string list;
-  for (; first != last; ++first) {
-    if (!list.empty()) {
-      list += ";";
-    }
-    list += *first;
-  }
-  return list;
-}
-
-} // namespace
 
 // The function command -------------------------------------------------------
 
@@ -68,34 +46,13 @@ const char* plFunctionCommand::GetFullDocumentation()
 bool plFunctionFunctionBlocker::IsFunctionBlocked(
   const plListFileFunction& lff, plMakefile& mf, plExecutionStatus&)
 {
-  if (!plsys::SystemTools::Strucmp(lff.Name.c_str(), "function")) {
-    ++this->NestingDepth;
-  } else if (!plsys::SystemTools::Strucmp(lff.Name.c_str(), "endfunction")) {
-    if (this->NestingDepth == 0) {
-      this->Define(lff, mf);
-      return true;
-    }
-    --this->NestingDepth;
+  if (this->Recorder.Record(lff)) {
+    return true;
   }
-  this->RecordedCalls.push_back(lff);
+  plRecordedDefinition definition("Function", this->OpeningArguments,
+                                  this->Recorder.GetCalls(), mf);
+  definition.Install(mf, new plFunctionHelperCommand(definition), this, lff);
   return true;
-}
-
-void plFunctionFunctionBlocker::Define(const plListFileFunction& lff,
-                                       plMakefile& mf)
-{
-  plFunctionHelperCommand::PolicyMap policies;
-  mf.RecordPolicies(policies);
-  plFunctionHelperCommand* f = new plFunctionHelperCommand(
-    this->OpeningArguments, this->RecordedCalls, policies);
-
-  // A command of the same name stays reachable as "_" and its name.
-  std::string name = plsys::SystemTools::LowerCase(this->OpeningArguments[0]);
-  mf.GetPlimoInstance()->RenameCommand(name.c_str(), ("_" + name).c_str());
-  mf.AddCommand(f);
-
-  // Destroys this recorder on the way out.
-  std::unique_ptr<plFunctionBlocker> self = mf.RemoveFunctionBlocker(this, lff);
 }
 
 bool plFunctionFunctionBlocker::ShouldRemove(const plListFileFunction& lff,
@@ -107,15 +64,11 @@ bool plFunctionFunctionBlocker::ShouldRemove(const plListFileFunction& lff,
 // The defined command -----------------------------------------------------------
 
 plFunctionHelperCommand::plFunctionHelperCommand(
-  std::vector<std::string> const& nameAndParameters,
-  std::vector<plListFileFunction> const& calls, PolicyMap const& policies)
-  : NameAndParameters(nameAndParameters)
-  , RecordedCalls(calls)
-  , RecordedPolicies(policies)
-  , Documentation("Function named: " + nameAndParameters[0])
+  plRecordedDefinition const& definition)
+  : Definition(definition)
 {
   // Messages about an argument name the file of the definition.
-  for (plListFileFunction& call : this->RecordedCalls) {
+  for (plListFileFunction& call : this->Definition.GetCalls()) {
     for (plListFileArgument& arg : call.Arguments) {
       arg.FilePath = call.FilePath;
     }
@@ -124,9 +77,7 @@ plFunctionHelperCommand::plFunctionHelperCommand(
 
 plCommand* plFunctionHelperCommand::Clone()
 {
-  return new plFunctionHelperCommand(this->NameAndParameters,
-                                     this->RecordedCalls,
-                                     this->RecordedPolicies);
+  return new plFunctionHelperCommand(this->Definition);
 }
 
 bool plFunctionHelperCommand::InvokeInitialPass(
@@ -134,10 +85,7 @@ bool plFunctionHelperCommand::InvokeInitialPass(
 {
   std::vector<std::string> expanded;
   this->Makefile->ExpandArguments(args, expanded);
-  if (expanded.size() < this->NameAndParameters.size() - 1) {
-    this->SetError(
-      "Function invoked with incorrect arguments for function named: " +
-      this->NameAndParameters[0]);
+  if (!this->Definition.CheckArguments(*this, expanded)) {
     return false;
   }
 
@@ -145,7 +93,7 @@ bool plFunctionHelperCommand::InvokeInitialPass(
   plMakefile::LexicalPushPop lexScope(this->Makefile);
   plMakefile::ScopePushPop varScope(this->Makefile);
   plMakefile::PolicyPushPop polScope(this->Makefile, true,
-                                     this->RecordedPolicies);
+                                     this->Definition.GetPolicies());
   this->DefineArguments(expanded);
   if (!this->RunBody(status)) {
     lexScope.Quiet();
@@ -167,13 +115,13 @@ void plFunctionHelperCommand::DefineArguments(
     mf->AddDefinition(name.c_str(), expanded[i].c_str());
     mf->MarkVariableAsUsed(name.c_str());
   }
-  for (std::size_t k = 1; k < this->NameAndParameters.size(); ++k) {
-    mf->AddDefinition(this->NameAndParameters[k].c_str(),
+  std::size_t params = this->Definition.GetParameterCount();
+  for (std::size_t k = 1; k <= params; ++k) {
+    mf->AddDefinition(this->Definition.GetParameter(k).c_str(),
                       expanded[k - 1].c_str());
   }
-  std::size_t params = this->NameAndParameters.size() - 1;
-  std::string argv = JoinList(expanded.begin(), expanded.end());
-  std::string argn = JoinList(expanded.begin() + params, expanded.end());
+  std::string argv = plRecordedDefinition::JoinValues(expanded, 0);
+  std::string argn = plRecordedDefinition::JoinValues(expanded, params);
   mf->AddDefinition("ARGV", argv.c_str());
   mf->MarkVariableAsUsed("ARGV");
   mf->AddDefinition("ARGN", argn.c_str());
@@ -182,11 +130,10 @@ void plFunctionHelperCommand::DefineArguments(
 
 bool plFunctionHelperCommand::RunBody(plExecutionStatus& status)
 {
-  for (plListFileFunction const& call : this->RecordedCalls) {
-    plExecutionStatus local;
-    if (!this->Makefile->ExecuteCommand(call, local) ||
-        local.GetNestedError()) {
-      status.SetNestedError(true);
+  plExecutionStatus local;
+  for (plListFileFunction const& call : this->Definition.GetCalls()) {
+    if (!plRecordedDefinition::RunCall(*this->Makefile, call, local,
+                                       status)) {
       return false;
     }
     if (local.GetReturnInvoked()) {

@@ -1,11 +1,11 @@
 #ifndef plFunctionCommand_h
 #define plFunctionCommand_h
 
+#include "Commands/plBlockRecorder.h"
+#include "Commands/plRecordedDefinition.h"
 #include "Language/plCommand.h"
 #include "Language/plFunctionBlocker.h"
-#include "Language/plPolicies.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -14,12 +14,7 @@
 class plFunctionHelperCommand : public plCommand
 {
 public:
-  typedef std::map<plPolicies::PolicyID, plPolicies::PolicyStatus> PolicyMap;
-
-  // nameAndParameters is never empty.
-  plFunctionHelperCommand(std::vector<std::string> const& nameAndParameters,
-                          std::vector<plListFileFunction> const& calls,
-                          PolicyMap const& policies);
+  explicit plFunctionHelperCommand(plRecordedDefinition const& definition);
 
   PL_COMMAND_TYPE(plFunctionHelperCommand, plCommand)
 
@@ -36,14 +31,17 @@ public:
   // Copies the definition.
   plCommand* Clone() override;
   bool IsScriptable() override { return true; }
-  const char* GetName() override { return this->NameAndParameters[0].c_str(); }
+  const char* GetName() override
+  {
+    return this->Definition.GetName().c_str();
+  }
   const char* GetTerseDocumentation() override
   {
-    return this->Documentation.c_str();
+    return this->Definition.GetDocumentation();
   }
   const char* GetFullDocumentation() override
   {
-    return this->Documentation.c_str();
+    return this->Definition.GetDocumentation();
   }
 
 private:
@@ -51,12 +49,8 @@ private:
   // False when a call failed.
   bool RunBody(plExecutionStatus& status);
 
-  // The name as written, then the parameter names.
-  std::vector<std::string> NameAndParameters;
-  // Each argument carries the file path of the definition.
-  std::vector<plListFileFunction> RecordedCalls;
-  PolicyMap RecordedPolicies; // as they stood at endfunction
-  std::string Documentation;
+  // Each argument of the calls carries the file path of the definition.
+  plRecordedDefinition Definition;
 };
 
 // Records a function body up to the matching endfunction, then registers
@@ -66,7 +60,7 @@ class plFunctionFunctionBlocker : public plFunctionBlocker
 public:
   explicit plFunctionFunctionBlocker(std::vector<std::string> const& args)
     : OpeningArguments(args)
-    , NestingDepth(0)
+    , Recorder("function", "endfunction")
   {
   }
 
@@ -78,12 +72,9 @@ public:
   bool ShouldRemove(const plListFileFunction& lff, plMakefile& mf) override;
 
 private:
-  void Define(const plListFileFunction& lff, plMakefile& mf);
-
   // The function's name, then the parameter names.
   std::vector<std::string> OpeningArguments;
-  std::vector<plListFileFunction> RecordedCalls;
-  unsigned int NestingDepth; // function blocks open inside this one
+  plBlockRecorder Recorder;
 };
 
 // function(): opens the recording of a function definition.

@@ -36,7 +36,7 @@ std::string JoinList(std::vector<std::string> const& list)
 } // namespace
 
 // ORDER SUBCOMMANDS: the first equal keyword wins.
-const plListCommand::SubCommand plListCommand::SubCommands[] = {
+const plListCommand::SubCommandTable::Row plListCommand::SubCommands[] = {
   { "LENGTH", &plListCommand::HandleLengthCommand },
   { "GET", &plListCommand::HandleGetCommand },
   { "APPEND", &plListCommand::HandleAppendCommand },
@@ -61,13 +61,7 @@ bool plListCommand::InitialPass(std::vector<std::string> const& args,
     this->SetError("must be called with at least one argument.");
     return false;
   }
-  for (SubCommand const& sub : SubCommands) {
-    if (args[0] == sub.Name) {
-      return (this->*sub.Run)(args);
-    }
-  }
-  this->SetError("does not recognize sub-command " + args[0]);
-  return false;
+  return SubCommandTable::Dispatch(*this, SubCommands, args);
 }
 
 bool plListCommand::GetListString(std::string& listString, const char* var)

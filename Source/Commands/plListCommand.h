@@ -1,6 +1,7 @@
 #ifndef plListCommand_h
 #define plListCommand_h
 
+#include "Commands/plSubCommandTable.h"
 #include "Language/plCommand.h"
 
 #include <string>
@@ -26,13 +27,8 @@ public:
   const char* GetFullDocumentation() override;
 
 private:
-  typedef bool (plListCommand::*Handler)(std::vector<std::string> const&);
-  struct SubCommand
-  {
-    const char* Name;
-    Handler Run;
-  };
-  static const SubCommand SubCommands[];
+  typedef plSubCommandTable<plListCommand> SubCommandTable;
+  static const SubCommandTable::Row SubCommands[];
 
   bool HandleLengthCommand(std::vector<std::string> const& args);
   bool HandleGetCommand(std::vector<std::string> const& args);

@@ -3,25 +3,8 @@
 #include "ostra/SystemTools.h"
 #include "Language/plExecutionStatus.h"
 #include "Language/plMakefile.h"
-#include "Driver/plimo.h"
-
-#include <memory>
 
 namespace {
-
-// The texts joined with ";", empty ones kept except at the start.
-std::string JoinList(std::vector<std::string>::const_iterator first,
-                     std::vector<std::string>::const_iterator last)
-{
-  std::string list;
-  for (; first != last; ++first) {
-    if (!list.empty()) {
-      list += ";";
-    }
-    list += *first;
-  }
-  return list;
-}
 
 void Replace(std::string& text, std::string const& from, std::string const& to)
 {
@@ -78,16 +61,9 @@ bool plMacroFunctionBlocker::IsFunctionBlocked(const plListFileFunction& lff,
                                                plMakefile& mf,
                                                plExecutionStatus&)
 {
-  if (!plsys::SystemTools::Strucmp(lff.Name.c_str(), "macro")) {
-    ++this->NestingDepth;
-  } else if (!plsys::SystemTools::Strucmp(lff.Name.c_str(), "endmacro")) {
-    if (this->NestingDepth == 0) {
-      this->Define(lff, mf);
-      return true;
-    }
-    --this->NestingDepth;
+  if (!this->Recorder.Record(lff)) {
+    this->Define(lff, mf);
   }
-  this->RecordedCalls.push_back(lff);
   return true;
 }
 
@@ -102,18 +78,9 @@ void plMacroFunctionBlocker::Define(const plListFileFunction& lff,
   signature += " )";
   mf.AddMacro(this->OpeningArguments[0].c_str(), signature.c_str());
 
-  plMacroHelperCommand::PolicyMap policies;
-  mf.RecordPolicies(policies);
-  plMacroHelperCommand* m = new plMacroHelperCommand(
-    this->OpeningArguments, this->RecordedCalls, policies);
-
-  // A command of the same name stays reachable as "_" and its name.
-  std::string name = plsys::SystemTools::LowerCase(this->OpeningArguments[0]);
-  mf.GetPlimoInstance()->RenameCommand(name.c_str(), ("_" + name).c_str());
-  mf.AddCommand(m);
-
-  // Destroys this recorder on the way out.
-  std::unique_ptr<plFunctionBlocker> self = mf.RemoveFunctionBlocker(this, lff);
+  plRecordedDefinition definition("Macro", this->OpeningArguments,
+                                  this->Recorder.GetCalls(), mf);
+  definition.Install(mf, new plMacroHelperCommand(definition), this, lff);
 }
 
 bool plMacroFunctionBlocker::ShouldRemove(const plListFileFunction& lff,
@@ -125,19 +92,14 @@ bool plMacroFunctionBlocker::ShouldRemove(const plListFileFunction& lff,
 // The defined command -----------------------------------------------------------
 
 plMacroHelperCommand::plMacroHelperCommand(
-  std::vector<std::string> const& nameAndParameters,
-  std::vector<plListFileFunction> const& calls, PolicyMap const& policies)
-  : NameAndParameters(nameAndParameters)
-  , RecordedCalls(calls)
-  , RecordedPolicies(policies)
-  , Documentation("Macro named: " + nameAndParameters[0])
+  plRecordedDefinition const& definition)
+  : Definition(definition)
 {
 }
 
 plCommand* plMacroHelperCommand::Clone()
 {
-  plMacroHelperCommand* m = new plMacroHelperCommand(
-    this->NameAndParameters, this->RecordedCalls, this->RecordedPolicies);
+  plMacroHelperCommand* m = new plMacroHelperCommand(this->Definition);
   m->DefinitionFile = this->DefinitionFile;
   return m;
 }
@@ -147,18 +109,16 @@ bool plMacroHelperCommand::InvokeInitialPass(
 {
   std::vector<std::string> values;
   this->Makefile->ExpandArguments(args, values);
-  if (values.size() < this->NameAndParameters.size() - 1) {
-    this->SetError("Macro invoked with incorrect arguments for macro named: " +
-                   this->NameAndParameters[0]);
+  if (!this->Definition.CheckArguments(*this, values)) {
     return false;
   }
 
   // Closed in reverse order: policies, then blocks.
   plMakefile::LexicalPushPop lexScope(this->Makefile);
   plMakefile::PolicyPushPop polScope(this->Makefile, true,
-                                     this->RecordedPolicies);
-  if (!this->RecordedCalls.empty()) {
-    this->DefinitionFile = this->RecordedCalls[0].FilePath;
+                                     this->Definition.GetPolicies());
+  if (!this->Definition.GetCalls().empty()) {
+    this->DefinitionFile = this->Definition.GetCalls()[0].FilePath;
   }
   if (!this->RunBody(values, status)) {
     lexScope.Quiet();
@@ -171,12 +131,11 @@ bool plMacroHelperCommand::InvokeInitialPass(
 bool plMacroHelperCommand::RunBody(std::vector<std::string> const& values,
                                    plExecutionStatus& status)
 {
-  for (plListFileFunction const& recorded : this->RecordedCalls) {
+  plExecutionStatus local;
+  for (plListFileFunction const& recorded : this->Definition.GetCalls()) {
     plListFileFunction call = this->Substitute(recorded, values);
-    plExecutionStatus local;
-    if (!this->Makefile->ExecuteCommand(call, local) ||
-        local.GetNestedError()) {
-      status.SetNestedError(true);
+    if (!plRecordedDefinition::RunCall(*this->Makefile, call, local,
+                                       status)) {
       return false;
     }
     if (local.GetReturnInvoked()) {
@@ -190,15 +149,14 @@ bool plMacroHelperCommand::RunBody(std::vector<std::string> const& values,
   }
   return true;
 }
-
 plListFileFunction plMacroHelperCommand::Substitute(
   const plListFileFunction& recorded,
   std::vector<std::string> const& values) const
 {
-  std::size_t params = this->NameAndParameters.size() - 1;
+  std::size_t params = this->Definition.GetParameterCount();
   std::string count = std::to_string(values.size());
-  std::string argn = JoinList(values.begin() + params, values.end());
-  std::string argv = JoinList(values.begin(), values.end());
+  std::string argn = plRecordedDefinition::JoinValues(values, params);
+  std::string argv = plRecordedDefinition::JoinValues(values, 0);
 
   plListFileFunction call;
   call.Name = recorded.Name;
@@ -208,7 +166,8 @@ plListFileFunction plMacroHelperCommand::Substitute(
     std::string text = arg.Value;
     // Each step scans what the previous ones left, in this order.
     for (std::size_t k = 1; k <= params; ++k) {
-      Replace(text, "${" + this->NameAndParameters[k] + "}", values[k - 1]);
+      Replace(text, "${" + this->Definition.GetParameter(k) + "}",
+              values[k - 1]);
     }
     Replace(text, "${ARGC}", count);
     Replace(text, "${ARGN}", argn);

@@ -1,11 +1,11 @@
 #ifndef plMacroCommand_h
 #define plMacroCommand_h
 
+#include "Commands/plBlockRecorder.h"
+#include "Commands/plRecordedDefinition.h"
 #include "Language/plCommand.h"
 #include "Language/plFunctionBlocker.h"
-#include "Language/plPolicies.h"
 
-#include <map>
 #include <string>
 #include <vector>
 
@@ -15,12 +15,7 @@
 class plMacroHelperCommand : public plCommand
 {
 public:
-  typedef std::map<plPolicies::PolicyID, plPolicies::PolicyStatus> PolicyMap;
-
-  // nameAndParameters is never empty.
-  plMacroHelperCommand(std::vector<std::string> const& nameAndParameters,
-                       std::vector<plListFileFunction> const& calls,
-                       PolicyMap const& policies);
+  explicit plMacroHelperCommand(plRecordedDefinition const& definition);
 
   PL_COMMAND_TYPE(plMacroHelperCommand, plCommand)
 
@@ -37,14 +32,17 @@ public:
   // Copies the definition.
   plCommand* Clone() override;
   bool IsScriptable() override { return true; }
-  const char* GetName() override { return this->NameAndParameters[0].c_str(); }
+  const char* GetName() override
+  {
+    return this->Definition.GetName().c_str();
+  }
   const char* GetTerseDocumentation() override
   {
-    return this->Documentation.c_str();
+    return this->Definition.GetDocumentation();
   }
   const char* GetFullDocumentation() override
   {
-    return this->Documentation.c_str();
+    return this->Definition.GetDocumentation();
   }
 
 private:
@@ -55,12 +53,8 @@ private:
   bool RunBody(std::vector<std::string> const& values,
                plExecutionStatus& status);
 
-  // The name as written, then the parameter names.
-  std::vector<std::string> NameAndParameters;
-  std::vector<plListFileFunction> RecordedCalls;
-  PolicyMap RecordedPolicies; // as they stood at endmacro
+  plRecordedDefinition Definition;
   std::string DefinitionFile; // the file of the body, set at each call
-  std::string Documentation;
 };
 
 // Records a macro body up to the matching endmacro, then registers the
@@ -70,7 +64,7 @@ class plMacroFunctionBlocker : public plFunctionBlocker
 public:
   explicit plMacroFunctionBlocker(std::vector<std::string> const& args)
     : OpeningArguments(args)
-    , NestingDepth(0)
+    , Recorder("macro", "endmacro")
   {
   }
 
@@ -86,8 +80,7 @@ private:
 
   // The macro's name, then the parameter names.
   std::vector<std::string> OpeningArguments;
-  std::vector<plListFileFunction> RecordedCalls;
-  unsigned int NestingDepth; // macro blocks open inside this one
+  plBlockRecorder Recorder;
 };
 
 // macro(): opens the recording of a macro definition.

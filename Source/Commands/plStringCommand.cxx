@@ -43,7 +43,7 @@ std::string Quoted(std::string const& s)
 } // namespace
 
 // ORDER SUBCOMMANDS: the first equal keyword wins.
-const plStringCommand::SubCommand plStringCommand::SubCommands[] = {
+const plStringCommand::SubCommandTable::Row plStringCommand::SubCommands[] = {
   { "REGEX", &plStringCommand::HandleRegexCommand },
   { "REPLACE", &plStringCommand::HandleReplaceCommand },
   { "TOLOWER", &plStringCommand::HandleToLowerCommand },
@@ -70,13 +70,7 @@ bool plStringCommand::InitialPass(std::vector<std::string> const& args,
     this->SetError("must be called with at least one argument.");
     return false;
   }
-  for (SubCommand const& sub : SubCommands) {
-    if (args[0] == sub.Name) {
-      return (this->*sub.Run)(args);
-    }
-  }
-  this->SetError("does not recognize sub-command " + args[0]);
-  return false;
+  return SubCommandTable::Dispatch(*this, SubCommands, args);
 }
 
 bool plStringCommand::HandleReplaceCommand(

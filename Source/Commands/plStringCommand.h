@@ -1,6 +1,7 @@
 #ifndef plStringCommand_h
 #define plStringCommand_h
 
+#include "Commands/plSubCommandTable.h"
 #include "Language/plCommand.h"
 
 #include <string>
@@ -52,13 +53,8 @@ public:
   };
 
 private:
-  typedef bool (plStringCommand::*Handler)(std::vector<std::string> const&);
-  struct SubCommand
-  {
-    const char* Name;
-    Handler Run;
-  };
-  static const SubCommand SubCommands[];
+  typedef plSubCommandTable<plStringCommand> SubCommandTable;
+  static const SubCommandTable::Row SubCommands[];
 
   bool HandleRegexCommand(std::vector<std::string> const& args);
   bool RegexMatch(std::vector<std::string> const& args);

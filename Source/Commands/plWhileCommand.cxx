@@ -31,7 +31,7 @@ bool plWhileCommand::InvokeInitialPass(
 plWhileFunctionBlocker::plWhileFunctionBlocker(
   std::vector<plListFileArgument> const& openingArgs)
   : OpeningArguments(openingArgs)
-  , NestingDepth(0)
+  , Recorder("while", "endwhile")
 {
 }
 
@@ -39,21 +39,14 @@ bool plWhileFunctionBlocker::IsFunctionBlocked(const plListFileFunction& lff,
                                                plMakefile& mf,
                                                plExecutionStatus& status)
 {
-  if (NameIs(lff, "while")) {
-    ++this->NestingDepth;
-  } else if (NameIs(lff, "endwhile")) {
-    if (this->NestingDepth == 0) {
-      std::unique_ptr<plFunctionBlocker> self =
-        mf.RemoveFunctionBlocker(this, lff);
-      if (!self) {
-        return false;
-      }
-      this->Loop(mf, status);
-      return true;
-    }
-    --this->NestingDepth;
+  if (this->Recorder.Record(lff)) {
+    return true;
   }
-  this->RecordedCalls.push_back(lff);
+  std::unique_ptr<plFunctionBlocker> self = mf.RemoveFunctionBlocker(this, lff);
+  if (!self) {
+    return false;
+  }
+  this->Loop(mf, status);
   return true;
 }
 
@@ -91,7 +84,7 @@ bool plWhileFunctionBlocker::EvaluateCondition(plMakefile& mf)
 bool plWhileFunctionBlocker::RunBody(plMakefile& mf, plExecutionStatus& status)
 {
   plExecutionStatus local;
-  for (plListFileFunction const& call : this->RecordedCalls) {
+  for (plListFileFunction const& call : this->Recorder.GetCalls()) {
     local.Clear();
     mf.ExecuteCommand(call, local);
     if (local.GetReturnInvoked()) {

@@ -1,6 +1,7 @@
 #ifndef plWhileCommand_h
 #define plWhileCommand_h
 
+#include "Commands/plBlockRecorder.h"
 #include "Language/plCommand.h"
 #include "Language/plFunctionBlocker.h"
 
@@ -31,8 +32,7 @@ private:
   bool RunBody(plMakefile& mf, plExecutionStatus& status);
 
   std::vector<plListFileArgument> OpeningArguments; // the condition
-  std::vector<plListFileFunction> RecordedCalls;
-  unsigned int NestingDepth; // while blocks open inside this one
+  plBlockRecorder Recorder;
 };
 
 // while(): opens a loop block; the condition is evaluated at the endwhile.
