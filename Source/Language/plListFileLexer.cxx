@@ -9,7 +9,7 @@
 //   \n                      Newline
 //   #[^\n]*                 comment, skipped
 //   ( )                     LeftParen, RightParen
-//   [A-Za-z_][A-Za-z0-9_]+  Identifier
+//   [A-Za-z_][A-Za-z0-9_]*  Identifier
 //   unquoted argument       UnquotedArgument (plListFileLexerUnquotedLength)
 //   "                       opens a quoted argument (string mode)
 //   [ \t\r]                 skipped
@@ -247,7 +247,7 @@ size_t plListFileLexerIdentifierLength(plListFileLexer* lexer)
   while (plListFileLexerIsWordByte(plListFileLexerPeek(lexer, n))) {
     ++n;
   }
-  return n >= 2 ? n : 0;
+  return n;
 }
 
 // ref -> '$(' [A-Za-z0-9_]* ')'; returns its length at i, or 0.

@@ -89,9 +89,11 @@ protected:
 
 TEST(ListFileLexer, CallWithSingleLetterArguments)
 {
+  // The parser takes identifiers in argument position as unquoted
+  // arguments.
   std::vector<Tok> expect = { { Id, "set", 1, 1 }, { LP, "(", 1, 4 },
-                              { Uq, "X", 1, 5 },   { Uq, "a", 1, 7 },
-                              { Uq, "b", 1, 9 },   { RP, ")", 1, 10 },
+                              { Id, "X", 1, 5 },   { Id, "a", 1, 7 },
+                              { Id, "b", 1, 9 },   { RP, ")", 1, 10 },
                               { Nl, "\n", 1, 11 }, { Id, "ab", 2, 1 } };
   EXPECT_EQ(ScanString("set(X a b)\nab"), expect);
 }
@@ -103,10 +105,12 @@ TEST(ListFileLexer, IdentifierOrUnquotedArgument)
     const char* Input;
     plListFileTokenKind Kind;
   };
+  // One letter or underscore is an identifier too, so that one-letter
+  // commands can be called.
   const Case cases[] = { { "ab", Id },  { "_1", Id },   { "a_9Z", Id },
-                         { "1ab", Uq }, { "a.b", Uq },  { "_", Uq },
-                         { "a", Uq },   { "ab$", Uq },  { "ab\\;", Uq },
-                         { "ab\"\"", Uq } };
+                         { "1ab", Uq }, { "a.b", Uq },  { "_", Id },
+                         { "a", Id },   { "ab$", Uq },  { "ab\\;", Uq },
+                         { "ab\"\"", Uq }, { "1", Uq }, { "a-", Uq } };
   for (const Case& c : cases) {
     std::vector<Tok> expect = { { c.Kind, c.Input, 1, 1 } };
     EXPECT_EQ(ScanString(c.Input), expect) << c.Input;
@@ -122,7 +126,7 @@ TEST(ListFileLexer, UnquotedArgumentForms)
   };
   const Case cases[] = {
     // An embedded quoted section keeps its quotes and blanks.
-    { "-DX=\"a b\" c", { { Uq, "-DX=\"a b\"", 1, 1 }, { Uq, "c", 1, 11 } } },
+    { "-DX=\"a b\" c", { { Uq, "-DX=\"a b\"", 1, 1 }, { Id, "c", 1, 11 } } },
     { "x$(A_1)y", { { Uq, "x$(A_1)y", 1, 1 } } },
     { "$(A-B)",
       { { Uq, "$", 1, 1 },
@@ -133,9 +137,9 @@ TEST(ListFileLexer, UnquotedArgumentForms)
     { "a\\ b", { { Uq, "a\\ b", 1, 1 } } },
     // A section that meets a byte it may not hold ends the argument before
     // its quote; the quote then opens a quoted argument.
-    { "a\"b(c\"", { { Uq, "a", 1, 1 }, { Qu, "b(c", 1, 2 } } },
-    { "a\"$(B-)\"", { { Uq, "a", 1, 1 }, { Qu, "$(B-)", 1, 2 } } },
-    { "x#y z\nw", { { Uq, "x", 1, 1 }, { Nl, "\n", 1, 6 }, { Uq, "w", 2, 1 } } },
+    { "a\"b(c\"", { { Id, "a", 1, 1 }, { Qu, "b(c", 1, 2 } } },
+    { "a\"$(B-)\"", { { Id, "a", 1, 1 }, { Qu, "$(B-)", 1, 2 } } },
+    { "x#y z\nw", { { Id, "x", 1, 1 }, { Nl, "\n", 1, 6 }, { Id, "w", 2, 1 } } },
   };
   for (const Case& c : cases) {
     EXPECT_EQ(ScanString(c.Input), c.Expect) << c.Input;
@@ -150,14 +154,14 @@ TEST(ListFileLexer, QuotedArguments)
     std::vector<Tok> Expect;
   };
   const Case cases[] = {
-    { "\"a#b\" c", { { Qu, "a#b", 1, 1 }, { Uq, "c", 1, 7 } } },
-    { "\"a\\\"b\" c", { { Qu, "a\\\"b", 1, 1 }, { Uq, "c", 1, 8 } } },
-    { "\"\" c", { { Qu, "", 1, 1 }, { Uq, "c", 1, 4 } } },
-    { "\"a\nb\" c", { { Qu, "a\nb", 1, 1 }, { Uq, "c", 2, 4 } } },
+    { "\"a#b\" c", { { Qu, "a#b", 1, 1 }, { Id, "c", 1, 7 } } },
+    { "\"a\\\"b\" c", { { Qu, "a\\\"b", 1, 1 }, { Id, "c", 1, 8 } } },
+    { "\"\" c", { { Qu, "", 1, 1 }, { Id, "c", 1, 4 } } },
+    { "\"a\nb\" c", { { Qu, "a\nb", 1, 1 }, { Id, "c", 2, 4 } } },
     // A line feed escaped by a backslash does not advance the line.
-    { "\"a\\\nb\" c", { { Qu, "a\\\nb", 1, 1 }, { Uq, "c", 1, 8 } } },
+    { "\"a\\\nb\" c", { { Qu, "a\\\nb", 1, 1 }, { Id, "c", 1, 8 } } },
     { "\"a\rb\"", { { Qu, "a\rb", 1, 1 } } },
-    { "x \"abc\ndef", { { Uq, "x", 1, 1 }, { Unt, "abc\ndef", 1, 3 } } },
+    { "x \"abc\ndef", { { Id, "x", 1, 1 }, { Unt, "abc\ndef", 1, 3 } } },
     { "\"abc\\", { { Unt, "abc\\", 1, 1 } } },
   };
   for (const Case& c : cases) {
@@ -167,7 +171,7 @@ TEST(ListFileLexer, QuotedArguments)
 
 TEST(ListFileLexer, BackslashOutsideQuotes)
 {
-  std::vector<Tok> expect = { { Uq, "a", 1, 1 },
+  std::vector<Tok> expect = { { Id, "a", 1, 1 },
                               { Bad, "\\", 1, 3 },
                               { Nl, "\n", 1, 4 },
                               { Bad, "\\", 2, 1 } };
@@ -179,7 +183,7 @@ TEST(ListFileLexer, CarriageReturnsAndTabs)
   std::vector<Tok> lf = ScanString("set(A\tb)\nx\n");
   std::vector<Tok> crlf = ScanString("set(A\tb)\r\nx\r\n");
   ASSERT_EQ(lf.size(), 8u);
-  EXPECT_EQ(lf[3], (Tok{ Uq, "b", 1, 7 })); // a tab is one column
+  EXPECT_EQ(lf[3], (Tok{ Id, "b", 1, 7 })); // a tab is one column
   EXPECT_EQ(lf[4], (Tok{ RP, ")", 1, 8 }));
   ASSERT_EQ(crlf.size(), lf.size());
   for (size_t i = 0; i < lf.size(); ++i) {

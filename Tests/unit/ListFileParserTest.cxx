@@ -126,9 +126,9 @@ TEST_F(ListFileParserTest, SyntaxErrors)
   const Case cases[] = {
     { "set(A 1) set(B 2)\n", 1,
       "Parse error.  Expected a newline, got identifier with text \"set\"." },
-    { "set(A)\na(b)\n", 2,
+    { "set(A)\n1a(b)\n", 2,
       "Parse error.  Expected a command name, got unquoted argument with "
-      "text \"a\"." },
+      "text \"1a\"." },
     { "\"x\"\n", 1,
       "Parse error.  Expected a command name, got quoted argument with "
       "text \"x\"." },
@@ -157,6 +157,21 @@ TEST_F(ListFileParserTest, SyntaxErrors)
     ASSERT_EQ(this->Messages.size(), 1u) << c.Text;
     EXPECT_EQ(this->Messages[0], expect.str());
     EXPECT_EQ(this->ListFile.ModifiedTime, 0);
+  }
+}
+
+TEST_F(ListFileParserTest, OneLetterNamesAndArguments)
+{
+  ASSERT_TRUE(this->Parse("f(x)\n_()\nset(X a b)\n"));
+  const std::vector<plListFileFunction>& fs = this->ListFile.Functions;
+  ASSERT_EQ(fs.size(), 3u);
+  EXPECT_EQ(fs[0].Name, "f");
+  EXPECT_EQ(fs[1].Name, "_");
+  const char* const setArgs[] = { "X", "a", "b" };
+  ASSERT_EQ(fs[2].Arguments.size(), 3u);
+  for (size_t i = 0; i < 3; ++i) {
+    EXPECT_EQ(fs[2].Arguments[i].Value, setArgs[i]);
+    EXPECT_FALSE(fs[2].Arguments[i].Quoted);
   }
 }
 
