@@ -1,5 +1,6 @@
 // Entry of the plimo program: picks the mode a command line asks for, runs
 // a driver for the normal mode and turns its result into the exit status.
+#include "Documentation/plDocumentation.h"
 #include "Driver/plCacheManager.h"
 #include "Driver/plDynamicLoader.h"
 #include "Generators/plGlobalGenerator.h"
@@ -17,81 +18,273 @@
 
 namespace {
 
-const char* const UsageText =
-  "  plimo [options] <path-to-source>\n"
-  "  plimo [options] <path-to-existing-build>";
+// The program's documentation tables; rows of name, brief and full text,
+// ended by a row of nulls.
 
-const char* const NoteText =
-  "Plimo no longer configures a project when run with no arguments.  In "
-  "order to configure the project in the current directory, run\n"
-  "  plimo .";
-
-// The options that ask for printed help, compared whole.
-const char* const HelpOptions[] = {
-  "-help", "--help", "/?", "-usage", "-h", "-H", "--help-properties",
-  "--help-policies", "--help-variables", "--help-modules",
-  "--help-custom-modules", "--help-commands", "--help-compatcommands",
-  "--help-full", "--help-html", "--help-man", "--help-command",
-  "--help-module", "--help-property", "--help-policy", "--help-variable",
-  "--help-command-list", "--help-module-list", "--help-property-list",
-  "--help-variable-list", "--copyright"
+const char* const plDocumentationName[][3] = {
+  { nullptr, "  plimo - Dirid-Areriraz Ovadidez Edidurado.", nullptr },
+  { nullptr, nullptr, nullptr }
 };
 
-const char* const VersionOptions[] = { "--version", "-version", "/V" };
-
-template <std::size_t N>
-bool IsOneOf(const char* arg, const char* const (&words)[N])
-{
-  for (const char* word : words) {
-    if (strcmp(arg, word) == 0) {
-      return true;
-    }
-  }
-  return false;
-}
-
-// What the arguments before the first "-E" ask for.
-enum HelpRequest
-{
-  NoHelp,
-  VersionHelp,
-  OtherHelp
+const char* const plDocumentationUsage[][3] = {
+  { nullptr,
+    "  plimo [options] <path-to-source>\n"
+    "  plimo [options] <path-to-existing-build>",
+    nullptr },
+  { nullptr, nullptr, nullptr }
 };
 
-HelpRequest FindHelpRequest(int ac, char const* const* av)
-{
-  if (ac == 1) {
-    return OtherHelp;
-  }
-  HelpRequest request = NoHelp;
-  for (int i = 1; i < ac && strcmp(av[i], "-E") != 0; ++i) {
-    if (IsOneOf(av[i], VersionOptions)) {
-      request = request == NoHelp ? VersionHelp : request;
-    } else if (IsOneOf(av[i], HelpOptions)) {
-      request = OtherHelp;
-    }
-  }
-  return request;
-}
+const char* const plDocumentationDescription[][3] = {
+  { nullptr,
+    "The \"plimo\" executable is the Plimo command-line interface.  It may "
+    "be used to configure projects in scripts.  Project configuration "
+    "settings may be specified on the command line with the -D option.  The "
+    "-i option will cause plimo to interactively prompt for such settings.",
+    nullptr },
+  { nullptr,
+    "Plimo is a cross-platform build system generator.  Projects specify "
+    "their build process with platform-independent Plimo listfiles included "
+    "in each directory of a source tree with the name PlimoLists.txt. Users "
+    "build a project by using Plimo to generate a build system for a native "
+    "tool on their platform.",
+    nullptr },
+  { nullptr, nullptr, nullptr }
+};
 
-// pending: plDocumentation and the program's documentation tables; until
-// then only the version banner and the usage lines can be printed.
-int PrintHelp(int ac, HelpRequest request)
+#define HELP_FILE_SENTENCE                                                    \
+  "If a file is specified, the documentation is written into and the "        \
+  "output format is determined depending on the filename suffix. Supported " \
+  "are man page, HTML, DocBook and plain text."
+
+// ORDER OPTIONS: the options in the order the usage lists them.
+const char* const plDocumentationOptions[][3] = {
+  { "-C <initial-cache>", "Pre-load a script to populate the cache.",
+    "When plimo is first run in an empty build tree, it creates a "
+    "PlimoCache.txt file and populates it with customizable settings for "
+    "the project.  This option may be used to specify a file from which to "
+    "load cache entries before the first pass through the project's plimo "
+    "listfiles.  The loaded entries take priority over the project's "
+    "default values.  The given file should be a plimo script containing "
+    "SET commands that use the CACHE option, not a cache-format file." },
+  { "-D <var>:<type>=<value>", "Create a plimo cache entry.",
+    "When plimo is first run in an empty build tree, it creates a "
+    "PlimoCache.txt file and populates it with customizable settings for "
+    "the project.  This option may be used to specify a setting that takes "
+    "priority over the project's default value.  The option may be repeated "
+    "for as many cache entries as desired." },
+  { "-U <globbing_expr>", "Remove matching entries from Plimo cache.",
+    "This option may be used to remove one or more variables from the "
+    "PlimoCache.txt file.  Globbing expressions using * and ? are "
+    "supported.  The option may be repeated for as many cache entries as "
+    "desired.  Use with care, you can make your PlimoCache.txt "
+    "non-working." },
+  { "-G <generator-name>", "Specify a makefile generator.",
+    "Plimo may support multiple native build systems on certain platforms.  "
+    "A makefile generator is responsible for generating a particular build "
+    "system.  Possible generator names are specified in the Generators "
+    "section." },
+  { "-Wno-dev", "Suppress developer warnings.",
+    "Suppress warnings that are meant for the author of the PlimoLists.txt "
+    "files." },
+  { "-Wdev", "Enable developer warnings.",
+    "Enable warnings that are meant for the author of the PlimoLists.txt "
+    "files." },
+  { "-E", "Plimo command mode.",
+    "For true platform independence, Plimo provides a list of commands "
+    "that can be used on all systems.  Run with -E help for the usage "
+    "information.  Commands available are: chdir, copy, copy_if_different "
+    "copy_directory, compare_files, echo, echo_append, environment, "
+    "make_directory, md5sum, remove_directory, remove, tar, time, touch, "
+    "touch_nocreate, write_regv, delete_regv, comspec, create_symlink" },
+  { "-i", "Run in wizard mode.",
+    "Wizard mode runs plimo interactively without a GUI.  The user is "
+    "prompted to answer questions about the project configuration.  The "
+    "answers are used to set plimo cache values." },
+  { "-L[A][H]", "List non-advanced cached variables.",
+    "List cache variables will run plimo and list all the variables from "
+    "the Plimo cache that are not marked as INTERNAL or ADVANCED.  This "
+    "will effectively display current plimo settings, which can then be "
+    "changed with the -D option.  Changing some of the variables may "
+    "result in more variables being created.  If A is specified, then it "
+    "will display also advanced variables.  If H is specified, it will "
+    "also display help for each variable." },
+  { "--build <dir>", "Build a Plimo-generated project binary tree.",
+    "This abstracts a native build tool's command-line interface with the "
+    "following options:\n"
+    "  <dir>          = Project binary directory to be built.\n"
+    "  --target <tgt> = Build <tgt> instead of default targets.\n"
+    "  --config <cfg> = For multi-configuration tools, choose <cfg>.\n"
+    "  --clean-first  = Build target 'clean' first, then build.\n"
+    "                   (To clean only, use --target 'clean'.)\n"
+    "  --             = Pass remaining options to the native tool.\n"
+    "Run plimo --build with no options for quick help." },
+  { "-N", "View mode only.",
+    "Only load the cache.  Do not actually run configure and generate "
+    "steps." },
+  { "-P <file>", "Process script mode.",
+    "Process the given plimo file as a script written in the Plimo "
+    "language.  No configure or generate step is performed and the cache "
+    "is not modified.  If variables are defined using -D, this must be done "
+    "before the -P argument." },
+  { "--graphviz=[file]", "Generate graphviz of dependencies.",
+    "Generate a graphviz input file that will contain all the library and "
+    "executable dependencies in the project." },
+  { "--system-information [file]", "Dump information about this system.",
+    "Dump a wide range of information about the current system.  If run "
+    "from the top of a binary tree for a Plimo project it will dump "
+    "additional information such as the cache, log files etc." },
+  { "--debug-trycompile", "Do not delete the try compile directories..",
+    "Do not delete the files and directories created for try_compile "
+    "calls.  This is useful in debugging failed try_compiles.  It may "
+    "however change the results of the try-compiles as old junk from a "
+    "previous try-compile may cause a different test to either pass or "
+    "fail incorrectly.  This option is best used for one try-compile at a "
+    "time, and only when debugging." },
+  { "--debug-output", "Put plimo in a debug mode.",
+    "Print extra stuff during the plimo run like stack traces with "
+    "message(send_error ) calls." },
+  { "--trace", "Put plimo in trace mode.",
+    "Print a trace of all calls made and from where with "
+    "message(send_error ) calls." },
+  { "--warn-uninitialized", "Warn about uninitialized values.",
+    "Print a warning when an uninitialized variable is used." },
+  { "--warn-unused-vars", "Warn about unused variables.",
+    "Find variables that are declared or set, but not used." },
+  { "--no-warn-unused-cli", "Don't warn about command line options.",
+    "Don't find variables that are declared on the command line, but not "
+    "used." },
+  { "--check-system-vars", "Find problems with variable usage in system "
+                           "files.",
+    "Normally, unused and uninitialized variables are searched for only in "
+    "PLIMO_SOURCE_DIR and PLIMO_BINARY_DIR.  This flag tells Plimo to warn "
+    "about other files as well." },
+  { "--help-command cmd [file]", "Print help for a single command and exit.",
+    "Full documentation specific to the given command is displayed.  "
+    HELP_FILE_SENTENCE },
+  { "--help-command-list [file]",
+    "List available listfile commands and exit.",
+    "The list contains all commands for which help may be obtained by "
+    "using the --help-command argument followed by a command name.  "
+    HELP_FILE_SENTENCE },
+  { "--help-commands [file]", "Print help for all commands and exit.",
+    "Full documentation specific for all current commands is displayed.  "
+    HELP_FILE_SENTENCE },
+  { "--help-compatcommands [file]",
+    "Print help for compatibility commands. ",
+    "Full documentation specific for all compatibility commands is "
+    "displayed.  " HELP_FILE_SENTENCE },
+  { "--help-module module [file]", "Print help for a single module and exit.",
+    "Full documentation specific to the given module is displayed.  "
+    HELP_FILE_SENTENCE },
+  { "--help-module-list [file]", "List available modules and exit.",
+    "The list contains all modules for which help may be obtained by using "
+    "the --help-module argument followed by a module name.  "
+    HELP_FILE_SENTENCE },
+  { "--help-modules [file]", "Print help for all modules and exit.",
+    "Full documentation for all modules is displayed.  " HELP_FILE_SENTENCE },
+  { "--help-custom-modules [file]",
+    "Print help for all custom modules and exit.",
+    "Full documentation for all custom modules, those found in the "
+    "directories of PLIMO_MODULE_PATH, is displayed.  " HELP_FILE_SENTENCE },
+  { "--help-policy plp [file]", "Print help for a single policy and exit.",
+    "Full documentation specific to the given policy is displayed.  "
+    HELP_FILE_SENTENCE },
+  { "--help-policies [file]", "Print help for all policies and exit.",
+    "Full documentation for all policies is displayed.  "
+    HELP_FILE_SENTENCE },
+  { "--help-property prop [file]",
+    "Print help for a single property and exit.",
+    "Full documentation specific to the given property is displayed.  "
+    HELP_FILE_SENTENCE },
+  { "--help-property-list [file]", "List available properties and exit.",
+    "The list contains all properties for which help may be obtained by "
+    "using the --help-property argument followed by a property name.  If a "
+    "file is specified, the help is written into it.  " HELP_FILE_SENTENCE },
+  { "--help-properties [file]", "Print help for all properties and exit.",
+    "Full documentation for all properties is displayed.  "
+    HELP_FILE_SENTENCE },
+  { "--help-variable var [file]",
+    "Print help for a single variable and exit.",
+    "Full documentation specific to the given variable is displayed.  "
+    HELP_FILE_SENTENCE },
+  { "--help-variable-list [file]", "List documented variables and exit.",
+    "The list contains all variables for which help may be obtained by "
+    "using the --help-variable argument followed by a variable name.  If a "
+    "file is specified, the help is written into it.  " HELP_FILE_SENTENCE },
+  { "--help-variables [file]", "Print help for all variables and exit.",
+    "Full documentation for all variables is displayed.  "
+    HELP_FILE_SENTENCE },
+  { nullptr, nullptr, nullptr }
+};
+
+const char* const plDocumentationSeeAlso[][3] = {
+  { nullptr, "tplimo", nullptr },        { nullptr, "kesto", nullptr },
+  { nullptr, "vardo", nullptr },         { nullptr, "plimocommands", nullptr },
+  { nullptr, "plimocompat", nullptr },   { nullptr, "plimomodules", nullptr },
+  { nullptr, "plimoprops", nullptr },    { nullptr, "plimovars", nullptr },
+  { nullptr, nullptr, nullptr }
+};
+
+const char* const plDocumentationNOTE[][3] = {
+  { nullptr,
+    "Plimo no longer configures a project when run with no arguments.  In "
+    "order to configure the project in the current directory, run\n"
+    "  plimo .",
+    nullptr },
+  { nullptr, nullptr, nullptr }
+};
+
+// Fills the documentation from the driver and prints what the command
+// line asked; the exit status.
+int PrintHelp(int ac, char const* const* av, plDocumentation& doc)
 {
-  if (request == VersionHelp) {
-    std::cout << "plimo version " << plVersion::GetPlimoVersion() << "\n";
-    return 0;
+  plimo cm;
+  cm.AddPlimoPaths();
+  if (const char* root = cm.GetCacheDefinition("PLIMO_ROOT")) {
+    doc.SetPlimoRoot(root);
   }
-  if (ac != 1) {
-    std::cerr << "plimo: help is not available yet; only --version is.\n";
+  // So that -DPLIMO_MODULE_PATH=... reaches the module help.
+  cm.SetCacheArgs(std::vector<std::string>(av, av + ac));
+  if (const char* path = cm.GetCacheDefinition("PLIMO_MODULE_PATH")) {
+    doc.SetPlimoModulePath(path);
+  }
+
+  std::vector<plDocumentationEntry> policies;
+  std::vector<plDocumentationEntry> commands;
+  std::vector<plDocumentationEntry> compatCommands;
+  std::vector<plDocumentationEntry> generators;
+  plDocumentation::SectionMap propDocs;
+  cm.GetPolicyDocumentation(policies);
+  cm.GetCommandDocumentation(commands, true, false);
+  cm.GetCommandDocumentation(compatCommands, false, true);
+  cm.GetPropertiesDocumentation(propDocs);
+  cm.GetGeneratorDocumentation(generators);
+
+  doc.SetName("plimo");
+  doc.SetSection("Name", plDocumentationName);
+  doc.SetSection("Usage", plDocumentationUsage);
+  doc.SetSection("Description", plDocumentationDescription);
+  doc.AppendSection("Generators", generators);
+  doc.PrependSection("Options", plDocumentationOptions);
+  doc.SetSection("Commands", commands);
+  doc.SetSection("Policies", policies);
+  doc.AppendSection("Compatibility Commands", compatCommands);
+  doc.SetSections(propDocs);
+  doc.PrependSection(
+    "Variables that Provide Information",
+    plDocumentationEntry("", "variables defined by plimo, that give "
+                             "information about the project, and plimo"));
+  doc.SetSeeAlsoList(plDocumentationSeeAlso);
+
+  int result = doc.PrintRequestedDocumentation(std::cout) ? 0 : 1;
+  if (ac == 1 && plsys::SystemTools::FileExists("PlimoLists.txt")) {
+    doc.ClearSections();
+    doc.SetSection("NOTE", plDocumentationNOTE);
+    doc.AddSectionToPrint("NOTE");
+    doc.Print(plDocumentation::UsageForm, std::cerr);
     return 1;
   }
-  std::cout << "Usage\n\n" << UsageText << "\n";
-  if (plsys::SystemTools::FileExists("PlimoLists.txt")) {
-    std::cerr << NoteText << "\n";
-    return 1;
-  }
-  return 0;
+  return result;
 }
 
 plMakefile* plimomainGetMakefile(void* clientdata)
@@ -248,12 +441,10 @@ int do_plimo(int ac, char const* const* av)
     std::cerr << "Current working directory cannot be established."
               << std::endl;
   }
-  HelpRequest help = FindHelpRequest(ac, av);
-  if (help != NoHelp) {
-    return PrintHelp(ac, help);
-  }
-  if (noCwd) {
-    return 1;
+  plDocumentation doc;
+  if (doc.CheckOptions(ac, av, "-E") || noCwd) {
+    int result = PrintHelp(ac, av, doc);
+    return noCwd ? 1 : result;
   }
 
   Switches s;

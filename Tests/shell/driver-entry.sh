@@ -5,26 +5,38 @@ fail() { echo "$@"; exit 1; }
 check() { # name expected actual
   [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
 }
-usage="Usage
+usage_head="plimo version 2.8.4
+Usage
 
   plimo [options] <path-to-source>
-  plimo [options] <path-to-existing-build>"
+  plimo [options] <path-to-existing-build>
 
-out=$("$plimo" 2>err) || fail "no arguments: exit $?"
-check "usage" "$usage" "$out"
-[ -s err ] && fail "no arguments: unexpected error output"
+Options
+  -C <initial-cache>          = Pre-load a script to populate the cache."
 
-# In a source tree the bare command also says how to configure it.
+# The bare command prints the usage, as --help does.
+out=$("$plimo" 2>/dev/null) || fail "no arguments: exit $?"
+help=$("$plimo" --help 2>/dev/null) || fail "--help: exit $?"
+check "usage" "$usage_head" "$(printf '%s\n' "$out" | head -n 8)"
+check "usage is --help" "$help" "$out"
+
+# In a source tree the bare command also says how to configure it, in the
+# usage form on the error stream.
 mkdir tree && : >tree/PlimoLists.txt
 out=$(cd tree && "$plimo" 2>../err)
 [ $? = 1 ] || fail "no arguments in a tree: not 1"
-check "usage in a tree" "$usage" "$out"
-check "note" "Plimo no longer configures a project when run with no arguments.  In order to configure the project in the current directory, run
-  plimo ." "$(cat err)"
+check "usage in a tree" "$help" "$out"
+check "note" "NOTE
 
-"$plimo" --help-commands >/dev/null 2>&1 && fail "--help-commands succeeded"
+Plimo no longer configures a project when run with no arguments.  In order to
+configure the project in the current directory, run
+
+  plimo ." "$(tail -n 7 err)"
+
 out=$("$plimo" -version -E echo) || fail "-version: exit $?"
 check "-version" "plimo version 2.8.4" "$out"
+"$plimo" -E echo --help >out || fail "-E echo --help: exit $?"
+check "-E echo --help" "--help" "$(cat out)"
 
 # -P as the last argument is dropped with an error; the run goes on.
 "$plimo" -N tree -P >out 2>err
