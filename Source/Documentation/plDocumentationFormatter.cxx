@@ -1,5 +1,6 @@
 #include "Documentation/plDocumentationFormatter.h"
 
+#include <cstring>
 #include <iostream>
 
 namespace {
@@ -49,6 +50,14 @@ const char* FindPrefix(std::string const& name, const PrefixRow (&rows)[N])
     }
   }
   return nullptr;
+}
+
+const char* const LinkPrefixes[] = { "http://", "ftp://", "mailto:" };
+
+bool IsHyperlinkChar(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+    (c >= '0' && c <= '9') || (c && std::strchr("-./~@:_&?=", c));
 }
 
 } // namespace
@@ -108,4 +117,18 @@ std::string plDocumentationFormatter::ComputeSectionLinkPrefix(
   std::cerr << "WARNING: ComputeSectionLinkPrefix failed for \"" << name
             << "\"\n";
   return "other";
+}
+
+const char* plDocumentationFormatter::FindLinkEnd(const char* text)
+{
+  for (const char* prefix : LinkPrefixes) {
+    if (std::strncmp(text, prefix, std::strlen(prefix)) == 0) {
+      const char* end = text;
+      while (IsHyperlinkChar(*end)) {
+        ++end;
+      }
+      return end;
+    }
+  }
+  return nullptr;
 }

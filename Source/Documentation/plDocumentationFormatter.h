@@ -75,6 +75,11 @@ public:
   // Prefix of the link anchors of a section's entries; "other", with a
   // warning on the standard error stream, for an unknown section name.
   std::string ComputeSectionLinkPrefix(std::string const& name);
+
+protected:
+  // When text starts with "http://", "ftp://" or "mailto:", the end of the
+  // link there: the longest run of link characters.  Null otherwise.
+  static const char* FindLinkEnd(const char* text);
 };
 
 #endif

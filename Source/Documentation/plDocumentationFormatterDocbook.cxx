@@ -11,12 +11,6 @@ namespace {
 int SectionIdCounter = 0;
 int EntryIdCounter = 0;
 
-bool plDocumentationIsHyperlinkCharDocbook(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-    (c >= '0' && c <= '9') || (c && std::strchr("-./~@:_&?=", c));
-}
-
 void plDocumentationPrintDocbookChar(std::ostream& os, char c)
 {
   switch (c) {
@@ -31,43 +25,6 @@ void plDocumentationPrintDocbookChar(std::ostream& os, char c)
       break;
     default:
       os << c;
-  }
-}
-
-const char* plDocumentationPrintDocbookLink(std::ostream& os,
-                                            const char* begin)
-{
-  const char* end = begin;
-  while (*end && plDocumentationIsHyperlinkCharDocbook(*end)) {
-    ++end;
-  }
-  os << "<ulink url=\"";
-  for (const char* c = begin; c != end; ++c) {
-    plDocumentationPrintDocbookChar(os, *c);
-  }
-  os << "\" />";
-  return end;
-}
-
-const char* const LinkPrefixes[] = { "http://", "ftp://", "mailto:" };
-
-// Escapes the text; web and mail addresses become links.
-void plDocumentationPrintDocbookEscapes(std::ostream& os, const char* text)
-{
-  const char* p = text;
-  while (*p) {
-    const char* next = nullptr;
-    for (const char* prefix : LinkPrefixes) {
-      if (std::strncmp(p, prefix, std::strlen(prefix)) == 0) {
-        next = plDocumentationPrintDocbookLink(os, p);
-        break;
-      }
-    }
-    if (next) {
-      p = next;
-    } else {
-      plDocumentationPrintDocbookChar(os, *p++);
-    }
   }
 }
 
@@ -92,6 +49,23 @@ void PrintDocbookAttribute(std::ostream& os, const std::string& text)
 }
 
 } // namespace
+
+// Escapes the text; web and mail addresses become links.
+void plDocumentationFormatterDocbook::PrintDocbookEscapes(std::ostream& os,
+                                                          const char* text)
+{
+  for (const char* p = text; *p;) {
+    if (const char* end = FindLinkEnd(p)) {
+      os << "<ulink url=\"";
+      for (; p != end; ++p) {
+        plDocumentationPrintDocbookChar(os, *p);
+      }
+      os << "\" />";
+    } else {
+      plDocumentationPrintDocbookChar(os, *p++);
+    }
+  }
+}
 
 void plDocumentationFormatterDocbook::PrintHeader(const char* docname,
                                                   const char* appname,
@@ -122,7 +96,7 @@ void plDocumentationFormatterDocbook::PrintParagraph(std::ostream& os,
                                                      const char* text)
 {
   os << "<para>";
-  plDocumentationPrintDocbookEscapes(os, text);
+  this->PrintDocbookEscapes(os, text);
   os << "</para>";
 }
 
@@ -130,7 +104,7 @@ void plDocumentationFormatterDocbook::PrintPreformatted(std::ostream& os,
                                                         const char* text)
 {
   os << "<literallayout>";
-  plDocumentationPrintDocbookEscapes(os, text);
+  this->PrintDocbookEscapes(os, text);
   os << "</literallayout>\n    ";
 }
 
@@ -165,7 +139,7 @@ void plDocumentationFormatterDocbook::PrintSection(
       os << "    <listitem><link linkend=\"";
       PrintDocbookAttribute(os, prefix + "_" + entry.Name);
       os << "\"><emphasis><literal>";
-      plDocumentationPrintDocbookEscapes(os, entry.Name.c_str());
+      this->PrintDocbookEscapes(os, entry.Name.c_str());
       os << "</literal></emphasis></link></listitem>\n";
     }
     os << "</itemizedlist>\n";
@@ -179,9 +153,9 @@ void plDocumentationFormatterDocbook::PrintSection(
     os << "    <para id=\"";
     this->PrintUniqueId(os, prefix + "_" + entry.Name, EntryIdCounter);
     os << "\"><sect2><title>";
-    plDocumentationPrintDocbookEscapes(os, entry.Name.c_str());
+    this->PrintDocbookEscapes(os, entry.Name.c_str());
     os << "</title></sect2> ";
-    plDocumentationPrintDocbookEscapes(os, entry.Brief.c_str());
+    this->PrintDocbookEscapes(os, entry.Brief.c_str());
     os << "</para>\n";
     if (!entry.Full.empty()) {
       os << "\n    ";

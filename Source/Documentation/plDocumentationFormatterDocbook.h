@@ -27,6 +27,8 @@ public:
   void PrintParagraph(std::ostream& os, const char* text) override;
 
 private:
+  // The text escaped for XML; web and mail addresses become links.
+  void PrintDocbookEscapes(std::ostream& os, const char* text);
   // Writes the id (attribute text) and remembers its key; a key seen
   // before in this document gets the next value of counter appended.
   void PrintUniqueId(std::ostream& os, const std::string& id, int& counter);

@@ -8,12 +8,6 @@
 
 namespace {
 
-bool plDocumentationIsHyperlinkChar(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-    (c >= '0' && c <= '9') || (c && std::strchr("-./~@:_&?=", c));
-}
-
 void plDocumentationPrintHTMLChar(std::ostream& os, char c)
 {
   switch (c) {
@@ -50,13 +44,10 @@ void plDocumentationPrintHTMLId(std::ostream& os, const char* begin)
   }
 }
 
-// Writes the link that starts at begin; returns the position after it.
-const char* plDocumentationPrintHTMLLink(std::ostream& os, const char* begin)
+// Writes the link from begin to end, as target and as text.
+void plDocumentationPrintHTMLLink(std::ostream& os, const char* begin,
+                                  const char* end)
 {
-  const char* end = begin;
-  while (*end && plDocumentationIsHyperlinkChar(*end)) {
-    ++end;
-  }
   os << "<a href=\"";
   for (const char* c = begin; c != end; ++c) {
     plDocumentationPrintHTMLChar(os, *c);
@@ -66,7 +57,6 @@ const char* plDocumentationPrintHTMLLink(std::ostream& os, const char* begin)
     plDocumentationPrintHTMLChar(os, *c);
   }
   os << "</a>";
-  return end;
 }
 
 // Names of documents, programs and sections, as HTML text.
@@ -77,24 +67,15 @@ void PrintHTMLName(std::ostream& os, const char* name)
   }
 }
 
-const char* const LinkPrefixes[] = { "http://", "ftp://", "mailto:" };
-
 } // namespace
 
 void plDocumentationFormatterHTML::PrintHTMLEscapes(std::ostream& os,
                                                     const char* text)
 {
-  const char* p = text;
-  while (*p) {
-    const char* next = nullptr;
-    for (const char* prefix : LinkPrefixes) {
-      if (std::strncmp(p, prefix, std::strlen(prefix)) == 0) {
-        next = plDocumentationPrintHTMLLink(os, p);
-        break;
-      }
-    }
-    if (next) {
-      p = next;
+  for (const char* p = text; *p;) {
+    if (const char* end = FindLinkEnd(p)) {
+      plDocumentationPrintHTMLLink(os, p, end);
+      p = end;
     } else {
       plDocumentationPrintHTMLChar(os, *p++);
     }
