@@ -4,11 +4,13 @@
 #include "Documentation/plDocumentationEntry.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
+#include "Model/plTarget.h"
 #include "Driver/plimo.h"
 
 #include "System/plSystemTools.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 plGlobalGenerator::plGlobalGenerator()
@@ -87,6 +89,43 @@ void plGlobalGenerator::Generate()
   this->Plimo->RunCheckForUnusedVariables("generation");
 }
 
+void plGlobalGenerator::EnableLanguage(std::vector<std::string> const& languages,
+                                       plMakefile*, bool)
+{
+  if (languages.empty()) {
+    plSystemTools::Error("EnableLanguage must have a lang specified!");
+    plSystemTools::SetFatalErrorFlag();
+    return;
+  }
+  // pending: the system and language modules of the module directory.
+  for (std::string const& lang : languages) {
+    this->SetLanguageEnabled(lang.c_str());
+  }
+}
+
+const char* plGlobalGenerator::GetLanguageFromExtension(const char* ext) const
+{
+  if (!ext) {
+    return nullptr;
+  }
+  if (*ext == '.') {
+    ++ext;
+  }
+  auto i = this->LanguageByExtension.find(ext);
+  return i == this->LanguageByExtension.end() ? nullptr : i->second.c_str();
+}
+
+int plGlobalGenerator::GetLinkerPreference(const char* lang) const
+{
+  auto i = this->LinkerPreferenceByLanguage.find(lang ? lang : "");
+  return i == this->LinkerPreferenceByLanguage.end() ? 0 : i->second;
+}
+
+void plGlobalGenerator::AppendDirectoryForConfig(const char*, const char*,
+                                                 const char*, std::string&)
+{
+}
+
 void plGlobalGenerator::SetLanguageEnabled(const char* lang)
 {
   if (lang) {
@@ -152,6 +191,8 @@ void plGlobalGenerator::ClearLocalGenerators()
   this->CurrentLocalGenerator = nullptr;
   this->LocalGenerators.clear();
   this->BinaryDirectories.clear();
+  // The targets died with their directories.
+  this->TotalTargets.clear();
 }
 
 bool plGlobalGenerator::BinaryDirectoryIsNew(const char* dir)
@@ -159,14 +200,50 @@ bool plGlobalGenerator::BinaryDirectoryIsNew(const char* dir)
   return this->BinaryDirectories.insert(dir ? dir : "").second;
 }
 
-plTarget* plGlobalGenerator::FindTarget(const char*, const char* name)
+plLocalGenerator* plGlobalGenerator::FindLocalGenerator(const char* dir) const
 {
   for (auto const& lg : this->LocalGenerators) {
-    plMakefile::TargetMap& targets = lg->GetMakefile()->GetTargets();
-    auto i = targets.find(name);
-    if (i != targets.end()) {
-      return &i->second;
+    if (strcmp(lg->GetMakefile()->GetCurrentDirectory(), dir) == 0) {
+      return lg.get();
     }
   }
   return nullptr;
+}
+
+plTarget* plGlobalGenerator::FindTarget(const char* project, const char* name)
+{
+  if (project) {
+    // pending: the project map; every directory is searched meanwhile.
+    for (auto const& lg : this->LocalGenerators) {
+      if (plTarget* t = lg->GetMakefile()->FindTarget(name)) {
+        return t;
+      }
+    }
+    return nullptr;
+  }
+  auto i = this->TotalTargets.find(name);
+  return i == this->TotalTargets.end() ? nullptr : i->second;
+}
+
+bool plGlobalGenerator::NameResolvesToFramework(const std::string& libname)
+{
+  if (plSystemTools::IsPathToFramework(libname.c_str())) {
+    return true;
+  }
+  if (plTarget* tgt = this->FindTarget(nullptr, libname.c_str())) {
+    return tgt->IsFrameworkOnApple();
+  }
+  return false;
+}
+
+void plGlobalGenerator::AddTarget(std::pair<const std::string, plTarget>& entry)
+{
+  this->TotalTargets[entry.first] = &entry.second;
+}
+
+void plGlobalGenerator::AddToManifest(const char* config,
+                                      std::string const& file)
+{
+  // pending: the generated-file record of the directory content.
+  this->TargetManifest[config].insert(file);
 }

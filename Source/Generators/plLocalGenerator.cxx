@@ -4,8 +4,10 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 #include "Driver/plimo.h"
+#include "ostra/System.h"
 
 #include <cstdio>
+#include <cstring>
 
 plLocalGenerator::plLocalGenerator()
   : GlobalGenerator(nullptr)
@@ -138,4 +140,55 @@ bool plLocalGenerator::NeedBackwardsCompatibility(unsigned int major,
   }
   unsigned int required = major * 65536u + minor * 256u + patch;
   return required >= this->BackwardsCompatibility;
+}
+
+// Shell escaping ------------------------------------------------------------------
+
+namespace {
+
+bool plLocalGeneratorIsShellOperator(const char* str)
+{
+  static const char* const operators[] = { "<",  ">",  "<<", ">>",
+                                           "|",  "||", "&&", "&>",
+                                           "1>", "2>", "2>&1", "1>&2" };
+  for (const char* op : operators) {
+    if (strcmp(str, op) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+std::string plLocalGenerator::EscapeForShell(const char* str, bool makeVars,
+                                             bool forEcho)
+{
+  if (plLocalGeneratorIsShellOperator(str)) {
+    return str;
+  }
+  // pending: the flags of the native generators for IDE steps, link
+  // scripts, other make tools and Windows shells.
+  int flags = plsysSystem_Shell_Flag_Make;
+  if (makeVars) {
+    flags |= plsysSystem_Shell_Flag_AllowMakeVariables;
+  }
+  if (forEcho) {
+    flags |= plsysSystem_Shell_Flag_EchoWindows;
+  }
+  std::vector<char> arg(plsysSystem_Shell_GetArgumentSizeForUnix(str, flags));
+  plsysSystem_Shell_GetArgumentForUnix(str, &arg[0], flags);
+  return std::string(&arg[0]);
+}
+
+std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
+{
+  std::string result;
+  for (const char* ch = str; *ch != '\0'; ++ch) {
+    if (*ch == ' ') {
+      result += '\\';
+    }
+    result += *ch;
+  }
+  return result;
 }

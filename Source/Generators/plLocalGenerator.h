@@ -69,6 +69,13 @@ public:
 
   bool GetUseRelativePaths() const { return this->UseRelativePaths; }
 
+  // The word as one argument of the shell that runs the build files'
+  // commands; a shell operator is returned unchanged.
+  std::string EscapeForShell(const char* str, bool makeVars = false,
+                             bool forEcho = false);
+  // The word with a backslash before every blank.
+  static std::string EscapeForShellOldStyle(const char* str);
+
 private:
   std::string GetRootPath(RelativeRoot relative) const;
 
