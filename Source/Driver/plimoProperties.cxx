@@ -4,6 +4,10 @@
 
 #include "Driver/plCacheManager.h"
 #include "Generators/plGlobalGenerator.h"
+#include "Language/plMakefile.h"
+#include "Model/plSourceFile.h"
+#include "Model/plTarget.h"
+#include "Model/plTest.h"
 #include "System/plSystemTools.h"
 
 #include <cstdio>
@@ -161,9 +165,10 @@ void plimo::InitializeProperties()
   this->PropertyDefinitions.clear();
 
   plCacheManager::DefineProperties(this);
-  // pending: plSourceFile::DefineProperties, plTarget::DefineProperties,
-  // plMakefile::DefineProperties and plTest::DefineProperties, in that
-  // order.
+  plSourceFile::DefineProperties(this);
+  plTarget::DefineProperties(this);
+  plMakefile::DefineProperties(this);
+  plTest::DefineProperties(this);
   plimo::DefineProperties(this);
 }
 

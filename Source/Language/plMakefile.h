@@ -20,6 +20,7 @@
 
 class plCacheManager;
 class plCommand;
+class plCustomCommandLines;
 class plExecutionStatus;
 class plFunctionBlocker;
 class plInstallGenerator;
@@ -342,48 +343,235 @@ public:
     bool ReportError;
   };
 
-  // Build model -------------------------------------------------------------
+  // Build model: targets, sources and tests (Model/plMakefileTargets.cxx)
 
   // Records the generator, adds the default source groups and copies the
   // driver's unused-variable switches.
   void SetLocalGenerator(plLocalGenerator*);
   plLocalGenerator* GetLocalGenerator() const { return this->LocalGenerator; }
 
-  // False, after a fatal error under PLP0013, for a used binary directory.
+  // The target of that name in this directory, created when absent and
+  // registered with the global generator.  No uniqueness check.
+  plTarget* AddNewTarget(plTarget::TargetType type, const char* name);
+  plTarget* AddExecutable(const char* exename,
+                          const std::vector<std::string>& srcs,
+                          bool excludeFromAll = false);
+  // A kind other than the three library kinds makes a static library.
+  void AddLibrary(const char* libname, plTarget::TargetType type,
+                  const std::vector<std::string>& srcs,
+                  bool excludeFromAll = false);
+  // Gives a new target the directory's link directories and libraries.
+  void AddGlobalLinkInformation(const char* name, plTarget& target);
+  // Visible here and in directories created below later; never registered
+  // with the global generator.
+  plTarget* AddImportedTarget(const char* name, plTarget::TargetType type);
+
+  // This directory's normal target; null when none has the name.
+  plTarget* FindTarget(const char* name);
+  // The imported targets visible here, this directory's targets, then the
+  // project's; null when none has the name.
+  plTarget* FindTargetToUse(const char* name);
+  // False, with the reason in msg, when no target of that name may be
+  // created; policy messages are reported here.
+  bool EnforceUniqueName(std::string const& name, std::string& msg,
+                         bool isCustom = false);
+  // False, after its own message, for a binary directory already used.
   bool EnforceUniqueDir(const char* srcPath, const char* binPath);
 
-  // Null when not set; a null value removes.
-  const char* GetProperty(const char* prop) const;
-  void SetProperty(const char* prop, const char* value);
-  plPropertyMap& GetProperties() { return this->Properties; }
+  typedef std::map<std::string, plTarget> TargetMap;
+  TargetMap& GetTargets() { return this->Targets; }
+  const TargetMap& GetTargets() const { return this->Targets; }
+  const std::map<std::string, plTarget*>& GetImportedTargets() const
+  {
+    return this->ImportedTargets;
+  }
+
+  // The first record, in creation order, matching the name; null if none.
+  plSourceFile* GetSource(const char* sourceName);
+  // The matching record, created when absent (GENERATED "1" with the flag).
+  plSourceFile* GetOrCreateSource(const char* sourceName,
+                                  bool generated = false);
+  const std::vector<std::unique_ptr<plSourceFile>>& GetSourceFiles() const
+  {
+    return this->SourceFiles;
+  }
+  // Appends the arguments unchanged; the start index is not used.
+  void ExpandSourceListArguments(std::vector<std::string> const& argsIn,
+                                 std::vector<std::string>& argsOut,
+                                 unsigned int startArgumentIndex) const;
+
+  // The test of that name, created when absent; null for a null name.
+  plTest* CreateTest(const char* testName);
+  // Null when absent or for a null name.
+  plTest* GetTest(const char* testName) const;
+
+  void AddExtraDirectory(const char* dir);
+  const std::vector<std::string>& GetAuxSourceDirectories() const
+  {
+    return this->AuxSourceDirectories;
+  }
+
+  const char* GetProjectName() const { return this->ProjectName.c_str(); }
+  void SetProjectName(const char* name) { this->ProjectName = name; }
+
+  // Defines PLIMO_CFG_INTDIR and has the global generator enable them.
+  void EnableLanguage(std::vector<std::string> const& languages,
+                      bool optional = false);
 
   // The build type, appending it to configs when single; with a
   // multi-configuration generator null, appending the configuration types.
   const char* GetConfigurations(std::vector<std::string>& configs,
                                 bool single = true) const;
 
-  // An imported target visible here first, then the project's; null when
-  // none has the name.
-  plTarget* FindTargetToUse(const char* name);
+  // feature_<CONFIG>, then feature, here or in the nearest enclosing
+  // directory that sets it; null when none does.
+  const char* GetFeature(const char* feature, const char* config);
 
-  void AddSourceGroup(const char* name, const char* regex = nullptr);
-  const std::vector<plSourceGroup>& GetSourceGroups() const
-  {
-    return this->SourceGroups;
-  }
+  // Build model: custom rules (Model/plMakefileCustomRules.cxx)
 
-  typedef std::map<std::string, plTarget> TargetMap;
-  TargetMap& GetTargets() { return this->Targets; }
-  const std::vector<std::string>& GetIncludeDirectories() const
+  // Nothing happens when this directory has no such target.
+  void AddCustomCommandToTarget(const char* target,
+                                const std::vector<std::string>& depends,
+                                const plCustomCommandLines& commandLines,
+                                plTarget::CustomCommandType type,
+                                const char* comment, const char* workingDir,
+                                bool escapeOldStyle = true);
+  // Attaches a rule producing the outputs to the main dependency, or to a
+  // rule file named after the first output; refusals are reported.
+  void AddCustomCommandToOutput(const std::vector<std::string>& outputs,
+                                const std::vector<std::string>& depends,
+                                const char* main_dependency,
+                                const plCustomCommandLines& commandLines,
+                                const char* comment, const char* workingDir,
+                                bool replace = false,
+                                bool escapeOldStyle = true);
+  void AddCustomCommandToOutput(const char* output,
+                                const std::vector<std::string>& depends,
+                                const char* main_dependency,
+                                const plCustomCommandLines& commandLines,
+                                const char* comment, const char* workingDir,
+                                bool replace = false,
+                                bool escapeOldStyle = true);
+  // The rule form of the oldest add_custom_command signature.
+  void AddCustomCommandOldStyle(const char* target,
+                                const std::vector<std::string>& outputs,
+                                const std::vector<std::string>& depends,
+                                const char* source,
+                                const plCustomCommandLines& commandLines,
+                                const char* comment);
+  // A new UTILITY target running the command lines.
+  plTarget* AddUtilityCommand(const char* utilityName, bool excludeFromAll,
+                              const char* workingDirectory,
+                              const std::vector<std::string>& depends,
+                              const plCustomCommandLines& commandLines,
+                              bool escapeOldStyle = true,
+                              const char* comment = nullptr);
+  // The same with one line: the command and the non-null arguments.
+  void AddUtilityCommand(const char* utilityName, bool excludeFromAll,
+                         const std::vector<std::string>& depends,
+                         const char* workingDirectory, const char* command,
+                         const char* arg1 = nullptr,
+                         const char* arg2 = nullptr,
+                         const char* arg3 = nullptr,
+                         const char* arg4 = nullptr);
+  // The first record whose rule produces a file of that name; null if none.
+  plSourceFile* GetSourceFileWithOutput(const char* outName) const;
+
+  // Build model: compile and link settings (Model/plMakefileSettings.cxx)
+
+  // Definitions go to COMPILE_DEFINITIONS, other flags to the flags text.
+  void AddDefineFlag(const char* definition);
+  void RemoveDefineFlag(const char* definition);
+  // True when the flag was applied to or removed from COMPILE_DEFINITIONS.
+  bool ParseDefineFlag(std::string const& definition, bool remove);
+  // Flags that are not definitions, each after one blank.
+  const char* GetDefineFlags() const { return this->DefineFlags.c_str(); }
+
+  void AddLinkLibrary(const char* lib, plTarget::LinkLibraryType llt);
+  void AddLinkLibrary(const char* lib);
+  const plTarget::LinkLibraryVectorType& GetLinkLibraries() const
   {
-    return this->IncludeDirectories;
+    return this->LinkLibraries;
   }
+  // Reports a target not built here and a kind that may not be linked;
+  // the library is added to the target in both cases.
+  void AddLinkLibraryForTarget(const char* tgt, const char* lib,
+                               plTarget::LinkLibraryType llt);
+  void AddLinkDirectoryForTarget(const char* tgt, const char* d);
+  // A null directory is ignored; a trailing "/" is dropped.
+  void AddLinkDirectory(const char* dir);
   const std::vector<std::string>& GetLinkDirectories() const
   {
     return this->LinkDirectories;
   }
-  const char* GetProjectName() const { return this->ProjectName.c_str(); }
-  void SetProjectName(const char* name) { this->ProjectName = name; }
+  // A null directory is ignored; before moves a present one to the front.
+  void AddIncludeDirectory(const char* dir, bool before = false);
+  const std::vector<std::string>& GetIncludeDirectories() const
+  {
+    return this->IncludeDirectories;
+  }
+  void AddSystemIncludeDirectory(const char* dir);
+  bool IsSystemIncludeDirectory(const char* dir) const;
+
+  void SetIncludeRegularExpression(const char* regex)
+  {
+    this->IncludeFileRegularExpression = regex ? regex : "";
+  }
+  const char* GetIncludeRegularExpression() const
+  {
+    return this->IncludeFileRegularExpression.c_str();
+  }
+  void SetComplainRegularExpression(const char* regex)
+  {
+    this->ComplainFileRegularExpression = regex ? regex : "";
+  }
+  const char* GetComplainRegularExpression() const
+  {
+    return this->ComplainFileRegularExpression.c_str();
+  }
+  const std::vector<std::string>& GetSourceExtensions() const
+  {
+    return this->SourceFileExtensions;
+  }
+  const std::vector<std::string>& GetHeaderExtensions() const
+  {
+    return this->HeaderFileExtensions;
+  }
+
+  // Build model: directory properties (Model/plMakefileProperties.cxx)
+
+  // A null name is ignored; a null value removes the property.
+  void SetProperty(const char* prop, const char* value);
+  // A null name, or a null or empty value, changes nothing.
+  void AppendProperty(const char* prop, const char* value);
+  // Null when unset.  Computed values share one buffer of all directories,
+  // valid until the next such call.
+  const char* GetProperty(const char* prop) const;
+  const char* GetProperty(const char* prop, plProperty::ScopeType scope) const;
+  bool GetPropertyAsBool(const char* prop) const;
+  // The directory property, else the variable; null when neither is set.
+  const char* GetPropertyOrDefinition(const char* prop) const;
+  plPropertyMap& GetProperties() { return this->Properties; }
+  // Registers the directory property definitions with the driver.
+  static void DefineProperties(plimo* cm);
+
+  // Build model: source groups (Model/plMakefileSourceGroups.cxx)
+
+  // Null as soon as a level of the path is missing.
+  plSourceGroup* GetSourceGroup(const std::vector<std::string>& name);
+  void AddSourceGroup(const char* name, const char* regex = nullptr);
+  // Creates the missing levels of the path; regex goes to the last one.
+  void AddSourceGroup(const std::vector<std::string>& name,
+                      const char* regex = nullptr);
+  // The group of a path: explicit files first, then expressions, later
+  // groups first; the first group when none matches, null for no groups.
+  plSourceGroup* FindSourceGroup(const char* source,
+                                 std::vector<plSourceGroup>& groups);
+  std::vector<plSourceGroup>& GetSourceGroups() { return this->SourceGroups; }
+  const std::vector<plSourceGroup>& GetSourceGroups() const
+  {
+    return this->SourceGroups;
+  }
 
   // Pre-order flag: recorded when the directory is added, read by nobody.
   void SetPreOrder(bool p) { this->PreOrder = p; }
@@ -441,7 +629,10 @@ private:
   std::string CurrentListFile;
   std::string ProjectName;
   TargetMap Targets;
-  std::vector<std::unique_ptr<plSourceFile>> SourceFiles;
+  std::vector<std::unique_ptr<plSourceFile>> SourceFiles; // creation order
+  // The source files by the part of their name before the first dot, each
+  // list in creation order: names that may match agree on it.
+  std::map<std::string, std::vector<plSourceFile*>> SourceFileIndex;
   std::map<std::string, std::unique_ptr<plTest>> Tests;
   std::vector<std::string> IncludeDirectories;
   std::vector<std::string> LinkDirectories;
@@ -467,12 +658,13 @@ private:
   mutable plsys::RegularExpression DefineRegex;
   mutable plsys::RegularExpression Define01Regex;
   mutable plsys::RegularExpression AtVarRegex;
+  plsys::RegularExpression ValidDefineFlagRegex; // compiled on first use
+  plsys::RegularExpression PlainDefineFlagRegex;
   plPropertyMap Properties;
   bool PreOrder;
   bool WarnUnused;
   bool CheckSystemVars;
   std::deque<std::string> ListFileStack; // innermost last
-  mutable std::string ListFileStackText; // the LISTFILE_STACK property
   std::deque<CallStackEntry> CallStack;  // innermost last
   std::vector<std::unique_ptr<plTarget>> ImportedTargetsOwned;
   std::map<std::string, plTarget*> ImportedTargets; // not owned

@@ -18,6 +18,11 @@ Language Generators/plGlobalGenerator.h
 Language Generators/plLocalGenerator.h
 Language Generators/plInstallGenerator.h
 Language Generators/plTestGenerator.h
+Driver Model/plSourceFile.h
+Driver Model/plTarget.h
+Driver Model/plTest.h
+Model Generators/plGlobalGenerator.h
+Model Generators/plLocalGenerator.h
 Driver Commands/plCommands.h
 Driver Commands/plBootstrapCommands.h
 Driver Generators/plGlobalGenerator.h

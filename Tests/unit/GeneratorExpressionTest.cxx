@@ -42,11 +42,11 @@ protected:
   plTarget* AddTarget(const char* name, plTarget::TargetType type,
                       const char* dir)
   {
-    plTarget& t = this->MF->GetTargets()[name];
-    t.SetType(type, name);
-    t.SetMakefile(this->MF);
-    t.SetOutputDirectory(dir);
-    return &t;
+    plTarget* t = this->MF->AddNewTarget(type, name);
+    for (const char* kind : { "ARCHIVE", "LIBRARY", "RUNTIME" }) {
+      t->SetProperty((std::string(kind) + "_OUTPUT_DIRECTORY").c_str(), dir);
+    }
+    return t;
   }
 
   plTarget* Target(const char* name) { return &this->MF->GetTargets()[name]; }
@@ -147,7 +147,7 @@ TEST_F(GeneratorExpressionTest, EachProcessStartsAfresh)
 
 TEST_F(GeneratorExpressionTest, LinkerFileOfExecutableWithExports)
 {
-  this->Target("tool")->SetHaveExports(true);
+  this->Target("tool")->SetProperty("ENABLE_EXPORTS", "ON");
   plGeneratorExpression gex(this->MF, "Debug", this->Backtrace);
   EXPECT_STREQ(gex.Process("$<TARGET_LINKER_FILE_NAME:tool>"), "tool");
   EXPECT_TRUE(this->Messages.empty()) << this->AllMessages();

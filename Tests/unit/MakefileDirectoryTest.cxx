@@ -60,7 +60,9 @@ TEST_F(MakefileDirectoryTest, NewStateDefaults)
   // The bound state got the default source groups.
   ASSERT_EQ(this->MF->GetSourceGroups().size(), 5u);
   EXPECT_STREQ(this->MF->GetSourceGroups()[1].GetName(), "Source Files");
-  EXPECT_STREQ(this->MF->GetSourceGroups()[4].GetRegex(), "\\.plist$");
+  plSourceGroup resources = this->MF->GetSourceGroups()[4];
+  EXPECT_TRUE(resources.MatchesRegex("Info.plist"));
+  EXPECT_FALSE(resources.MatchesRegex("Info.plistx"));
   mf.AddInstallGenerator(nullptr);
   mf.AddTestGenerator(nullptr);
   mf.AddInstallGenerator(new plInstallGenerator);
