@@ -9,6 +9,24 @@
 #include <cstdio>
 #include <cstring>
 
+namespace {
+
+// An installed executable, shared library or module whose run path may
+// differ from the one it was built with.
+bool InstalledRunPathMayDiffer(plTarget* t)
+{
+  plTarget::TargetType type = t->GetType();
+  if (type != plTarget::EXECUTABLE && type != plTarget::SHARED_LIBRARY &&
+      type != plTarget::MODULE_LIBRARY) {
+    return false;
+  }
+  return t->GetHaveInstallRule() &&
+    !t->GetMakefile()->IsOn("PLIMO_SKIP_RPATH") &&
+    !t->GetPropertyAsBool("BUILD_WITH_INSTALL_RPATH");
+}
+
+} // namespace
+
 // Run paths ---------------------------------------------------------------------
 
 bool plTarget::HaveBuildTreeRPATH()
@@ -25,14 +43,7 @@ bool plTarget::HaveInstallTreeRPATH()
 
 bool plTarget::NeedRelinkBeforeInstall(const char* config)
 {
-  if (this->TargetTypeValue != EXECUTABLE &&
-      this->TargetTypeValue != SHARED_LIBRARY &&
-      this->TargetTypeValue != MODULE_LIBRARY) {
-    return false;
-  }
-  if (!this->HaveInstallRule || this->Makefile->IsOn("PLIMO_SKIP_RPATH") ||
-      this->GetPropertyAsBool("BUILD_WITH_INSTALL_RPATH") ||
-      this->IsChrpathUsed(config)) {
+  if (!InstalledRunPathMayDiffer(this) || this->IsChrpathUsed(config)) {
     return false;
   }
   // A missing linker language is reported where the link rule is written.
@@ -51,13 +62,7 @@ bool plTarget::NeedRelinkBeforeInstall(const char* config)
 
 bool plTarget::IsChrpathUsed(const char* config)
 {
-  if (this->TargetTypeValue != SHARED_LIBRARY &&
-      this->TargetTypeValue != MODULE_LIBRARY &&
-      this->TargetTypeValue != EXECUTABLE) {
-    return false;
-  }
-  if (!this->HaveInstallRule || this->Makefile->IsOn("PLIMO_SKIP_RPATH") ||
-      this->GetPropertyAsBool("BUILD_WITH_INSTALL_RPATH") ||
+  if (!InstalledRunPathMayDiffer(this) ||
       this->Makefile->IsOn("PLIMO_NO_BUILTIN_CHRPATH")) {
     return false;
   }
