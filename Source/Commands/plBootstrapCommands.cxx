@@ -1,8 +1,11 @@
 #include "Commands/plBootstrapCommands.h"
 
+#include "Commands/plAddSubDirectoryCommand.h"
 #include "Commands/plBreakCommand.h"
 #include "Commands/plConfigureFileCommand.h"
+#include "Commands/plDefinePropertyCommand.h"
 #include "Commands/plElseCommand.h"
+#include "Commands/plEnableTestingCommand.h"
 #include "Commands/plEndForEachCommand.h"
 #include "Commands/plEndFunctionCommand.h"
 #include "Commands/plEndIfCommand.h"
@@ -18,6 +21,7 @@
 #include "Commands/plListCommand.h"
 #include "Commands/plMacroCommand.h"
 #include "Commands/plMakeDirectoryCommand.h"
+#include "Commands/plMarkAsAdvancedCommand.h"
 #include "Commands/plMathCommand.h"
 #include "Commands/plMessageCommand.h"
 #include "Commands/plOptionCommand.h"
@@ -27,8 +31,10 @@
 #include "Commands/plReturnCommand.h"
 #include "Commands/plSeparateArgumentsCommand.h"
 #include "Commands/plSetCommand.h"
+#include "Commands/plSetDirectoryPropertiesCommand.h"
 #include "Commands/plSiteNameCommand.h"
 #include "Commands/plStringCommand.h"
+#include "Commands/plSubdirCommand.h"
 #include "Commands/plUnsetCommand.h"
 
 namespace {
@@ -51,7 +57,7 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "add_dependencies",            nullptr,                             false, false, false },
   { "add_executable",              nullptr,                             false, false, false },
   { "add_library",                 nullptr,                             false, false, false },
-  { "add_subdirectory",            nullptr,                             false, false, false },
+  { "add_subdirectory",            New<plAddSubDirectoryCommand>,       false, false, false },
   { "add_test",                    nullptr,                             false, false, false },
   { "break",                       New<plBreakCommand>,                 true,  false, false },
   { "build_command",               nullptr,                             false, false, false },
@@ -59,10 +65,10 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "plimo_policy",                New<plPlimoPolicyCommand>,           true,  false, false },
   { "configure_file",              New<plConfigureFileCommand>,         true,  false, false },
   { "create_test_sourcelist",      nullptr,                             false, false, false },
-  { "define_property",             nullptr,                             false, false, false },
+  { "define_property",             New<plDefinePropertyCommand>,        false, false, false },
   { "else",                        New<plElseCommand>,                  true,  false, false },
   { "enable_language",             nullptr,                             false, false, false },
-  { "enable_testing",              nullptr,                             false, false, false },
+  { "enable_testing",              New<plEnableTestingCommand>,         false, false, false },
   { "endforeach",                  New<plEndForEachCommand>,            true,  false, false },
   { "endfunction",                 New<plEndFunctionCommand>,           true,  false, false },
   { "endif",                       New<plEndIfCommand>,                 true,  false, false },
@@ -94,7 +100,7 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "list",                        New<plListCommand>,                  true,  false, false },
   { "macro",                       New<plMacroCommand>,                 true,  false, false },
   { "make_directory",              New<plMakeDirectoryCommand>,         true,  true,  false },
-  { "mark_as_advanced",            nullptr,                             true,  false, false },
+  { "mark_as_advanced",            New<plMarkAsAdvancedCommand>,        true,  false, false },
   { "math",                        New<plMathCommand>,                  true,  false, false },
   { "message",                     New<plMessageCommand>,               true,  false, false },
   { "option",                      New<plOptionCommand>,                true,  false, false },
@@ -102,7 +108,7 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "return",                      New<plReturnCommand>,                true,  false, false },
   { "separate_arguments",          New<plSeparateArgumentsCommand>,     true,  false, false },
   { "set",                         New<plSetCommand>,                   true,  false, false },
-  { "set_directory_properties",    nullptr,                             true,  false, false },
+  { "set_directory_properties",    New<plSetDirectoryPropertiesCommand>, true,  false, false },
   { "set_property",                nullptr,                             true,  false, false },
   { "set_source_files_properties", nullptr,                             false, false, false },
   { "set_target_properties",       nullptr,                             false, false, false },
@@ -110,7 +116,7 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "set_tests_properties",        nullptr,                             false, false, false },
   { "site_name",                   New<plSiteNameCommand>,              true,  false, false },
   { "string",                      New<plStringCommand>,                true,  false, false },
-  { "subdirs",                     nullptr,                             false, true,  false },
+  { "subdirs",                     New<plSubdirCommand>,                false, true,  false },
   { "target_link_libraries",       nullptr,                             false, false, false },
   { "try_compile",                 nullptr,                             false, false, false },
   { "try_run",                     nullptr,                             false, false, false },

@@ -3,10 +3,13 @@
 #include "Commands/plBuildNameCommand.h"
 #include "Commands/plElseIfCommand.h"
 #include "Commands/plEndWhileCommand.h"
+#include "Commands/plIncludeExternalMSProjectCommand.h"
 #include "Commands/plLoadCacheCommand.h"
 #include "Commands/plLoadCommandCommand.h"
 #include "Commands/plPendingCommand.h"
 #include "Commands/plRemoveCommand.h"
+#include "Commands/plSubdirDependsCommand.h"
+#include "Commands/plUseMangledMesaCommand.h"
 #include "Commands/plUtilitySourceCommand.h"
 #include "Commands/plVariableRequiresCommand.h"
 #include "Commands/plVariableWatchCommand.h"
@@ -34,7 +37,7 @@ const plPendingCommand::Row PredefinedRows[] = {
   { "export",                       nullptr,                          false, false, false },
   { "export_library_dependencies",  nullptr,                          false, true,  true  },
   { "fltk_wrap_ui",                 nullptr,                          false, false, true  },
-  { "include_external_msproject",   nullptr,                          false, false, false },
+  { "include_external_msproject",   New<plIncludeExternalMSProjectCommand>, false, false, false },
   { "install_programs",             nullptr,                          false, true,  true  },
   { "link_libraries",               nullptr,                          false, true,  false },
   { "load_cache",                   New<plLoadCacheCommand>,          false, false, false },
@@ -45,8 +48,8 @@ const plPendingCommand::Row PredefinedRows[] = {
   { "remove",                       New<plRemoveCommand>,             true,  true,  false },
   { "remove_definitions",           nullptr,                          false, false, false },
   { "source_group",                 nullptr,                          false, false, false },
-  { "subdir_depends",               nullptr,                          false, true,  false },
-  { "use_mangled_mesa",             nullptr,                          false, true,  false },
+  { "subdir_depends",               New<plSubdirDependsCommand>,      false, true,  false },
+  { "use_mangled_mesa",             New<plUseMangledMesaCommand>,     false, true,  false },
   { "utility_source",               New<plUtilitySourceCommand>,      false, true,  false },
   { "variable_requires",            New<plVariableRequiresCommand>,   false, true,  false },
   { "variable_watch",               New<plVariableWatchCommand>,      true,  false, true  },
