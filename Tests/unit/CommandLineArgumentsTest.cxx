@@ -11,13 +11,13 @@ namespace {
 typedef plsys::CommandLineArguments Args;
 
 // Parses the words after a program name "prog"; stderr is captured.
-struct Run
+struct ParseRun
 {
   int Result;
   std::string Err;
 };
 
-Run Parse(Args& a, std::vector<const char*> words)
+ParseRun Parse(Args& a, std::vector<const char*> words)
 {
   words.insert(words.begin(), "prog");
   a.Initialize(static_cast<int>(words.size()), words.data());
@@ -52,7 +52,7 @@ TEST(CommandLineArguments, KindsTakeTheirValues)
   a.AddArgument("-I", Args::KIND_JOINED, &joined, "i");
   a.AddArgument("--level", Args::KIND_EQUALS, &equals, "l");
   a.AddArgument("-L", Args::KIND_LIST, &list, "l");
-  Run r = Parse(a, { "-V", "-G", "-x", "-Ifoo", "--level=", "-L", "a", "b" });
+  ParseRun r = Parse(a, { "-V", "-G", "-x", "-Ifoo", "--level=", "-L", "a", "b" });
   EXPECT_EQ(r.Result, 1);
   EXPECT_TRUE(flag);
   EXPECT_EQ(sep, "-x"); // a separate value is taken even when it looks like
@@ -81,7 +81,7 @@ TEST(CommandLineArguments, ListStopsAtTheNextOption)
   bool v = false;
   a.AddArgument("-L", Args::KIND_LIST, &list, "l");
   a.AddArgument("-V", Args::KIND_FLAG, &v, "v");
-  Run r = Parse(a, { "-L", "a", "b", "-V", "c" });
+  ParseRun r = Parse(a, { "-L", "a", "b", "-V", "c" });
   EXPECT_EQ(r.Result, 0);
   EXPECT_EQ(r.Err, "Got unknown argument: \"c\"\n");
   EXPECT_EQ(list, (std::vector<std::string>{ "a", "b" }));
@@ -107,7 +107,7 @@ TEST(CommandLineArguments, SilentFailuresAndCurrentIndex)
     a.AddArgument("-V", Args::KIND_FLAG, &v, "v");
     a.AddArgument("-G", Args::KIND_SEPARATE, &g, "g");
     a.AddArgument("--level", Args::KIND_EQUALS, &level, "l");
-    Run r = Parse(a, c.Words);
+    ParseRun r = Parse(a, c.Words);
     EXPECT_EQ(r.Result, 0) << c.Words.back();
     EXPECT_EQ(r.Err, "") << c.Words.back();
     EXPECT_EQ(a.GetLastArgument(), c.Last) << c.Words.back();
@@ -121,7 +121,7 @@ TEST(CommandLineArguments, UnknownArguments)
     bool v = false;
     a.AddArgument("-V", Args::KIND_FLAG, &v, "v");
     a.AddArgument("--verbose", Args::KIND_FLAG, &v, "-V");
-    Run r = Parse(a, { "-Vx" });
+    ParseRun r = Parse(a, { "-Vx" });
     EXPECT_EQ(r.Result, 0);
     EXPECT_EQ(r.Err, "Got unknown argument: \"-Vx\"\n");
     EXPECT_EQ(a.GetLastArgument(), 0u);
@@ -161,12 +161,14 @@ TEST(CommandLineArguments, RejectingCallbackFailsQuietly)
   Args a;
   int calls = 0;
   a.AddCallback("-D", Args::KIND_SEPARATE, RejectAll, &calls, "d");
-  Run r = Parse(a, { "-D", "x", "y" });
+  ParseRun r = Parse(a, { "-D", "x", "y" });
   EXPECT_EQ(r.Result, 0);
   EXPECT_EQ(r.Err, "");
   EXPECT_EQ(calls, 1);
+  // One less than the failing round: every argument remains.
   EXPECT_EQ(a.GetLastArgument(), 0u);
-  EXPECT_EQ(Remaining(a), (std::vector<std::string>{ "prog", "x", "y" }));
+  EXPECT_EQ(Remaining(a),
+            (std::vector<std::string>{ "prog", "-D", "x", "y" }));
 }
 
 TEST(CommandLineArguments, TypedTargets)
@@ -236,14 +238,15 @@ TEST(CommandLineArgumentsHelp, PackagerTableGroupsAliases)
   a.AddArgument("-V", Args::KIND_FLAG, &b, "Kesto verbose");
   a.AddArgument("--verbose", Args::KIND_FLAG, &b, "-V");
   a.AddArgument("--debug", Args::KIND_FLAG, &b, "-V");
+  // The widest entry is "--help-full opt".
   EXPECT_STREQ(a.GetGeneratedHelp(), "\n"
-                                     "  --help               Kesto help\n"
+                                     "  --help           Kesto help\n"
                                      "\n"
-                                     "  --help-full opt      Kesto help\n"
+                                     "  --help-full opt  Kesto help\n"
                                      "\n"
-                                     "  --debug              \n"
-                                     "  --verbose            \n"
-                                     "  -V                   Kesto verbose\n");
+                                     "  --debug          \n"
+                                     "  --verbose        \n"
+                                     "  -V               Kesto verbose\n");
   EXPECT_STREQ(a.GetHelp("--verbose"), "Kesto verbose");
   EXPECT_EQ(a.GetHelp("--nothing"), nullptr);
 }

@@ -115,7 +115,9 @@ TEST_F(KestoLogTest, QuietShowsNothingAndSetsNoFlag)
 
 TEST_F(KestoLogTest, LogFile)
 {
+  testing::internal::CaptureStderr();
   EXPECT_FALSE(this->Log.SetLogOutputFile("/dev/null/y.log"));
+  testing::internal::GetCapturedStderr();
   EXPECT_FALSE(this->Log.SetLogOutputFile(nullptr));
   EXPECT_TRUE(this->Log.IsA("plKestoLog"));
   EXPECT_TRUE(this->Log.IsA("plObject"));
