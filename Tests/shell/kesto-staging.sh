@@ -4,14 +4,18 @@
 kesto_root
 kesto_tree tree
 T=pkg/_Kesto_Packages/TGZ
-
-# Commands run without a shell, in order, until one fails.
-cat >c.plimo <<CFG
+base() {
+  cat <<CFG
 set(KESTO_PACKAGE_NAME demo)
 set(KESTO_PACKAGE_VERSION 1.0)
 set(KESTO_PACKAGE_FILE_NAME demo-1.0)
 set(KESTO_PACKAGE_DIRECTORY "$WORK/pkg")
 set(KESTO_PACKAGE_DESCRIPTION "A demo.")
+CFG
+}
+
+# Commands run without a shell, in order, until one fails.
+{ base; cat; } >c.plimo <<CFG
 set(KESTO_INSTALL_COMMANDS "touch $WORK/one;;sh -c \\"echo out-of-two && exit 2\\";touch $WORK/three")
 CFG
 kesto_run --config c.plimo -G TGZ
@@ -26,12 +30,7 @@ printf '%s\n' '# Run command: sh -c "echo out-of-two && exit 2"' '# Output:' 'ou
 
 # No shell: a redirection reaches the program as words.  The commands see
 # the staging directory in PLIMO_INSTALL_PREFIX and an empty DESTDIR.
-cat >c.plimo <<CFG
-set(KESTO_PACKAGE_NAME demo)
-set(KESTO_PACKAGE_VERSION 1.0)
-set(KESTO_PACKAGE_FILE_NAME demo-1.0)
-set(KESTO_PACKAGE_DIRECTORY "$WORK/pkg")
-set(KESTO_PACKAGE_DESCRIPTION "A demo.")
+{ base; cat; } >c.plimo <<CFG
 set(KESTO_INSTALL_COMMANDS "echo hi > $WORK/redirected;sh -c \\"env > $WORK/env.txt && mkdir -p \\\$PLIMO_INSTALL_PREFIX/x && touch \\\$PLIMO_INSTALL_PREFIX/x/f\\"")
 CFG
 DESTDIR=/inherited kesto_run --config c.plimo -G TGZ
