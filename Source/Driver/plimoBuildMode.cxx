@@ -163,15 +163,10 @@ int plimo::Build(const std::string& dir, const std::string& target,
               << "\" named in the cache\n";
     return 1;
   }
-  // pending: plGlobalGenerator::Build(nullptr, dir, projectName, target,
-  // output (dropped), makeProgram, config, clean, not fast, no time limit,
-  // output shown, no extra options, nativeOptions), with the generation
-  // framework; no generator can run the native tool yet.
-  static_cast<void>(target);
-  static_cast<void>(config);
-  static_cast<void>(nativeOptions);
-  static_cast<void>(clean);
-  plSystemTools::Error("Generator: the build command of generator ",
-                       gg->GetName(), " is not available yet.");
-  return 1;
+  // An empty target builds the tool's default target.
+  std::string output;
+  return gg->Build(nullptr, dir.c_str(), projectName.c_str(),
+                   target.empty() ? nullptr : target.c_str(), &output,
+                   makeProgram.c_str(), config.c_str(), clean, false, 0,
+                   true, nullptr, nativeOptions);
 }

@@ -162,9 +162,7 @@ void plimo::ClearDependencyFiles(plMakefile* mf, bool verbose)
     return;
   }
   std::unique_ptr<plLocalGenerator> lg(gg->CreateLocalGenerator());
-  // pending: plLocalGenerator::ClearDependencies(mf, verbose), with the
-  // Makefile generator; the plain local generator clears nothing.
-  static_cast<void>(verbose);
+  lg->ClearDependencies(mf, verbose);
 }
 
 bool plimoCheckStampFile(const char* stamp)

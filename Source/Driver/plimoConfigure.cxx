@@ -4,6 +4,7 @@
 
 #include "Driver/plCacheManager.h"
 #include "Generators/plGlobalGenerator.h"
+#include "Generators/plGraphVizWriter.h"
 #include "System/plSystemTools.h"
 
 #include <fstream>
@@ -392,10 +393,14 @@ void plimo::TruncateOutputLog(const char* fname)
 
 void plimo::GenerateGraphViz(const char* fileName) const
 {
-  // pending: plGraphVizWriter (ReadSettings with PlimoGraphVizOptions.plimo
-  // of the binary tree, else of the source tree, then WritePerTargetFiles
-  // and WriteGlobalFile).
-  (void)fileName;
+  plGraphVizWriter gvWriter(this->GlobalGenerator->GetLocalGenerators());
+  std::string settingsFile = this->GetHomeOutputDirectory();
+  settingsFile += "/PlimoGraphVizOptions.plimo";
+  std::string fallbackSettingsFile = this->GetHomeDirectory();
+  fallbackSettingsFile += "/PlimoGraphVizOptions.plimo";
+  gvWriter.ReadSettings(settingsFile.c_str(), fallbackSettingsFile.c_str());
+  gvWriter.WritePerTargetFiles(fileName);
+  gvWriter.WriteGlobalFile(fileName);
 }
 
 // Generate --------------------------------------------------------------------

@@ -431,11 +431,6 @@ plGlobalGenerator* CreateNamedGenerator(plimo&, const std::string&)
   return nullptr;
 }
 
-// The plain local generator has nothing to scan and succeeds.
-bool UpdateTargetDependencies(plLocalGenerator*, const char*, bool, bool)
-{
-  return true;
-}
 
 void PointAtDirectory(plMakefile* mf, const DependsRequest& r)
 {
@@ -463,8 +458,8 @@ int DependsTool(const Args& a)
   // Declared after the driver, so it goes before the global generator.
   std::unique_ptr<plLocalGenerator> lg(gg->CreateLocalGenerator());
   PointAtDirectory(lg->GetMakefile(), r);
-  bool updated = UpdateTargetDependencies(lg.get(), r.DependInfo.c_str(),
-                                          verbose, r.Color);
+  bool updated =
+    lg->UpdateDependencies(r.DependInfo.c_str(), verbose, r.Color);
   return updated ? 0 : 2;
 }
 

@@ -1,154 +1,44 @@
 #include "Generators/plGlobalGenerator.h"
 
-#include "Driver/plCacheManager.h"
 #include "Documentation/plDocumentationEntry.h"
+#include "Driver/plCacheManager.h"
+#include "Driver/plimo.h"
+#include "Generators/plExternalMakefileProjectGenerator.h"
 #include "Generators/plLocalGenerator.h"
+#include "Generators/plTargetExport.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
-#include "Driver/plimo.h"
-
 #include "System/plSystemTools.h"
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 plGlobalGenerator::plGlobalGenerator()
-  : ForceUnixPaths(false)
-  , Plimo(nullptr)
+  : TrialBuildTimeLimit(0)
+  , NeedSymbolicMark(false)
+  , UseLinkScript(false)
+  , ForceUnixPaths(false)
+  , ToolSupportsColor(false)
+  , PlimoInstance(nullptr)
   , CurrentLocalGenerator(nullptr)
+  , InstallTargetEnabled(false)
+  , TrialOuterDirectory(nullptr)
   , FirstConfigureProgress(0.0f)
 {
 }
 
 plGlobalGenerator::~plGlobalGenerator()
 {
-  this->ClearLocalGenerators();
+  this->LocalGenerators.clear();
+  this->ExtraGenerator.reset();
+  this->ClearExportSets();
 }
 
 void plGlobalGenerator::GetDocumentation(plDocumentationEntry& entry) const
 {
   entry.Name = this->GetName();
-  entry.Brief = "Runs scripts without writing build files.";
-  entry.Full = "The plain generator evaluates scripts and list files but "
-               "writes no native build system.";
-}
-
-const char* plGlobalGenerator::GetExtraGeneratorName() const
-{
-  // pending: plExternalMakefileProjectGenerator; none can be attached yet.
-  return nullptr;
-}
-
-void plGlobalGenerator::Configure()
-{
-  this->FirstConfigureProgress = 0.0f;
-  this->ClearLocalGenerators();
-
-  plLocalGenerator* lg = this->CreateLocalGenerator();
-  this->LocalGenerators.emplace_back(lg);
-  plMakefile* mf = lg->GetMakefile();
-  mf->SetStartDirectory(this->Plimo->GetStartDirectory());
-  mf->SetStartOutputDirectory(this->Plimo->GetStartOutputDirectory());
-  mf->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", mf->GetStartDirectory());
-  this->BinaryDirectories.insert(mf->GetStartOutputDirectory());
-
-  lg->Configure();
-
-  std::string count = std::to_string(this->LocalGenerators.size());
-  this->Plimo->AddCacheEntry("PLIMO_NUMBER_OF_LOCAL_GENERATORS",
-                             count.c_str(), "number of local generators",
-                             plCacheManager::INTERNAL);
-
-  for (auto const& dir : this->LocalGenerators) {
-    this->CurrentLocalGenerator = dir.get();
-    dir->GetMakefile()->ConfigureFinalPass();
-  }
-  this->CurrentLocalGenerator = nullptr;
-  // pending: the report of NOTFOUND variables, with the generation
-  // framework.
-  this->ReportConfigureDone();
-}
-
-void plGlobalGenerator::ReportConfigureDone() const
-{
-  if (this->Plimo->GetScriptMode()) {
-    return;
-  }
-  if (plSystemTools::GetErrorFlag()) {
-    this->Plimo->UpdateProgress("Configuring incomplete, errors occurred!",
-                                -1);
-  } else {
-    this->Plimo->UpdateProgress("Configuring done", -1);
-  }
-}
-
-void plGlobalGenerator::Generate()
-{
-  this->Plimo->UpdateProgress("Generating done", -1);
-  this->Plimo->RunCheckForUnusedVariables("generation");
-}
-
-void plGlobalGenerator::EnableLanguage(std::vector<std::string> const& languages,
-                                       plMakefile*, bool)
-{
-  if (languages.empty()) {
-    plSystemTools::Error("EnableLanguage must have a lang specified!");
-    plSystemTools::SetFatalErrorFlag();
-    return;
-  }
-  // pending: the system and language modules of the module directory.
-  for (std::string const& lang : languages) {
-    this->SetLanguageEnabled(lang.c_str());
-  }
-}
-
-const char* plGlobalGenerator::GetLanguageFromExtension(const char* ext) const
-{
-  if (!ext) {
-    return nullptr;
-  }
-  if (*ext == '.') {
-    ++ext;
-  }
-  auto i = this->LanguageByExtension.find(ext);
-  return i == this->LanguageByExtension.end() ? nullptr : i->second.c_str();
-}
-
-int plGlobalGenerator::GetLinkerPreference(const char* lang) const
-{
-  auto i = this->LinkerPreferenceByLanguage.find(lang ? lang : "");
-  return i == this->LinkerPreferenceByLanguage.end() ? 0 : i->second;
-}
-
-void plGlobalGenerator::AppendDirectoryForConfig(const char*, const char*,
-                                                 const char*, std::string&)
-{
-}
-
-void plGlobalGenerator::SetLanguageEnabled(const char* lang)
-{
-  if (lang) {
-    this->EnabledLanguages.insert(lang);
-  }
-}
-
-void plGlobalGenerator::ClearEnabledLanguages()
-{
-  this->EnabledLanguages.clear();
-}
-
-void plGlobalGenerator::GetEnabledLanguages(
-  std::vector<std::string>& lang) const
-{
-  lang.insert(lang.end(), this->EnabledLanguages.begin(),
-              this->EnabledLanguages.end());
-}
-
-plLocalGenerator* plGlobalGenerator::GetRootLocalGenerator() const
-{
-  return this->LocalGenerators.empty() ? nullptr
-                                       : this->LocalGenerators[0].get();
+  entry.Brief = "";
+  entry.Full = "";
 }
 
 plLocalGenerator* plGlobalGenerator::CreateLocalGenerator()
@@ -158,41 +48,15 @@ plLocalGenerator* plGlobalGenerator::CreateLocalGenerator()
   return lg;
 }
 
-void plGlobalGenerator::AddLocalGenerator(plLocalGenerator* lg)
+plLocalGenerator* plGlobalGenerator::GetRootLocalGenerator() const
 {
-  this->LocalGenerators.emplace_back(lg);
-  if (!this->Plimo) {
-    return;
-  }
-  const char* numGen = this->Plimo->GetCacheManager()->GetCacheValue(
-    "PLIMO_NUMBER_OF_LOCAL_GENERATORS");
-  if (!numGen) {
-    // No count from a previous run: creep towards the cap.
-    this->FirstConfigureProgress += (1.0f - this->FirstConfigureProgress) / 30;
-    if (this->FirstConfigureProgress > 0.95f) {
-      this->FirstConfigureProgress = 0.95f;
-    }
-    this->Plimo->UpdateProgress("Configuring", this->FirstConfigureProgress);
-    return;
-  }
-  int numGenC = atoi(numGen);
-  float prog = 0.9f;
-  if (numGenC != 0) {
-    prog = 0.9f * float(this->LocalGenerators.size()) / float(numGenC);
-    if (prog > 0.9f) {
-      prog = 0.9f;
-    }
-  }
-  this->Plimo->UpdateProgress("Configuring", prog);
+  return this->LocalGenerators.empty() ? nullptr
+                                       : this->LocalGenerators[0].get();
 }
 
-void plGlobalGenerator::ClearLocalGenerators()
+void plGlobalGenerator::AppendDirectoryForConfig(const char*, const char*,
+                                                 const char*, std::string&)
 {
-  this->CurrentLocalGenerator = nullptr;
-  this->LocalGenerators.clear();
-  this->BinaryDirectories.clear();
-  // The targets died with their directories.
-  this->TotalTargets.clear();
 }
 
 bool plGlobalGenerator::BinaryDirectoryIsNew(const char* dir)
@@ -200,50 +64,250 @@ bool plGlobalGenerator::BinaryDirectoryIsNew(const char* dir)
   return this->BinaryDirectories.insert(dir ? dir : "").second;
 }
 
-plLocalGenerator* plGlobalGenerator::FindLocalGenerator(const char* dir) const
+// Configure -------------------------------------------------------------------
+
+void plGlobalGenerator::Configure()
 {
-  for (auto const& lg : this->LocalGenerators) {
-    if (strcmp(lg->GetMakefile()->GetCurrentDirectory(), dir) == 0) {
-      return lg.get();
-    }
-  }
-  return nullptr;
+  this->FirstConfigureProgress = 0.0f;
+  this->ClearExportSets();
+  this->CurrentLocalGenerator = nullptr;
+  this->LocalGenerators.clear();
+  this->TargetDependencies.clear();
+  this->TotalTargets.clear();
+  this->LocalGeneratorToTargetMap.clear();
+  this->ProjectMap.clear();
+  this->RuleHashes.clear();
+  this->DirectoryContentMap.clear();
+  this->BinaryDirectories.clear();
+
+  // The top directory is added without a progress report.
+  plLocalGenerator* lg = this->CreateLocalGenerator();
+  this->LocalGenerators.emplace_back(lg);
+  plMakefile* mf = lg->GetMakefile();
+  std::string start = this->PlimoInstance->GetStartDirectory();
+  plsys::SystemTools::ConvertToUnixSlashes(start);
+  start = plsys::SystemTools::CollapseFullPath(start.c_str());
+  mf->SetStartDirectory(start.c_str());
+  mf->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", start.c_str());
+  mf->SetStartOutputDirectory(this->PlimoInstance->GetStartOutputDirectory());
+  mf->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", mf->GetStartDirectory());
+  mf->AddDefinition("PLIMO_CURRENT_BINARY_DIR", mf->GetStartOutputDirectory());
+  this->BinaryDirectories.insert(mf->GetStartOutputDirectory());
+
+  lg->Configure();
+
+  std::string count = std::to_string(this->LocalGenerators.size());
+  this->PlimoInstance->AddCacheEntry("PLIMO_NUMBER_OF_LOCAL_GENERATORS",
+                                     count.c_str(),
+                                     "number of local generators",
+                                     plCacheManager::INTERNAL);
+  this->CheckLocalGenerators();
+  this->FillProjectMap();
+  this->ReportConfigureDone();
 }
 
-plTarget* plGlobalGenerator::FindTarget(const char* project, const char* name)
+void plGlobalGenerator::ReportConfigureDone() const
 {
-  if (project) {
-    // pending: the project map; every directory is searched meanwhile.
-    for (auto const& lg : this->LocalGenerators) {
-      if (plTarget* t = lg->GetMakefile()->FindTarget(name)) {
-        return t;
+  if (this->PlimoInstance->GetScriptMode()) {
+    return;
+  }
+  if (plSystemTools::GetErrorFlag()) {
+    this->PlimoInstance->UpdateProgress(
+      "Configuring incomplete, errors occurred!", -1);
+  } else {
+    this->PlimoInstance->UpdateProgress("Configuring done", -1);
+  }
+}
+
+void plGlobalGenerator::AddLocalGenerator(plLocalGenerator* lg)
+{
+  this->LocalGenerators.emplace_back(lg);
+  if (!this->PlimoInstance) {
+    return;
+  }
+  const char* numGen = this->PlimoInstance->GetCacheManager()->GetCacheValue(
+    "PLIMO_NUMBER_OF_LOCAL_GENERATORS");
+  if (!numGen) {
+    this->AdvanceFirstConfigureProgress();
+    return;
+  }
+  int numGenC = atoi(numGen);
+  float prog = 0.9f;
+  if (numGenC > 0) {
+    prog = 0.9f * float(this->LocalGenerators.size()) / float(numGenC);
+    if (prog > 0.9f) {
+      prog = 0.9f;
+    }
+  }
+  this->PlimoInstance->UpdateProgress("Configuring", prog);
+}
+
+void plGlobalGenerator::AdvanceFirstConfigureProgress()
+{
+  this->FirstConfigureProgress +=
+    (1.0f - this->FirstConfigureProgress) / 30.0f;
+  if (this->FirstConfigureProgress > 0.95f) {
+    this->FirstConfigureProgress = 0.95f;
+  }
+  this->PlimoInstance->UpdateProgress("Configuring",
+                                      this->FirstConfigureProgress);
+}
+
+// One NOTFOUND value found in a directory: keyed by its variable, with the
+// place it was met appended to the key's text.
+void plGlobalGenerator::AppendNotFoundReport(
+  std::map<std::string, std::string>& notFound, plMakefile* mf,
+  std::string const& value, std::string const& text) const
+{
+  if (value.size() <= 9 || !plSystemTools::IsNOTFOUND(value.c_str())) {
+    return;
+  }
+  std::string varName = value.substr(0, value.size() - 9);
+  plCacheManager::CacheIterator it =
+    mf->GetCacheManager()->GetCacheIterator(varName.c_str());
+  if (!it.IsAtEnd() && it.GetPropertyAsBool("ADVANCED")) {
+    varName += " (ADVANCED)";
+  }
+  notFound[varName] += text;
+}
+
+void plGlobalGenerator::CheckLocalGenerators()
+{
+  std::map<std::string, std::string> notFound;
+  std::size_t count = this->LocalGenerators.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    plMakefile* mf = this->LocalGenerators[i]->GetMakefile();
+    this->LocalGenerators[i]->ConfigureFinalPass();
+    std::string dir = mf->GetCurrentDirectory();
+    for (auto& entry : mf->GetTargets()) {
+      for (auto const& lib : entry.second.GetOriginalLinkLibraries()) {
+        std::string text = "\n    linked by target \"";
+        text += entry.second.GetName();
+        text += "\" in directory ";
+        text += dir;
+        this->AppendNotFoundReport(notFound, mf, lib.first, text);
       }
     }
-    return nullptr;
+    for (std::string const& inc : mf->GetIncludeDirectories()) {
+      this->AppendNotFoundReport(
+        notFound, mf, inc, "\n   used as include directory in directory " + dir);
+    }
+    this->PlimoInstance->UpdateProgress(
+      "Configuring", 0.9f + 0.1f * float(i + 1) / float(count));
   }
-  auto i = this->TotalTargets.find(name);
-  return i == this->TotalTargets.end() ? nullptr : i->second;
+  if (notFound.empty()) {
+    return;
+  }
+  std::string list;
+  for (auto const& entry : notFound) {
+    list += entry.first;
+    list += entry.second;
+    list += "\n";
+  }
+  plSystemTools::Error(
+    "The following variables are used in this project, but they are set to "
+    "NOTFOUND.\nPlease set them or make sure they are set and tested "
+    "correctly in the Plimo files:\n",
+    list.c_str());
 }
 
-bool plGlobalGenerator::NameResolvesToFramework(const std::string& libname)
+// Generate --------------------------------------------------------------------
+
+bool plGlobalGenerator::CheckALLOW_DUPLICATE_CUSTOM_TARGETS()
 {
-  if (plSystemTools::IsPathToFramework(libname.c_str())) {
+  if (!this->PlimoInstance->GetPropertyAsBool(
+        "ALLOW_DUPLICATE_CUSTOM_TARGETS")) {
     return true;
   }
-  if (plTarget* tgt = this->FindTarget(nullptr, libname.c_str())) {
-    return tgt->IsFrameworkOnApple();
-  }
+  std::string e = "This project has enabled the "
+                  "ALLOW_DUPLICATE_CUSTOM_TARGETS global property.  The \"";
+  e += this->GetName();
+  e += "\" generator does not support duplicate custom targets.  Consider "
+       "using a Makefiles generator or fix the project to not use duplicat "
+       "target names.";
+  plSystemTools::Error(e.c_str());
   return false;
 }
 
-void plGlobalGenerator::AddTarget(std::pair<const std::string, plTarget>& entry)
+bool plGlobalGenerator::CheckTargets()
 {
-  this->TotalTargets[entry.first] = &entry.second;
+  for (auto const& lg : this->LocalGenerators) {
+    for (auto& entry : lg->GetMakefile()->GetTargets()) {
+      plTarget& target = entry.second;
+      switch (target.GetType()) {
+        case plTarget::EXECUTABLE:
+        case plTarget::STATIC_LIBRARY:
+        case plTarget::SHARED_LIBRARY:
+        case plTarget::MODULE_LIBRARY:
+        case plTarget::UTILITY:
+          if (!target.FindSourceFiles()) {
+            return false;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+  }
+  return true;
 }
 
-void plGlobalGenerator::AddToManifest(const char* config,
-                                      std::string const& file)
+void plGlobalGenerator::CopyGlobalTargetsIntoDirectories(
+  TargetMap const& globalTargets)
 {
-  // pending: the generated-file record of the directory content.
-  this->TargetManifest[config].insert(file);
+  for (auto const& lg : this->LocalGenerators) {
+    plMakefile* mf = lg->GetMakefile();
+    plMakefile::TargetMap& targets = mf->GetTargets();
+    for (auto const& entry : globalTargets) {
+      plTarget& copy = targets[entry.first];
+      copy = entry.second;
+      copy.SetMakefile(mf);
+    }
+  }
+}
+
+void plGlobalGenerator::Generate()
+{
+  this->FilesReplacedDuringGenerate.clear();
+  if (!this->CheckALLOW_DUPLICATE_CUSTOM_TARGETS() || !this->CheckTargets()) {
+    return;
+  }
+  TargetMap globalTargets;
+  this->CreateDefaultGlobalTargets(&globalTargets);
+  this->CopyGlobalTargetsIntoDirectories(globalTargets);
+
+  for (auto const& lg : this->LocalGenerators) {
+    lg->AddHelperCommands();
+  }
+  // No custom command may be added after this.
+  for (auto const& lg : this->LocalGenerators) {
+    lg->TraceDependencies();
+  }
+  for (auto const& lg : this->LocalGenerators) {
+    lg->GenerateTargetManifest();
+  }
+  if (!this->ComputeTargetDepends()) {
+    return;
+  }
+  this->FillLocalGeneratorToTargetMap();
+
+  std::size_t count = this->LocalGenerators.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    plLocalGenerator* lg = this->LocalGenerators[i].get();
+    this->CurrentLocalGenerator = lg;
+    lg->Generate();
+    lg->GenerateInstallRules();
+    lg->GenerateTestFiles();
+    this->PlimoInstance->UpdateProgress("Generating",
+                                        float(i + 1) / float(count));
+  }
+  this->CurrentLocalGenerator = nullptr;
+
+  this->CheckRuleHashes();
+  this->WriteSummary();
+  if (this->ExtraGenerator) {
+    this->ExtraGenerator->Generate();
+  }
+  this->PlimoInstance->UpdateProgress("Generating done", -1);
+  this->PlimoInstance->RunCheckForUnusedVariables("generation");
 }

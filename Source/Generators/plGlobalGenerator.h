@@ -1,6 +1,8 @@
 #ifndef plGlobalGenerator_h
 #define plGlobalGenerator_h
 
+#include "Generators/plTargetDepend.h"
+
 #include <map>
 #include <memory>
 #include <set>
@@ -8,9 +10,14 @@
 #include <utility>
 #include <vector>
 
+class plCustomCommandLines;
+class plExternalMakefileProjectGenerator;
+class plInstallFilesGenerator;
+class plInstallTargetGenerator;
 class plLocalGenerator;
 class plMakefile;
 class plTarget;
+class plTargetExport;
 class plimo;
 struct plDocumentationEntry;
 
@@ -19,43 +26,77 @@ typedef std::set<std::string> plTargetSet;
 // Keyed by configuration name; the empty name means no configuration.
 typedef std::map<std::string, plTargetSet> plTargetManifest;
 
-// The generator of a whole project: owns the local generators, one per
-// directory.  This plain form, named "Generic", serves script runs.
+// The generator of a whole project: configures every directory under its
+// own local generator, then generates.  This plain form, named "Generic",
+// serves script runs; the native generators derive from it.
 class plGlobalGenerator
 {
 public:
   plGlobalGenerator();
   virtual ~plGlobalGenerator();
 
+  // The caller owns the result, which is already bound to this generator.
+  virtual plLocalGenerator* CreateLocalGenerator();
   virtual const char* GetName() const { return "Generic"; }
-  // Fills the entry with the generator's name and descriptions.
   virtual void GetDocumentation(plDocumentationEntry& entry) const;
-  // The name of the attached extra generator; null when none is attached.
-  const char* GetExtraGeneratorName() const;
-
-  // Set by each generator class; the driver copies it into the
-  // process-wide switch when it installs the generator.
-  bool GetForceUnixPaths() const { return this->ForceUnixPaths; }
 
   // Configures every directory from the driver's directories; errors show
   // only in the process-wide flags.
   virtual void Configure();
-  // Writes the build system (nothing for the plain generator); errors show
-  // only in the process-wide flags.
+  // Writes the build system; a failed check stops it before any file.
   virtual void Generate();
+
+  // Languages (plGlobalGeneratorLanguages.cxx) ------------------------------
 
   // Runs the system and language modules for the languages in the
   // directory's scope.  An empty list is a fatal error.
   virtual void EnableLanguage(std::vector<std::string> const& languages,
                               plMakefile* mf, bool optional);
-  void SetLanguageEnabled(const char* lang);
+  void SetLanguageEnabled(const char* lang, plMakefile* mf);
+  void SetLanguageEnabledFlag(const char* lang, plMakefile* mf);
+  void SetLanguageEnabledMaps(const char* lang, plMakefile* mf);
+  void FillExtensionToLanguageMap(const char* lang, plMakefile* mf);
+  bool GetLanguageEnabled(const char* lang) const;
   void ClearEnabledLanguages();
   // Appends the enabled languages in ascending name order.
   void GetEnabledLanguages(std::vector<std::string>& lang) const;
   // A leading "." is skipped; null for an extension no language claims.
   const char* GetLanguageFromExtension(const char* ext) const;
+  // False for an extension a language claims, else whether it is ignored.
+  bool IgnoreFile(const char* ext) const;
   // 0 for a language that recorded none.
   int GetLinkerPreference(const char* lang) const;
+
+  // The native build tool (plGlobalGeneratorBuild.cxx) ----------------------
+
+  // Makes sure PLIMO_MAKE_PROGRAM names the tool; sets the fatal-error flag
+  // when none is found.
+  void FindMakeProgram(plMakefile* mf);
+  // Builds a trial project; 1 when no build tool is known.
+  virtual int TryCompile(const char* srcdir, const char* bindir,
+                         const char* projectName, const char* targetName,
+                         bool fast, std::string* output, plMakefile* mf);
+  virtual std::string GenerateBuildCommand(const char* makeProgram,
+                                           const char* projectName,
+                                           const char* additionalOptions,
+                                           const char* targetName,
+                                           const char* config,
+                                           bool ignoreErrors, bool fast);
+  // Runs the build (after a clean when asked) in bindir, appending the
+  // transcript to output (which may be null); 1 when a command could not
+  // run, else the tool's status, and 1 for "#error" in this call's output.
+  int Build(const char* srcdir, const char* bindir, const char* projectName,
+            const char* target, std::string* output, const char* makeProgram,
+            const char* config, bool clean, bool fast, double timeout,
+            bool verbose = false, const char* extraOptions = nullptr,
+            std::vector<std::string> const& nativeOptions =
+              std::vector<std::string>());
+  void SetTrialBuildTimeLimit(int seconds)
+  {
+    this->TrialBuildTimeLimit = seconds;
+  }
+
+  // Configuration directories and reserved target names ---------------------
 
   virtual const char* GetPlimoCFGInitDirectory() { return "."; }
   // Appends prefix, config and suffix for generators that build each
@@ -63,11 +104,124 @@ public:
   virtual void AppendDirectoryForConfig(const char* prefix,
                                         const char* config,
                                         const char* suffix, std::string& dir);
+  // A null name: the generator has no such target.
+  virtual const char* GetAllTargetName() const { return "ALL_BUILD"; }
+  virtual const char* GetInstallTargetName() const { return "INSTALL"; }
+  virtual const char* GetInstallLocalTargetName() const { return nullptr; }
+  virtual const char* GetInstallStripTargetName() const { return nullptr; }
+  virtual const char* GetPreinstallTargetName() const { return nullptr; }
+  virtual const char* GetTestTargetName() const { return "RUN_TESTS"; }
+  virtual const char* GetPackageTargetName() const { return "PACKAGE"; }
+  virtual const char* GetPackageSourceTargetName() const { return nullptr; }
+  virtual const char* GetEditCacheTargetName() const { return nullptr; }
+  virtual const char* GetRebuildCacheTargetName() const { return nullptr; }
+  virtual const char* GetCleanTargetName() const { return nullptr; }
   virtual void CreateGUID(const char*) {}
+  virtual bool IsMultiConfig() const { return false; }
 
-  // A new local generator already bound to this one, so its directory state
-  // exists.  The caller owns it until AddLocalGenerator.
-  virtual plLocalGenerator* CreateLocalGenerator();
+  // Project map, lookups and dependency sets (plGlobalGeneratorProjects.cxx)
+
+  // Fills both sets for one project file from the listed directories.
+  virtual void GetTargetSets(plTargetDependSet& projectTargets,
+                             plTargetDependSet& originalTargets,
+                             plLocalGenerator* root,
+                             std::vector<plLocalGenerator*> const& gens);
+  virtual bool IsRootOnlyTarget(plTarget* target);
+  // False after the analysis reported a failure.
+  virtual bool ComputeTargetDepends();
+  // False, after an error, when the project asks for duplicate custom
+  // targets and this generator cannot write them.
+  virtual bool CheckALLOW_DUPLICATE_CUSTOM_TARGETS();
+  virtual const char* GetPredefinedTargetsFolder();
+  virtual bool UseFolderProperty();
+
+  typedef std::map<std::string, std::vector<plLocalGenerator*>> ProjectMapType;
+  void FillProjectMap();
+  ProjectMapType& GetProjectMap() { return this->ProjectMap; }
+  // Exact comparison with each directory's current source directory.
+  plLocalGenerator* FindLocalGenerator(const char* dir) const;
+  // A null project searches every directory's normal targets; a named one
+  // its directories in order, leaving an empty entry for an unknown one.
+  plTarget* FindTarget(const char* project, const char* name);
+  bool NameResolvesToFramework(const std::string& libname);
+  // Records a normal (never an imported) target under its name.
+  void AddTarget(std::pair<const std::string, plTarget>& entry);
+  std::map<std::string, plTarget*> const& GetTotalTargets() const
+  {
+    return this->TotalTargets;
+  }
+
+  bool IsExcluded(plLocalGenerator* root, plLocalGenerator* gen);
+  bool IsExcluded(plLocalGenerator* root, plTarget& target);
+  void FillLocalGeneratorToTargetMap();
+  std::map<plLocalGenerator*, std::set<plTarget*>> const&
+  GetLocalGeneratorToTargetMap() const
+  {
+    return this->LocalGeneratorToTargetMap;
+  }
+  // The target's entry, created empty when absent.
+  plTargetDependSet& GetTargetDirectDepends(plTarget& target);
+  bool IsDependedOn(const char* project, plTarget* target);
+
+  // Install components and export sets, recorded while list files run.
+  void AddInstallComponent(const char* component);
+  std::set<std::string> const* GetInstallComponents() const
+  {
+    return &this->InstallComponents;
+  }
+  void EnableInstallTarget() { this->InstallTargetEnabled = true; }
+  bool GetInstallTargetEnabled() const { return this->InstallTargetEnabled; }
+  typedef std::vector<std::unique_ptr<plTargetExport>> ExportSet;
+  // Nothing without a set name or a target.
+  void AddTargetToExports(const char* exportSet, plTarget* target,
+                          plInstallTargetGenerator* archive,
+                          plInstallTargetGenerator* runtime,
+                          plInstallTargetGenerator* library,
+                          plInstallTargetGenerator* framework,
+                          plInstallTargetGenerator* bundle,
+                          plInstallFilesGenerator* headers);
+  // Null for a set never given; creates nothing.
+  ExportSet const* GetExportSet(const char* name) const;
+  void ClearExportSets();
+
+  void SetConfiguredFilesPath(plGlobalGenerator* outer);
+  std::string const& GetConfiguredFilesDir() const
+  {
+    return this->ConfiguredFilesDir;
+  }
+  // The generator owns the extra generator from now on; null for none.
+  void SetExternalMakefileProjectGenerator(
+    plExternalMakefileProjectGenerator* extra);
+  const char* GetExtraGeneratorName() const;
+
+  // Rule hashes, manifest and summaries (plGlobalGeneratorFiles.cxx) --------
+
+  // Hashes content under the first output, relative to the top build
+  // directory; nothing for no outputs.
+  void AddRuleHash(std::vector<std::string> const& outputs,
+                   std::string const& content);
+  void AddToManifest(const char* config, std::string const& file);
+  plTargetManifest const& GetTargetManifest() const
+  {
+    return this->TargetManifest;
+  }
+  // The names known in the directory: those the build will make, and when
+  // needDisk, those on disk (read once per configure).
+  std::set<std::string> const& GetDirectoryContent(std::string const& dir,
+                                                   bool needDisk = true);
+  void FileReplacedDuringGenerate(std::string const& filename);
+  void GetFilesReplacedDuringGenerate(std::vector<std::string>& filenames);
+
+  // Reserved targets (plGlobalGeneratorTargets.cxx) --------------------------
+
+  typedef std::map<std::string, plTarget> TargetMap;
+  void CreateDefaultGlobalTargets(TargetMap* targets);
+  plTarget CreateGlobalTarget(const char* name, const char* message,
+                              const plCustomCommandLines* commandLines,
+                              std::vector<std::string> depends,
+                              const char* workingDir);
+
+  // Local generators and the driver -------------------------------------------
 
   // Takes ownership and reports configuring progress.
   void AddLocalGenerator(plLocalGenerator* lg);
@@ -76,13 +230,11 @@ public:
   {
     return this->LocalGenerators;
   }
-  // Deletes every local generator.
-  void ClearLocalGenerators();
   // The top directory's local generator; null before configure.
   plLocalGenerator* GetRootLocalGenerator() const;
 
-  void SetPlimoInstance(plimo* cm) { this->Plimo = cm; }
-  plimo* GetPlimoInstance() const { return this->Plimo; }
+  void SetPlimoInstance(plimo* cm) { this->PlimoInstance = cm; }
+  plimo* GetPlimoInstance() const { return this->PlimoInstance; }
 
   void SetCurrentLocalGenerator(plLocalGenerator* lg)
   {
@@ -96,40 +248,80 @@ public:
   // True when the binary directory was not recorded yet; records it.
   bool BinaryDirectoryIsNew(const char* dir);
 
-  // Whether the native tool builds several configurations from one tree.
-  virtual bool IsMultiConfig() const { return false; }
-
-  // Exact comparison with each directory's current source directory.
-  plLocalGenerator* FindLocalGenerator(const char* dir) const;
-  // A null project searches every directory's normal targets; a named one
-  // its directories in order.
-  plTarget* FindTarget(const char* project, const char* name);
-  bool NameResolvesToFramework(const std::string& libname);
-  // Records a normal (never an imported) target under its name.
-  void AddTarget(std::pair<const std::string, plTarget>& entry);
-
-  void AddToManifest(const char* config, std::string const& file);
-  plTargetManifest const& GetTargetManifest() const
-  {
-    return this->TargetManifest;
-  }
+  bool GetForceUnixPaths() const { return this->ForceUnixPaths; }
+  bool GetToolSupportsColor() const { return this->ToolSupportsColor; }
+  bool GetNeedSymbolicMark() const { return this->NeedSymbolicMark; }
+  bool GetUseLinkScript() const { return this->UseLinkScript; }
 
 protected:
+  bool CheckTargets();
+  void CheckLocalGenerators();
+  // Removes the outputs of rules whose hash changed since the last run.
+  void CheckRuleHashes();
+  void CheckRuleHashes(std::string const& pfile, std::string const& home);
+  void WriteRuleHashes(std::string const& pfile);
+  void WriteSummary();
+  void WriteSummary(plTarget* target);
+
+  int TrialBuildTimeLimit; // seconds; 0 for none
+  bool NeedSymbolicMark;
+  bool UseLinkScript;
   bool ForceUnixPaths;
-
-private:
-  void ReportConfigureDone() const;
-
-  plimo* Plimo; // not owned
+  bool ToolSupportsColor;
+  std::string FindMakeProgramFile;
+  std::string ConfiguredFilesDir;
+  plimo* PlimoInstance; // not owned
+  // Index 0 is the top directory; the rest in the order they were added.
   std::vector<std::unique_ptr<plLocalGenerator>> LocalGenerators;
   plLocalGenerator* CurrentLocalGenerator; // not owned
-  std::set<std::string> BinaryDirectories;
-  std::set<std::string> EnabledLanguages;
+  ProjectMapType ProjectMap;
+  std::map<plLocalGenerator*, std::set<plTarget*>> LocalGeneratorToTargetMap;
+  std::set<std::string> InstallComponents; // never the empty name
+  bool InstallTargetEnabled;
+  std::map<std::string, ExportSet> ExportSets;
+  plTargetManifest TargetManifest;
+  // Every normal target by name; the directories own them.
+  std::map<std::string, plTarget*> TotalTargets;
+  plMakefile* TrialOuterDirectory; // not owned; set in trial projects
+  float FirstConfigureProgress;
+
+  // Language tables; LinkerPreferenceByLanguage also marks a language whose
+  // maps are filled.
+  std::map<std::string, bool> IgnoredExtensions;
+  std::map<std::string, bool> LanguageEnabledFlags;
+  std::set<std::string> TrialReadyLanguages;
+  std::map<std::string, std::string> KnownOutputExtensions;
+  std::map<std::string, std::string> OutputExtensionByLanguage;
   std::map<std::string, std::string> LanguageByExtension;
   std::map<std::string, int> LinkerPreferenceByLanguage;
-  plTargetManifest TargetManifest;
-  std::map<std::string, plTarget*> TotalTargets; // not owned
-  float FirstConfigureProgress;
+
+private:
+  // The lower-case hexadecimal MD5 of a rule's content.
+  struct RuleHash
+  {
+    char Data[32];
+  };
+  struct DirectoryContent
+  {
+    bool LoadedFromDisk = false;
+    std::set<std::string> All;
+  };
+
+  void ReportConfigureDone() const;
+  // A first configure does not know its length: creep towards the cap.
+  void AdvanceFirstConfigureProgress();
+  void CopyGlobalTargetsIntoDirectories(TargetMap const& globalTargets);
+  void AppendNotFoundReport(std::map<std::string, std::string>& notFound,
+                            plMakefile* mf, std::string const& value,
+                            std::string const& text) const;
+  void AddTargetDepends(plTarget* target, plTargetDependSet& projectTargets);
+
+  std::map<std::string, RuleHash> RuleHashes;
+  std::unique_ptr<plExternalMakefileProjectGenerator> ExtraGenerator;
+  std::vector<std::string> FilesReplacedDuringGenerate;
+  std::map<plTarget*, plTargetDependSet> TargetDependencies;
+  std::map<std::string, DirectoryContent> DirectoryContentMap;
+  std::set<std::string> BinaryDirectories;
 };
 
 #endif

@@ -1,19 +1,32 @@
 #include "Generators/plLocalGenerator.h"
 
+#include "Driver/plimo.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Language/plMakefile.h"
+#include "Language/plPolicies.h"
+#include "Model/plTarget.h"
 #include "System/plSystemTools.h"
-#include "Driver/plimo.h"
-#include "ostra/System.h"
 
+#include <cctype>
 #include <cstdio>
-#include <cstring>
+#include <sstream>
 
 plLocalGenerator::plLocalGenerator()
   : GlobalGenerator(nullptr)
   , Parent(nullptr)
+  , ObjectPathLimit(1000)
+  , ShellIsWindows(false)
+  , IdeBuildSteps(false)
+  , MakeIsWatcom(false)
+  , MakeIsMinGW(false)
+  , MakeIsNMake(false)
+  , ShellIsMSYS(false)
+  , CommandsInLinkScript(false)
+  , RelativePathsEnabled(false)
   , Configured(false)
-  , UseRelativePaths(false)
+  , IsMakefileGenerator(false)
+  , RelativeTopsReady(false)
+  , PathConversionsReady(false)
   , BackwardsCompatibility(0)
   , BackwardsCompatibilityFinal(false)
 {
@@ -36,19 +49,29 @@ void plLocalGenerator::SetGlobalGenerator(plGlobalGenerator* gg)
   }
 }
 
+// Configure -------------------------------------------------------------------
+
+plLocalGeneratorCurrent::plLocalGeneratorCurrent(plLocalGenerator* lg)
+  : GG(lg->GetGlobalGenerator())
+  , LG(GG->GetCurrentLocalGenerator())
+{
+  this->GG->SetCurrentLocalGenerator(lg);
+}
+
+plLocalGeneratorCurrent::~plLocalGeneratorCurrent()
+{
+  this->GG->SetCurrentLocalGenerator(this->LG);
+}
+
 void plLocalGenerator::Configure()
 {
-  plLocalGenerator* previous =
-    this->GlobalGenerator->GetCurrentLocalGenerator();
-  this->GlobalGenerator->SetCurrentLocalGenerator(this);
+  plLocalGeneratorCurrent current(this);
 
   std::string filesDir = this->Makefile->GetStartOutputDirectory();
   filesDir += "/PlimoFiles";
   plsys::SystemTools::MakeDirectory(filesDir.c_str());
 
-  std::string currentStart = this->Makefile->GetStartDirectory();
-  currentStart += "/PlimoLists.txt";
-  this->Makefile->ReadListFile(currentStart.c_str());
+  this->ReadInputFile();
 
   // A child may add further children while it runs; walk a copy.
   std::vector<plLocalGenerator*> subdirs = this->Children;
@@ -58,137 +81,134 @@ void plLocalGenerator::Configure()
     }
   }
 
-  this->UseRelativePaths = this->Makefile->IsOn("PLIMO_USE_RELATIVE_PATHS");
+  this->RelativePathsEnabled =
+    this->Makefile->IsOn("PLIMO_USE_RELATIVE_PATHS");
+  this->ComputeObjectMaxPath();
   this->Configured = true;
-  this->GlobalGenerator->SetCurrentLocalGenerator(previous);
 }
 
-std::string plLocalGenerator::GetRootPath(RelativeRoot relative) const
+void plLocalGenerator::ReadInputFile()
 {
-  switch (relative) {
-    case RootSourceTop:
-      return this->Makefile->GetHomeDirectory();
-    case RootCurrentSource:
-      return this->Makefile->GetStartDirectory();
-    case RootBinaryTop:
-      return this->Makefile->GetHomeOutputDirectory();
-    case RootCurrentBinary:
-      return this->Makefile->GetStartOutputDirectory();
-    default:
-      return std::string();
+  std::string currentStart = this->Makefile->GetStartDirectory();
+  currentStart += "/PlimoLists.txt";
+  if (plsys::SystemTools::FileExists(currentStart.c_str()) &&
+      !plsys::SystemTools::FileIsDirectory(currentStart.c_str())) {
+    this->Makefile->ReadListFile(currentStart.c_str());
+    return;
   }
-}
+  if (!this->Parent) {
+    return;
+  }
 
-std::string plLocalGenerator::Convert(const char* source,
-                                      RelativeRoot relative,
-                                      OutputFormat output, bool optional)
-{
-  std::string result = source ? source : "";
-  if (!optional || this->UseRelativePaths) {
-    if (relative == RootFull) {
-      result = plsys::SystemTools::CollapseFullPath(result.c_str());
-    } else if (relative != RootNone) {
-      std::string root = this->GetRootPath(relative);
-      // Only a full path inside the root's tree becomes relative.
-      if (!root.empty() &&
-          plsys::SystemTools::FileIsFullPath(result.c_str())) {
-        if (result == root) {
-          result = ".";
-        } else if (plsys::SystemTools::IsSubDirectory(result.c_str(),
-                                                      root.c_str())) {
-          result = plsys::SystemTools::RelativePath(root.c_str(),
-                                                    result.c_str());
-        }
-      }
-    }
-  }
-  if (output == FormatMakefile) {
-    result = plsys::SystemTools::ConvertToUnixOutputPath(result.c_str());
-  } else if (output == FormatShell || output == FormatResponse) {
-    result = plsys::SystemTools::ConvertToOutputPath(result.c_str());
-  }
-  return result;
-}
-
-bool plLocalGenerator::NeedBackwardsCompatibility(unsigned int major,
-                                                  unsigned int minor,
-                                                  unsigned int patch)
-{
-  // Only the OLD behaviour of PLP0001 reads the compatibility variable.
-  switch (this->Makefile->GetPolicyStatus(plPolicies::PLP0001)) {
-    case plPolicies::OLD:
+  // The parent added this directory, so the message carries its position.
+  plMakefile* mf = this->Parent->GetMakefile();
+  std::ostringstream e;
+  e << "The source directory\n"
+    << "  " << this->Makefile->GetStartDirectory() << "\n"
+    << "does not contain a PlimoLists.txt file.";
+  switch (mf->GetPolicyStatus(plPolicies::PLP0014)) {
     case plPolicies::WARN:
+      e << "\n"
+        << "Plimo does not support this case but it used "
+        << "to work accidentally and is being allowed for "
+        << "compatibility."
+        << "\n"
+        << mf->GetPolicies()->GetPolicyWarning(plPolicies::PLP0014);
+      mf->IssueMessage(plimo::AUTHOR_WARNING, e.str());
       break;
-    default:
-      return false;
+    case plPolicies::OLD:
+      break;
+    case plPolicies::REQUIRED_IF_USED:
+    case plPolicies::REQUIRED_ALWAYS:
+      e << "\n"
+        << mf->GetPolicies()->GetRequiredPolicyError(plPolicies::PLP0014);
+      mf->IssueMessage(plimo::FATAL_ERROR, e.str());
+      break;
+    case plPolicies::NEW:
+      mf->IssueMessage(plimo::FATAL_ERROR, e.str());
+      break;
   }
-  if (!this->BackwardsCompatibilityFinal) {
-    unsigned int actual[3] = { 0, 0, 0 };
-    const char* value =
-      this->Makefile->GetDefinition("PLIMO_BACKWARDS_COMPATIBILITY");
-    if (value) {
-      sscanf(value, "%u.%u.%u", &actual[0], &actual[1], &actual[2]);
-    }
-    this->BackwardsCompatibility =
-      actual[0] * 65536u + actual[1] * 256u + actual[2];
-    // The value is fixed only once the directory has been configured.
-    this->BackwardsCompatibilityFinal = this->Configured;
-  }
-  // Zero means no compatibility was requested.
-  if (this->BackwardsCompatibility == 0) {
-    return false;
-  }
-  unsigned int required = major * 65536u + minor * 256u + patch;
-  return required >= this->BackwardsCompatibility;
 }
 
-// Shell escaping ------------------------------------------------------------------
-
-namespace {
-
-bool plLocalGeneratorIsShellOperator(const char* str)
+void plLocalGenerator::ComputeObjectMaxPath()
 {
-  static const char* const operators[] = { "<",  ">",  "<<", ">>",
-                                           "|",  "||", "&&", "&>",
-                                           "1>", "2>", "2>&1", "1>&2" };
-  for (const char* op : operators) {
-    if (strcmp(str, op) == 0) {
-      return true;
+  this->ObjectPathLimit = 1000;
+  const char* plen = this->Makefile->GetDefinition("PLIMO_OBJECT_PATH_MAX");
+  if (plen && *plen) {
+    // A sign would make the unsigned scan wrap around: take it as text.
+    const char* digits = plen;
+    while (isspace(static_cast<unsigned char>(*digits))) {
+      ++digits;
+    }
+    unsigned int pmax = 0;
+    if (*digits != '-' && sscanf(plen, "%u", &pmax) == 1) {
+      if (pmax >= 128) {
+        this->ObjectPathLimit = pmax;
+      } else {
+        std::ostringstream w;
+        w << "PLIMO_OBJECT_PATH_MAX is set to " << pmax
+          << ", which is less than the minimum of 128.  "
+          << "The value will be ignored.";
+        this->Makefile->IssueMessage(plimo::AUTHOR_WARNING, w.str());
+      }
+    } else {
+      std::ostringstream w;
+      w << "PLIMO_OBJECT_PATH_MAX is set to \"" << plen
+        << "\", which fails to parse as a positive integer.  "
+        << "The value will be ignored.";
+      this->Makefile->IssueMessage(plimo::AUTHOR_WARNING, w.str());
     }
   }
-  return false;
+  this->OverlongObjectDirs.clear();
 }
 
-} // namespace
-
-std::string plLocalGenerator::EscapeForShell(const char* str, bool makeVars,
-                                             bool forEcho)
+void plLocalGenerator::SetupPathConversions()
 {
-  if (plLocalGeneratorIsShellOperator(str)) {
-    return str;
-  }
-  // pending: the flags of the native generators for IDE steps, link
-  // scripts, other make tools and Windows shells.
-  int flags = plsysSystem_Shell_Flag_Make;
-  if (makeVars) {
-    flags |= plsysSystem_Shell_Flag_AllowMakeVariables;
-  }
-  if (forEcho) {
-    flags |= plsysSystem_Shell_Flag_EchoWindows;
-  }
-  std::vector<char> arg(plsysSystem_Shell_GetArgumentSizeForUnix(str, flags));
-  plsysSystem_Shell_GetArgumentForUnix(str, &arg[0], flags);
-  return std::string(&arg[0]);
+  // Each list is replaced from the directory as it is now.
+  std::string outdir =
+    plsys::SystemTools::CollapseFullPath(this->Makefile->GetHomeDirectory());
+  plsys::SystemTools::SplitPath(outdir.c_str(), this->SourceTopParts);
+  outdir =
+    plsys::SystemTools::CollapseFullPath(this->Makefile->GetStartDirectory());
+  plsys::SystemTools::SplitPath(outdir.c_str(), this->CurrentSourceParts);
+  outdir = plsys::SystemTools::CollapseFullPath(
+    this->Makefile->GetHomeOutputDirectory());
+  plsys::SystemTools::SplitPath(outdir.c_str(), this->BinaryTopParts);
+  outdir = plsys::SystemTools::CollapseFullPath(
+    this->Makefile->GetStartOutputDirectory());
+  plsys::SystemTools::SplitPath(outdir.c_str(), this->CurrentBinaryParts);
 }
 
-std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
+void plLocalGenerator::ConfigureFinalPass()
 {
-  std::string result;
-  for (const char* ch = str; *ch != '\0'; ++ch) {
-    if (*ch == ' ') {
-      result += '\\';
-    }
-    result += *ch;
+  this->Makefile->ConfigureFinalPass();
+}
+
+void plLocalGenerator::TraceDependencies()
+{
+  // The Makefile generator adds no extra project file to a target.
+  for (auto& entry : this->Makefile->GetTargets()) {
+    const char* projectFile =
+      this->IsMakefileGenerator ? nullptr : entry.second.GetName();
+    entry.second.TraceDependencies(projectFile);
   }
-  return result;
+}
+
+void plLocalGenerator::GenerateTargetManifest()
+{
+  // pending: each target's manifest per configuration, with the object
+  // rules of the language issue.
+}
+
+void plLocalGenerator::GetTargetObjectFileDirectories(
+  plTarget*, std::vector<std::string>&)
+{
+  plSystemTools::Error(
+    "GetTargetObjectFileDirectories called on plLocalGenerator");
+}
+
+std::string plLocalGenerator::GetTargetDirectory(plTarget const&) const
+{
+  plSystemTools::Error("GetTargetDirectory called on plLocalGenerator");
+  return std::string();
 }

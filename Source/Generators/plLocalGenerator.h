@@ -1,29 +1,33 @@
 #ifndef plLocalGenerator_h
 #define plLocalGenerator_h
 
+#include <iosfwd>
+#include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
 class plGlobalGenerator;
 class plMakefile;
+class plTarget;
 
-// The generator of one directory: owns its directory state and knows its
-// parent and children in the directory tree.
+// The generator of one directory: owns its directory state, knows its
+// parent and children in the directory tree, writes the directory's install
+// script and test list, and converts and escapes what the build files say.
 class plLocalGenerator
 {
 public:
-  // How Convert roots a path.
+  // ORDER ROOTS: the values are fixed.
   enum RelativeRoot
   {
-    RootNone,
-    RootFull,
+    RootNone,          // the path as given
+    RootFull,          // the collapsed full path
     RootSourceTop,
     RootCurrentSource,
     RootBinaryTop,
     RootCurrentBinary
   };
-  // The form Convert writes a path in.
   enum OutputFormat
   {
     FormatUnchanged,
@@ -35,18 +39,41 @@ public:
   plLocalGenerator();
   virtual ~plLocalGenerator();
 
-  // Records the global generator and creates the bound directory state.
-  virtual void SetGlobalGenerator(plGlobalGenerator* gg);
+  virtual void Generate() {}
+  // Reads the directory's list file, then configures the children that are
+  // not configured yet.
+  virtual void Configure();
+  virtual void TraceDependencies();
+  virtual void AddHelperCommands() {}
+  virtual void ConfigureFinalPass();
+  // Writes plimo_install.plimo, also when nothing is installed.
+  virtual void GenerateInstallRules();
+  // Writes VardoTestfile.plimo, or removes a stale one when testing is off.
+  virtual void GenerateTestFiles();
+  virtual void GenerateTargetManifest();
+  virtual void ClearDependencies(plMakefile*, bool) {}
+  // True when nothing had to be done.
+  virtual bool UpdateDependencies(const char*, bool, bool) { return true; }
+  // The base reports that it must be overridden.
+  virtual void GetTargetObjectFileDirectories(plTarget* target,
+                                              std::vector<std::string>& dirs);
+  virtual std::string GetTargetDirectory(plTarget const& target) const;
+  // False, after a message, for a definition no command line can carry.
+  virtual bool CheckDefinition(std::string const& define) const;
+
+  // Creates the bound directory state with the driver's top directories.
+  void SetGlobalGenerator(plGlobalGenerator* gg);
   plGlobalGenerator* GetGlobalGenerator() const
   {
     return this->GlobalGenerator;
   }
   plMakefile* GetMakefile() const { return this->Makefile.get(); }
 
-  // Reads the directory's list file, then configures the children that are
-  // not configured yet.
-  virtual void Configure();
+  void ReadInputFile();
+  void ComputeObjectMaxPath();
+  unsigned int GetObjectPathLimit() const { return this->ObjectPathLimit; }
   bool GetConfigured() const { return this->Configured; }
+  void SetupPathConversions();
 
   plLocalGenerator* GetParent() const { return this->Parent; }
   void SetParent(plLocalGenerator* lg) { this->Parent = lg; }
@@ -57,36 +84,122 @@ public:
     return this->Children;
   }
 
-  // The path as seen from the root in the output form; a path outside the
-  // root's tree is returned as given.
+  // Writes the old-style per-target rules into an open install script.
+  void GenerateTargetInstallRules(std::ostream& os, const char* config,
+                                  std::vector<std::string> const& types);
+
+  // Escaping (plLocalGeneratorEscapes.cxx) ----------------------------------
+
+  // One shell argument; shell operators are returned unchanged.
+  std::string EscapeForShell(const char* str, bool makeVars = false,
+                             bool forEcho = false);
+  // A backslash before every blank, nothing else.
+  static std::string EscapeForShellOldStyle(const char* str);
+  // One double-quoted argument of the script language.
+  static std::string EscapeForPlimo(const char* str);
+
+  // Path conversion (plLocalGeneratorPaths.cxx) -----------------------------
+
+  // A path outside the root's tree, or a relative one, stays as given.
   std::string Convert(const char* source, RelativeRoot relative,
                       OutputFormat output = FormatUnchanged,
                       bool optional = false);
+  // The root's directory as seen from local (roots 2 to 5 only).
+  std::string Convert(RelativeRoot remote, const char* local,
+                      OutputFormat output = FormatUnchanged,
+                      bool optional = false);
+  std::string ConvertToOutputFormat(const char* source, OutputFormat output);
+  std::string ConvertToOptionallyRelativeOutputPath(const char* remote);
+  std::string ConvertToOutputForExisting(const char* remote,
+                                         RelativeRoot local = RootCurrentBinary);
+  std::string ConvertToOutputForExisting(RelativeRoot remote,
+                                         const char* local = nullptr);
+  // "." for the directory itself, "./" for it with a trailing slash.
+  std::string ConvertToRelativePath(std::vector<std::string> const& local,
+                                    const char* remote, bool force = false);
+  // Null for RootNone and RootFull.
+  const char* GetRelativeRootPath(RelativeRoot relroot);
+  std::string FindRelativePathTopSource();
+  std::string FindRelativePathTopBinary();
+  void ConfigureRelativePaths();
+  bool GetRelativePathsEnabled() const { return this->RelativePathsEnabled; }
 
-  // Whether compatibility with that version or an older one was requested.
+  // Compatibility and bundle lists (plLocalGeneratorCompatibility.cxx) -------
+
+  // The encoded PLIMO_BACKWARDS_COMPATIBILITY; 0 when none is set.
+  unsigned int GetBackwardsCompatibility();
+  // False under PLP0001 NEW and when no compatibility was asked for.
   bool NeedBackwardsCompatibility(unsigned int major, unsigned int minor,
                                   unsigned int patch = 0xFFu);
+  // A missing template is reported and no file written.
+  void GenerateAppleInfoPList(plTarget* target, const char* targetName,
+                              const char* fname);
+  void GenerateFrameworkInfoPList(plTarget* target, const char* targetName,
+                                  const char* fname);
 
-  bool GetUseRelativePaths() const { return this->UseRelativePaths; }
+  // Set while link-script commands are written: they run without a
+  // makefile's shell line.
+  void SetCommandsInLinkScript(bool b) { this->CommandsInLinkScript = b; }
+  void SetTargetImplib(std::string const& implib)
+  {
+    this->TargetImplib = implib;
+  }
 
-  // The word as one argument of the shell that runs the build files'
-  // commands; a shell operator is returned unchanged.
-  std::string EscapeForShell(const char* str, bool makeVars = false,
-                             bool forEcho = false);
-  // The word with a backslash before every blank.
-  static std::string EscapeForShellOldStyle(const char* str);
-
-private:
-  std::string GetRootPath(RelativeRoot relative) const;
+protected:
+  std::string ConvertToOutputForExistingCommon(const char* remote,
+                                               std::string const& result);
 
   std::unique_ptr<plMakefile> Makefile;
   plGlobalGenerator* GlobalGenerator; // not owned
-  plLocalGenerator* Parent;           // not owned; null for the top
+  // Components of the four directories, for the path conversion.
+  std::vector<std::string> SourceTopParts;
+  std::vector<std::string> CurrentSourceParts;
+  std::vector<std::string> BinaryTopParts;
+  std::vector<std::string> CurrentBinaryParts;
+  plLocalGenerator* Parent;                // not owned; null for the top
   std::vector<plLocalGenerator*> Children; // owned by the global generator
+  std::map<std::string, std::string> IncludeFlagsByLanguage;
+  std::map<std::string, std::string> ObjectNameMap;
+  unsigned int ObjectPathLimit; // set by ComputeObjectMaxPath
+  std::set<std::string> OverlongObjectDirs;
+
+  // Shell and make-program kinds, set by the concrete generator.
+  bool ShellIsWindows;
+  bool IdeBuildSteps;
+  bool MakeIsWatcom;
+  bool MakeIsMinGW;
+  bool MakeIsNMake;
+  bool ShellIsMSYS;
+  bool CommandsInLinkScript;
+  bool RelativePathsEnabled;
   bool Configured;
-  bool UseRelativePaths;
-  unsigned int BackwardsCompatibility; // encoded; 0 until computed
+  bool IsMakefileGenerator;
+  std::string TargetImplib;
+
+  // The tops under which paths may be written relative; an empty binary
+  // top keeps every binary-tree path full.
+  std::string RelativeTopSource;
+  std::string RelativeTopBinary;
+  bool RelativeTopsReady;
+  bool PathConversionsReady;
+
+  unsigned int BackwardsCompatibility; // encoded
   bool BackwardsCompatibilityFinal;
+};
+
+// Makes a local generator the global generator's current one for its
+// lifetime and restores the previous one.
+class plLocalGeneratorCurrent
+{
+public:
+  explicit plLocalGeneratorCurrent(plLocalGenerator* lg);
+  ~plLocalGeneratorCurrent();
+  plLocalGeneratorCurrent(const plLocalGeneratorCurrent&) = delete;
+  plLocalGeneratorCurrent& operator=(const plLocalGeneratorCurrent&) = delete;
+
+private:
+  plGlobalGenerator* GG;
+  plLocalGenerator* LG; // the one current before
 };
 
 #endif

@@ -175,6 +175,16 @@ public:
   // A null generator is ignored; the state owns it otherwise.
   void AddInstallGenerator(plInstallGenerator* g);
   void AddTestGenerator(plTestGenerator* g);
+  std::vector<std::unique_ptr<plInstallGenerator>> const&
+  GetInstallGenerators() const
+  {
+    return this->InstallGenerators;
+  }
+  std::vector<std::unique_ptr<plTestGenerator>> const& GetTestGenerators()
+    const
+  {
+    return this->TestGenerators;
+  }
 
   // Need a state bound to a driver.
   int GetCacheMajorVersion() const;

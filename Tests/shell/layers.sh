@@ -27,6 +27,7 @@ Driver Commands/plCommands.h
 Driver Commands/plBootstrapCommands.h
 Driver Generators/plGlobalGenerator.h
 Driver Generators/plLocalGenerator.h
+Driver Generators/plGraphVizWriter.h
 "
 
 rank() {

@@ -1,7 +1,7 @@
 // Construction of directory states, subdirectories and inheritance.
 #include "MakefileTestCommand.h"
 
-#include "Generators/plInstallGenerator.h"
+#include "Generators/plInstallScriptGenerator.h"
 #include "Generators/plTestGenerator.h"
 
 namespace {
@@ -65,7 +65,7 @@ TEST_F(MakefileDirectoryTest, NewStateDefaults)
   EXPECT_FALSE(resources.MatchesRegex("Info.plistx"));
   mf.AddInstallGenerator(nullptr);
   mf.AddTestGenerator(nullptr);
-  mf.AddInstallGenerator(new plInstallGenerator);
+  mf.AddInstallGenerator(new plInstallScriptGenerator("", true, nullptr));
 }
 
 TEST_F(MakefileDirectoryTest, SubdirectoryPaths)

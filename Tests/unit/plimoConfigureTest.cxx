@@ -124,7 +124,10 @@ TEST_F(ConfigureTest, FirstConfigureRecordsTheStandardEntries)
   EXPECT_TRUE(this->CacheFileExists());
   EXPECT_EQ(this->Reports, std::vector<std::string>{ "Configuring done" });
 
-  ASSERT_EQ(this->Plimo->Generate(), 0);
+  // The reserved targets name the program.
+  this->Plimo->AddCacheEntry("PLIMO_COMMAND", "/p/bin/plimo", "",
+                             plCacheManager::INTERNAL);
+  ASSERT_EQ(this->Plimo->Generate(), 0) << this->ErrorText();
   EXPECT_EQ(this->Reports.back(), "Generating done");
 }
 

@@ -4,6 +4,7 @@
 
 #include "Driver/plCacheManager.h"
 #include "Generators/plGlobalGenerator.h"
+#include "Language/plMakefile.h"
 #include "Driver/plPropertyDefinition.h"
 #include "System/plSystemTools.h"
 #include "Driver/plimo.h"
@@ -251,8 +252,9 @@ TEST_F(DriverTest, ComputedGlobalProperties)
   EXPECT_STREQ(this->Plimo.GetProperty("ENABLED_LANGUAGES"), "");
   plGlobalGenerator* gg = new plGlobalGenerator;
   this->Plimo.SetGlobalGenerator(gg);
-  gg->SetLanguageEnabled("CXX");
-  gg->SetLanguageEnabled("C");
+  plMakefile mf;
+  gg->SetLanguageEnabled("CXX", &mf);
+  gg->SetLanguageEnabled("C", &mf);
   EXPECT_STREQ(this->Plimo.GetProperty("ENABLED_LANGUAGES"), "C;CXX");
 
   EXPECT_STREQ(this->Plimo.GetProperty("CACHE_VARIABLES"), "");

@@ -1,0 +1,286 @@
+// Conversion of paths for the build files: full, or relative to one of the
+// directory's four roots, in plain, Makefile, shell or response form.
+#include "Generators/plLocalGenerator.h"
+
+#include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
+
+#include <cctype>
+
+namespace {
+
+// The path is the top or lies inside it.
+bool plLocalGeneratorNotAbove(const char* path, const char* top)
+{
+  return plsys::SystemTools::ComparePath(path, top) ||
+    plsys::SystemTools::IsSubDirectory(path, top);
+}
+
+// "$" of make text doubles unless it opens a $(NAME) reference, and "#"
+// would start a comment.
+std::string EscapeMakeText(std::string const& in)
+{
+  std::string out;
+  for (std::string::size_type i = 0; i < in.size(); ++i) {
+    char c = in[i];
+    if (c == '#') {
+      out += "\\#";
+      continue;
+    }
+    if (c == '$') {
+      std::string::size_type j = i + 1;
+      if (j < in.size() && in[j] == '(') {
+        std::string::size_type k = j + 1;
+        while (k < in.size() &&
+               (isalnum(static_cast<unsigned char>(in[k])) || in[k] == '_')) {
+          ++k;
+        }
+        if (k > j + 1 && k < in.size() && in[k] == ')') {
+          out.append(in, i, k - i + 1);
+          i = k;
+          continue;
+        }
+      }
+      out += "$$";
+      continue;
+    }
+    out += c;
+  }
+  return out;
+}
+
+} // namespace
+
+const char* plLocalGenerator::GetRelativeRootPath(RelativeRoot relroot)
+{
+  switch (relroot) {
+    case RootSourceTop:
+      return this->Makefile->GetHomeDirectory();
+    case RootCurrentSource:
+      return this->Makefile->GetStartDirectory();
+    case RootBinaryTop:
+      return this->Makefile->GetHomeOutputDirectory();
+    case RootCurrentBinary:
+      return this->Makefile->GetStartOutputDirectory();
+    default:
+      return nullptr;
+  }
+}
+
+std::string plLocalGenerator::Convert(const char* source,
+                                      RelativeRoot relative,
+                                      OutputFormat output, bool optional)
+{
+  if (!this->PathConversionsReady) {
+    this->SetupPathConversions();
+    this->PathConversionsReady = true;
+  }
+  std::string result = source;
+  if (!optional || this->RelativePathsEnabled) {
+    switch (relative) {
+      case RootSourceTop:
+        result = this->ConvertToRelativePath(this->SourceTopParts,
+                                             result.c_str());
+        break;
+      case RootCurrentSource:
+        result = this->ConvertToRelativePath(this->CurrentSourceParts,
+                                             result.c_str());
+        break;
+      case RootBinaryTop:
+        result = this->ConvertToRelativePath(this->BinaryTopParts,
+                                             result.c_str());
+        break;
+      case RootCurrentBinary:
+        result = this->ConvertToRelativePath(this->CurrentBinaryParts,
+                                             result.c_str());
+        break;
+      case RootFull:
+        result = plsys::SystemTools::CollapseFullPath(result.c_str());
+        break;
+      case RootNone:
+        break;
+    }
+  }
+  return this->ConvertToOutputFormat(result.c_str(), output);
+}
+
+std::string plLocalGenerator::Convert(RelativeRoot remote, const char* local,
+                                      OutputFormat output, bool optional)
+{
+  const char* remotePath = this->GetRelativeRootPath(remote);
+  if (local && (!optional || this->RelativePathsEnabled)) {
+    std::vector<std::string> components;
+    plsys::SystemTools::SplitPath(local, components);
+    std::string result =
+      this->ConvertToRelativePath(components, remotePath);
+    return this->ConvertToOutputFormat(result.c_str(), output);
+  }
+  return this->ConvertToOutputFormat(remotePath, output);
+}
+
+std::string plLocalGenerator::ConvertToOutputFormat(const char* source,
+                                                    OutputFormat output)
+{
+  std::string result = source;
+  if (output == FormatMakefile) {
+    result = EscapeMakeText(plSystemTools::ConvertToOutputPath(source));
+  } else if (output == FormatShell) {
+    // An MSYS shell reads a drive path as /c/dir.
+    if (this->ShellIsMSYS && !this->CommandsInLinkScript &&
+        result.size() > 2 && result[1] == ':') {
+      result[1] = result[0];
+      result[0] = '/';
+    }
+    if (this->ShellIsWindows) {
+      for (char& c : result) {
+        if (c == '/') {
+          c = '\\';
+        }
+      }
+    }
+    result = this->EscapeForShell(result.c_str(), true, false);
+  } else if (output == FormatResponse) {
+    result = this->EscapeForShell(result.c_str(), false, false);
+  }
+  return result;
+}
+
+std::string plLocalGenerator::ConvertToOptionallyRelativeOutputPath(
+  const char* remote)
+{
+  return this->Convert(remote, RootCurrentBinary, FormatShell, true);
+}
+
+std::string plLocalGenerator::ConvertToOutputForExistingCommon(
+  const char* remote, std::string const& result)
+{
+  // An existing path with blanks is written through its short form.
+  if (this->ShellIsWindows && result.find(' ') != std::string::npos &&
+      plsys::SystemTools::FileExists(remote)) {
+    std::string tmp;
+    if (plsys::SystemTools::GetShortPath(remote, tmp)) {
+      return this->Convert(tmp.c_str(), RootNone, FormatShell, true);
+    }
+  }
+  return result;
+}
+
+std::string plLocalGenerator::ConvertToOutputForExisting(const char* remote,
+                                                         RelativeRoot local)
+{
+  std::string result = this->Convert(remote, local, FormatShell, true);
+  return this->ConvertToOutputForExistingCommon(remote, result);
+}
+
+std::string plLocalGenerator::ConvertToOutputForExisting(RelativeRoot remote,
+                                                         const char* local)
+{
+  std::string result = this->Convert(remote, local, FormatShell, true);
+  const char* remotePath = this->GetRelativeRootPath(remote);
+  return this->ConvertToOutputForExistingCommon(remotePath, result);
+}
+
+namespace {
+
+// The highest directory, walking up the parents, that still holds the
+// directory of each one below it; a directory added from outside its
+// parent's tree starts a tree of its own.
+std::string FindRelativePathTop(plLocalGenerator* lg,
+                                const char* (plMakefile::*dir)() const)
+{
+  const char* current = (lg->GetMakefile()->*dir)();
+  if (plLocalGenerator* parent = lg->GetParent()) {
+    std::string parentTop = FindRelativePathTop(parent, dir);
+    if (plsys::SystemTools::IsSubDirectory(current, parentTop.c_str())) {
+      return parentTop;
+    }
+  }
+  return current;
+}
+
+} // namespace
+
+std::string plLocalGenerator::FindRelativePathTopSource()
+{
+  return FindRelativePathTop(this, &plMakefile::GetStartDirectory);
+}
+
+std::string plLocalGenerator::FindRelativePathTopBinary()
+{
+  return FindRelativePathTop(this, &plMakefile::GetStartOutputDirectory);
+}
+
+void plLocalGenerator::ConfigureRelativePaths()
+{
+  this->RelativeTopSource = this->FindRelativePathTopSource();
+  // No relative paths into a network tree.
+  std::string binaryTop = this->FindRelativePathTopBinary();
+  if (binaryTop.size() < 2 || binaryTop.compare(0, 2, "//") != 0) {
+    this->RelativeTopBinary = binaryTop;
+  } else {
+    this->RelativeTopBinary = "";
+  }
+}
+
+std::string plLocalGenerator::ConvertToRelativePath(
+  std::vector<std::string> const& local, const char* in_remote, bool force)
+{
+  if (!plsys::SystemTools::FileIsFullPath(in_remote)) {
+    return in_remote;
+  }
+  if (!this->RelativeTopsReady) {
+    this->ConfigureRelativePaths();
+    this->RelativeTopsReady = true;
+  }
+
+  std::string remote = in_remote;
+  if (!force) {
+    // Only within one tree; an empty top never matches.
+    std::string localPath = plsys::SystemTools::JoinPath(local);
+    const char* topBinary = this->RelativeTopBinary.c_str();
+    const char* topSource = this->RelativeTopSource.c_str();
+    bool inBinary = !this->RelativeTopBinary.empty() &&
+      plLocalGeneratorNotAbove(localPath.c_str(), topBinary) &&
+      plLocalGeneratorNotAbove(remote.c_str(), topBinary);
+    bool inSource = !this->RelativeTopSource.empty() &&
+      plLocalGeneratorNotAbove(localPath.c_str(), topSource) &&
+      plLocalGeneratorNotAbove(remote.c_str(), topSource);
+    if (!inBinary && !inSource) {
+      return in_remote;
+    }
+  }
+
+  std::vector<std::string> remoteParts;
+  plsys::SystemTools::SplitPath(remote.c_str(), remoteParts);
+  std::size_t common = 0;
+  while (common < remoteParts.size() && common < local.size() &&
+         plsys::SystemTools::ComparePath(remoteParts[common].c_str(),
+                                         local[common].c_str())) {
+    ++common;
+  }
+  if (common == 0) {
+    return in_remote;
+  }
+  if (common == remoteParts.size() && common == local.size()) {
+    return ".";
+  }
+  if (common == local.size() && remoteParts.size() == local.size() + 1 &&
+      remoteParts.back().empty()) {
+    return "./";
+  }
+
+  std::string relative;
+  for (std::size_t i = common; i < local.size(); ++i) {
+    relative += "..";
+    if (i < local.size() - 1) {
+      relative += "/";
+    }
+  }
+  for (std::size_t i = common; i < remoteParts.size(); ++i) {
+    if (!relative.empty()) {
+      relative += "/";
+    }
+    relative += remoteParts[i];
+  }
+  return relative;
+}
