@@ -104,8 +104,11 @@ $(BUILD)/helpers/%: Tests/helpers/%.cxx $(CORE_LIB)
 $(UNIT_OBJS): CPPFLAGS += -DPLIMO_TEST_HELPER_DIR='"$(TOP)/$(BUILD)/helpers"' \
                           -DPLIMO_TEST_SOURCE_DIR='"$(TOP)/Tests"'
 
-$(UNITTESTS): $(UNIT_OBJS) $(CORE_LIB) | $(HELPERS)
-	$(CXX) $(LDFLAGS) -o $@ $(UNIT_OBJS) $(CORE_LIB) -lgtest -lgtest_main -pthread $(LDLIBS)
+# The packager's classes are tested in the same binary.
+UNIT_LINK_OBJS := $(UNIT_OBJS) $(call obj,$(KESTO_SRCS))
+
+$(UNITTESTS): $(UNIT_LINK_OBJS) $(CORE_LIB) | $(HELPERS)
+	$(CXX) $(LDFLAGS) -o $@ $(UNIT_LINK_OBJS) $(CORE_LIB) -lgtest -lgtest_main -pthread $(LDLIBS)
 
 unit: $(UNITTESTS) $(HELPERS)
 

@@ -1,0 +1,185 @@
+#include "Kesto/plKestoArchiveGenerator.h"
+
+#include "Language/plMakefile.h"
+#include "System/plGeneratedFileStream.h"
+#include "System/plSystemTools.h"
+
+#include <cstring>
+
+plKestoArchiveGenerator::plKestoArchiveGenerator(
+  plArchiveWrite::Compress compression, plArchiveWrite::Type format)
+  : Compression(compression)
+  , ArchiveFormat(format)
+{
+}
+
+bool plKestoArchiveGenerator::IsA(const char* type)
+{
+  return std::strcmp(type, "plKestoArchiveGenerator") == 0 ||
+    this->plKestoGenerator::IsA(type);
+}
+
+int plKestoArchiveGenerator::InitializeInternal()
+{
+  this->SetOptionIfNotSet("KESTO_INCLUDE_TOPLEVEL_DIRECTORY", "1");
+  return this->plKestoGenerator::InitializeInternal();
+}
+
+bool plKestoArchiveGenerator::SupportsComponentInstallation()
+{
+  return this->IsOn("KESTO_ARCHIVE_COMPONENT_INSTALL");
+}
+
+int plKestoArchiveGenerator::GenerateHeader(std::ostream*)
+{
+  return 1;
+}
+
+int plKestoArchiveGenerator::PackageFiles()
+{
+  plKestoLogger(MSG_DEBUG, "Toplevel: " << this->PackagingRoot);
+  this->PrepareGroupingKind();
+  if (this->SupportsComponentInstallation()) {
+    if (this->AllComponentsInOnePackage) {
+      return this->PackageComponentsAllInOne(true);
+    }
+    if (this->AllGroupsInOnePackage && !this->GroupsByName.empty()) {
+      return this->PackageComponentsAllInOne(false);
+    }
+    if (!this->GroupsByName.empty() || this->IgnoreComponentGroups) {
+      return this->PackageComponents(this->IgnoreComponentGroups);
+    }
+  }
+  return this->PackageEverything();
+}
+
+template <typename AddEntries>
+int plKestoArchiveGenerator::WriteArchive(const std::string& name,
+                                          AddEntries add)
+{
+  plGeneratedFileStream out;
+  out.Open(name.c_str(), false, true);
+  if (!this->GenerateHeader(&out)) {
+    plKestoLogger(MSG_ERROR, "Problem to generate Header for archive < "
+                    << name << ">.");
+    return 0;
+  }
+  plArchiveWrite archive(out, this->Compression, this->ArchiveFormat);
+  if (!archive) {
+    plKestoLogger(MSG_ERROR, "Problem to create archive < "
+                    << name << ">. ERROR =" << archive.GetErrorText());
+    return 0;
+  }
+  return add(archive);
+}
+
+int plKestoArchiveGenerator::PackageEverything()
+{
+  std::string name = this->PackageFilePaths.front();
+  return this->WriteArchive(name, [this, &name](plArchiveWrite& archive) {
+    std::string cwd = plsys::SystemTools::GetCurrentWorkingDirectory();
+    plsys::SystemTools::ChangeDirectory(this->PackagingRoot.c_str());
+    for (std::string const& file : this->StagedFiles) {
+      std::string rel = plSystemTools::RelativePath(
+        this->PackagingRoot.c_str(), file.c_str());
+      if (!archive.Add(rel)) {
+        plKestoLogger(MSG_ERROR, "Problem while adding file< "
+                        << file << "> to archive <" << name
+                        << "> .ERROR =" << archive.GetErrorText());
+        plsys::SystemTools::ChangeDirectory(cwd.c_str());
+        return 0;
+      }
+    }
+    plsys::SystemTools::ChangeDirectory(cwd.c_str());
+    return 1;
+  });
+}
+
+int plKestoArchiveGenerator::PackageComponents(bool ignoreGroups)
+{
+  this->PackageFilePaths.clear();
+  std::string base = this->PackagingRoot + "/" +
+    this->OptionStore->GetSafeDefinition("KESTO_PACKAGE_FILE_NAME") + "-";
+  if (!ignoreGroups) {
+    for (auto& entry : this->GroupsByName) {
+      plKestoLogger(MSG_VERBOSE, "Packaging component group: "
+                      << entry.first);
+      std::string name = base + entry.first + this->GetOutputExtension();
+      plKestoComponentGroup& group = entry.second;
+      // A failed component has logged an error, which fails the run.
+      if (!this->WriteArchive(name, [this, &group](plArchiveWrite& a) {
+            for (plKestoComponent* component : group.Members) {
+              this->addOneComponentToArchive(a, component);
+            }
+            return 1;
+          })) {
+        return 0;
+      }
+      this->PackageFilePaths.push_back(name);
+    }
+    return 1;
+  }
+  for (auto& entry : this->ComponentsByName) {
+    std::string name = base + entry.first + this->GetOutputExtension();
+    plKestoComponent* component = &entry.second;
+    if (!this->WriteArchive(name, [this, component](plArchiveWrite& a) {
+          this->addOneComponentToArchive(a, component);
+          return 1;
+        })) {
+      return 0;
+    }
+    this->PackageFilePaths.push_back(name);
+  }
+  return 1;
+}
+
+int plKestoArchiveGenerator::PackageComponentsAllInOne(bool allComponents)
+{
+  this->PackageFilePaths.clear();
+  std::string name = this->PackagingRoot + "/" +
+    this->OptionStore->GetSafeDefinition("KESTO_PACKAGE_FILE_NAME") + "-ALL" +
+    this->GetOutputExtension();
+  this->PackageFilePaths.push_back(name);
+  plKestoLogger(MSG_VERBOSE, "Packaging all groups in one package..."
+                             "(KESTO_COMPONENTS_ALL_GROUPS_IN_ONE_PACKAGE is "
+                             "set)");
+  return this->WriteArchive(name, [this, allComponents](plArchiveWrite& a) {
+    if (allComponents) {
+      for (auto& entry : this->ComponentsByName) {
+        this->addOneComponentToArchive(a, &entry.second);
+      }
+      return 1;
+    }
+    for (auto& entry : this->GroupsByName) {
+      plKestoLogger(MSG_VERBOSE, "Packaging component group: "
+                      << entry.first);
+      for (plKestoComponent* component : entry.second.Members) {
+        this->addOneComponentToArchive(a, component);
+      }
+    }
+    return 1;
+  });
+}
+
+int plKestoArchiveGenerator::addOneComponentToArchive(
+  plArchiveWrite& archive, plKestoComponent* component)
+{
+  plKestoLogger(MSG_VERBOSE, "   - packaging component: "
+                  << component->Name);
+  std::string dir =
+    this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_DIRECTORY");
+  dir += "/" + component->Name;
+  std::string cwd = plsys::SystemTools::GetCurrentWorkingDirectory();
+  plsys::SystemTools::ChangeDirectory(dir.c_str());
+  for (std::string const& file : component->Files) {
+    plKestoLogger(MSG_DEBUG, "Adding file: " << file);
+    if (!archive.Add(file)) {
+      plKestoLogger(MSG_ERROR, "ERROR while packaging files: "
+                      << archive.GetErrorText());
+      plsys::SystemTools::ChangeDirectory(cwd.c_str());
+      return 0;
+    }
+  }
+  plsys::SystemTools::ChangeDirectory(cwd.c_str());
+  return 1;
+}

@@ -1,0 +1,154 @@
+#ifndef plKestoGenerator_h
+#define plKestoGenerator_h
+
+#include "Kesto/plKestoComponent.h"
+#include "Kesto/plKestoComponentGroup.h"
+#include "Kesto/plKestoInstallationType.h"
+#include "Kesto/plKestoLog.h"
+#include "Language/plObject.h"
+
+#include <map>
+#include <string>
+#include <vector>
+
+class plMakefile;
+namespace plsys {
+class RegularExpression;
+}
+
+// Logs one line through the generator's log.
+#define plKestoLogger(level, msg)                                             \
+  plKesto_Log(this->LogSink, plKestoLog::level, msg)
+
+// The base of every package generator: holds the generator's options (the
+// variables of its own option store), names the work tree of a run, stages
+// the project and copies the finished packages out.  Operations returning
+// int give 1 for success and 0 for failure.
+class plKestoGenerator : public plObject
+{
+public:
+  plKestoGenerator();
+  ~plKestoGenerator() override;
+  plKestoGenerator(const plKestoGenerator&) = delete;
+  plKestoGenerator& operator=(const plKestoGenerator&) = delete;
+
+  // ORDER VIRTUALS: the slots of every generator follow this order.
+  const char* GetNameOfClass() override { return "plKestoGenerator"; }
+  bool IsA(const char* type) override;
+
+  // The package sequence: names, staging, listing, PackageFiles, copying.
+  virtual int DoPackage();
+  // Null means no extension is known.
+  virtual const char* GetOutputExtension() { return ".kesto"; }
+  virtual const char* GetOutputPostfix() { return nullptr; }
+  // Reads the grouping options into the three flags; always 1.
+  virtual int PrepareGroupingKind();
+  // Writes the package; the base has none to write.
+  virtual int PackageFiles() { return 0; }
+  // Always "/usr/local/".
+  virtual const char* GetInstallPath();
+  virtual const char* GetPackagingInstallPrefix();
+  // Empty when the module path holds no such file.
+  virtual std::string FindTemplate(const char* name);
+  // Replaces only @VAR@ references, quotes unescaped.
+  virtual bool ConfigureFile(const char* inName, const char* outName,
+                             bool copyOnly = false);
+  virtual bool ConfigureString(const std::string& input, std::string& output);
+  // The defaults and tool checks of a concrete generator.
+  virtual int InitializeInternal() { return 1; }
+  virtual int InstallProjectViaInstallCommands(bool destDirMode,
+                                               const std::string& dir);
+  virtual int InstallProjectViaInstallScript(bool destDirMode,
+                                             const std::string& dir);
+  virtual int InstallProjectViaInstalledDirectories(bool destDirMode,
+                                                    const std::string& dir);
+  virtual int InstallProjectViaInstallPlimoProjects(bool destDirMode,
+                                                    const std::string& root);
+  virtual bool SupportsComponentInstallation() { return false; }
+  // Each finds or creates the record (never null), filling a new one from
+  // the options once.
+  virtual plKestoInstallationType* GetInstallationType(const char* project,
+                                                       const char* name);
+  virtual plKestoComponent* GetComponent(const char* project,
+                                         const char* name);
+  virtual plKestoComponentGroup* GetComponentGroup(const char* project,
+                                                   const char* name);
+
+  // Binds the store (not owned) and name, then initialises.
+  int Initialize(const char* name, plMakefile* optionStore);
+
+  // A null value removes the option.
+  void SetOption(const char* op, const char* value);
+  // SetOption only when the option is undefined or empty.
+  void SetOptionIfNotSet(const char* op, const char* value);
+  // Null, with a debug line, when undefined.
+  const char* GetOption(const char* op);
+  // Defined, not empty and not NOTFOUND, whatever its truth.
+  bool IsSet(const char* name) const;
+  bool IsOn(const char* name) const;
+  // Runs a module script in the option store.
+  bool ReadListFile(const char* moduleName);
+
+  int SetPlimoRoot();
+  void DisplayVerboseOutput(const char* msg, float progress);
+
+  // The work-tree names of the run; 0 on a missing required option.
+  int PrepareNames();
+  // 1 when the staging directory is gone or was absent.
+  int CleanTemporaryDirectory();
+  // Runs the four staging methods in order; 0 at the first failure.
+  int InstallProject();
+
+  void SetLogger(plKestoLog* log) { this->LogSink = log; }
+
+protected:
+  bool VerboseChildOutput;
+  std::string GeneratorName;
+  std::string InstallLocation;
+  // The package files a run produces, each copied out afterwards.
+  std::vector<std::string> PackageFilePaths;
+  std::string PackagingRoot;
+  // Full paths of every file below the staging directory.
+  std::vector<std::string> StagedFiles;
+  std::string ModulesRoot;
+
+  // Records point at each other; entries are only added.
+  std::map<std::string, plKestoInstallationType> InstallTypesByName;
+  std::map<std::string, plKestoComponent> ComponentsByName;
+  std::map<std::string, plKestoComponentGroup> GroupsByName;
+
+  bool AllGroupsInOnePackage;
+  bool AllComponentsInOnePackage;
+  bool IgnoreComponentGroups;
+
+  plKestoLog* LogSink;     // not owned
+  plMakefile* OptionStore; // not owned
+
+private:
+  void AssignFilesToComponents();
+  int CopyPackagesOut();
+  int ReadDescriptionFile(const char* file);
+  int InstallDirectoryPair(const std::string& source,
+                           const std::string& subdir,
+                           const std::string& stagingDirectory,
+                           std::vector<plsys::RegularExpression>& ignore);
+  int CreateDirectoryLinks(
+    const std::string& linkDir,
+    const std::vector<std::pair<std::string, std::string>>& links);
+  int InstallPlimoProject(const std::vector<std::string>& items,
+                          std::size_t first, bool destDirMode,
+                          const std::string& root,
+                          std::string& absoluteFiles);
+  int RunPreinstall(const std::string& buildDir, const std::string& project,
+                    const char* config);
+  int InstallPlimoComponent(const std::string& buildDir,
+                            const std::string& component, bool byComponent,
+                            bool destDirMode, const std::string& root,
+                            const char* config, std::string& absoluteFiles);
+};
+
+// The progress callback of the nested drivers of a staging install; the
+// client data is the generator.
+void plKestoGeneratorProgress(const char* msg, float progress, void* data);
+
+#endif

@@ -1,0 +1,216 @@
+// The package sequence: the names of a run's work tree, staging, listing
+// the staged files, PackageFiles and copying the packages out.
+#include "Kesto/plKestoGenerator.h"
+
+#include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
+#include "System/plXMLSafe.h"
+#include "ostra/Glob.h"
+
+#include <fstream>
+#include <sstream>
+
+int plKestoGenerator::DoPackage()
+{
+  plKestoLogger(MSG_OUTPUT, "Create package using " << this->GeneratorName);
+  if (!this->PrepareNames()) {
+    return 0;
+  }
+  if (this->IsOn("KESTO_REMOVE_TOPLEVEL_DIRECTORY")) {
+    const char* top = this->GetOption("KESTO_TOPLEVEL_DIRECTORY");
+    if (top && plsys::SystemTools::FileExists(top)) {
+      plKestoLogger(MSG_VERBOSE, "Remove toplevel directory: " << top);
+      if (!plSystemTools::RepeatedRemoveDirectory(top)) {
+        plKestoLogger(MSG_ERROR, "Problem removing toplevel directory: "
+                        << top);
+        return 0;
+      }
+    }
+  }
+  plKestoLogger(MSG_DEBUG, "About to install project ");
+  if (!this->InstallProject()) {
+    return 0;
+  }
+  plKestoLogger(MSG_DEBUG, "Done install project ");
+
+  std::string tempPackage =
+    this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_PACKAGE_FILE_NAME");
+  std::string tempDirectory =
+    this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_DIRECTORY");
+
+  plKestoLogger(MSG_DEBUG, "Find files");
+  plsys::Glob gl;
+  gl.SetRecursive(true);
+  gl.FindFiles(tempDirectory + "/*");
+  if (gl.GetFiles().empty()) {
+    plKestoLogger(MSG_ERROR, "Cannot find any files in the packaging tree");
+    return 0;
+  }
+
+  plKestoLogger(MSG_OUTPUT, "Create package");
+  plKestoLogger(MSG_VERBOSE, "Package files to: " << tempPackage);
+  if (plsys::SystemTools::FileExists(tempPackage.c_str())) {
+    plKestoLogger(MSG_VERBOSE, "Remove old package file");
+    plsys::SystemTools::RemoveFile(tempPackage.c_str());
+  }
+  std::string root = tempDirectory;
+  if (this->IsOn("KESTO_INCLUDE_TOPLEVEL_DIRECTORY")) {
+    root = this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY");
+  }
+  this->StagedFiles = gl.GetFiles();
+  if (!this->ComponentsByName.empty()) {
+    this->AssignFilesToComponents();
+  }
+  this->PackageFilePaths.clear();
+  this->PackageFilePaths.push_back(tempPackage);
+  this->PackagingRoot = root;
+
+  if (!this->PackageFiles() || plSystemTools::GetErrorFlag()) {
+    plKestoLogger(MSG_ERROR, "Problem compressing the directory");
+    return 0;
+  }
+  return this->CopyPackagesOut();
+}
+
+// Each file belongs to the component named by its first path element below
+// the staging directory.
+void plKestoGenerator::AssignFilesToComponents()
+{
+  std::string tempDirectory =
+    this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_DIRECTORY");
+  for (std::string const& file : this->StagedFiles) {
+    std::string rel =
+      plSystemTools::RelativePath(tempDirectory.c_str(), file.c_str());
+    std::string::size_type slash = rel.find('/');
+    std::string component = rel.substr(0, slash);
+    std::string path =
+      slash == std::string::npos ? rel : rel.substr(slash + 1);
+    this->ComponentsByName[component].Files.push_back(path);
+    plKestoLogger(MSG_DEBUG, "Adding file <" << path << "> to component <"
+                                             << component << ">");
+  }
+}
+
+int plKestoGenerator::CopyPackagesOut()
+{
+  plKestoLogger(MSG_VERBOSE, "Copying final package(s) ["
+                  << this->PackageFilePaths.size() << "]:");
+  std::string prefix =
+    this->OptionStore->GetSafeDefinition("KESTO_OUTPUT_FILE_PREFIX");
+  for (std::string const& package : this->PackageFilePaths) {
+    std::string dest =
+      prefix + "/" + plsys::SystemTools::GetFilenameName(package);
+    plKestoLogger(MSG_DEBUG, "Copy final package(s): " << package << " to "
+                                                       << dest);
+    if (!plSystemTools::CopyFileIfDifferent(package.c_str(), dest.c_str())) {
+      plKestoLogger(MSG_ERROR, "Problem copying the package: "
+                      << package << " to " << dest);
+      return 0;
+    }
+    plKestoLogger(MSG_OUTPUT, "- package: " << dest << " generated.");
+  }
+  return 1;
+}
+
+int plKestoGenerator::PrepareNames()
+{
+  plKestoLogger(MSG_DEBUG, "Create temp directory.");
+  std::string dir =
+    this->OptionStore->GetSafeDefinition("KESTO_PACKAGE_DIRECTORY");
+  std::string temp = dir + "/_Kesto_Packages/";
+  if (const char* tag = this->GetOption("KESTO_TOPLEVEL_TAG")) {
+    temp += std::string(tag) + "/";
+  }
+  temp += this->OptionStore->GetSafeDefinition("KESTO_GENERATOR");
+  std::string top = temp;
+
+  const char* packageName = this->GetOption("KESTO_PACKAGE_FILE_NAME");
+  if (!packageName) {
+    plKestoLogger(MSG_ERROR, "KESTO_PACKAGE_FILE_NAME not specified");
+    return 0;
+  }
+  std::string name = packageName;
+  temp += "/" + name;
+  const char* ext = this->GetOutputExtension();
+  if (!ext) {
+    plKestoLogger(MSG_ERROR, "No output extension specified");
+    return 0;
+  }
+  std::string outName = name + ext;
+  if (!this->GetOption("KESTO_PACKAGE_DIRECTORY")) {
+    plKestoLogger(MSG_ERROR, "KESTO_PACKAGE_DIRECTORY not specified");
+    return 0;
+  }
+  this->SetOptionIfNotSet("KESTO_OUTPUT_FILE_PREFIX", dir.c_str());
+  std::string dest = dir + "/" + outName;
+  std::string tmpPackage = top + "/" + outName;
+  std::string installPath = this->GetInstallPath();
+  this->SetOptionIfNotSet("KESTO_TOPLEVEL_DIRECTORY", top.c_str());
+  this->SetOptionIfNotSet("KESTO_TEMPORARY_DIRECTORY", temp.c_str());
+  this->SetOptionIfNotSet("KESTO_OUTPUT_FILE_NAME", outName.c_str());
+  this->SetOptionIfNotSet("KESTO_OUTPUT_FILE_PATH", dest.c_str());
+  this->SetOptionIfNotSet("KESTO_TEMPORARY_PACKAGE_FILE_NAME",
+                          tmpPackage.c_str());
+  this->SetOptionIfNotSet("KESTO_INSTALL_DIRECTORY", installPath.c_str());
+  this->SetOptionIfNotSet(
+    "KESTO_NATIVE_INSTALL_DIRECTORY",
+    plsys::SystemTools::ConvertToOutputPath(installPath.c_str()).c_str());
+  this->SetOptionIfNotSet("KESTO_TEMPORARY_INSTALL_DIRECTORY", temp.c_str());
+
+  plKestoLogger(MSG_DEBUG, "Look for: KESTO_PACKAGE_DESCRIPTION_FILE");
+  if (const char* file = this->GetOption("KESTO_PACKAGE_DESCRIPTION_FILE")) {
+    std::string descriptionFile = file;
+    if (!this->ReadDescriptionFile(descriptionFile.c_str())) {
+      return 0;
+    }
+  }
+  if (!this->GetOption("KESTO_PACKAGE_DESCRIPTION")) {
+    plKestoLogger(MSG_ERROR,
+                  "Project description not specified. Please specify "
+                  "KESTO_PACKAGE_DESCRIPTION or "
+                  "KESTO_PACKAGE_DESCRIPTION_FILE.");
+    return 0;
+  }
+  this->SetOptionIfNotSet("KESTO_REMOVE_TOPLEVEL_DIRECTORY", "1");
+  return 1;
+}
+
+// The description option defaults to the file's lines, XML-escaped.
+int plKestoGenerator::ReadDescriptionFile(const char* file)
+{
+  plKestoLogger(MSG_DEBUG, "Look for: " << file);
+  if (!plsys::SystemTools::FileExists(file)) {
+    plKestoLogger(MSG_ERROR, "Cannot find description file name: ["
+                    << file << "]");
+    return 0;
+  }
+  std::ifstream in(file);
+  if (!in) {
+    plKestoLogger(MSG_ERROR, "Cannot open description file name: " << file);
+    return 0;
+  }
+  plKestoLogger(MSG_VERBOSE, "Read description file: " << file);
+  std::ostringstream description;
+  std::string line;
+  while (plsys::SystemTools::GetLineFromStream(in, line)) {
+    description << plXMLSafe(line) << "\n";
+  }
+  this->SetOptionIfNotSet("KESTO_PACKAGE_DESCRIPTION",
+                          description.str().c_str());
+  return 1;
+}
+
+int plKestoGenerator::CleanTemporaryDirectory()
+{
+  std::string dir =
+    this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_INSTALL_DIRECTORY");
+  if (!plsys::SystemTools::FileExists(dir.c_str())) {
+    return 1;
+  }
+  plKestoLogger(MSG_OUTPUT, "- Clean temporary : " << dir);
+  if (!plSystemTools::RepeatedRemoveDirectory(dir.c_str())) {
+    plKestoLogger(MSG_ERROR, "Problem removing temporary directory: " << dir);
+    return 0;
+  }
+  return 1;
+}

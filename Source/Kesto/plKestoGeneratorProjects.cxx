@@ -1,0 +1,239 @@
+// Staging of project installs: each listed build tree is built to its
+// preinstall target, then its install script runs in a nested driver, once
+// per component.
+#include "Kesto/plKestoGenerator.h"
+
+#include "Driver/plimo.h"
+#include "Generators/plGlobalGenerator.h"
+#include "Generators/plLocalGenerator.h"
+#include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
+
+#include <memory>
+
+namespace {
+
+// The driver, plain generator and directory state one component's install
+// script runs in; destroyed local generator first.
+class NestedDriver
+{
+public:
+  explicit NestedDriver(plKestoGenerator* owner)
+    : Driver(new plimo)
+  {
+    this->Driver->AddPlimoPaths();
+    this->Driver->SetProgressCallback(plKestoGeneratorProgress, owner);
+    this->Global.reset(new plGlobalGenerator);
+    this->Global->SetPlimoInstance(this->Driver.get());
+    this->Local.reset(this->Global->CreateLocalGenerator());
+  }
+  ~NestedDriver()
+  {
+    this->Local.reset();
+    this->Global.reset();
+  }
+  plMakefile* GetMakefile() const { return this->Local->GetMakefile(); }
+
+private:
+  std::unique_ptr<plimo> Driver;
+  std::unique_ptr<plGlobalGenerator> Global;
+  std::unique_ptr<plLocalGenerator> Local;
+};
+
+} // namespace
+
+int plKestoGenerator::InstallProjectViaInstallPlimoProjects(
+  bool destDirMode, const std::string& root)
+{
+  const char* projects = this->GetOption("KESTO_INSTALL_PLIMO_PROJECTS");
+  const char* generator = this->GetOption("KESTO_PLIMO_GENERATOR");
+  std::string absoluteFiles;
+  if (!projects || !*projects) {
+    this->SetOption("KESTO_ABSOLUTE_DESTINATION_FILES", "");
+    return 1;
+  }
+  if (!generator) {
+    plKestoLogger(MSG_ERROR,
+                  "KESTO_INSTALL_PLIMO_PROJECTS is specified, but "
+                  "KESTO_PLIMO_GENERATOR is not. KESTO_PLIMO_GENERATOR is "
+                  "required to install the project.");
+    return 0;
+  }
+  std::vector<std::string> items;
+  plSystemTools::ExpandListArgument(projects, items);
+  for (std::size_t i = 0; i < items.size(); i += 4) {
+    if (i + 4 > items.size()) {
+      plKestoLogger(MSG_ERROR,
+                    "Not enough items on list: KESTO_INSTALL_PLIMO_PROJECTS. "
+                    "KESTO_INSTALL_PLIMO_PROJECTS should hold quadruplet of "
+                    "install directory, install project name, install "
+                    "component, and install subdirectory.");
+      return 0;
+    }
+    if (!this->InstallPlimoProject(items, i, destDirMode, root,
+                                   absoluteFiles)) {
+      return 0;
+    }
+  }
+  this->SetOption("KESTO_ABSOLUTE_DESTINATION_FILES", absoluteFiles.c_str());
+  return 1;
+}
+
+// One entry: build directory, project name, install component and the
+// install subdirectory, which has no effect.
+int plKestoGenerator::InstallPlimoProject(const std::vector<std::string>& items,
+                                          std::size_t first, bool destDirMode,
+                                          const std::string& root,
+                                          std::string& absoluteFiles)
+{
+  std::string const& buildDir = items[first];
+  std::string const& project = items[first + 1];
+  std::string const& installComponent = items[first + 2];
+
+  std::vector<std::string> components;
+  bool byComponent = false;
+  bool supports = this->SupportsComponentInstallation();
+  bool monolithic = this->IsSet("KESTO_MONOLITHIC_INSTALL");
+  if (supports && !monolithic) {
+    std::string upper = plsys::SystemTools::UpperCase(installComponent);
+    std::string typesOption = "KESTO_" + upper + "_INSTALL_TYPES";
+    const char* types = this->GetOption(typesOption.c_str());
+    if (types && *types) {
+      std::vector<std::string> names;
+      plSystemTools::ExpandListArgument(types, names);
+      for (std::string const& name : names) {
+        this->GetInstallationType(project.c_str(), name.c_str());
+      }
+    }
+    std::string listOption = "KESTO_COMPONENTS_" + upper;
+    const char* list = this->GetOption(listOption.c_str());
+    if (list && *list) {
+      plSystemTools::ExpandListArgument(list, components);
+      for (std::string const& name : components) {
+        this->GetComponent(project.c_str(), name.c_str());
+      }
+      byComponent = true;
+    }
+  }
+  if (components.empty()) {
+    components.push_back(installComponent);
+  }
+
+  const char* configValue = this->GetOption("KESTO_BUILD_CONFIG");
+  std::string config = configValue ? configValue : "";
+  const char* configArg = configValue ? config.c_str() : nullptr;
+  if (!this->RunPreinstall(buildDir, project, configArg)) {
+    return 0;
+  }
+  plKestoLogger(MSG_OUTPUT, "- Install project: " << project);
+  for (std::string const& component : components) {
+    if (!this->InstallPlimoComponent(buildDir, component, byComponent,
+                                     destDirMode, root, configArg,
+                                     absoluteFiles)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int plKestoGenerator::RunPreinstall(const std::string& buildDir,
+                                    const std::string& project,
+                                    const char* config)
+{
+  std::string name = this->OptionStore->GetSafeDefinition(
+    "KESTO_PLIMO_GENERATOR");
+  std::unique_ptr<plGlobalGenerator> gg(
+    this->OptionStore->GetPlimoInstance()->CreateGlobalGenerator(
+      name.c_str()));
+  if (!gg) {
+    plKestoLogger(MSG_ERROR,
+                  "Cannot create generator named by KESTO_PLIMO_GENERATOR: "
+                    << name);
+    return 0;
+  }
+  plSystemTools::s_ForceUnixPaths = gg->GetForceUnixPaths();
+  // pending: the preinstall build through the generator's
+  // GetPreinstallTargetName, FindMakeProgram and GenerateBuildCommand, with
+  // the generation framework; until then the driver makes no generator.
+  (void)buildDir;
+  (void)config;
+  plKestoLogger(MSG_ERROR,
+                "Cannot find a make program for the preinstall target of: "
+                  << project);
+  return 0;
+}
+
+int plKestoGenerator::InstallPlimoComponent(
+  const std::string& buildDir, const std::string& component, bool byComponent,
+  bool destDirMode, const std::string& root, const char* config,
+  std::string& absoluteFiles)
+{
+  std::string dir = root;
+  if (byComponent) {
+    plKestoLogger(MSG_OUTPUT, "-   Install component: " << component);
+  }
+  NestedDriver nested(this);
+  plMakefile* mf = nested.GetMakefile();
+  if (byComponent) {
+    dir += "/" + component;
+  }
+  if (!destDirMode) {
+    const char* prefix = this->GetPackagingInstallPrefix();
+    dir += prefix ? prefix : "";
+  }
+  if (destDirMode) {
+    if (plSystemTools::IsInternallyOn(this->GetOption("KESTO_SET_DESTDIR"))) {
+      this->SetOption("KESTO_INSTALL_PREFIX",
+                      this->GetOption("KESTO_PACKAGING_INSTALL_PREFIX"));
+    }
+    const char* prefixValue = this->GetOption("KESTO_INSTALL_PREFIX");
+    std::string prefix = prefixValue ? prefixValue : "";
+    mf->AddDefinition("PLIMO_INSTALL_PREFIX", prefix.c_str());
+    plKestoLogger(MSG_DEBUG, "- Using DESTDIR + KESTO_INSTALL_PREFIX... "
+                             "(mf->AddDefinition)");
+    plKestoLogger(MSG_DEBUG, "- Setting PLIMO_INSTALL_PREFIX to '" << prefix
+                                                                   << "'");
+    std::string create = !prefix.empty() && prefix[0] == '/'
+      ? dir + prefix
+      : dir + "/" + prefix;
+    std::string destDir = "DESTDIR=" + dir;
+    plsys::SystemTools::PutEnv(destDir.c_str());
+    plKestoLogger(MSG_DEBUG, "- Creating directory: '" << create << "'");
+    if (!plsys::SystemTools::MakeDirectory(create.c_str())) {
+      plKestoLogger(MSG_ERROR, "Problem creating temporary directory: "
+                      << create);
+      return 0;
+    }
+  } else {
+    mf->AddDefinition("PLIMO_INSTALL_PREFIX", dir.c_str());
+    if (!plsys::SystemTools::MakeDirectory(dir.c_str())) {
+      plKestoLogger(MSG_ERROR, "Problem creating temporary directory: "
+                      << dir);
+      return 0;
+    }
+    plKestoLogger(MSG_DEBUG, "- Using non-DESTDIR install... "
+                             "(mf->AddDefinition)");
+    plKestoLogger(MSG_DEBUG, "- Setting PLIMO_INSTALL_PREFIX to '" << dir
+                                                                   << "'");
+  }
+  if (config && *config) {
+    mf->AddDefinition("BUILD_TYPE", config);
+  }
+  if (plsys::SystemTools::LowerCase(component) != "all") {
+    mf->AddDefinition("PLIMO_INSTALL_COMPONENT", component.c_str());
+  }
+  if (!plSystemTools::IsOff(this->GetOption("KESTO_STRIP_FILES"))) {
+    mf->AddDefinition("PLIMO_INSTALL_DO_STRIP", "1");
+  }
+  std::string script = buildDir + "/plimo_install.plimo";
+  bool read = mf->ReadListFile(nullptr, script.c_str(), nullptr, true);
+  if (const char* files = mf->GetDefinition("KESTO_ABSOLUTE_DESTINATION_FILES")) {
+    if (!absoluteFiles.empty()) {
+      absoluteFiles += ";";
+    }
+    absoluteFiles += files;
+    plKestoLogger(MSG_DEBUG, "Got some ABSOLUTE DESTINATION FILES: "
+                    << absoluteFiles);
+  }
+  return plSystemTools::GetErrorFlag() || !read ? 0 : 1;
+}

@@ -1,0 +1,77 @@
+#include "Kesto/plKestoSTGZGenerator.h"
+
+#include "System/plSystemTools.h"
+
+#include <algorithm>
+#include <fstream>
+#include <ostream>
+
+namespace {
+
+// The file's lines, each ended by "\n"; empty when it cannot be read.
+std::string ReadLines(const char* file)
+{
+  std::string text;
+  if (!file) {
+    return text;
+  }
+  std::ifstream in(file);
+  std::string line;
+  while (in && plsys::SystemTools::GetLineFromStream(in, line)) {
+    text += line + "\n";
+  }
+  return text;
+}
+
+} // namespace
+
+bool plKestoSTGZGenerator::IsA(const char* type)
+{
+  return std::strcmp(type, "plKestoSTGZGenerator") == 0 ||
+    this->plKestoTGZGenerator::IsA(type);
+}
+
+int plKestoSTGZGenerator::InitializeInternal()
+{
+  this->SetOptionIfNotSet("KESTO_INCLUDE_TOPLEVEL_DIRECTORY", "0");
+  std::string inFile = this->FindTemplate("Kesto.STGZ_Header.sh.in");
+  if (inFile.empty()) {
+    plKestoLogger(MSG_ERROR, "Cannot find template file: ");
+    return 0;
+  }
+  this->SetOptionIfNotSet("KESTO_STGZ_HEADER_FILE", inFile.c_str());
+  this->SetOptionIfNotSet("KESTO_AT_SIGN", "@");
+  return this->plKestoTGZGenerator::InitializeInternal();
+}
+
+int plKestoSTGZGenerator::PackageFiles()
+{
+  if (!this->plKestoTGZGenerator::PackageFiles()) {
+    return 0;
+  }
+  // Not world-writable, and every script of a component run alike.
+  for (std::string const& file : this->PackageFilePaths) {
+    if (!plsys::SystemTools::SetPermissions(file.c_str(), 0755)) {
+      return 0;
+    }
+  }
+  return 1;
+}
+
+int plKestoSTGZGenerator::GenerateHeader(std::ostream* os)
+{
+  plKestoLogger(MSG_DEBUG, "Writing header");
+  // An undefined license option reads as an empty license.
+  std::string license = ReadLines(this->GetOption("KESTO_RESOURCE_FILE_LICENSE"));
+  this->SetOptionIfNotSet("KESTO_RESOURCE_FILE_LICENSE_CONTENT",
+                          license.c_str());
+  std::string header = ReadLines(this->GetOption("KESTO_STGZ_HEADER_FILE"));
+  std::string output;
+  this->ConfigureString(header, output);
+  long counter = std::count(output.begin(), output.end(), '\n') + 1;
+  plKestoLogger(MSG_DEBUG, "Number of lines: " << counter);
+  plsys::SystemTools::ReplaceString(output, "###KESTO_HEADER_LENGTH###",
+                                    std::to_string(counter).c_str());
+  *os << output;
+  return this->plKestoTGZGenerator::GenerateHeader(os);
+}

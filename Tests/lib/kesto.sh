@@ -1,0 +1,52 @@
+# Helpers of the kesto tests; sourced by Tests/shell/kesto-*.sh.
+# Needs PLIMO_BIN, SRC and WORK.
+
+K=$PLIMO_BIN/kesto
+fail() { echo "FAIL: $*"; exit 1; }
+
+# A module root: the project's Modules directory, with stand-ins for the two
+# platform scripts where the project has none yet.  Sets PLIMO_ROOT.
+kesto_root() {
+  top=$(cd "$SRC/../.." && pwd)
+  mkdir -p "$WORK/root"
+  cp -R "$top/Modules" "$WORK/root/"
+  for f in "$top"/Tests/lib/kesto-platform/*.plimo; do
+    [ -f "$WORK/root/Modules/${f##*/}" ] || cp "$f" "$WORK/root/Modules/"
+  done
+  PLIMO_ROOT=$WORK/root
+  export PLIMO_ROOT
+}
+
+# Writes a configuration file $1 packaging the tree $2 (made when missing),
+# then the lines given on standard input.
+kesto_config() {
+  {
+    echo "set(KESTO_PACKAGE_NAME demo)"
+    echo "set(KESTO_PACKAGE_VERSION 1.0)"
+    echo "set(KESTO_PACKAGE_FILE_NAME demo-1.0)"
+    echo "set(KESTO_PACKAGE_DIRECTORY \"$WORK/pkg\")"
+    echo "set(KESTO_PACKAGE_DESCRIPTION \"A demo.\")"
+    echo "set(KESTO_INSTALLED_DIRECTORIES \"$2;.\")"
+    cat
+  } >"$1"
+}
+
+# A small tree: bin/tool (executable), share/doc/readme.txt.
+kesto_tree() {
+  mkdir -p "$1/bin" "$1/share/doc"
+  printf '#!/bin/sh\necho tool\n' >"$1/bin/tool"
+  chmod 755 "$1/bin/tool"
+  printf 'read me\n' >"$1/share/doc/readme.txt"
+}
+
+# Runs kesto with the arguments; standard output in out, error in err, the
+# exit status in rc.
+kesto_run() {
+  "$K" "$@" >out 2>err
+  rc=$?
+}
+
+# Replaces $WORK by <WORK> in a file.
+kesto_norm() {
+  sed "s|$WORK|<WORK>|g" "$1"
+}

@@ -1,0 +1,74 @@
+# The archive generators: the TGZ run's messages, every format read back by
+# its own tool, and separate option stores for two generators of one run.
+. "$SRC/../lib/kesto.sh"
+for tool in tar gzip bzip2 unzip; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: no $tool"; exit 77; }
+done
+kesto_root
+kesto_tree tree
+ln -s tool tree/bin/link
+
+kesto_config cfg.plimo "$WORK/tree" </dev/null
+kesto_run --config cfg.plimo -G TGZ
+[ "$rc" = 0 ] || fail "TGZ: $(cat err)"
+[ -s err ] && fail "TGZ stderr: $(cat err)"
+kesto_norm out >got
+cat >want <<'OUT'
+Kesto: Create package using TGZ
+Kesto: Install projects
+Kesto: - Install directory: <WORK>/tree
+Kesto: Create package
+Kesto: - package: <WORK>/pkg/demo-1.0.tar.gz generated.
+OUT
+diff want got || fail "TGZ stdout"
+printf 'demo-1.0/bin/link\ndemo-1.0/bin/tool\ndemo-1.0/share/doc/readme.txt\n' >list
+tar -tzf pkg/demo-1.0.tar.gz | sort | diff list - || fail "TGZ listing"
+# The link stays a link, the program keeps its mode.
+tar -tvzf pkg/demo-1.0.tar.gz | grep -q '^lrwxrwxrwx .* demo-1.0/bin/link -> tool$' ||
+  fail "link not stored as a link: $(tar -tvzf pkg/demo-1.0.tar.gz)"
+tar -tvzf pkg/demo-1.0.tar.gz | grep -q '^-rwxr-xr-x .* demo-1.0/bin/tool$' || fail "mode of tool"
+# The work tree stays; the package is a copy.
+[ -f pkg/_Kesto_Packages/TGZ/demo-1.0.tar.gz ] && [ -f pkg/_Kesto_Packages/TGZ/demo-1.0/bin/tool ] ||
+  fail "work tree"
+
+# The other formats; the staging directory's name is kept (TGZ's default).
+kesto_run --config cfg.plimo -G 'TBZ2;TZ;ZIP'
+[ "$rc" = 0 ] || fail "TBZ2;TZ;ZIP: $(cat err)"
+bzip2 -dc pkg/demo-1.0.tar.bz2 | tar -tf - | sort | diff list - || fail "TBZ2 listing"
+gzip -dc pkg/demo-1.0.tar.Z | tar -tf - | sort | diff list - || fail "TZ listing"
+head -c 2 pkg/demo-1.0.tar.Z | od -An -tx1 | grep -q '1f 9d' || fail "TZ is not compress data"
+unzip -Z1 pkg/demo-1.0.zip | sort | diff list - || fail "ZIP listing"
+mkdir z && (cd z && unzip -q ../pkg/demo-1.0.zip) && cmp z/demo-1.0/share/doc/readme.txt tree/share/doc/readme.txt ||
+  fail "ZIP content"
+
+# Without the top-level directory the entries start below it.
+kesto_config flat.plimo "$WORK/tree" <<'CFG'
+set(KESTO_INCLUDE_TOPLEVEL_DIRECTORY 0)
+CFG
+kesto_run --config flat.plimo -G TGZ
+printf 'bin/link\nbin/tool\nshare/doc/readme.txt\n' >flat
+tar -tzf pkg/demo-1.0.tar.gz | sort | diff flat - || fail "flat listing"
+
+# Each generator of a run has its own copy of the options: what the first
+# one's install script and names set never reaches the second.
+cat >count.plimo <<CFG
+set(SEEN "\${SEEN}x")
+file(APPEND "$WORK/seen" "\${KESTO_GENERATOR} \${SEEN} \${KESTO_TOPLEVEL_DIRECTORY}\n")
+CFG
+kesto_config two.plimo "$WORK/tree" <<CFG
+set(KESTO_INSTALL_SCRIPT "$WORK/count.plimo")
+CFG
+kesto_run --config two.plimo -G 'TGZ;ZIP'
+[ "$rc" = 0 ] || fail "TGZ;ZIP: $(cat err)"
+printf '%s\n' "TGZ x <WORK>/pkg/_Kesto_Packages/TGZ" "ZIP x <WORK>/pkg/_Kesto_Packages/ZIP" >want
+kesto_norm seen | diff want - || fail "option stores are shared"
+[ -f pkg/demo-1.0.tar.gz ] && [ -f pkg/demo-1.0.zip ] || fail "TGZ;ZIP packages"
+
+# A configured output prefix receives the packages; the work tree stays.
+kesto_config prefix.plimo "$WORK/tree" <<CFG
+set(KESTO_OUTPUT_FILE_PREFIX "$WORK/final")
+CFG
+mkdir final
+kesto_run --config prefix.plimo -G TGZ
+[ -f final/demo-1.0.tar.gz ] && [ -f pkg/_Kesto_Packages/TGZ/demo-1.0.tar.gz ] || fail "output prefix"
+exit 0

@@ -1,0 +1,29 @@
+# kesto's help options print the documentation and read no script.
+. "$SRC/../lib/kesto.sh"
+# A module root without the platform scripts: help must not need them.
+mkdir -p bare/Modules && : >bare/Modules/Plimo.plimo
+PLIMO_ROOT=$WORK/bare
+export PLIMO_ROOT
+
+kesto_run --help
+[ "$rc" = 0 ] && [ ! -s err ] || fail "--help: $rc $(cat err)"
+grep -q 'kesto -G <generator> \[options\]' out || fail "--help usage: $(cat out)"
+grep -q -- '--config <config file>' out || fail "--help options"
+for g in DEB NSIS RPM STGZ TBZ2 TGZ TZ ZIP; do
+  grep -q "^  $g  *= " out || fail "--help lacks generator $g"
+done
+[ "$(grep -n '^  [A-Z0-9]*  *= ' out | sed 's/ *=.*//; s/.*  //' | tr '\n' ' ')" = "DEB NSIS RPM STGZ TBZ2 TGZ TZ ZIP " ] ||
+  fail "generators out of order"
+
+kesto_run --help-full full.txt
+[ "$rc" = 0 ] && [ ! -s out ] && [ ! -s err ] || fail "--help-full: $rc $(cat err)"
+grep -q 'Packaging driver provided by Plimo' full.txt || fail "--help-full name"
+grep -q 'Null Soft Installer' full.txt || fail "--help-full generators"
+grep -q 'See Also' full.txt || fail "--help-full see also"
+kesto_run --help-man kesto.1
+[ "$rc" = 0 ] && head -n 1 kesto.1 | grep -q '^\.TH kesto 1' || fail "--help-man: $(head -n 1 kesto.1)"
+kesto_run --help-html kesto.html
+[ "$rc" = 0 ] && grep -q '<html' kesto.html || fail "--help-html"
+kesto_run --version
+[ "$rc" = 0 ] && grep -q '^kesto version ' out || fail "--version: $(cat out)"
+exit 0

@@ -1,0 +1,75 @@
+# The self-extracting installer: its header, its mode, and real runs of it.
+. "$SRC/../lib/kesto.sh"
+for tool in tar gzip tail; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: no $tool"; exit 77; }
+done
+kesto_root
+kesto_tree tree
+printf 'Use it well.\nLine two.\r\n' >license.txt
+kesto_config cfg.plimo "$WORK/tree" <<CFG
+set(KESTO_RESOURCE_FILE_LICENSE "$WORK/license.txt")
+CFG
+kesto_run --config cfg.plimo -G STGZ
+[ "$rc" = 0 ] || fail "STGZ: $(cat err)"
+sh=pkg/demo-1.0.sh
+[ "$(stat -c %a $sh)" = 755 ] || fail "mode $(stat -c %a $sh)"
+[ "$(stat -c %a pkg/_Kesto_Packages/STGZ/demo-1.0.sh)" = 755 ] || fail "work copy mode"
+
+# The header names the first line of the archive, which runs to the end.
+first=$(sed -n 's/.*tail -n +\([0-9]*\) .*/\1/p' $sh | head -n 1)
+[ -n "$first" ] || fail "no tail line in the header"
+head -n $((first - 1)) $sh | grep -q '###KESTO_HEADER_LENGTH###' && fail "placeholder left"
+head -n $((first - 1)) $sh | grep -q '@KESTO_' && fail "unconfigured reference"
+head -n 1 $sh | grep -qx '#!/bin/sh' || fail "first line"
+tail -n +$first $sh | gzip -dc | tar -tf - | sort >list
+printf 'bin/\nbin/tool\nshare/\nshare/doc/\nshare/doc/readme.txt\n' >want
+grep -v '/$' want | diff - list || fail "listing: $(cat list)"
+
+# Installs below the prefix, or into it with --exclude-subdir.
+sh $sh --prefix="$WORK/inst" --skip-license >run.out 2>&1 || fail "run: $(cat run.out)"
+[ -x inst/demo-1.0/bin/tool ] && cmp -s inst/demo-1.0/share/doc/readme.txt tree/share/doc/readme.txt ||
+  fail "installed tree: $(cat run.out)"
+sh $sh --prefix="$WORK/flat/new" --exclude-subdir --skip-license >run.out 2>&1 || fail "exclude-subdir"
+[ -x flat/new/bin/tool ] || fail "exclude-subdir tree"
+mkdir here && (cd here && sh ../$sh --skip-license >../run.out 2>&1) && [ -x here/demo-1.0/bin/tool ] ||
+  fail "default prefix"
+
+# The license must be accepted with "y"; "n" and the end of input refuse.
+echo y | sh $sh --prefix="$WORK/yes" >run.out 2>&1 || fail "accepted license: $(cat run.out)"
+grep -qx 'Use it well.' run.out && grep -qx 'Line two.' run.out || fail "license text: $(cat run.out)"
+[ -x yes/demo-1.0/bin/tool ] || fail "install after yes"
+echo n | sh $sh --prefix="$WORK/no" >run.out 2>&1 && fail "refused license installed"
+sh $sh --prefix="$WORK/eof" </dev/null >run.out 2>&1 && fail "end of input installed"
+[ -e no ] || [ -e eof ] && fail "a refused install created the target"
+sh $sh --help >run.out 2>&1 || fail "--help"
+grep -q -- '--exclude-subdir' run.out || fail "--help text"
+
+# Without a license option the license is empty: no question is asked.
+kesto_config nolicense.plimo "$WORK/tree" </dev/null
+kesto_run --config nolicense.plimo -G STGZ
+sh pkg/demo-1.0.sh --prefix="$WORK/quiet" </dev/null >run.out 2>&1 || fail "no license: $(cat run.out)"
+
+# A template of the project's module path: the line count, the placeholder
+# twice, a reference to the at sign, Windows line ends.
+mkdir mods
+printf 'A\r\nB ###KESTO_HEADER_LENGTH### @KESTO_AT_SIGN@\r\n###KESTO_HEADER_LENGTH###' >mods/Kesto.STGZ_Header.sh.in
+kesto_config own.plimo "$WORK/tree" <<CFG
+set(KESTO_MODULE_PATH "$WORK/mods")
+CFG
+kesto_run --config own.plimo -G STGZ
+[ "$rc" = 0 ] || fail "own template: $(cat err)"
+[ "$(head -n 3 pkg/demo-1.0.sh)" = "A
+B 4 @
+4" ] || fail "own header: $(head -n 3 pkg/demo-1.0.sh | od -c)"
+tail -n +4 pkg/demo-1.0.sh | gzip -dc | tar -tf - | grep -q '^bin/tool$' || fail "archive after own header"
+
+# No template anywhere: initialisation fails.
+mkdir empty-root empty-root/Modules
+cp root/Modules/Plimo.plimo root/Modules/PlimoDetermineSystem.plimo \
+   root/Modules/PlimoSystemSpecificInformation.plimo empty-root/Modules/
+cp -R root/Modules/Platform root/Modules/PlimoFindTool.plimo empty-root/Modules/
+PLIMO_ROOT=$WORK/empty-root kesto_run --config nolicense.plimo -G STGZ
+[ "$rc" = 1 ] || fail "no template: exit $rc"
+printf 'Kesto Error: Cannot find template file: \nKesto Error: Cannot initialize the generator STGZ\n' |
+  diff - err || fail "no template message"
+exit 0
