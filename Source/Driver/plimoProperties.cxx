@@ -2,6 +2,7 @@
 // property definition.
 #include "Driver/plimo.h"
 
+#include "Documentation/plDocumentVariables.h"
 #include "Driver/plCacheManager.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Language/plMakefile.h"
@@ -177,7 +178,7 @@ void plimo::DefineProperties(plimo* cm)
   for (auto const& row : GlobalProperties) {
     cm->DefineProperty(row[0], plProperty::GLOBAL, row[1], row[2]);
   }
-  // pending: plDocumentVariables::DefineVariables(cm).
+  plDocumentVariables::DefineVariables(cm);
 }
 
 void plimo::DefineProperty(const char* name, plProperty::ScopeType scope,

@@ -7,6 +7,7 @@ LAYERS="ostra System Documentation Language Driver Model Commands Generators"
 # ORDER LAYERS: keep in step with CORE_LAYERS in the Makefile.
 # Upward includes the design calls for: "from-layer to-layer/header".
 ALLOWED="
+Documentation Driver/plimo.h
 Language Driver/plimo.h
 Language Driver/plCacheManager.h
 Language Driver/plPropertyMap.h
