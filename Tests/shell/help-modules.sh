@@ -1,0 +1,55 @@
+# Module help of plimo with a module path given by -D.
+plimo=$PLIMO_BIN/plimo
+fail() { echo "$@"; exit 1; }
+check() { # name expected actual
+  [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
+}
+mkdir mods other
+cat >mods/FindFrob.plimo <<'MODULE'
+# - Find the frobnicator.
+#
+# Sets FROB_FOUND
+# when found.
+#  include(FindFrob)
+
+set(FROB_FOUND 1)
+MODULE
+printf 'set(A 1)\n' >mods/Quiet.plimo
+printf '# - Hidden by the first directory.\n' >other/FindFrob.plimo
+printf '# - Another one.\n' >other/Zed.plimo
+
+out=$("$plimo" --help-module FindFrob "-DPLIMO_MODULE_PATH=$WORK/mods;$WORK/other" 2>/dev/null) ||
+  fail "--help-module: exit $?"
+check "--help-module" "plimo version 2.8.4
+  FindFrob
+       Find the frobnicator.
+
+       
+
+       Sets FROB_FOUND when found.
+
+         include(FindFrob)
+
+
+
+       Defined in: $WORK/mods/FindFrob.plimo" "$out"
+
+out=$("$plimo" "-DPLIMO_MODULE_PATH=$WORK/mods;$WORK/other" --help-module-list 2>/dev/null) ||
+  fail "--help-module-list: exit $?"
+check "module list" "plimo version 2.8.4
+FindFrob
+Zed" "$(printf '%s\n' "$out" | head -n 3)"
+
+out=$("$plimo" "-DPLIMO_MODULE_PATH=$WORK/mods" --help-module Quiet 2>/dev/null)
+[ $? = 1 ] || fail "undocumented module: not 1"
+check "undocumented module" "plimo version 2.8.4
+Argument \"Quiet\" to --help-module is not a Plimo module." "$out"
+
+# Without the module path only the standard modules are known.
+out=$("$plimo" --help-module FindFrob 2>/dev/null)
+[ $? = 1 ] || fail "no module path: not 1"
+"$plimo" "-DPLIMO_MODULE_PATH=$WORK/mods" --help-custom-modules >custom 2>/dev/null ||
+  fail "--help-custom-modules: exit $?"
+grep -qx '  FindFrob' custom || fail "custom reference: no FindFrob"
+grep -qx 'Custom Plimo Modules' custom || fail "custom reference: no section"
+exit 0

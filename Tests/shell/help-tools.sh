@@ -1,0 +1,52 @@
+# The full documentation in every form, read by the real tools: groff and
+# man for the manual page, xmllint for XHTML (validated against the
+# offline XHTML 1.0 Strict DTD) and DocBook (well-formed).
+fail() { echo "$@"; exit 1; }
+export LC_ALL=C
+for tool in groff man xmllint; do
+  command -v $tool >/dev/null || fail "$tool is missing: run scripts/install-deps"
+done
+
+for prog in plimo vardo kesto tplimo; do
+  exe=$PLIMO_BIN/$prog
+  [ -x "$exe" ] || continue
+  # A program whose help is not built yet is left out.
+  "$exe" --help-man $prog.1 2>/dev/null || { [ $prog = plimo ] && fail "plimo --help-man"; continue; }
+  warnings=$(groff -man -Tutf8 -ww -z $prog.1 2>&1) || fail "$prog: groff failed"
+  [ -z "$warnings" ] || fail "$prog: groff warns: $warnings"
+  man -l -P cat $prog.1 >$prog.txt 2>man.err || fail "$prog: man failed: $(cat man.err)"
+  for heading in NAME USAGE OPTIONS COPYRIGHT "SEE ALSO" AUTHOR; do
+    grep -q "^$heading\$" $prog.txt || fail "$prog: no $heading in the manual page"
+  done
+  grep -q "^ *$prog - " $prog.txt || fail "$prog: the NAME section does not name it"
+
+  "$exe" --help-html $prog.html 2>/dev/null || fail "$prog --help-html"
+  xmllint --noout --nonet --valid $prog.html || fail "$prog: invalid XHTML"
+  "$exe" --help-full $prog.docbook 2>/dev/null || fail "$prog --help-full docbook"
+  xmllint --noout --nonet $prog.docbook || fail "$prog: ill-formed DocBook"
+done
+
+plimo=$PLIMO_BIN/plimo
+grep -q '^\.SH COMMANDS$' plimo.1 || fail "plimo.1: no commands"
+grep -q '^\.B tplimo(1), kesto(1), vardo(1), plimocommands(1), plimocompat(1), plimomodules(1), plimoprops(1), plimovars(1)$' \
+  plimo.1 || fail "plimo.1: no see-also list"
+grep -q '^ *add_executable$' plimo.txt || fail "plimo.txt: no add_executable"
+
+# The references and single items in the XML forms; names with XML
+# characters are escaped.
+for req in "--help-commands" "--help-compatcommands" "--help-policies" \
+           "--help-properties" "--help-variables" "--help-modules"; do
+  "$plimo" $req ref.html 2>/dev/null || fail "$req html"
+  xmllint --noout --nonet --valid ref.html || fail "$req: invalid XHTML"
+  "$plimo" $req 'r&f<.docbook' 2>/dev/null || fail "$req docbook"
+  xmllint --noout --nonet 'r&f<.docbook' || fail "$req: ill-formed DocBook"
+done
+"$plimo" --help-commands 'a&b.html' 2>/dev/null || fail "a&b.html"
+xmllint --noout --nonet --valid 'a&b.html' || fail "a&b.html: invalid XHTML"
+"$plimo" --help-command if if.docbook 2>/dev/null || fail "single docbook"
+xmllint --noout --nonet if.docbook || fail "single item: ill-formed DocBook"
+"$plimo" --help-command if if.1 2>/dev/null || fail "single man page"
+[ "$(head -n 3 if.1)" = ".SH 
+.TP
+.B if" ] || fail "single man page: $(head -n 3 if.1)"
+exit 0
