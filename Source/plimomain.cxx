@@ -7,7 +7,6 @@
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
-#include "System/plVersion.h"
 #include "Driver/plimo.h"
 #include "Driver/plimowizard.h"
 
