@@ -65,4 +65,13 @@ grep -qx REPORT_UNDEFINED_PROPERTIES plist || fail "property list: no global pro
 check "module list" "$(sed 1d mlist)" \
   "$(awk 'prev ~ /^-+$/ && length(prev) == 78 { on = ($0 == "Standard Plimo Modules") }
           on && /^  [^ ]+$/ { print substr($0, 3) } { prev = $0 }' mods)"
+# Every listed module has a brief line (see Modules/README.txt: internal
+# files begin with an empty line and stay out of the list).
+for m in $(sed 1d mlist); do
+  brief=$("$plimo" --help-module "$m" 2>/dev/null | sed -n 3p)
+  case $brief in
+    *[!\ ]*) ;;
+    *) fail "module $m has no brief line: see Modules/README.txt" ;;
+  esac
+done
 exit 0
