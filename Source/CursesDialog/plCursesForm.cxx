@@ -1,0 +1,85 @@
+#include "CursesDialog/plCursesForm.h"
+
+#include "CursesDialog/plCursesStandardIncludes.h"
+
+plCursesForm* plCursesForm::CurrentForm = nullptr;
+bool plCursesForm::Debug = false;
+std::ofstream plCursesForm::DebugFile;
+
+plCursesForm::plCursesForm()
+  : FormHandle(nullptr)
+{
+}
+
+plCursesForm::~plCursesForm()
+{
+  this->FreeForm();
+}
+
+void plCursesForm::AddError(const char*, const char*)
+{
+}
+
+void plCursesForm::FreeForm()
+{
+  if (this->FormHandle) {
+    unpost_form(this->FormHandle);
+    free_form(this->FormHandle);
+    this->FormHandle = nullptr;
+  }
+}
+
+void plCursesForm::DebugStart()
+{
+  plCursesForm::Debug = true;
+  plCursesForm::DebugFile.open("tplimolog.txt",
+                               std::ios::out | std::ios::trunc);
+}
+
+void plCursesForm::DebugEnd()
+{
+  if (!plCursesForm::Debug) {
+    return;
+  }
+  plCursesForm::Debug = false;
+  plCursesForm::DebugFile.close();
+}
+
+void plCursesForm::LogMessage(const char* msg)
+{
+  if (!plCursesForm::Debug) {
+    return;
+  }
+  plCursesForm::DebugFile << msg << std::endl;
+}
+
+int plCursesForm::ReadKey()
+{
+  int key = getch();
+  while (key == KEY_RESIZE) {
+    RedrawCurrentForm();
+    key = getch();
+  }
+  return key;
+}
+
+// Runs while the program waits for a key, never inside a form operation:
+// curses has already taken the new size when it reports the change.
+void plCursesForm::RedrawCurrentForm()
+{
+  plCursesForm* form = plCursesForm::CurrentForm;
+  if (!form) {
+    return;
+  }
+  endwin();
+  initscr(); // returns the existing screen
+  noecho();
+  cbreak();
+  keypad(stdscr, TRUE);
+  refresh();
+  int x = 0;
+  int y = 0;
+  getmaxyx(stdscr, y, x);
+  form->Render(1, 1, x, y);
+  form->UpdateStatusBar();
+}
