@@ -2,6 +2,8 @@
 
 #include "CursesDialog/plCursesStandardIncludes.h"
 
+#include <cerrno>
+
 plCursesForm* plCursesForm::CurrentForm = nullptr;
 bool plCursesForm::Debug = false;
 std::ofstream plCursesForm::DebugFile;
@@ -55,12 +57,15 @@ void plCursesForm::LogMessage(const char* msg)
 
 int plCursesForm::ReadKey()
 {
-  int key = getch();
-  while (key == KEY_RESIZE) {
-    RedrawCurrentForm();
-    key = getch();
+  for (;;) {
+    errno = 0;
+    int key = getch();
+    if (key == KEY_RESIZE) {
+      RedrawCurrentForm();
+    } else if (key != ERR || errno != EINTR) {
+      return key;
+    }
   }
-  return key;
 }
 
 // Runs while the program waits for a key, never inside a form operation:

@@ -35,7 +35,7 @@ public:
 
   // Reads one key, blocking.  A change of the window size is no key: the
   // current form is laid out and drawn again at the new size and the read
-  // goes on.
+  // goes on.  ERR when the input has ended; every key loop then returns.
   static int ReadKey();
 
   // The form shown at the moment, which a window-size change redraws;

@@ -132,7 +132,7 @@ void plCursesLongMessageForm::HandleInput()
     snprintf(debugMessage, sizeof(debugMessage),
              "Message widget handling input, key: %d", key);
     plCursesForm::LogMessage(debugMessage);
-    if (key == 'o' || key == 'e') {
+    if (key == 'o' || key == 'e' || key == ERR) {
       return;
     }
     if (this->FormHandle) {

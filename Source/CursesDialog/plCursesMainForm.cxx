@@ -426,6 +426,8 @@ void plCursesMainForm::UpdateStatusBar(const char* message)
   std::string bar;
   if (message) {
     bar = message;
+  } else if (!hasLabel) {
+    // No row on the screen (6 or 7 rows): an empty status line.
   } else if (name.size() < size) {
     bar = name + ": " + help;
   } else {

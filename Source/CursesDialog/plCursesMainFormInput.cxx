@@ -42,6 +42,9 @@ void plCursesMainForm::HandleInput()
 
     int key = plCursesForm::ReadKey();
     getmaxyx(stdscr, y, x);
+    if (key == ERR) {
+      return; // the input has ended
+    }
     if (this->ScreenTooSmall(x, y)) {
       if (key == 'q') {
         return;
@@ -60,6 +63,9 @@ void plCursesMainForm::HandleInput()
       this->HandleSearchKey(key, x);
     } else if (plCursesWidget* cw = this->WidgetAt(this->CurrentIndex())) {
       handled = cw->HandleInput(key, this, stdscr);
+      if (key == ERR) {
+        return;
+      }
       if (handled) {
         this->CanGenerate = false;
         this->UpdateStatusBar();

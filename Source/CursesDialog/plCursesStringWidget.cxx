@@ -124,6 +124,11 @@ bool plCursesStringWidget::HandleInput(int& key, plCursesMainForm* fm,
     int x = 0;
     int y = 0;
     getmaxyx(stdscr, y, x);
+    if (key == ERR) {
+      // The input has ended; the main form ends too.
+      this->Editing = false;
+      return false;
+    }
     if (x < MinWidth || y < MinHeight) {
       // Editing waits for a screen large enough; only "q" gets through.
       if (key == 'q') {

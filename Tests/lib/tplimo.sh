@@ -140,3 +140,10 @@ tp_wait_pass() {
   done
   echo timeout
 }
+
+# The text of rows FROM to TO of a message screen, its lines joined by
+# blanks (the field wraps long lines at blanks).
+tp_text() {
+  tp_screen | sed -n "$(($1 + 1)),$(($2 + 1))p" | sed 's/^ //' | tr '\n' ' ' |
+    sed 's/  */ /g; s/ $//'
+}
