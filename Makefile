@@ -104,8 +104,9 @@ $(BUILD)/helpers/%: Tests/helpers/%.cxx $(CORE_LIB)
 $(UNIT_OBJS): CPPFLAGS += -DPLIMO_TEST_HELPER_DIR='"$(TOP)/$(BUILD)/helpers"' \
                           -DPLIMO_TEST_SOURCE_DIR='"$(TOP)/Tests"'
 
-# The packager's classes are tested in the same binary.
-UNIT_LINK_OBJS := $(UNIT_OBJS) $(call obj,$(KESTO_SRCS))
+# The packager's and the cache editor's classes are tested in the same
+# binary.
+UNIT_LINK_OBJS := $(UNIT_OBJS) $(call obj,$(KESTO_SRCS) $(CURSES_SRCS))
 
 $(UNITTESTS): $(UNIT_LINK_OBJS) $(CORE_LIB) | $(HELPERS)
 	$(CXX) $(LDFLAGS) -o $@ $(UNIT_LINK_OBJS) $(CORE_LIB) -lgtest -lgtest_main -pthread $(LDLIBS)
