@@ -1,6 +1,7 @@
 #include "CursesDialog/plCursesForm.h"
 
 #include "CursesDialog/plCursesStandardIncludes.h"
+#include "System/plVersion.h"
 
 #include <cerrno>
 
@@ -28,6 +29,24 @@ void plCursesForm::FreeForm()
     unpost_form(this->FormHandle);
     free_form(this->FormHandle);
     this->FormHandle = nullptr;
+  }
+}
+
+void plCursesForm::PrintStatusLines(int row, std::string text, int width)
+{
+  std::size_t size = static_cast<std::size_t>(width);
+  text.resize(size, ' ');
+  std::string version = "Plimo Version " + plVersion::GetPlimoVersion();
+  if (version.size() < size) {
+    version.insert(0, size - version.size(), ' ');
+  }
+  // Printed as they are, never as a format.
+  attron(A_STANDOUT);
+  mvaddstr(row, 0, text.c_str());
+  attroff(A_STANDOUT);
+  mvaddstr(row + 1, 0, version.c_str());
+  if (this->FormHandle) {
+    pos_form_cursor(this->FormHandle);
   }
 }
 

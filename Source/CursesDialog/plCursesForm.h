@@ -2,6 +2,7 @@
 #define plCursesForm_h
 
 #include <fstream>
+#include <string>
 
 typedef struct formnode FORM;
 
@@ -47,6 +48,10 @@ public:
 protected:
   // Unposts and frees the curses form; nothing when there is none.
   void FreeForm();
+  // Prints the text, cut or padded to the width, in the standout attribute
+  // at the row, the version right-aligned in the width on the row below,
+  // and puts the cursor back into the form.
+  void PrintStatusLines(int row, std::string text, int width);
 
   FORM* FormHandle;
 

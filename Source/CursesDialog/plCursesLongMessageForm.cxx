@@ -1,7 +1,6 @@
 #include "CursesDialog/plCursesLongMessageForm.h"
 
 #include "CursesDialog/plCursesStandardIncludes.h"
-#include "System/plVersion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -46,21 +45,8 @@ void plCursesLongMessageForm::UpdateStatusBar()
   getmaxyx(stdscr, y, x);
   int size = std::min(x, MaxStatusWidth);
 
-  std::string bar = this->Heading.substr(0, MaxStatusWidth - 1);
-  bar.resize(static_cast<std::size_t>(size), ' ');
-
-  std::string version = "Plimo Version " + plVersion::GetPlimoVersion();
-  if (static_cast<int>(version.size()) < size) {
-    version.insert(0, static_cast<std::size_t>(size) - version.size(), ' ');
-  }
-
-  attron(A_STANDOUT);
-  mvaddstr(y - 4, 0, bar.c_str());
-  attroff(A_STANDOUT);
-  mvaddstr(y - 3, 0, version.c_str());
-  if (this->FormHandle) {
-    pos_form_cursor(this->FormHandle);
-  }
+  this->PrintStatusLines(y - 4, this->Heading.substr(0, MaxStatusWidth - 1),
+                         size);
 }
 
 void plCursesLongMessageForm::PrintKeys()

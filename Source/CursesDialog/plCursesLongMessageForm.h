@@ -27,7 +27,7 @@ public:
   const std::string& GetMessageText() const { return this->MessageText; }
 
   // The text shown at most; the rest is cut.
-  static const std::size_t MaxShownText = 60000;
+  static constexpr std::size_t MaxShownText = 60000;
 
 private:
   void TypeText();

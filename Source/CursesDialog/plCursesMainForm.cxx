@@ -8,7 +8,6 @@
 #include "CursesDialog/plCursesStringWidget.h"
 #include "Driver/plimo.h"
 #include "System/plSystemTools.h"
-#include "System/plVersion.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -433,20 +432,7 @@ void plCursesMainForm::UpdateStatusBar(const char* message)
   } else {
     bar = name;
   }
-  bar.resize(size, ' ');
-
-  std::string version = "Plimo Version " + plVersion::GetPlimoVersion();
-  if (version.size() < size) {
-    version.insert(0, size - version.size(), ' ');
-  }
-
-  attron(A_STANDOUT);
-  mvaddstr(y - 5, 0, bar.c_str());
-  attroff(A_STANDOUT);
-  mvaddstr(y - 4, 0, version.c_str());
-  if (this->FormHandle) {
-    pos_form_cursor(this->FormHandle);
-  }
+  this->PrintStatusLines(y - 5, bar, static_cast<int>(size));
 }
 
 void plCursesMainForm::PrintKeys(int process)

@@ -74,8 +74,8 @@ public:
   static const char* s_ConstHelpMessage;
 
   // The smallest screen the form draws on.
-  static const int MinWidth = 65;
-  static const int MinHeight = 6;
+  static constexpr int MinWidth = 65;
+  static constexpr int MinHeight = 6;
 
 private:
   bool ScreenTooSmall(int x, int y) const;
