@@ -124,6 +124,13 @@ protected:
   plKestoLog* LogSink;     // not owned
   plMakefile* OptionStore; // not owned
 
+  // Runs the build tree's install script for one component in a nested
+  // driver; appends the absolute destinations it reports.
+  int InstallPlimoComponent(const std::string& buildDir,
+                            const std::string& component, bool byComponent,
+                            bool destDirMode, const std::string& root,
+                            const char* config, std::string& absoluteFiles);
+
 private:
   void AssignFilesToComponents();
   int CopyPackagesOut();
@@ -141,10 +148,7 @@ private:
                           std::string& absoluteFiles);
   int RunPreinstall(const std::string& buildDir, const std::string& project,
                     const char* config);
-  int InstallPlimoComponent(const std::string& buildDir,
-                            const std::string& component, bool byComponent,
-                            bool destDirMode, const std::string& root,
-                            const char* config, std::string& absoluteFiles);
+
 };
 
 // The progress callback of the nested drivers of a staging install; the
