@@ -3,6 +3,7 @@
 // replaced by a fake that stages each component into its own directory, as
 // the install scripts of a component install do.
 #include "Kesto/plKestoLog.h"
+#include "Kesto/plKestoSTGZGenerator.h"
 #include "Kesto/plKestoTGZGenerator.h"
 
 #include "MakefileTestCommand.h"
@@ -10,9 +11,12 @@
 #include <algorithm>
 #include <sstream>
 
+#include <sys/stat.h>
+
 namespace {
 
-class StagingTGZ : public plKestoTGZGenerator
+template <class Base>
+class Staging : public Base
 {
 public:
   std::vector<std::string> Components;
@@ -33,6 +37,7 @@ public:
     return this->PackageFilePaths;
   }
 };
+typedef Staging<plKestoTGZGenerator> StagingTGZ;
 
 class KestoArchiveComponentsTest : public MakefileTest
 {
@@ -148,6 +153,24 @@ TEST_F(KestoArchiveComponentsTest, AllGroupsInOneWithoutGroupsPerComponent)
   EXPECT_EQ(this->Package({ "b", "a" }),
             "demo-1.0-a.tar.gz: share/a.txt\n"
             "demo-1.0-b.tar.gz: share/b.txt\n");
+}
+
+TEST_F(KestoArchiveComponentsTest, EverySelfExtractingFileIsExecutable)
+{
+  plsys::SystemTools::MakeDirectory((this->Dir + "/Modules").c_str());
+  this->Write("Modules/Kesto.STGZ_Header.sh.in", "#!/bin/sh\nexit 0\n");
+  this->Define("KESTO_ARCHIVE_COMPONENT_INSTALL", "ON");
+  Staging<plKestoSTGZGenerator> gen;
+  gen.SetLogger(&this->Log);
+  gen.Components = { "a", "b" };
+  ASSERT_EQ(gen.Initialize("STGZ", this->MF), 1) << this->Err.str();
+  ASSERT_EQ(gen.DoPackage(), 1) << this->Err.str();
+  ASSERT_EQ(gen.GetPackageFilePaths().size(), 2u);
+  for (std::string const& path : gen.GetPackageFilePaths()) {
+    struct stat st;
+    ASSERT_EQ(stat(path.c_str(), &st), 0) << path;
+    EXPECT_EQ(st.st_mode & 07777, 0755u) << path;
+  }
 }
 
 } // namespace
