@@ -1,6 +1,7 @@
 #include "Model/plTarget.h"
 
 #include "Driver/plimo.h"
+#include "Generators/plComputeLinkInformation.h"
 #include "Language/plMakefile.h"
 #include "Language/plPolicies.h"
 #include "Model/plTargetInternals.h"
@@ -13,6 +14,11 @@
 #include <sstream>
 
 namespace {
+
+void DeleteLinkInformation(plComputeLinkInformation* info)
+{
+  delete info;
+}
 
 std::string ConfigKey(const char* config)
 {
@@ -197,9 +203,12 @@ plComputeLinkInformation* plTarget::GetLinkInformation(const char* config)
   std::string key = config ? config : "";
   auto i = this->LinkInformation.Records.find(key);
   if (i == this->LinkInformation.Records.end()) {
-    // pending: plComputeLinkInformation with the link analysis; it creates
-    // and computes the record here and stores null when Compute fails.
-    plTargetLinkInformationMap::Record info(nullptr, nullptr);
+    // A failure is kept as null, so it is not tried again.
+    plTargetLinkInformationMap::Record info(
+      new plComputeLinkInformation(this, config), DeleteLinkInformation);
+    if (!info->Compute()) {
+      info.reset();
+    }
     i = this->LinkInformation.Records.emplace(key, std::move(info)).first;
   }
   return i->second.get();

@@ -24,6 +24,7 @@ Driver Model/plTarget.h
 Driver Model/plTest.h
 Model Generators/plGlobalGenerator.h
 Model Generators/plLocalGenerator.h
+Model Generators/plComputeLinkInformation.h
 Driver Commands/plCommands.h
 Driver Commands/plBootstrapCommands.h
 Driver Generators/plGlobalGenerator.h
