@@ -42,6 +42,7 @@ tp_wait 1 " EMPTY CACHE"
 check "placeholder" " EMPTY CACHE" "$(tp_screen | sed -n 2,18p | sed '/^ *$/d')"
 check "placeholder status" "EMPTY CACHE:" "$(tp_row 19)"
 tp_keys d Down Enter /
+tp_wait_status "Search:"
 tp_keys -l E
 tp_keys Enter
 tp_wait_status "EMPTY CACHE:"

@@ -48,13 +48,13 @@ tp_wait_status "USE_BAR: Use bar"
 check "kept after a row key" " GREETING                         hello!?" "$(tp_row 2)"
 
 # At the first column Backspace and Delete do nothing.
-tp_keys Up Enter BSpace DC Enter
-tp_wait 21 "Press [c] to configure"
+tp_keys Up Enter BSpace DC Enter Up
+tp_wait_status "DATA_DIR: Data directory"
 check "backspace at column 0" " GREETING                         hello!?" "$(tp_row 2)"
 
 # Tab on a path row: the first directory with the prefix, then the next,
 # then the first again; files are not offered.
-tp_keys Up Enter C-k
+tp_keys Enter C-k
 tp_keys -l "$WORK/comp/al"
 tp_keys Tab
 tp_wait - "$WORK/comp/alp"

@@ -19,16 +19,14 @@ check "keys" "Press [c] to configure
 Press [h] for help         Press [q] to quit without generating
 Press [t] to toggle advanced mode (Currently Off)" "$(tp_screen | sed -n 28,30p)"
 
-# Narrower than at the start: too small; keys other than "q" are dropped.
+# Narrower than at the start: too small.
 resize 70 30
 tp_wait 0 "Window is too small. A size of at least 80x6 is required."
 [ -z "$(tp_screen | sed -n 2,30p | tr -d ' \n')" ] || fail "more than the message: $(tp_screen)"
-tp_keys t Down
 resize 80 24
 tp_wait_status "DATA_DIR: Data directory"
 tp_keys Down
 tp_wait_status "GREETING: The greeting"
-check "t was dropped" "Press [t] to toggle advanced mode (Currently Off)" "$(tp_row 23)"
 
 # Editing, then too few rows, then back: the redraw ended edit mode.
 tp_keys Enter
@@ -66,6 +64,7 @@ check "rows kept" " USE_BAR                          OFF" "$(tp_row 4)"
 tp_keys h
 tp_wait 22 "Press [e] to exit help"
 tp_keys Down Down
+tp_wait 1 " Current option is: DATA_DIR"
 resize 100 30
 tp_wait 28 "Press [e] to exit help"
 check "help laid out again" " Welcome to tplimo, curses based user interface for Plimo." "$(tp_row 1)"
@@ -73,9 +72,12 @@ check "help title row" "Help." "$(tp_row 26)"
 tp_keys e
 tp_wait 25 "DATA_DIR: Data directory"
 
-# "q" quits on a screen that is too small.
+# On a screen that is too small every key but "q" is dropped: neither the
+# toggle nor the configure happens, and "q" quits.
 resize 64 30
 tp_wait 0 "Window is too small. A size of at least 80x6 is required."
-tp_keys q
+tp_keys Down Down Down Enter c q
 check "exit status" 0 "$(tp_wait_exit)"
+grep -qx 'USE_BAR:BOOL=OFF' "$WORK/build/PlimoCache.txt" || fail "USE_BAR changed"
+grep -q 'MODIFIED' "$WORK/build/PlimoCache.txt" && fail "an entry was modified"
 exit 0
