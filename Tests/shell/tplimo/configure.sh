@@ -43,11 +43,14 @@ pass_clean() {
     *) fail "the pass did not end" ;;
   esac
 }
-goto_row() { # moves down to the row of the name
+goto_row() { # moves down to the row of the name, one row at a time
   i=0
   while [ $i -lt 40 ]; do
-    case $(tp_row 19) in "$1:"*) return 0 ;; esac
-    tp_keys Down; sleep 0.05; i=$((i + 1))
+    now=$(tp_row 19)
+    case $now in "$1:"*) return 0 ;; esac
+    tp_keys Down
+    tp_wait_change 19 "$now" >/dev/null
+    i=$((i + 1))
   done
   fail "no row $1"
 }
