@@ -49,7 +49,7 @@ goto_row() { # moves down to the row of the name, one row at a time
     now=$(tp_row 19)
     case $now in "$1:"*) return 0 ;; esac
     tp_keys Down
-    tp_wait_change 19 "$now" >/dev/null
+    tp_wait_change 19 "$now"
     i=$((i + 1))
   done
   fail "no row $1"
