@@ -7,6 +7,7 @@
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
+#include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
 #include <memory>
@@ -152,14 +153,41 @@ int plKestoGenerator::RunPreinstall(const std::string& buildDir,
     return 0;
   }
   plSystemTools::s_ForceUnixPaths = gg->GetForceUnixPaths();
-  // pending: the preinstall build through the generator's
-  // GetPreinstallTargetName, FindMakeProgram and GenerateBuildCommand, with
-  // the generation framework; until then the driver makes no generator.
-  (void)buildDir;
-  (void)config;
-  plKestoLogger(MSG_ERROR,
-                "Cannot find a make program for the preinstall target of: "
-                  << project);
+  const char* target = gg->GetPreinstallTargetName();
+  if (!target) {
+    return 1;
+  }
+  gg->FindMakeProgram(this->OptionStore);
+  const char* make = this->OptionStore->GetDefinition("PLIMO_MAKE_PROGRAM");
+  if (plSystemTools::IsOff(make)) {
+    plKestoLogger(MSG_ERROR,
+                  "Cannot find a make program for the preinstall target of: "
+                    << project);
+    return 0;
+  }
+  std::string command = gg->GenerateBuildCommand(
+    make, project.c_str(), nullptr, target, config, false, false);
+  plKestoLogger(MSG_DEBUG, "- Install command: " << command);
+  plKestoLogger(MSG_OUTPUT, "- Run preinstall target for: " << project);
+  std::string output;
+  int retVal = 1;
+  bool ran = plSystemTools::RunSingleCommand(command.c_str(), &output, &retVal,
+                                             buildDir.c_str(),
+                                             this->VerboseChildOutput, 0);
+  if (ran && retVal == 0) {
+    return 1;
+  }
+  std::string logFile =
+    this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY");
+  logFile += "/PreinstallOutput.log";
+  plGeneratedFileStream log(logFile.c_str());
+  log << "# Run command: " << command << std::endl
+      << "# Directory: " << buildDir << std::endl
+      << "# Output:" << std::endl
+      << output << std::endl;
+  plKestoLogger(MSG_ERROR, "Problem running install command: "
+                  << command << "\nPlease check " << logFile
+                  << " for errors");
   return 0;
 }
 

@@ -4,16 +4,9 @@
 K=$PLIMO_BIN/kesto
 fail() { echo "FAIL: $*"; exit 1; }
 
-# A module root: the project's Modules directory, with stand-ins for the two
-# platform scripts where the project has none yet.  Sets PLIMO_ROOT.
+# The project's own module directory.  Sets PLIMO_ROOT.
 kesto_root() {
-  top=$(cd "$SRC/../.." && pwd)
-  mkdir -p "$WORK/root"
-  cp -R "$top/Modules" "$WORK/root/"
-  for f in "$top"/Tests/lib/kesto-platform/*.plimo; do
-    [ -f "$WORK/root/Modules/${f##*/}" ] || cp "$f" "$WORK/root/Modules/"
-  done
-  PLIMO_ROOT=$WORK/root
+  PLIMO_ROOT=$(cd "$SRC/../.." && pwd)
   export PLIMO_ROOT
 }
 

@@ -64,9 +64,9 @@ B 4 @
 tail -n +4 pkg/demo-1.0.sh | gzip -dc | tar -tf - | grep -q '^bin/tool$' || fail "archive after own header"
 
 # No template anywhere: initialisation fails.
-mkdir empty-root empty-root/Modules
-cp root/Modules/Plimo.plimo root/Modules/PlimoDetermineSystem.plimo \
-   root/Modules/PlimoSystemSpecificInformation.plimo empty-root/Modules/
+mkdir empty-root
+cp -R "$PLIMO_ROOT/Modules" empty-root/
+rm empty-root/Modules/Kesto.STGZ_Header.sh.in
 cp -R root/Modules/Platform root/Modules/PlimoFindTool.plimo empty-root/Modules/
 PLIMO_ROOT=$WORK/empty-root kesto_run --config nolicense.plimo -G STGZ
 [ "$rc" = 1 ] || fail "no template: exit $rc"
