@@ -5,7 +5,9 @@
 #include "Language/plMakefile.h"
 #include "Driver/plProperty.h"
 #include "Driver/plPropertyMap.h"
+#include "Model/plCustomCommandLines.h"
 #include "Model/plSourceFile.h"
+#include "Model/plTarget.h"
 #include "System/plSystemTools.h"
 #include "System/plVersion.h"
 #include "Driver/plimo.h"
@@ -139,6 +141,13 @@ std::vector<std::string> CommandLine(plMakefile* mf, const char* command,
   return line;
 }
 
+plCustomCommandLine CommandLineOf(std::vector<std::string> const& words)
+{
+  plCustomCommandLine line;
+  line.insert(line.end(), words.begin(), words.end());
+  return line;
+}
+
 } // namespace
 
 extern "C" {
@@ -205,17 +214,15 @@ static void plAddCustomCommand(void* mf, const char* source,
   std::vector<std::string> line = CommandLine(m, command, numArgs, args);
   std::vector<std::string> deps = ExpandedList(m, numDepends, depends);
   std::vector<std::string> outs = ExpandedList(m, numOutputs, outputs);
-  // pending: plMakefile::AddCustomCommandOldStyle -- (target, outs, deps,
-  // source, the one command line, no comment)
-  (void)source;
-  (void)target;
+  plCustomCommandLines commandLines;
+  commandLines.push_back(CommandLineOf(line));
+  m->AddCustomCommandOldStyle(target, outs, deps, source, commandLines,
+                              nullptr);
 }
 
 static void plAddDefineFlag(void* mf, const char* definition)
 {
-  // pending: plMakefile::AddDefineFlag -- Dir(mf)->AddDefineFlag(definition)
-  (void)mf;
-  (void)definition;
+  Dir(mf)->AddDefineFlag(definition);
 }
 
 static void plAddDefinition(void* mf, const char* name, const char* value)
@@ -227,12 +234,10 @@ static void plAddExecutable(void* mf, const char* exename, int numSrcs,
                             const char** srcs, int win32)
 {
   std::vector<std::string> sources = TextList(numSrcs, srcs);
-  // pending: plMakefile::AddExecutable, plTarget::SetProperty --
-  // AddExecutable(exename, sources, false); with win32 the target's
-  // "WIN32_EXECUTABLE" becomes "ON"
-  (void)mf;
-  (void)exename;
-  (void)win32;
+  plTarget* tg = Dir(mf)->AddExecutable(exename, sources);
+  if (win32) {
+    tg->SetProperty("WIN32_EXECUTABLE", "ON");
+  }
 }
 
 static void plAddLibrary(void* mf, const char* libname, int shared,
@@ -241,20 +246,13 @@ static void plAddLibrary(void* mf, const char* libname, int shared,
   std::vector<std::string> sources = TextList(numSrcs, srcs);
   plTarget::TargetType type =
     shared ? plTarget::SHARED_LIBRARY : plTarget::STATIC_LIBRARY;
-  // pending: plMakefile::AddLibrary -- AddLibrary(libname, type, sources,
-  // false)
-  (void)mf;
-  (void)libname;
-  (void)type;
+  Dir(mf)->AddLibrary(libname, type, sources);
 }
 
 static void plAddLinkDirectoryForTarget(void* mf, const char* tgt,
                                         const char* d)
 {
-  // pending: plMakefile::AddLinkDirectoryForTarget -- (tgt, d)
-  (void)mf;
-  (void)tgt;
-  (void)d;
+  Dir(mf)->AddLinkDirectoryForTarget(tgt, d);
 }
 
 static void plAddLinkLibraryForTarget(void* mf, const char* tgt,
@@ -263,11 +261,8 @@ static void plAddLinkLibraryForTarget(void* mf, const char* tgt,
   if (libtype < PL_LIBRARY_GENERAL || libtype > PL_LIBRARY_OPTIMIZED) {
     return;
   }
-  // pending: plMakefile::AddLinkLibraryForTarget -- (tgt, libname,
-  // plTarget::LinkLibraryType(libtype))
-  (void)mf;
-  (void)tgt;
-  (void)libname;
+  Dir(mf)->AddLinkLibraryForTarget(tgt, libname,
+                                   plTarget::LinkLibraryType(libtype));
 }
 
 static void plAddUtilityCommand(void* mf, const char* utilityName,
@@ -284,11 +279,9 @@ static void plAddUtilityCommand(void* mf, const char* utilityName,
     line.push_back(expanded);
   }
   std::vector<std::string> deps = ExpandedList(m, numDepends, depends);
-  // pending: plMakefile::AddUtilityCommand -- (utilityName, all == 0, no
-  // working directory, deps, the one command line, old-style escaping, no
-  // comment)
-  (void)utilityName;
-  (void)all;
+  plCustomCommandLines commandLines;
+  commandLines.push_back(CommandLineOf(line));
+  m->AddUtilityCommand(utilityName, all == 0, nullptr, deps, commandLines);
 }
 
 static int plCommandExists(void* mf, const char* name)
@@ -316,11 +309,9 @@ static void plExpandSourceListArguments(void* mf, int argc, const char** argv,
                                         int* resArgc, char*** resArgv,
                                         unsigned int startArgumentIndex)
 {
-  // pending: plMakefile::ExpandSourceListArguments -- it copies every
-  // argument unchanged and ignores the start index, as done here.
-  (void)mf;
-  (void)startArgumentIndex;
-  std::vector<std::string> result = TextList(argc, argv);
+  std::vector<std::string> result;
+  Dir(mf)->ExpandSourceListArguments(TextList(argc, argv), result,
+                                     startArgumentIndex);
   *resArgc = static_cast<int>(result.size());
   *resArgv = nullptr;
   if (result.empty()) {
@@ -414,13 +405,18 @@ static void* plAddSource(void* mf, void* arg)
   if (osf->FullPath.empty()) {
     return nullptr;
   }
-  // pending: plMakefile::GetOrCreateSource, plSourceFile::GetProperties,
-  // plSourceFile::AddDepend -- the source file of osf->FullPath (not
-  // generated) takes osf->Properties whole (with its driver link) and each
-  // of osf->Depends; then a new bound handle with osf's FullPath and
-  // SourceName goes to plCPluginAPISourceFiles.Set and is returned.
-  (void)mf;
-  return nullptr;
+  // The directory's source file takes over the description.
+  plSourceFile* rsf = Dir(mf)->GetOrCreateSource(osf->FullPath.c_str());
+  rsf->GetProperties() = osf->Properties;
+  for (std::string const& d : osf->Depends) {
+    rsf->AddDepend(d.c_str());
+  }
+  plCPluginAPISourceFile* sf = new plCPluginAPISourceFile;
+  sf->SourceFile = rsf;
+  sf->FullPath = osf->FullPath;
+  sf->SourceName = osf->SourceName;
+  plCPluginAPISourceFiles.Set(sf);
+  return sf;
 }
 
 static void* plCreateSourceFile(void)
@@ -445,11 +441,7 @@ static void plDestroySourceFile(void* arg)
 
 static void* plGetSource(void* mf, const char* name)
 {
-  // pending: plMakefile::GetSource -- the directory's source file of that
-  // name; null when it has none.
-  plSourceFile* rsf = nullptr;
-  (void)mf;
-  (void)name;
+  plSourceFile* rsf = Dir(mf)->GetSource(name);
   if (!rsf) {
     return nullptr;
   }
@@ -469,7 +461,7 @@ static void plSourceFileAddDepend(void* arg, const char* depend)
 {
   plCPluginAPISourceFile* sf = Handle(arg);
   if (sf->SourceFile) {
-    // pending: plSourceFile::AddDepend -- sf->SourceFile->AddDepend(depend)
+    sf->SourceFile->AddDepend(depend);
     return;
   }
   sf->Depends.push_back(depend);
@@ -479,8 +471,7 @@ static const char* plSourceFileGetProperty(void* arg, const char* prop)
 {
   plCPluginAPISourceFile* sf = Handle(arg);
   if (sf->SourceFile) {
-    // pending: plSourceFile::GetProperty -- sf->SourceFile->GetProperty(prop)
-    return nullptr;
+    return sf->SourceFile->GetProperty(prop);
   }
   if (prop && strcmp(prop, "LOCATION") == 0) {
     return sf->FullPath.c_str();
@@ -495,8 +486,7 @@ static int plSourceFileGetPropertyAsBool(void* arg, const char* prop)
 {
   plCPluginAPISourceFile* sf = Handle(arg);
   if (sf->SourceFile) {
-    // pending: plSourceFile::GetPropertyAsBool -- of sf->SourceFile
-    return 0;
+    return sf->SourceFile->GetPropertyAsBool(prop) ? 1 : 0;
   }
   return plSystemTools::IsOn(plSourceFileGetProperty(arg, prop)) ? 1 : 0;
 }
@@ -589,8 +579,7 @@ static void plSourceFileSetProperty(void* arg, const char* prop,
 {
   plCPluginAPISourceFile* sf = Handle(arg);
   if (sf->SourceFile) {
-    // pending: plSourceFile::SetProperty -- sf->SourceFile->SetProperty(
-    // prop, value), where a null value removes
+    sf->SourceFile->SetProperty(prop, value);
     return;
   }
   if (!prop) {
@@ -643,11 +632,10 @@ static void plAddCustomCommandToOutput(void* mf, const char* output,
   plMakefile* m = Dir(mf);
   std::vector<std::string> line = CommandLine(m, command, numArgs, args);
   std::vector<std::string> deps = ExpandedList(m, numDepends, depends);
-  // pending: plMakefile::AddCustomCommandToOutput -- (output, deps,
-  // main_dependency, the one command line, no comment, no working
-  // directory, no replacing, old-style escaping)
-  (void)output;
-  (void)main_dependency;
+  plCustomCommandLines commandLines;
+  commandLines.push_back(CommandLineOf(line));
+  m->AddCustomCommandToOutput(output, deps, main_dependency, commandLines,
+                              nullptr, nullptr);
 }
 
 static void plAddCustomCommandToTarget(void* mf, const char* target,
@@ -659,11 +647,12 @@ static void plAddCustomCommandToTarget(void* mf, const char* target,
   int stage = commandType == PL_PRE_BUILD || commandType == PL_PRE_LINK
     ? commandType
     : PL_POST_BUILD;
-  // pending: plMakefile::AddCustomCommandToTarget -- (target, no
-  // dependencies, the one command line, stage, no comment, no working
-  // directory, old-style escaping)
-  (void)target;
-  (void)stage;
+  plCustomCommandLines commandLines;
+  commandLines.push_back(CommandLineOf(line));
+  std::vector<std::string> noDepends;
+  m->AddCustomCommandToTarget(target, noDepends, commandLines,
+                              plTarget::CustomCommandType(stage), nullptr,
+                              nullptr);
 }
 
 static void plDisplayStatus(void* mf, const char* message)

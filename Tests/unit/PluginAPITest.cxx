@@ -2,6 +2,9 @@
 #include "MakefileTestCommand.h"
 
 #include "Commands/plPluginAPI.h"
+#include "Model/plCustomCommand.h"
+#include "Model/plSourceFile.h"
+#include "Model/plTarget.h"
 
 #include "ostra/SystemTools.h"
 
@@ -258,6 +261,93 @@ TEST_F(PluginAPITest, SetNameFindsTheFile)
               src + "/none\"\n\nTried extensions .c .cxx .h");
   EXPECT_TRUE(plSystemTools::GetErrorFlag());
   this->Api->plDestroySourceFile(sf);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PluginAPITest, SourceHandlesBindToTheDirectory)
+{
+  std::string path = this->Write("gen.c", "");
+  void* osf = this->Api->plCreateNewSourceFile(this->MF);
+  this->Api->plSourceFileSetName2(osf, "gen", this->Dir.c_str(), "c", 0);
+  this->Api->plSourceFileSetProperty(osf, "COMPILE_FLAGS", "-O0");
+  this->Api->plSourceFileAddDepend(osf, "gen.h");
+  void* bound = this->Api->plAddSource(this->MF, osf);
+  this->Api->plDestroySourceFile(osf);
+  ASSERT_NE(bound, nullptr);
+
+  plSourceFile* sf = this->MF->GetSource(path.c_str());
+  ASSERT_NE(sf, nullptr);
+  EXPECT_STREQ(sf->GetProperty("COMPILE_FLAGS"), "-O0");
+  EXPECT_EQ(sf->GetDepends(), std::vector<std::string>{ "gen.h" });
+  // A bound handle reads and writes the directory's record.
+  EXPECT_EQ(this->Api->plGetSource(this->MF, path.c_str()), bound);
+  this->Api->plSourceFileSetProperty(bound, "GENERATED", "1");
+  EXPECT_EQ(this->Api->plSourceFileGetPropertyAsBool(bound, "GENERATED"), 1);
+  this->Api->plSourceFileSetProperty(bound, "COMPILE_FLAGS", nullptr);
+  EXPECT_EQ(sf->GetProperty("COMPILE_FLAGS"), nullptr);
+  this->Api->plSourceFileAddDepend(bound, "more.h");
+  EXPECT_EQ(sf->GetDepends().size(), 2u);
+  this->Api->plDestroySourceFile(bound);
+  EXPECT_STREQ(this->Api->plSourceFileGetFullPath(bound), path.c_str());
+}
+
+TEST_F(PluginAPITest, TargetsRulesAndSettings)
+{
+  const char* srcs[] = { "a.c" };
+  this->Api->plAddExecutable(this->MF, "tool", 1, srcs, 1);
+  this->Api->plAddLibrary(this->MF, "lib", 1, 1, srcs);
+  plTarget* tool = this->MF->FindTarget("tool");
+  plTarget* lib = this->MF->FindTarget("lib");
+  ASSERT_NE(tool, nullptr);
+  ASSERT_NE(lib, nullptr);
+  EXPECT_STREQ(tool->GetProperty("WIN32_EXECUTABLE"), "ON");
+  EXPECT_EQ(lib->GetType(), plTarget::SHARED_LIBRARY);
+
+  this->Api->plAddLinkLibraryForTarget(this->MF, "tool", "lib",
+                                       PL_LIBRARY_DEBUG);
+  this->Api->plAddLinkLibraryForTarget(this->MF, "tool", "bad", 7);
+  this->Api->plAddLinkDirectoryForTarget(this->MF, "tool", "/opt/lib");
+  EXPECT_EQ(tool->GetOriginalLinkLibraries(),
+            plTarget::LinkLibraryVectorType{
+              plTarget::LibraryID("lib", plTarget::DEBUG) });
+  EXPECT_EQ(tool->GetLinkDirectories(),
+            std::vector<std::string>{ "/opt/lib" });
+
+  this->Api->plAddDefineFlag(this->MF, "-DFOO");
+  EXPECT_STREQ(this->MF->GetProperty("COMPILE_DEFINITIONS"), "FOO");
+
+  const char* args[] = { "-o", "${OUT}" };
+  this->MF->AddDefinition("OUT", "out.txt");
+  this->Api->plAddCustomCommandToTarget(this->MF, "tool", "echo", 2, args,
+                                        PL_PRE_LINK);
+  ASSERT_EQ(tool->GetPreLinkCommands().size(), 1u);
+  plCustomCommandLine expected;
+  expected.push_back("echo");
+  expected.push_back("-o");
+  expected.push_back("out.txt");
+  EXPECT_EQ(tool->GetPreLinkCommands()[0].GetCommandLines()[0], expected);
+
+  std::string out = this->Dir + "/build/x.h";
+  this->Api->plAddCustomCommandToOutput(this->MF, out.c_str(), "gen", 0,
+                                        nullptr, nullptr, 0, nullptr);
+  plSourceFile* carrier = this->MF->GetSourceFileWithOutput("x.h");
+  ASSERT_NE(carrier, nullptr);
+  EXPECT_EQ(carrier->GetLocation().GetName(), std::string("x.h.rule"));
+
+  this->Api->plAddUtilityCommand(this->MF, "docs", "doxygen", "-q a", 0, 0,
+                                 nullptr);
+  plTarget* docs = this->MF->FindTarget("docs");
+  ASSERT_NE(docs, nullptr);
+  EXPECT_EQ(docs->GetType(), plTarget::UTILITY);
+  EXPECT_TRUE(docs->GetPropertyAsBool("EXCLUDE_FROM_ALL"));
+
+  const char* outs[] = { "stamp" };
+  this->Api->plAddCustomCommand(this->MF, "tool", "touch", 0, nullptr, 0,
+                                nullptr, 1, outs, "tool");
+  EXPECT_EQ(tool->GetPostBuildCommands().size(), 1u);
 }
 
 } // namespace
