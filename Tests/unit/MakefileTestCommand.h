@@ -23,6 +23,22 @@
 #include <string>
 #include <vector>
 
+// The text with every run of blanks and line breaks made one blank, so a
+// test can look for a sentence wherever the message wrapped it.
+inline std::string FlatMessage(std::string const& text)
+{
+  std::string flat;
+  for (char c : text) {
+    bool blank = c == ' ' || c == '\n';
+    if (!blank) {
+      flat += c;
+    } else if (!flat.empty() && flat.back() != ' ') {
+      flat += ' ';
+    }
+  }
+  return flat;
+}
+
 class TestCommand : public plCommand
 {
 public:
@@ -215,20 +231,9 @@ protected:
     return this->MF->ReadListFile(nullptr, path.c_str());
   }
 
-  // The text with every run of blanks and line breaks made one blank, so a
-  // test can look for a sentence wherever the message wrapped it.
   static std::string Flat(std::string const& text)
   {
-    std::string flat;
-    for (char c : text) {
-      bool blank = c == ' ' || c == '\n';
-      if (!blank) {
-        flat += c;
-      } else if (!flat.empty() && flat.back() != ' ') {
-        flat += ' ';
-      }
-    }
-    return flat;
+    return FlatMessage(text);
   }
 
   std::string AllMessages() const
