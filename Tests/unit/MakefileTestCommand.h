@@ -14,6 +14,7 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 #include "Driver/plimo.h"
+#include "Model/plCustomCommandLines.h"
 
 #include <gtest/gtest.h>
 
@@ -37,6 +38,16 @@ inline std::string FlatMessage(std::string const& text)
     }
   }
   return flat;
+}
+
+// One command line of the given words.
+inline plCustomCommandLines CommandLinesOf(std::vector<std::string> const& w)
+{
+  plCustomCommandLine line;
+  line.insert(line.end(), w.begin(), w.end());
+  plCustomCommandLines lines;
+  lines.push_back(line);
+  return lines;
 }
 
 class TestCommand : public plCommand

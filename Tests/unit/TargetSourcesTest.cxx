@@ -10,11 +10,7 @@ namespace {
 
 plCustomCommandLines Lines(std::vector<std::string> const& words)
 {
-  plCustomCommandLine line;
-  line.insert(line.end(), words.begin(), words.end());
-  plCustomCommandLines lines;
-  lines.push_back(line);
-  return lines;
+  return CommandLinesOf(words);
 }
 
 class TargetSourcesTest : public MakefileTest
