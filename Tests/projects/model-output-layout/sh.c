@@ -1,0 +1,4 @@
+int sh(void)
+{
+  return 2;
+}

@@ -1,0 +1,4 @@
+int st(void)
+{
+  return 1;
+}
