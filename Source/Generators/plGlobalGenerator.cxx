@@ -252,6 +252,27 @@ bool plGlobalGenerator::CheckTargets()
   return true;
 }
 
+bool plGlobalGenerator::CheckReservedTargetNames(
+  TargetMap const& globalTargets)
+{
+  // A project target would be replaced silently by the reserved one.
+  for (auto const& lg : this->LocalGenerators) {
+    plMakefile* mf = lg->GetMakefile();
+    for (auto const& entry : mf->GetTargets()) {
+      if (entry.second.GetType() != plTarget::GLOBAL_TARGET &&
+          globalTargets.count(entry.first)) {
+        std::string e = "The target \"" + entry.first +
+          "\" in source directory \"" + mf->GetCurrentDirectory() +
+          "\" has the name of a target that the build system creates; "
+          "choose another name.";
+        plSystemTools::Error(e.c_str());
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
 void plGlobalGenerator::CopyGlobalTargetsIntoDirectories(
   TargetMap const& globalTargets)
 {
@@ -274,6 +295,9 @@ void plGlobalGenerator::Generate()
   }
   TargetMap globalTargets;
   this->CreateDefaultGlobalTargets(&globalTargets);
+  if (!this->CheckReservedTargetNames(globalTargets)) {
+    return;
+  }
   this->CopyGlobalTargetsIntoDirectories(globalTargets);
 
   for (auto const& lg : this->LocalGenerators) {

@@ -87,8 +87,12 @@ protected:
     root = plsys::SystemTools::GetFilenamePath(root);
     this->Plimo->AddCacheEntry("PLIMO_ROOT", root.c_str(), "",
                                plCacheManager::INTERNAL);
-    this->Plimo->AddCacheEntry("PLIMO_COMMAND", "/p/bin/plimo", "",
-                               plCacheManager::INTERNAL);
+    // Empty companions beside the program, as the reserved targets name.
+    for (const char* program : { "plimo", "vardo", "kesto" }) {
+      this->Write(std::string("bin/") + program, "");
+    }
+    this->Plimo->AddCacheEntry("PLIMO_COMMAND", (this->Dir + "/bin/plimo").c_str(),
+                               "", plCacheManager::INTERNAL);
   }
   void TearDown() override
   {
@@ -142,13 +146,32 @@ protected:
   {
     this->Plimo->AddCommand(new TestCommand(name, std::move(body)));
   }
+  // Every message but the reminder of a top list file without
+  // plimo_minimum_required.
   std::string Errors() const
   {
     std::string all;
     for (std::string const& m : this->Messages) {
-      all += m + "\n";
+      if (m.find("No plimo_minimum_required command is present.") ==
+          std::string::npos) {
+        all += m + "\n";
+      }
     }
     return all;
+  }
+  // Runs of blanks and line breaks made one blank, for wrapped messages.
+  static std::string Flat(std::string const& text)
+  {
+    std::string flat;
+    for (char c : text) {
+      bool blank = c == ' ' || c == '\n';
+      if (!blank) {
+        flat += c;
+      } else if (!flat.empty() && flat.back() != ' ') {
+        flat += ' ';
+      }
+    }
+    return flat;
   }
   int Configure() { return this->Plimo->Configure(); }
   int Generate() { return this->Plimo->Generate(); }
