@@ -102,7 +102,8 @@ $(BUILD)/helpers/%: Tests/helpers/%.cxx $(CORE_LIB)
 	$(CXX) $(CPPFLAGS) -MF $(BUILD)/obj/Tests/helpers/$*.d -MT $@ $(CXXFLAGS) $(LDFLAGS) -o $@ $< $(CORE_LIB) $(LDLIBS)
 
 $(UNIT_OBJS): CPPFLAGS += -DPLIMO_TEST_HELPER_DIR='"$(TOP)/$(BUILD)/helpers"' \
-                          -DPLIMO_TEST_SOURCE_DIR='"$(TOP)/Tests"'
+                          -DPLIMO_TEST_SOURCE_DIR='"$(TOP)/Tests"' \
+                          -DPLIMO_TEST_BIN_DIR='"$(TOP)/$(BINDIR)"'
 
 # The packager's and the cache editor's classes are tested in the same
 # binary.
