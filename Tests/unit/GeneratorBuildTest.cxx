@@ -9,6 +9,10 @@ protected:
   void SetUp() override
   {
     GeneratorTree::SetUp();
+    // As the driver does, so that an outer make passes nothing down.
+    for (const char* var : { "MAKEFLAGS", "MFLAGS", "MAKELEVEL" }) {
+      plSystemTools::UnsetEnv(var);
+    }
     this->Write("b/Makefile", "all:\n\t@echo building all\n"
                               "err:\n\t@echo '#error in a header'\n"
                               "two:\n\t@echo failing; exit 2\n"
@@ -28,6 +32,7 @@ protected:
     EXPECT_EQ(plsys::SystemTools::GetCurrentWorkingDirectory(), this->Cwd);
     return rc;
   }
+  plSystemTools::SaveRestoreEnvironment Environment;
   std::string Make;
   std::string Cwd;
 };
