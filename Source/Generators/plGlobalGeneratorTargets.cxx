@@ -11,11 +11,205 @@
 
 namespace {
 
-plCustomCommandLines OneLine(plCustomCommandLine const& line)
+// Makes the reserved targets from the state of the top directory.
+class ReservedTargets
 {
-  plCustomCommandLines lines;
-  lines.push_back(line);
-  return lines;
+public:
+  ReservedTargets(plGlobalGenerator* gg, plGlobalGenerator::TargetMap* map)
+    : GG(gg)
+    , Map(map)
+    , Makefile(gg->GetLocalGenerators()[0]->GetMakefile())
+    , CfgDir(gg->GetPlimoCFGInitDirectory())
+    , RealConfigDir(CfgDir && *CfgDir && CfgDir[0] != '.')
+    , Command(Makefile->GetRequiredDefinition("PLIMO_COMMAND"))
+    , BinaryDir(Makefile->GetStartOutputDirectory())
+  {
+  }
+
+  void Package();
+  void PackageSource();
+  void Test();
+  void EditCache();
+  void RebuildCache();
+  void ListInstallComponents();
+  void Install();
+
+private:
+  void Add(const char* name, const char* message,
+           plCustomCommandLine const& line,
+           std::vector<std::string> const& depends = {},
+           const char* workingDir = nullptr)
+  {
+    plCustomCommandLines lines;
+    lines.push_back(line);
+    (*this->Map)[name] = this->GG->CreateGlobalTarget(name, message, &lines,
+                                                      depends, workingDir);
+  }
+  // The preinstall target, else "all" unless the variable turns it off.
+  std::vector<std::string> AllDepends(const char* skipVar) const
+  {
+    std::vector<std::string> depends;
+    if (const char* preinstall = this->GG->GetPreinstallTargetName()) {
+      depends.push_back(preinstall);
+    } else {
+      const char* noall = this->Makefile->GetDefinition(skipVar);
+      if (!noall || plSystemTools::IsOff(noall)) {
+        depends.push_back(this->GG->GetAllTargetName());
+      }
+    }
+    return depends;
+  }
+
+  plGlobalGenerator* GG;
+  plGlobalGenerator::TargetMap* Map;
+  plMakefile* Makefile;
+  const char* CfgDir;
+  bool RealConfigDir; // each configuration builds in a directory of its own
+  std::string Command;
+  std::string BinaryDir;
+};
+
+// The package targets run in the top binary directory.
+void ReservedTargets::Package()
+{
+  const char* kesto = this->GG->GetPlimoInstance()->GetKestoCommand();
+  std::string config = this->BinaryDir + "/KestoConfig.plimo";
+  if (!plsys::SystemTools::FileExists(config.c_str())) {
+    return;
+  }
+  plCustomCommandLine line;
+  line.push_back(kesto);
+  if (this->RealConfigDir) {
+    line.push_back("-C");
+    line.push_back(this->CfgDir);
+  }
+  line.push_back("--config");
+  line.push_back("./KestoConfig.plimo");
+  this->Add(this->GG->GetPackageTargetName(), "Run Kesto packaging tool...",
+            line, this->AllDepends("PLIMO_SKIP_PACKAGE_ALL_DEPENDENCY"),
+            this->BinaryDir.c_str());
+}
+
+void ReservedTargets::PackageSource()
+{
+  const char* name = this->GG->GetPackageSourceTargetName();
+  std::string config = this->BinaryDir + "/KestoSourceConfig.plimo";
+  if (!name || !plsys::SystemTools::FileExists(config.c_str())) {
+    return;
+  }
+  plCustomCommandLine line;
+  line.push_back(this->GG->GetPlimoInstance()->GetKestoCommand());
+  line.push_back("--config");
+  line.push_back("./KestoSourceConfig.plimo");
+  line.push_back(config);
+  this->Add(name, "Run Kesto packaging tool for source...", line, {},
+            this->BinaryDir.c_str());
+}
+
+void ReservedTargets::Test()
+{
+  if (!this->Makefile->IsOn("PLIMO_TESTING_ENABLED")) {
+    return;
+  }
+  plCustomCommandLine line;
+  line.push_back(this->GG->GetPlimoInstance()->GetVardoCommand());
+  line.push_back("--force-new-vardo-process");
+  if (this->RealConfigDir) {
+    line.push_back("-C");
+    line.push_back(this->CfgDir);
+  } else {
+    line.push_back("$(ARGS)");
+  }
+  this->Add(this->GG->GetTestTargetName(), "Running tests...", line);
+}
+
+void ReservedTargets::EditCache()
+{
+  const char* name = this->GG->GetEditCacheTargetName();
+  if (!name) {
+    return;
+  }
+  plCustomCommandLine line;
+  if (const char* edit = this->Makefile->GetDefinition("PLIMO_EDIT_COMMAND")) {
+    line.push_back(edit);
+    line.push_back("-H$(PLIMO_SOURCE_DIR)");
+    line.push_back("-B$(PLIMO_BINARY_DIR)");
+    this->Add(name, "Running Plimo cache editor...", line);
+  } else {
+    line.push_back(this->Command);
+    line.push_back("-i");
+    line.push_back(".");
+    this->Add(name, "Running interactive Plimo command-line interface...",
+              line);
+  }
+}
+
+void ReservedTargets::RebuildCache()
+{
+  const char* name = this->GG->GetRebuildCacheTargetName();
+  if (!name) {
+    return;
+  }
+  plCustomCommandLine line;
+  line.push_back(this->Command);
+  line.push_back("-H$(PLIMO_SOURCE_DIR)");
+  line.push_back("-B$(PLIMO_BINARY_DIR)");
+  this->Add(name, "Running Plimo to regenerate build system...", line);
+}
+
+// Running it only prints the message.
+void ReservedTargets::ListInstallComponents()
+{
+  if (this->RealConfigDir) {
+    return;
+  }
+  std::set<std::string> const& components = *this->GG->GetInstallComponents();
+  std::string message;
+  if (components.empty()) {
+    message = "Only default component available";
+  } else {
+    message = "Available install components are:";
+    for (std::string const& component : components) {
+      message += " \"" + component + "\"";
+    }
+  }
+  plCustomCommandLines noLines;
+  (*this->Map)["list_install_components"] = this->GG->CreateGlobalTarget(
+    "list_install_components", message.c_str(), &noLines, {}, nullptr);
+}
+
+void ReservedTargets::Install()
+{
+  std::vector<std::string> depends =
+    this->AllDepends("PLIMO_SKIP_INSTALL_ALL_DEPENDENCY");
+  plCustomCommandLine line;
+  // A project that builds this program installs itself with what it built.
+  line.push_back(this->Makefile->GetDefinition("Plimo_BINARY_DIR")
+                   ? "plimo"
+                   : this->Command);
+  if (this->RealConfigDir) {
+    std::string cfgArg = "-DBUILD_TYPE=";
+    cfgArg += this->Makefile->GetSafeDefinition("PLIMO_CFG_INTDIR");
+    line.push_back(cfgArg);
+  }
+  line.push_back("-P");
+  line.push_back("plimo_install.plimo");
+  this->Add(this->GG->GetInstallTargetName(), "Install the project...", line,
+            depends);
+
+  // The variants insert their switch right after the program word.
+  plCustomCommandLine variant = line;
+  if (const char* local = this->GG->GetInstallLocalTargetName()) {
+    variant.insert(variant.begin() + 1, "-DPLIMO_INSTALL_LOCAL_ONLY=1");
+    this->Add(local, "Installing only the local directory...", variant,
+              depends);
+  }
+  const char* strip = this->GG->GetInstallStripTargetName();
+  if (strip && this->Makefile->IsSet("PLIMO_STRIP")) {
+    variant = line;
+    variant.insert(variant.begin() + 1, "-DPLIMO_INSTALL_DO_STRIP=1");
+    this->Add(strip, "Installing the project stripped...", variant, depends);
+  }
 }
 
 } // namespace
@@ -60,165 +254,14 @@ plTarget plGlobalGenerator::CreateGlobalTarget(
 
 void plGlobalGenerator::CreateDefaultGlobalTargets(TargetMap* targets)
 {
-  plMakefile* mf = this->LocalGenerators[0]->GetMakefile();
-  const char* cmakeCfgIntDir = this->GetPlimoCFGInitDirectory();
-  bool realConfigDir =
-    cmakeCfgIntDir && *cmakeCfgIntDir && cmakeCfgIntDir[0] != '.';
-  std::string cmakeCommand = mf->GetRequiredDefinition("PLIMO_COMMAND");
-  std::string binaryDir = mf->GetStartOutputDirectory();
-  std::vector<std::string> noDepends;
-
-  // The package targets run in the top binary directory.
-  const char* kesto = this->PlimoInstance->GetKestoCommand();
-  std::string configFile = binaryDir + "/KestoConfig.plimo";
-  if (plsys::SystemTools::FileExists(configFile.c_str())) {
-    plCustomCommandLine line;
-    line.push_back(kesto);
-    if (realConfigDir) {
-      line.push_back("-C");
-      line.push_back(cmakeCfgIntDir);
-    }
-    line.push_back("--config");
-    line.push_back("./KestoConfig.plimo");
-    std::vector<std::string> depends;
-    if (const char* preinstall = this->GetPreinstallTargetName()) {
-      depends.push_back(preinstall);
-    } else {
-      const char* noall =
-        mf->GetDefinition("PLIMO_SKIP_PACKAGE_ALL_DEPENDENCY");
-      if (!noall || plSystemTools::IsOff(noall)) {
-        depends.push_back(this->GetAllTargetName());
-      }
-    }
-    plCustomCommandLines lines = OneLine(line);
-    (*targets)[this->GetPackageTargetName()] = this->CreateGlobalTarget(
-      this->GetPackageTargetName(), "Run Kesto packaging tool...", &lines,
-      depends, binaryDir.c_str());
-  }
-
-  const char* packageSourceTargetName = this->GetPackageSourceTargetName();
-  configFile = binaryDir + "/KestoSourceConfig.plimo";
-  if (packageSourceTargetName &&
-      plsys::SystemTools::FileExists(configFile.c_str())) {
-    plCustomCommandLine line;
-    line.push_back(kesto);
-    line.push_back("--config");
-    line.push_back("./KestoSourceConfig.plimo");
-    line.push_back(configFile);
-    plCustomCommandLines lines = OneLine(line);
-    (*targets)[packageSourceTargetName] = this->CreateGlobalTarget(
-      packageSourceTargetName, "Run Kesto packaging tool for source...",
-      &lines, noDepends, binaryDir.c_str());
-  }
-
-  if (mf->IsOn("PLIMO_TESTING_ENABLED")) {
-    plCustomCommandLine line;
-    line.push_back(this->PlimoInstance->GetVardoCommand());
-    line.push_back("--force-new-vardo-process");
-    if (realConfigDir) {
-      line.push_back("-C");
-      line.push_back(cmakeCfgIntDir);
-    } else {
-      line.push_back("$(ARGS)");
-    }
-    plCustomCommandLines lines = OneLine(line);
-    (*targets)[this->GetTestTargetName()] =
-      this->CreateGlobalTarget(this->GetTestTargetName(), "Running tests...",
-                               &lines, noDepends, nullptr);
-  }
-
-  if (const char* editCacheTargetName = this->GetEditCacheTargetName()) {
-    plCustomCommandLine line;
-    const char* editCommand = mf->GetDefinition("PLIMO_EDIT_COMMAND");
-    const char* message;
-    if (editCommand) {
-      line.push_back(editCommand);
-      line.push_back("-H$(PLIMO_SOURCE_DIR)");
-      line.push_back("-B$(PLIMO_BINARY_DIR)");
-      message = "Running Plimo cache editor...";
-    } else {
-      line.push_back(cmakeCommand);
-      line.push_back("-i");
-      line.push_back(".");
-      message = "Running interactive Plimo command-line interface...";
-    }
-    plCustomCommandLines lines = OneLine(line);
-    (*targets)[editCacheTargetName] = this->CreateGlobalTarget(
-      editCacheTargetName, message, &lines, noDepends, nullptr);
-  }
-
-  if (const char* rebuildCacheTargetName = this->GetRebuildCacheTargetName()) {
-    plCustomCommandLine line;
-    line.push_back(cmakeCommand);
-    line.push_back("-H$(PLIMO_SOURCE_DIR)");
-    line.push_back("-B$(PLIMO_BINARY_DIR)");
-    plCustomCommandLines lines = OneLine(line);
-    (*targets)[rebuildCacheTargetName] = this->CreateGlobalTarget(
-      rebuildCacheTargetName, "Running Plimo to regenerate build system...",
-      &lines, noDepends, nullptr);
-  }
-
-  if (!this->InstallTargetEnabled) {
-    return;
-  }
-  if (!realConfigDir) {
-    std::string message;
-    if (this->InstallComponents.empty()) {
-      message = "Only default component available";
-    } else {
-      message = "Available install components are:";
-      for (std::string const& component : this->InstallComponents) {
-        message += " \"" + component + "\"";
-      }
-    }
-    plCustomCommandLines noLines;
-    (*targets)["list_install_components"] = this->CreateGlobalTarget(
-      "list_install_components", message.c_str(), &noLines, noDepends,
-      nullptr);
-  }
-
-  std::vector<std::string> depends;
-  if (const char* preinstall = this->GetPreinstallTargetName()) {
-    depends.push_back(preinstall);
-  } else {
-    const char* noall = mf->GetDefinition("PLIMO_SKIP_INSTALL_ALL_DEPENDENCY");
-    if (!noall || plSystemTools::IsOff(noall)) {
-      depends.push_back(this->GetAllTargetName());
-    }
-  }
-  plCustomCommandLine installLine;
-  // A project that builds this program installs itself with what it built.
-  installLine.push_back(mf->GetDefinition("Plimo_BINARY_DIR") ? "plimo"
-                                                              : cmakeCommand);
-  if (realConfigDir) {
-    std::string cfgArg = "-DBUILD_TYPE=";
-    cfgArg += mf->GetSafeDefinition("PLIMO_CFG_INTDIR");
-    installLine.push_back(cfgArg);
-  }
-  installLine.push_back("-P");
-  installLine.push_back("plimo_install.plimo");
-  plCustomCommandLines lines = OneLine(installLine);
-  (*targets)[this->GetInstallTargetName()] =
-    this->CreateGlobalTarget(this->GetInstallTargetName(),
-                             "Install the project...", &lines, depends,
-                             nullptr);
-
-  // The two variants insert their switch right after the program word.
-  auto addInstallVariant = [&](const char* name, const char* define,
-                               const char* message) {
-    plCustomCommandLine line = installLine;
-    line.insert(line.begin() + 1, define);
-    plCustomCommandLines variantLines = OneLine(line);
-    (*targets)[name] =
-      this->CreateGlobalTarget(name, message, &variantLines, depends, nullptr);
-  };
-  if (const char* installLocal = this->GetInstallLocalTargetName()) {
-    addInstallVariant(installLocal, "-DPLIMO_INSTALL_LOCAL_ONLY=1",
-                      "Installing only the local directory...");
-  }
-  const char* installStrip = this->GetInstallStripTargetName();
-  if (installStrip && mf->IsSet("PLIMO_STRIP")) {
-    addInstallVariant(installStrip, "-DPLIMO_INSTALL_DO_STRIP=1",
-                      "Installing the project stripped...");
+  ReservedTargets reserved(this, targets);
+  reserved.Package();
+  reserved.PackageSource();
+  reserved.Test();
+  reserved.EditCache();
+  reserved.RebuildCache();
+  if (this->InstallTargetEnabled) {
+    reserved.ListInstallComponents();
+    reserved.Install();
   }
 }

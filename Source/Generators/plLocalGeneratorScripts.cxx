@@ -43,6 +43,74 @@ std::string UnixSlashes(const char* path)
   return result;
 }
 
+// The blocks that give the prefix, configuration, component and
+// shared-library switch their values when the caller did not.
+void WriteInstallPreamble(std::ostream& os, const char* prefix,
+                          std::string const& defaultConfig,
+                          const char* soNoExe)
+{
+  os << "# Set the install prefix\n"
+     << "IF(NOT DEFINED PLIMO_INSTALL_PREFIX)\n"
+     << "  SET(PLIMO_INSTALL_PREFIX " << plScriptGenerator::Quote(prefix)
+     << ")\n"
+     << "ENDIF(NOT DEFINED PLIMO_INSTALL_PREFIX)\n"
+     << "STRING(REGEX REPLACE \"/$\" \"\" PLIMO_INSTALL_PREFIX "
+     << "\"${PLIMO_INSTALL_PREFIX}\")\n"
+     << "\n";
+
+  os << "# Set the install configuration name.\n"
+     << "IF(NOT DEFINED PLIMO_INSTALL_CONFIG_NAME)\n"
+     << "  IF(BUILD_TYPE)\n"
+     << "    STRING(REGEX REPLACE \"^[^A-Za-z0-9_]+\" \"\"\n"
+     << "           PLIMO_INSTALL_CONFIG_NAME \"${BUILD_TYPE}\")\n"
+     << "  ELSE(BUILD_TYPE)\n"
+     << "    SET(PLIMO_INSTALL_CONFIG_NAME "
+     << plScriptGenerator::Quote(defaultConfig) << ")\n"
+     << "  ENDIF(BUILD_TYPE)\n"
+     << "  MESSAGE(STATUS \"Install configuration: "
+     << "\\\"${PLIMO_INSTALL_CONFIG_NAME}\\\"\")\n"
+     << "ENDIF(NOT DEFINED PLIMO_INSTALL_CONFIG_NAME)\n"
+     << "\n";
+
+  os << "# Set the component getting installed.\n"
+     << "IF(NOT PLIMO_INSTALL_COMPONENT)\n"
+     << "  IF(COMPONENT)\n"
+     << "    MESSAGE(STATUS \"Install component: \\\"${COMPONENT}\\\"\")\n"
+     << "    SET(PLIMO_INSTALL_COMPONENT \"${COMPONENT}\")\n"
+     << "  ELSE(COMPONENT)\n"
+     << "    SET(PLIMO_INSTALL_COMPONENT)\n"
+     << "  ENDIF(COMPONENT)\n"
+     << "ENDIF(NOT PLIMO_INSTALL_COMPONENT)\n"
+     << "\n";
+
+  if (soNoExe) {
+    os << "# Install shared libraries without execute permission?\n"
+       << "IF(NOT DEFINED PLIMO_INSTALL_SO_NO_EXE)\n"
+       << "  SET(PLIMO_INSTALL_SO_NO_EXE " << plScriptGenerator::Quote(soNoExe)
+       << ")\n"
+       << "ENDIF(NOT DEFINED PLIMO_INSTALL_SO_NO_EXE)\n"
+       << "\n";
+  }
+}
+
+// Written by the top directory's script only: every installed file, one a
+// line, into the manifest of the run's component.
+void WriteInstallManifest(std::ostream& os, std::string const& topBinary)
+{
+  std::string manifest = "\"" + plScriptGenerator::Escape(topBinary) +
+    "/${PLIMO_INSTALL_MANIFEST}\"";
+  os << "IF(PLIMO_INSTALL_COMPONENT)\n"
+     << "  SET(PLIMO_INSTALL_MANIFEST "
+     << "\"install_manifest_${PLIMO_INSTALL_COMPONENT}.txt\")\n"
+     << "ELSE(PLIMO_INSTALL_COMPONENT)\n"
+     << "  SET(PLIMO_INSTALL_MANIFEST \"install_manifest.txt\")\n"
+     << "ENDIF(PLIMO_INSTALL_COMPONENT)\n\n";
+  os << "FILE(WRITE " << manifest << " \"\")\n";
+  os << "FOREACH(file ${PLIMO_INSTALL_MANIFEST_FILES})\n";
+  os << "  FILE(APPEND " << manifest << " \"${file}\\n\")\n";
+  os << "ENDFOREACH(file)\n";
+}
+
 } // namespace
 
 void plLocalGenerator::GenerateTestFiles()
@@ -110,50 +178,8 @@ void plLocalGenerator::GenerateInstallRules()
 
   fout << "# Install script for directory: "
        << this->Makefile->GetCurrentDirectory() << "\n\n";
-  fout << "# Set the install prefix\n"
-       << "IF(NOT DEFINED PLIMO_INSTALL_PREFIX)\n"
-       << "  SET(PLIMO_INSTALL_PREFIX " << plScriptGenerator::Quote(prefix)
-       << ")\n"
-       << "ENDIF(NOT DEFINED PLIMO_INSTALL_PREFIX)\n"
-       << "STRING(REGEX REPLACE \"/$\" \"\" PLIMO_INSTALL_PREFIX "
-       << "\"${PLIMO_INSTALL_PREFIX}\")\n"
-       << "\n";
-
-  fout << "# Set the install configuration name.\n"
-       << "IF(NOT DEFINED PLIMO_INSTALL_CONFIG_NAME)\n"
-       << "  IF(BUILD_TYPE)\n"
-       << "    STRING(REGEX REPLACE \"^[^A-Za-z0-9_]+\" \"\"\n"
-       << "           PLIMO_INSTALL_CONFIG_NAME \"${BUILD_TYPE}\")\n"
-       << "  ELSE(BUILD_TYPE)\n"
-       << "    SET(PLIMO_INSTALL_CONFIG_NAME "
-       << plScriptGenerator::Quote(defaultConfig) << ")\n"
-       << "  ENDIF(BUILD_TYPE)\n"
-       << "  MESSAGE(STATUS \"Install configuration: "
-       << "\\\"${PLIMO_INSTALL_CONFIG_NAME}\\\"\")\n"
-       << "ENDIF(NOT DEFINED PLIMO_INSTALL_CONFIG_NAME)\n"
-       << "\n";
-
-  fout << "# Set the component getting installed.\n"
-       << "IF(NOT PLIMO_INSTALL_COMPONENT)\n"
-       << "  IF(COMPONENT)\n"
-       << "    MESSAGE(STATUS \"Install component: \\\"${COMPONENT}\\\"\")\n"
-       << "    SET(PLIMO_INSTALL_COMPONENT \"${COMPONENT}\")\n"
-       << "  ELSE(COMPONENT)\n"
-       << "    SET(PLIMO_INSTALL_COMPONENT)\n"
-       << "  ENDIF(COMPONENT)\n"
-       << "ENDIF(NOT PLIMO_INSTALL_COMPONENT)\n"
-       << "\n";
-
-  if (const char* soNoExe =
-        this->Makefile->GetDefinition("PLIMO_INSTALL_SO_NO_EXE")) {
-    fout << "# Install shared libraries without execute permission?\n"
-         << "IF(NOT DEFINED PLIMO_INSTALL_SO_NO_EXE)\n"
-         << "  SET(PLIMO_INSTALL_SO_NO_EXE "
-         << plScriptGenerator::Quote(soNoExe) << ")\n"
-         << "ENDIF(NOT DEFINED PLIMO_INSTALL_SO_NO_EXE)\n"
-         << "\n";
-  }
-
+  WriteInstallPreamble(fout, prefix, defaultConfig,
+                       this->Makefile->GetDefinition("PLIMO_INSTALL_SO_NO_EXE"));
   for (auto const& installer : this->Makefile->GetInstallGenerators()) {
     installer->Generate(fout, config, configurationTypes);
   }
@@ -176,19 +202,7 @@ void plLocalGenerator::GenerateInstallRules()
   }
 
   if (toplevelInstall) {
-    std::string manifest =
-      "\"" + plScriptGenerator::Escape(topBinary) +
-      "/${PLIMO_INSTALL_MANIFEST}\"";
-    fout << "IF(PLIMO_INSTALL_COMPONENT)\n"
-         << "  SET(PLIMO_INSTALL_MANIFEST "
-         << "\"install_manifest_${PLIMO_INSTALL_COMPONENT}.txt\")\n"
-         << "ELSE(PLIMO_INSTALL_COMPONENT)\n"
-         << "  SET(PLIMO_INSTALL_MANIFEST \"install_manifest.txt\")\n"
-         << "ENDIF(PLIMO_INSTALL_COMPONENT)\n\n";
-    fout << "FILE(WRITE " << manifest << " \"\")\n";
-    fout << "FOREACH(file ${PLIMO_INSTALL_MANIFEST_FILES})\n";
-    fout << "  FILE(APPEND " << manifest << " \"${file}\\n\")\n";
-    fout << "ENDFOREACH(file)\n";
+    WriteInstallManifest(fout, topBinary);
   }
 }
 
