@@ -109,4 +109,32 @@ TEST_F(GeneratorBuild, ToolsThatCannotRun)
   EXPECT_EQ(this->Norm(this->Errors()), "Plimo Error: " + e + "\n");
 }
 
+TEST_F(GeneratorBuild, TrialBuilds)
+{
+  // The running generator builds a trial project with the cached tool.
+  this->Plimo->AddCacheEntry("PLIMO_MAKE_PROGRAM", this->Make.c_str(), "",
+                             plCacheManager::FILEPATH);
+  this->Plimo->AddCacheEntry("PLIMO_NUMBER_OF_LOCAL_GENERATORS", "1", "",
+                             plCacheManager::INTERNAL);
+  ASSERT_EQ(this->Configure(), 0);
+  this->Top()->AddDefinition("PLIMO_TRY_COMPILE_CONFIGURATION", "Debug");
+  std::string dir = this->Dir + "/b";
+  std::string out;
+  this->Reports.clear();
+  EXPECT_EQ(this->Generator->TryCompile(dir.c_str(), dir.c_str(), "P", "err",
+                                        false, &out, this->Top()),
+            1);
+  EXPECT_NE(out.find("#error in a header"), std::string::npos);
+  // The cache knows the length of a configure: no progress.
+  EXPECT_TRUE(this->Reports.empty());
+  // No target: the default one, with the empty name after a blank.
+  out.clear();
+  EXPECT_EQ(this->Generator->TryCompile(dir.c_str(), dir.c_str(), "P", nullptr,
+                                        false, &out, this->Top()),
+            0);
+  EXPECT_NE(out.find("Run Build Command:" + this->Make + " \nbuilding all"),
+            std::string::npos)
+    << out;
+}
+
 } // namespace
