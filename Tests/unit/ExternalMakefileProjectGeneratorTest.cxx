@@ -65,12 +65,12 @@ TEST_F(ExtraGeneratorRun, RunsAfterTheSummaryFiles)
   FakeExtraGenerator* extra = new FakeExtraGenerator(
     "Fake", { "Test Makefiles" }, [this, &summaryWritten] {
       summaryWritten = this->Exists("build/PlimoFiles/TargetDirectories.txt");
-      EXPECT_EQ(this->Reports.back(), "Generating");
+      EXPECT_EQ(this->ProgressText.back(), "Generating");
     });
   this->Generator->SetExternalMakefileProjectGenerator(extra);
   EXPECT_STREQ(this->Generator->GetExtraGeneratorName(), "Fake");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   EXPECT_EQ(extra->Attached, this->Generator);
   EXPECT_TRUE(summaryWritten);
   EXPECT_EQ(this->Reports.back(), "Generating done");

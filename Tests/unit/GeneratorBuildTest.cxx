@@ -13,7 +13,7 @@ protected:
     for (const char* var : { "MAKEFLAGS", "MFLAGS", "MAKELEVEL" }) {
       plSystemTools::UnsetEnv(var);
     }
-    this->Write("b/Makefile", "all:\n\t@echo building all\n"
+    this->WriteFile("b/Makefile", "all:\n\t@echo building all\n"
                               "err:\n\t@echo '#error in a header'\n"
                               "two:\n\t@echo failing; exit 2\n"
                               "clean:\n\t@echo cleaning\n"
@@ -58,7 +58,7 @@ TEST_F(GeneratorBuild, StatusAndTranscript)
             "Change Dir: <DIR>/b\n\nRun Clean Command:" + this->Make +
               " clean\ncleaning\n\nRun Build Command:" + this->Make +
               " opts\nx y\n");
-  EXPECT_EQ(this->Errors(), "");
+  EXPECT_EQ(this->AllMessages(), "");
 }
 
 TEST_F(GeneratorBuild, ToolsThatCannotRun)
@@ -72,11 +72,11 @@ TEST_F(GeneratorBuild, ToolsThatCannotRun)
   EXPECT_NE(text.find("\nGenerator: execution of make clean failed.\n"),
             std::string::npos)
     << text;
-  EXPECT_EQ(this->Errors(),
+  EXPECT_EQ(this->AllMessages(),
             "Plimo Error: Generator: execution of make clean failed.\n");
 
   // A make program that starts for the clean but not for the build.
-  this->Write("b/mk", "#!/bin/sh\n[ \"$1\" = clean ] && exit 0\nkill -9 $$\n");
+  this->WriteFile("b/mk", "#!/bin/sh\n[ \"$1\" = clean ] && exit 0\nkill -9 $$\n");
   std::string mk = this->Dir + "/b/mk";
   ASSERT_EQ(system(("chmod +x '" + mk + "'").c_str()), 0);
   out.clear();
@@ -91,7 +91,7 @@ TEST_F(GeneratorBuild, ToolsThatCannotRun)
   EXPECT_LT(clean, build);
   EXPECT_LT(build, failed);
   EXPECT_NE(failed, std::string::npos) << text;
-  EXPECT_EQ(this->Norm(this->Errors()),
+  EXPECT_EQ(this->Norm(this->AllMessages()),
             "Plimo Error: Generator: execution of make failed. Make command "
             "was: <DIR>/b/mk all\n");
 
@@ -106,7 +106,7 @@ TEST_F(GeneratorBuild, ToolsThatCannotRun)
   std::string e = "Generator: cannot change to the build directory "
                   "\"<DIR>/nowhere\".";
   EXPECT_EQ(this->Norm(out), e + "\n");
-  EXPECT_EQ(this->Norm(this->Errors()), "Plimo Error: " + e + "\n");
+  EXPECT_EQ(this->Norm(this->AllMessages()), "Plimo Error: " + e + "\n");
 }
 
 TEST_F(GeneratorBuild, TrialBuilds)
@@ -120,13 +120,13 @@ TEST_F(GeneratorBuild, TrialBuilds)
   this->Top()->AddDefinition("PLIMO_TRY_COMPILE_CONFIGURATION", "Debug");
   std::string dir = this->Dir + "/b";
   std::string out;
-  this->Reports.clear();
+  this->ProgressText.clear();
   EXPECT_EQ(this->Generator->TryCompile(dir.c_str(), dir.c_str(), "P", "err",
                                         false, &out, this->Top()),
             1);
   EXPECT_NE(out.find("#error in a header"), std::string::npos);
   // The cache knows the length of a configure: no progress.
-  EXPECT_TRUE(this->Reports.empty());
+  EXPECT_TRUE(this->ProgressText.empty());
   // No target: the default one, with the empty name after a blank.
   out.clear();
   EXPECT_EQ(this->Generator->TryCompile(dir.c_str(), dir.c_str(), "P", nullptr,

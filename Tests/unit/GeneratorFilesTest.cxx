@@ -23,9 +23,9 @@ protected:
   void SetUp() override
   {
     GeneratorTree::SetUp();
-    this->Write("src/PlimoLists.txt",
+    this->WriteFile("src/PlimoLists.txt",
                 "plimo_minimum_required(VERSION 2.8)\nadd_subdirectory(lib)\n");
-    this->Write("src/lib/PlimoLists.txt", "");
+    this->WriteFile("src/lib/PlimoLists.txt", "");
   }
   plTest* AddTest(plMakefile* mf, const char* name, Strings const& command,
                   bool oldStyle, Strings const& configs = Strings())
@@ -79,15 +79,15 @@ std::string const TestHeader = "# Plimo generated Testfile for \n"
 
 TEST_F(GeneratorFiles, TestLists)
 {
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("src/PlimoLists.txt",
               "plimo_minimum_required(VERSION 2.8)\nenable_testing()\n"
               "add_subdirectory(lib)\nadd_subdirectory(ex EXCLUDE_FROM_ALL)\n"
               "add_subdirectory(off)\n");
-  this->Write("src/ex/PlimoLists.txt", "");
-  this->Write("src/off/PlimoLists.txt", "set(PLIMO_TESTING_ENABLED OFF)\n");
-  this->Write("build/off/VardoTestfile.plimo", "stale");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  this->WriteFile("src/ex/PlimoLists.txt", "");
+  this->WriteFile("src/off/PlimoLists.txt", "set(PLIMO_TESTING_ENABLED OFF)\n");
+  this->WriteFile("build/off/VardoTestfile.plimo", "stale");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   EXPECT_EQ(this->Norm(this->Read("build/VardoTestfile.plimo")),
             TestHeader + "SUBDIRS(lib)\nSUBDIRS(ex)\nSUBDIRS(off)\n");
   EXPECT_TRUE(this->Exists("build/lib/VardoTestfile.plimo"));
@@ -96,7 +96,7 @@ TEST_F(GeneratorFiles, TestLists)
   EXPECT_FALSE(this->Exists("build/off/VardoTestfile.plimo"));
 
   // Both styles of tests, configurations, properties and the include file.
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   plMakefile* mf = this->Top();
   mf->AddDefinition("PLIMO_BUILD_TYPE", "Debug");
   mf->SetProperty("TEST_INCLUDE_FILE", "/s/more \"$x\".plimo");
@@ -105,7 +105,7 @@ TEST_F(GeneratorFiles, TestLists)
   t->SetProperty("LABELS", "a;b");
   this->AddTest(mf, "new", { "tool", "$<CONFIGURATION>", "q\"" }, false);
   this->AddTest(mf, "rel", { "tool" }, false, { "Release" });
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   std::string const rel = "\"${VARDO_CONFIGURATION_TYPE}\" MATCHES "
                           "\"^([Rr][Ee][Ll][Ee][Aa][Ss][Ee])$\"";
   EXPECT_EQ(this->Norm(this->Read("build/VardoTestfile.plimo")),
@@ -160,8 +160,8 @@ TEST_F(GeneratorFiles, InstallScripts)
 {
   this->Plimo->AddCacheEntry("PLIMO_INSTALL_SO_NO_EXE", "0", "",
                              plCacheManager::INTERNAL);
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   EXPECT_EQ(this->Norm(this->Read("build/plimo_install.plimo")),
             "# Install script for directory: <DIR>/src\n\n" + InstallFrame +
               "IF(NOT PLIMO_INSTALL_LOCAL_ONLY)\n"
@@ -218,14 +218,14 @@ TEST_F(GeneratorFiles, InstallScriptValues)
       "  INCLUDE(\"<DIR>/build/lib/plimo_install.plimo\")\n\n"
       "ENDIF(NOT PLIMO_INSTALL_LOCAL_ONLY)" },
   };
-  this->Write("src/ex/PlimoLists.txt", "");
+  this->WriteFile("src/ex/PlimoLists.txt", "");
   for (Case const& c : cases) {
-    this->Write("src/PlimoLists.txt",
+    this->WriteFile("src/PlimoLists.txt",
                 std::string("plimo_minimum_required(VERSION 2.8)\n"
                             "add_subdirectory(lib)\n") +
                   c.Lists + "\n");
-    ASSERT_EQ(this->Configure(), 0) << this->Errors();
-    ASSERT_EQ(this->Generate(), 0) << this->Errors();
+    ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
+    ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
     std::string script = this->Norm(this->Read("build/plimo_install.plimo"));
     EXPECT_NE(script.find(c.Expected), std::string::npos)
       << c.Lists << "\n" << script;
@@ -234,13 +234,13 @@ TEST_F(GeneratorFiles, InstallScriptValues)
 
 TEST_F(GeneratorFiles, OldStyleTargetInstallRules)
 {
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   plMakefile* mf = this->Top();
   plTarget* u = mf->AddNewTarget(plTarget::UTILITY, "u");
   u->SetInstallPath("/bin");
   u->SetProperty("PRE_INSTALL_SCRIPT", "/s/pre.plimo");
   u->SetProperty("POST_INSTALL_SCRIPT", "/s/post.plimo");
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   std::string const guard = "NOT PLIMO_INSTALL_COMPONENT OR "
                             "\"${PLIMO_INSTALL_COMPONENT}\" STREQUAL \"\"";
   std::string script = this->Read("build/plimo_install.plimo");
@@ -254,19 +254,19 @@ TEST_F(GeneratorFiles, OldStyleTargetInstallRules)
 
 TEST_F(GeneratorFiles, InstallRulesRun)
 {
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("src/PlimoLists.txt",
               "plimo_minimum_required(VERSION 2.8)\nadd_subdirectory(lib)\n"
               "add_subdirectory(ex EXCLUDE_FROM_ALL)\n");
-  this->Write("src/ex/PlimoLists.txt", "");
-  this->Write("src/a.h", "a");
-  this->Write("src/tool", "#!/bin/sh\n");
-  this->Write("src/data/x.txt", "x");
-  this->Write("src/data/y.dat", "y");
-  this->Write("src/lib/l.h", "l");
-  this->Write("src/ex/e.h", "e");
-  this->Write("src/post.plimo", "file(WRITE \"${PLIMO_INSTALL_PREFIX}/post.txt\" "
+  this->WriteFile("src/ex/PlimoLists.txt", "");
+  this->WriteFile("src/a.h", "a");
+  this->WriteFile("src/tool", "#!/bin/sh\n");
+  this->WriteFile("src/data/x.txt", "x");
+  this->WriteFile("src/data/y.dat", "y");
+  this->WriteFile("src/lib/l.h", "l");
+  this->WriteFile("src/ex/e.h", "e");
+  this->WriteFile("src/post.plimo", "file(WRITE \"${PLIMO_INSTALL_PREFIX}/post.txt\" "
                                 "\"${PLIMO_INSTALL_CONFIG_NAME}\")\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   std::string src = this->Source;
   plMakefile* top = this->Top();
   top->AddInstallGenerator(new plInstallFilesGenerator(
@@ -282,11 +282,11 @@ TEST_F(GeneratorFiles, InstallRulesRun)
     new plInstallScriptGenerator((src + "/post.plimo").c_str(), false, "run"));
   top->AddInstallGenerator(new plInstallScriptGenerator(
     "file(WRITE \"${PLIMO_INSTALL_PREFIX}/code.txt\" \"c\")", true, "run"));
-  this->Directory(1)->AddInstallGenerator(new plInstallFilesGenerator(
+  this->DirectoryAt(1)->AddInstallGenerator(new plInstallFilesGenerator(
     { src + "/lib/l.h" }, "include", false, "", {}, "dev", ""));
-  this->Directory(2)->AddInstallGenerator(new plInstallFilesGenerator(
+  this->DirectoryAt(2)->AddInstallGenerator(new plInstallFilesGenerator(
     { src + "/ex/e.h" }, "include", false, "", {}, "dev", ""));
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
 
   std::string out;
   ASSERT_EQ(this->RunInstall("build", {}, &out), 0) << out;
@@ -334,8 +334,8 @@ TEST_F(GeneratorFiles, RuleHashes)
 {
   std::string out1 = this->Binary + "/gen/one.c";
   std::string out2 = this->Binary + "/two.c";
-  this->Write("build/gen/one.c", "");
-  this->Write("build/two.c", "");
+  this->WriteFile("build/gen/one.c", "");
+  this->WriteFile("build/two.c", "");
   ASSERT_EQ(this->Configure(), 0);
   this->Generator->AddRuleHash({ out1, "/ignored" }, "cmd one");
   this->Generator->AddRuleHash({ out2 }, "first");
@@ -352,7 +352,7 @@ TEST_F(GeneratorFiles, RuleHashes)
   // gone while its output lives: the line stays.  Short and comment lines
   // are skipped.
   std::string text = this->Read("build/PlimoFiles/PlimoRuleHashes.txt");
-  this->Write("build/PlimoFiles/PlimoRuleHashes.txt",
+  this->WriteFile("build/PlimoFiles/PlimoRuleHashes.txt",
               text + "#" + one + " gen/one.c\n" + std::string(32, 'a') +
                 " \n");
   ASSERT_EQ(this->Configure(), 0);
@@ -366,7 +366,7 @@ TEST_F(GeneratorFiles, RuleHashes)
               changed + " two.c\n");
 
   // Unchanged rules keep their outputs; a removed output drops its line.
-  this->Write("build/two.c", "");
+  this->WriteFile("build/two.c", "");
   plsys::SystemTools::RemoveFile(out1.c_str());
   ASSERT_EQ(this->Configure(), 0);
   this->Generator->AddRuleHash({ out2 }, "cmd two changed");
@@ -384,18 +384,18 @@ TEST_F(GeneratorFiles, RuleHashes)
 
 TEST_F(GeneratorFiles, SummaryFiles)
 {
-  this->Write("src/a.c", "");
-  this->Write("src/b.c", "");
+  this->WriteFile("src/a.c", "");
+  this->WriteFile("src/b.c", "");
   ASSERT_EQ(this->Configure(), 0);
   plMakefile* mf = this->Top();
   mf->AddExecutable("app", { "a.c", "b.c" });
   mf->GetOrCreateSource("b.c")->SetProperty("LABELS", "fast;;io");
   mf->FindTarget("app")->SetProperty("LABELS", "x;y");
-  plTarget* none = this->Directory(1)->AddNewTarget(plTarget::UTILITY, "none");
+  plTarget* none = this->DirectoryAt(1)->AddNewTarget(plTarget::UTILITY, "none");
   none->SetProperty("LABELS", ";");
-  this->Directory(1)->AddNewTarget(plTarget::UTILITY, "plain");
-  this->Write("build/lib/PlimoFiles/plain.dir/Labels.txt", "stale");
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  this->DirectoryAt(1)->AddNewTarget(plTarget::UTILITY, "plain");
+  this->WriteFile("build/lib/PlimoFiles/plain.dir/Labels.txt", "stale");
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   EXPECT_EQ(this->Norm(this->Read("build/PlimoFiles/TargetDirectories.txt")),
             "<DIR>/build/PlimoFiles/app.dir\n"
             "<DIR>/build/lib/PlimoFiles/none.dir\n"
@@ -411,7 +411,7 @@ TEST_F(GeneratorFiles, SummaryFiles)
 TEST_F(GeneratorFiles, ManifestAndDirectoryContent)
 {
   ASSERT_EQ(this->Configure(), 0);
-  this->Write("build/on-disk.txt", "");
+  this->WriteFile("build/on-disk.txt", "");
   this->Generator->AddToManifest("", this->Binary + "/app");
   this->Generator->AddToManifest("Debug", this->Binary + "/libd.a");
   EXPECT_EQ(this->Generator->GetTargetManifest().at("").count(this->Binary + "/app"),
@@ -423,7 +423,7 @@ TEST_F(GeneratorFiles, ManifestAndDirectoryContent)
   EXPECT_EQ(content.count("on-disk.txt"), 1u);
   EXPECT_EQ(content.count("."), 0u);
   // A listing is read once per configure.
-  this->Write("build/later.txt", "");
+  this->WriteFile("build/later.txt", "");
   EXPECT_EQ(this->Generator->GetDirectoryContent(this->Binary).count("later.txt"),
             0u);
   std::string missing = this->Dir + "/missing";

@@ -2,29 +2,31 @@
 #define GeneratorTestTree_h
 
 // A generator like the Makefile generator as far as the framework sees it
-// (its make-program module and reserved target names), and a fixture that
-// configures and generates a small source tree with it in process.
+// (its make-program module and reserved target names), and the project
+// fixture with that generator, the module directory of this source tree
+// and empty companion programs beside the main one.
+//
+//   WriteFile("build/x", "...")      files below the temporary directory
+//   AllMessages()                    every message but the reminder of a
+//                                    missing plimo_minimum_required
+//   ProgressText, ProgressFraction   every progress report, with fractions
+//   Top(), DirectoryAt(i)            the configured directories in order
 
-#include "MakefileTestCommand.h"
+#include "ProjectTest.h"
 
 #include "Driver/plCacheManager.h"
-#include "Driver/plimo.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
-#include "Language/plMakefile.h"
-#include "System/plSystemTools.h"
 
-#include <gtest/gtest.h>
-
-#include <fstream>
 #include <sstream>
-#include <string>
-#include <vector>
 
 class TestMakefileGenerator : public plGlobalGenerator
 {
 public:
-  TestMakefileGenerator() { this->FindMakeProgramFile = "PlimoUnixFindMake.plimo"; }
+  TestMakefileGenerator()
+  {
+    this->FindMakeProgramFile = "PlimoUnixFindMake.plimo";
+  }
   const char* GetName() const override { return "Test Makefiles"; }
   const char* GetAllTargetName() const override { return "all"; }
   const char* GetInstallTargetName() const override { return "install"; }
@@ -55,31 +57,14 @@ public:
   const char* CfgDir = ".";
 };
 
-class GeneratorTree : public ::testing::Test
+class GeneratorTree : public ProjectTest
 {
 protected:
   void SetUp() override
   {
-    char tmpl[] = "/tmp/plimo-gen-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    this->Dir = plsys::SystemTools::GetRealPath(tmpl);
-    this->Source = this->Dir + "/src";
-    this->Binary = this->Dir + "/build";
-    plsys::SystemTools::MakeDirectory(this->Binary.c_str());
-    this->Write("src/PlimoLists.txt", "");
-    plSystemTools::ResetErrorFlags();
-    plSystemTools::SetErrorCallback(&GeneratorTree::Collect, this);
-    this->Plimo.reset(new plimo);
-    this->Plimo->SetProgressCallback(&GeneratorTree::Progress, this);
-    this->Plimo->AddCommand(new TestCommand(
-      "project", [](TestCommand& c, auto const& args, auto&) {
-        c.GetMakefile()->SetProjectName(args.empty() ? "" : args[0].c_str());
-        return true;
-      }));
-    this->Plimo->SetHomeDirectory(this->Source.c_str());
-    this->Plimo->SetStartDirectory(this->Source.c_str());
-    this->Plimo->SetHomeOutputDirectory(this->Binary.c_str());
-    this->Plimo->SetStartOutputDirectory(this->Binary.c_str());
+    ProjectTest::SetUp();
+    this->WriteFile("src/PlimoLists.txt", "");
+    this->Plimo->SetProgressCallback(&GeneratorTree::OnProgress, this);
     this->Generator = new TestMakefileGenerator;
     this->Plimo->SetGlobalGenerator(this->Generator);
     // What the driver records from the program's place.
@@ -89,32 +74,27 @@ protected:
                                plCacheManager::INTERNAL);
     // Empty companions beside the program, as the reserved targets name.
     for (const char* program : { "plimo", "vardo", "kesto" }) {
-      this->Write(std::string("bin/") + program, "");
+      this->WriteFile(std::string("bin/") + program, "");
     }
-    this->Plimo->AddCacheEntry("PLIMO_COMMAND", (this->Dir + "/bin/plimo").c_str(),
-                               "", plCacheManager::INTERNAL);
+    this->Plimo->AddCacheEntry("PLIMO_COMMAND",
+                               (this->Dir + "/bin/plimo").c_str(), "",
+                               plCacheManager::INTERNAL);
   }
-  void TearDown() override
-  {
-    this->Plimo.reset();
-    plSystemTools::SetErrorCallback(nullptr);
-    plSystemTools::ResetErrorFlags();
-    std::string cmd = "rm -rf '" + this->Dir + "'";
-    ASSERT_EQ(system(cmd.c_str()), 0);
-  }
-  static void Collect(const char* m, const char*, bool&, void* data)
-  {
-    static_cast<GeneratorTree*>(data)->Messages.push_back(m);
-  }
-  static void Progress(const char* m, float prog, void* data)
+  static void OnProgress(const char* m, float prog, void* data)
   {
     GeneratorTree* self = static_cast<GeneratorTree*>(data);
-    self->Reports.push_back(m);
-    self->Fractions.push_back(prog);
+    self->ProgressText.push_back(m);
+    self->ProgressFraction.push_back(prog);
+    if (prog < 0) {
+      self->Reports.push_back(m);
+    }
   }
 
+  // Configures with the generator installed last.
+  int Configure() { return this->Plimo->Configure(); }
+
   // Writes a file below the temporary directory; returns its full path.
-  std::string Write(std::string const& name, std::string const& text)
+  std::string WriteFile(std::string const& name, std::string const& text)
   {
     std::string path = this->Dir + "/" + name;
     plsys::SystemTools::MakeDirectory(
@@ -142,13 +122,7 @@ protected:
     }
     return text;
   }
-  void AddCommand(std::string const& name, TestCommand::Body body)
-  {
-    this->Plimo->AddCommand(new TestCommand(name, std::move(body)));
-  }
-  // Every message but the reminder of a top list file without
-  // plimo_minimum_required.
-  std::string Errors() const
+  std::string AllMessages() const
   {
     std::string all;
     for (std::string const& m : this->Messages) {
@@ -159,39 +133,15 @@ protected:
     }
     return all;
   }
-  // Runs of blanks and line breaks made one blank, for wrapped messages.
-  static std::string Flat(std::string const& text)
-  {
-    std::string flat;
-    for (char c : text) {
-      bool blank = c == ' ' || c == '\n';
-      if (!blank) {
-        flat += c;
-      } else if (!flat.empty() && flat.back() != ' ') {
-        flat += ' ';
-      }
-    }
-    return flat;
-  }
-  int Configure() { return this->Plimo->Configure(); }
-  int Generate() { return this->Plimo->Generate(); }
-  plMakefile* Top() const
-  {
-    return this->Generator->GetLocalGenerators()[0]->GetMakefile();
-  }
-  plMakefile* Directory(std::size_t i) const
+  plMakefile* Top() const { return this->DirectoryAt(0); }
+  plMakefile* DirectoryAt(std::size_t i) const
   {
     return this->Generator->GetLocalGenerators()[i]->GetMakefile();
   }
 
-  std::string Dir;
-  std::string Source;
-  std::string Binary;
-  std::unique_ptr<plimo> Plimo;
   TestMakefileGenerator* Generator = nullptr;
-  std::vector<std::string> Messages;
-  std::vector<std::string> Reports;
-  std::vector<float> Fractions;
+  std::vector<std::string> ProgressText;
+  std::vector<float> ProgressFraction;
 };
 
 #endif

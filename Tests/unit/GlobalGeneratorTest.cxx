@@ -49,9 +49,9 @@ protected:
   std::vector<float> ConfiguringFractions() const
   {
     std::vector<float> f;
-    for (std::size_t i = 0; i < this->Reports.size(); ++i) {
-      if (this->Reports[i] == "Configuring") {
-        f.push_back(this->Fractions[i]);
+    for (std::size_t i = 0; i < this->ProgressText.size(); ++i) {
+      if (this->ProgressText[i] == "Configuring") {
+        f.push_back(this->ProgressFraction[i]);
       }
     }
     return f;
@@ -79,12 +79,12 @@ protected:
 
 TEST_F(GlobalGeneratorTest, ProgressOfFirstAndLaterConfigures)
 {
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("src/PlimoLists.txt",
               "add_subdirectory(a)\nadd_subdirectory(b)\nadd_subdirectory(c)\n");
   for (const char* d : { "a", "b", "c" }) {
-    this->Write(std::string("src/") + d + "/PlimoLists.txt", "");
+    this->WriteFile(std::string("src/") + d + "/PlimoLists.txt", "");
   }
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   std::vector<float> f = this->ConfiguringFractions();
   ASSERT_EQ(f.size(), 7u);
   float p = 0;
@@ -104,8 +104,8 @@ TEST_F(GlobalGeneratorTest, ProgressOfFirstAndLaterConfigures)
   // A rerun of a tree that had 10 directories.
   this->Plimo->AddCacheEntry("PLIMO_NUMBER_OF_LOCAL_GENERATORS", "10", "",
                              plCacheManager::INTERNAL);
-  this->Reports.clear();
-  this->Fractions.clear();
+  this->ProgressText.clear();
+  this->ProgressFraction.clear();
   ASSERT_EQ(this->Configure(), 0);
   f = this->ConfiguringFractions();
   EXPECT_FLOAT_EQ(f[0], 0.18f);
@@ -115,8 +115,8 @@ TEST_F(GlobalGeneratorTest, ProgressOfFirstAndLaterConfigures)
   // A stored count of 0 gives the cap at once.
   this->Plimo->AddCacheEntry("PLIMO_NUMBER_OF_LOCAL_GENERATORS", "0", "",
                              plCacheManager::INTERNAL);
-  this->Reports.clear();
-  this->Fractions.clear();
+  this->ProgressText.clear();
+  this->ProgressFraction.clear();
   ASSERT_EQ(this->Configure(), 0);
   EXPECT_FLOAT_EQ(this->ConfiguringFractions()[0], 0.9f);
 }
@@ -126,8 +126,8 @@ TEST_F(GlobalGeneratorTest, TrialBuildsCreepTowardsTheCap)
   ASSERT_EQ(this->Configure(), 0);
   this->Plimo->GetCacheManager()->RemoveCacheEntry(
     "PLIMO_NUMBER_OF_LOCAL_GENERATORS");
-  this->Reports.clear();
-  this->Fractions.clear();
+  this->ProgressText.clear();
+  this->ProgressFraction.clear();
   std::string out;
   // No build tool known: reported, nothing runs.
   for (int i = 0; i < 200; ++i) {
@@ -140,7 +140,7 @@ TEST_F(GlobalGeneratorTest, TrialBuildsCreepTowardsTheCap)
   EXPECT_NEAR(f[0], 1.0f / 30, 1e-6);
   EXPECT_NEAR(f[1], 0.0656f, 0.0001f);
   EXPECT_FLOAT_EQ(f.back(), 0.95f);
-  EXPECT_NE(this->Errors().find(
+  EXPECT_NE(this->AllMessages().find(
               "Generator cannot find the appropriate make command."),
             std::string::npos);
   EXPECT_EQ(out, "");
@@ -148,12 +148,12 @@ TEST_F(GlobalGeneratorTest, TrialBuildsCreepTowardsTheCap)
 
 TEST_F(GlobalGeneratorTest, NotFoundReport)
 {
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("src/PlimoLists.txt",
               "target(EXECUTABLE a)\n"
               "link(a ZLIB_LIBRARY-NOTFOUND NOTFOUND -NOTFOUND A-NOTFOUND)\n"
               "set(ADV_LIB-NOTFOUND 1)\n"
               "add_subdirectory(sub)\n");
-  this->Write("src/sub/PlimoLists.txt",
+  this->WriteFile("src/sub/PlimoLists.txt",
               "target(STATIC b)\nlink(b ZLIB_LIBRARY-NOTFOUND ADV-NOTFOUND)\n"
               "incdir(ZLIB_INCLUDE_DIR-NOTFOUND)\n");
   this->Plimo->AddCacheEntry("ADV", "ADV-NOTFOUND", "",
@@ -162,7 +162,7 @@ TEST_F(GlobalGeneratorTest, NotFoundReport)
     "ADVANCED", "1");
   EXPECT_EQ(this->Configure(), -1);
   std::string src = this->Source;
-  EXPECT_EQ(this->Norm(this->Errors()),
+  EXPECT_EQ(this->Norm(this->AllMessages()),
             "Plimo Error: The following variables are used in this project, "
             "but they are set to NOTFOUND.\nPlease set them or make sure they "
             "are set and tested correctly in the Plimo files:\n"
@@ -201,12 +201,12 @@ TEST_F(GlobalGeneratorTest, MissingListFileFollowsPLP0014)
     { "2.6)\nplimo_policy(SET PLP0014 OLD", 0, "" },
   };
   for (Case const& c : cases) {
-    this->Write("src/PlimoLists.txt", std::string("plimo_minimum_required(VERSION ") +
+    this->WriteFile("src/PlimoLists.txt", std::string("plimo_minimum_required(VERSION ") +
                                         c.Policy + ")\nadd_subdirectory(none)\n");
     this->Messages.clear();
     plSystemTools::ResetErrorFlags();
     EXPECT_EQ(this->Configure(), c.Result) << c.Policy;
-    std::string all = this->Norm(this->Errors());
+    std::string all = this->Norm(this->AllMessages());
     EXPECT_EQ(all.substr(0, strlen(c.Expected)), c.Expected) << c.Policy;
     if (!*c.Expected) {
       EXPECT_EQ(all, "");
@@ -215,11 +215,11 @@ TEST_F(GlobalGeneratorTest, MissingListFileFollowsPLP0014)
     EXPECT_EQ(this->Generator->GetLocalGenerators().size(), 2u);
   }
   // A list file that is a directory counts as missing.
-  this->Write("src/PlimoLists.txt", "add_subdirectory(dir)\n");
+  this->WriteFile("src/PlimoLists.txt", "add_subdirectory(dir)\n");
   this->Messages.clear();
   plSystemTools::ResetErrorFlags();
   this->Configure();
-  EXPECT_NE(this->Errors().find("does not contain a PlimoLists.txt file."),
+  EXPECT_NE(this->AllMessages().find("does not contain a PlimoLists.txt file."),
             std::string::npos);
 }
 
@@ -251,16 +251,16 @@ TEST_F(GlobalGeneratorTest, ObjectPathLimit)
     if (c.Value) {
       text += std::string("set(PLIMO_OBJECT_PATH_MAX \"") + c.Value + "\")\n";
     }
-    this->Write("src/PlimoLists.txt", text);
+    this->WriteFile("src/PlimoLists.txt", text);
     this->Messages.clear();
     ASSERT_EQ(this->Configure(), 0);
     plLocalGenerator* lg = this->Generator->GetLocalGenerators()[0].get();
     EXPECT_EQ(lg->GetObjectPathLimit(), c.Limit) << c.Value;
-    EXPECT_NE(this->Flat(this->Errors()).find(this->Flat(c.Warning)),
+    EXPECT_NE(FlatMessage(this->AllMessages()).find(FlatMessage(c.Warning)),
               std::string::npos)
-      << c.Value << ": " << this->Errors();
+      << c.Value << ": " << this->AllMessages();
     if (!*c.Warning) {
-      EXPECT_EQ(this->Errors(), "");
+      EXPECT_EQ(this->AllMessages(), "");
     }
   }
 }
@@ -274,26 +274,26 @@ TEST_F(GlobalGeneratorTest, SubdirectoryOrderAndCurrentGenerator)
     EXPECT_EQ(current->GetMakefile(), c.GetMakefile());
     return true;
   });
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("src/PlimoLists.txt",
               "subdirs(old)\nadd_subdirectory(a)\nwhere()\n");
-  this->Write("src/old/PlimoLists.txt", "where()\n");
-  this->Write("src/a/PlimoLists.txt", "where()\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
-  EXPECT_EQ(this->Norm(this->Errors()),
+  this->WriteFile("src/old/PlimoLists.txt", "where()\n");
+  this->WriteFile("src/a/PlimoLists.txt", "where()\n");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
+  EXPECT_EQ(this->Norm(this->AllMessages()),
             "in <DIR>/src/a\nin <DIR>/src\nin <DIR>/src/old\n");
   EXPECT_EQ(this->Generator->GetCurrentLocalGenerator(), nullptr);
 }
 
 TEST_F(GlobalGeneratorTest, ProjectsAndLookups)
 {
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("src/PlimoLists.txt",
               "project(X)\ntarget(UTILITY t)\nadd_subdirectory(y)\n");
-  this->Write("src/y/PlimoLists.txt",
+  this->WriteFile("src/y/PlimoLists.txt",
               "project(Y)\ntarget(UTILITY t)\nadd_subdirectory(x)\n"
               "add_subdirectory(y2)\n");
-  this->Write("src/y/x/PlimoLists.txt", "project(X)\n");
-  this->Write("src/y/y2/PlimoLists.txt", "project(Y)\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  this->WriteFile("src/y/x/PlimoLists.txt", "project(X)\n");
+  this->WriteFile("src/y/y2/PlimoLists.txt", "project(Y)\n");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   auto const& lgs = this->Generator->GetLocalGenerators();
   plGlobalGenerator::ProjectMapType& pm = this->Generator->GetProjectMap();
   ASSERT_EQ(pm.size(), 2u);
@@ -338,13 +338,13 @@ TEST_F(GlobalGeneratorTest, ProjectsAndLookups)
 
 TEST_F(GlobalGeneratorTest, ExcludedDirectoriesAndDefaultTargets)
 {
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("src/PlimoLists.txt",
               "target(STATIC top)\nlink(top needed)\n"
               "add_subdirectory(ex EXCLUDE_FROM_ALL)\n");
-  this->Write("src/ex/PlimoLists.txt",
+  this->WriteFile("src/ex/PlimoLists.txt",
               "target(STATIC needed)\ntarget(STATIC other)\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   auto const& lgs = this->Generator->GetLocalGenerators();
   auto const& map = this->Generator->GetLocalGeneratorToTargetMap();
   auto name_set = [&](plLocalGenerator* lg) {
@@ -366,8 +366,8 @@ TEST_F(GlobalGeneratorTest, ExcludedDirectoriesAndDefaultTargets)
 
 TEST_F(GlobalGeneratorTest, EnableLanguageNone)
 {
-  this->Write("src/PlimoLists.txt", "enable(NONE)\nenable(NONE)\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  this->WriteFile("src/PlimoLists.txt", "enable(NONE)\nenable(NONE)\n");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   plMakefile* mf = this->Top();
   EXPECT_TRUE(mf->IsOn("RUN_CONFIGURE"));
   EXPECT_EQ(std::string(mf->GetSafeDefinition("PLIMO_PLATFORM_ROOT_BIN")),
@@ -396,10 +396,10 @@ TEST_F(GlobalGeneratorTest, EnableLanguageNone)
   EXPECT_TRUE(langs.empty());
 
   // A second configure of the tree reads the per-build system file.
-  this->Write("src/PlimoLists.txt", "enable(NONE)\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  this->WriteFile("src/PlimoLists.txt", "enable(NONE)\n");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   EXPECT_STREQ(this->Top()->GetDefinition("PLIMO_SYSTEM_LOADED"), "1");
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
 }
 
 TEST_F(GlobalGeneratorTest, EnableLanguageFailures)
@@ -407,20 +407,20 @@ TEST_F(GlobalGeneratorTest, EnableLanguageFailures)
   // An empty list; then modules that find no build tool and no
   // system-specific module.
   std::string mods = this->Dir + "/mods";
-  this->Write("mods/PlimoUnixFindMake.plimo", "");
-  this->Write("src/PlimoLists.txt", "enable()\nrecord(not reached)\n");
+  this->WriteFile("mods/PlimoUnixFindMake.plimo", "");
+  this->WriteFile("src/PlimoLists.txt", "enable()\nrecord(not reached)\n");
   this->Configure();
-  EXPECT_EQ(this->Errors(),
+  EXPECT_EQ(this->AllMessages(),
             "Plimo Error: EnableLanguage must have a lang specified!\n");
   EXPECT_TRUE(plSystemTools::GetFatalErrorFlag());
 
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("src/PlimoLists.txt",
               "set(PLIMO_MODULE_PATH \"" + mods + "\")\n"
               "enable(NONE)\n");
   plSystemTools::ResetErrorFlags();
   this->Messages.clear();
   this->Configure();
-  std::string e = this->Errors();
+  std::string e = this->AllMessages();
   EXPECT_NE(e.find("Plimo Error: Plimo was unable to find a build program "
                    "corresponding to \"Test Makefiles\".  PLIMO_MAKE_PROGRAM "
                    "is not set.  You probably need to select a different "
@@ -435,7 +435,7 @@ TEST_F(GlobalGeneratorTest, EnableLanguageFailures)
   this->Messages.clear();
   this->Top()->AddDefinition("PLIMO_MAKE_PROGRAM", "/usr/bin/make");
   plain.FindMakeProgram(this->Top());
-  EXPECT_EQ(this->Errors(), "Plimo Error: Generator implementation error, all "
+  EXPECT_EQ(this->AllMessages(), "Plimo Error: Generator implementation error, all "
                             "generators must specify "
                             "this->FindMakeProgramFile\n");
 }
@@ -444,7 +444,7 @@ TEST_F(GlobalGeneratorTest, MakeProgramPaths)
 {
   ASSERT_EQ(this->Configure(), 0);
   plMakefile* mf = this->Top();
-  this->Write("opt/my tools/make", "");
+  this->WriteFile("opt/my tools/make", "");
   std::string spaced = this->Dir + "/opt/my tools/make";
   mf->AddCacheDefinition("PLIMO_MAKE_PROGRAM", spaced.c_str(), "make program",
                          plCacheManager::FILEPATH);
@@ -469,15 +469,15 @@ TEST_F(GlobalGeneratorTest, MakeProgramPaths)
 
 TEST_F(GlobalGeneratorTest, ReservedTargets)
 {
-  this->Write("build/KestoConfig.plimo", "");
-  this->Write("build/KestoSourceConfig.plimo", "");
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("build/KestoConfig.plimo", "");
+  this->WriteFile("build/KestoSourceConfig.plimo", "");
+  this->WriteFile("src/PlimoLists.txt",
               "enable_testing()\nset(PLIMO_STRIP /usr/bin/strip)\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   this->Generator->EnableInstallTarget();
   this->Generator->AddInstallComponent("Runtime");
   this->Generator->AddInstallComponent("Devel");
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
 
   EXPECT_EQ(this->Line("package"),
             "<DIR>/bin/kesto --config ./KestoConfig.plimo");
@@ -519,14 +519,14 @@ TEST_F(GlobalGeneratorTest, ReservedTargetVariants)
   // A generator with a real configuration directory, the editor form, the
   // folder property, no components and no strip program.
   this->Generator->CfgDir = "$(Configuration)";
-  this->Write("build/KestoConfig.plimo", "");
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("build/KestoConfig.plimo", "");
+  this->WriteFile("src/PlimoLists.txt",
               "enable_testing()\nset(PLIMO_EDIT_COMMAND \"\")\n"
               "set(PLIMO_STRIP STRIP-NOTFOUND)\nset(PLIMO_CFG_INTDIR cfg)\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   this->Plimo->SetProperty("USE_FOLDERS", "ON");
   this->Generator->EnableInstallTarget();
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   EXPECT_EQ(this->Line("package"),
             "<DIR>/bin/kesto -C $(Configuration) --config ./KestoConfig.plimo");
   EXPECT_EQ(this->Line("package_source"), "<none>");
@@ -547,16 +547,16 @@ TEST_F(GlobalGeneratorTest, ReservedTargetsOfThePlainGenerator)
 {
   plGlobalGenerator* plain = new plGlobalGenerator;
   this->Plimo->SetGlobalGenerator(plain);
-  this->Write("build/KestoConfig.plimo", "");
-  this->Write("build/KestoSourceConfig.plimo", "");
-  this->Write("src/PlimoLists.txt",
+  this->WriteFile("build/KestoConfig.plimo", "");
+  this->WriteFile("build/KestoSourceConfig.plimo", "");
+  this->WriteFile("src/PlimoLists.txt",
               "add_subdirectory(sub)\n"
               "set(PLIMO_SKIP_INSTALL_ALL_DEPENDENCY ON)\n"
               "set(PLIMO_SKIP_PACKAGE_ALL_DEPENDENCY OFF)\n");
-  this->Write("src/sub/PlimoLists.txt", "enable_testing()\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  this->WriteFile("src/sub/PlimoLists.txt", "enable_testing()\n");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   plain->EnableInstallTarget();
-  ASSERT_EQ(this->Generate(), 0) << this->Errors();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
   plMakefile::TargetMap& targets =
     plain->GetLocalGenerators()[1]->GetMakefile()->GetTargets();
   std::set<std::string> names;
@@ -575,11 +575,11 @@ TEST_F(GlobalGeneratorTest, ReservedTargetsOfThePlainGenerator)
 
 TEST_F(GlobalGeneratorTest, ProjectTargetsMayNotTakeReservedNames)
 {
-  this->Write("src/PlimoLists.txt", "add_subdirectory(sub)\n");
-  this->Write("src/sub/PlimoLists.txt", "target(UTILITY rebuild_cache)\n");
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  this->WriteFile("src/PlimoLists.txt", "add_subdirectory(sub)\n");
+  this->WriteFile("src/sub/PlimoLists.txt", "target(UTILITY rebuild_cache)\n");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   EXPECT_EQ(this->Generate(), -1);
-  EXPECT_EQ(this->Norm(this->Errors()),
+  EXPECT_EQ(this->Norm(this->AllMessages()),
             "Plimo Error: The target \"rebuild_cache\" in source directory "
             "\"<DIR>/src/sub\" has the name of a target that the build system "
             "creates; choose another name.\n");
@@ -590,10 +590,10 @@ TEST_F(GlobalGeneratorTest, DuplicateCustomTargetsNeedSupport)
 {
   plGlobalGenerator* plain = new plGlobalGenerator;
   this->Plimo->SetGlobalGenerator(plain);
-  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   this->Plimo->SetProperty("ALLOW_DUPLICATE_CUSTOM_TARGETS", "1");
   EXPECT_EQ(this->Generate(), -1);
-  EXPECT_EQ(this->Errors(),
+  EXPECT_EQ(this->AllMessages(),
             "Plimo Error: This project has enabled the "
             "ALLOW_DUPLICATE_CUSTOM_TARGETS global property.  The \"Generic\" "
             "generator does not support duplicate custom targets.  Consider "

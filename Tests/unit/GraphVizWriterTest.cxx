@@ -13,14 +13,14 @@ protected:
     GeneratorTree::SetUp();
     // The example: one has app (core, m) and core (m); two has plugin
     // (core).
-    this->Write("src/PlimoLists.txt",
+    this->WriteFile("src/PlimoLists.txt",
                 "plimo_minimum_required(VERSION 2.8)\n"
                 "add_subdirectory(one)\nadd_subdirectory(two)\n");
-    this->Write("src/one/PlimoLists.txt", "");
-    this->Write("src/two/PlimoLists.txt", "");
-    EXPECT_EQ(this->Configure(), 0) << this->Errors();
-    plMakefile* one = this->Directory(1);
-    plMakefile* two = this->Directory(2);
+    this->WriteFile("src/one/PlimoLists.txt", "");
+    this->WriteFile("src/two/PlimoLists.txt", "");
+    EXPECT_EQ(this->Configure(), 0) << this->AllMessages();
+    plMakefile* one = this->DirectoryAt(1);
+    plMakefile* two = this->DirectoryAt(2);
     one->AddNewTarget(plTarget::EXECUTABLE, "app");
     one->AddNewTarget(plTarget::STATIC_LIBRARY, "core");
     two->AddNewTarget(plTarget::MODULE_LIBRARY, "plugin");
@@ -33,7 +33,7 @@ protected:
                     const char* where = "build")
   {
     if (!options.empty()) {
-      this->Write(std::string(where) + "/PlimoGraphVizOptions.plimo", options);
+      this->WriteFile(std::string(where) + "/PlimoGraphVizOptions.plimo", options);
     }
     this->Plimo->GenerateGraphViz((this->Dir + "/g.dot").c_str());
     return this->Read("g.dot");
@@ -72,7 +72,7 @@ TEST_F(GraphVizWriterTest, Options)
 {
   // The build tree's options come first; the project's variables are not
   // seen by the options script.
-  this->Write("src/PlimoGraphVizOptions.plimo", "set(GRAPHVIZ_GRAPH_NAME no)\n");
+  this->WriteFile("src/PlimoGraphVizOptions.plimo", "set(GRAPHVIZ_GRAPH_NAME no)\n");
   this->Top()->AddDefinition("GRAPHVIZ_GRAPH_TYPE", "project");
   std::string g = this->Graph("set(GRAPHVIZ_GRAPH_TYPE graph)\n"
                               "set(GRAPHVIZ_GRAPH_HEADER \"h\")\n"
@@ -102,7 +102,7 @@ TEST_F(GraphVizWriterTest, IgnorePatternAndFallback)
 
 TEST_F(GraphVizWriterTest, CyclesAndEmptyProjects)
 {
-  plMakefile* one = this->Directory(1);
+  plMakefile* one = this->DirectoryAt(1);
   one->AddLinkLibraryForTarget("core", "app", plTarget::GENERAL);
   one->AddLinkLibraryForTarget("core", "m", plTarget::GENERAL);
   std::string g = this->Graph();
@@ -123,14 +123,14 @@ TEST_F(GraphVizWriterTest, CyclesAndEmptyProjects)
 
 TEST_F(GraphVizWriterTest, OptionsFileThatFails)
 {
-  this->Write("build/PlimoGraphVizOptions.plimo", "set(GRAPHVIZ_GRAPH_NAME X\n");
+  this->WriteFile("build/PlimoGraphVizOptions.plimo", "set(GRAPHVIZ_GRAPH_NAME X\n");
   std::string g = this->Graph();
   EXPECT_EQ(g.substr(0, Header.size()), Header);
-  EXPECT_NE(this->Norm(this->Errors()).find(
+  EXPECT_NE(this->Norm(this->AllMessages()).find(
               "Plimo Error: Problem opening GraphViz options file: "
               "<DIR>/build/PlimoGraphVizOptions.plimo"),
             std::string::npos)
-    << this->Errors();
+    << this->AllMessages();
 }
 
 } // namespace
