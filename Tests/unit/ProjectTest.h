@@ -15,7 +15,10 @@
 //   Generate();                                plimo::Generate
 //
 // The tree is <tmp>/src, the build tree <tmp>/build; both are removed after
-// the test.  The driver registers every built-in command.  While a command
+// the test.  The generator is the plain one ("Generic") that also knows the
+// module finding make, and PLIMO_ROOT names this source tree's module
+// directory, so that project(P NONE) runs as in plimo.  The driver registers
+// every built-in command.  While a command
 // is still a placeholder of the command table, a double stands in for it,
 // enough to lay out a tree: project(NAME ...) sets the project name and
 // add_subdirectory(DIR [EXCLUDE_FROM_ALL]) adds a subdirectory.
@@ -30,6 +33,17 @@
 #include "MakefileTestCommand.h"
 
 #include "Model/plTarget.h"
+
+// The plain generator, with the module that finds the native build tool,
+// so that project() can enable the languages of a tree.
+class ProjectTestGenerator : public plGlobalGenerator
+{
+public:
+  ProjectTestGenerator()
+  {
+    this->FindMakeProgramFile = "PlimoUnixFindMake.plimo";
+  }
+};
 
 class ProjectTest : public ::testing::Test
 {
@@ -51,6 +65,10 @@ protected:
     this->Plimo->SetStartDirectory(this->Source.c_str());
     this->Plimo->SetHomeOutputDirectory(this->Binary.c_str());
     this->Plimo->SetStartOutputDirectory(this->Binary.c_str());
+    // The module directory of this source tree.
+    this->Plimo->AddCacheEntry("PLIMO_ROOT", PLIMO_SOURCE_TREE_ROOT,
+                               "Path to the module directory",
+                               plCacheManager::INTERNAL);
     this->StandInForPendingCommands();
   }
 
@@ -83,7 +101,7 @@ protected:
   // configuring succeeded).
   int Configure()
   {
-    this->Plimo->SetGlobalGenerator(new plGlobalGenerator);
+    this->Plimo->SetGlobalGenerator(new ProjectTestGenerator);
     return this->Plimo->Configure();
   }
   int Generate() { return this->Plimo->Generate(); }
