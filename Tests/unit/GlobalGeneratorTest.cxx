@@ -602,4 +602,50 @@ TEST_F(GlobalGeneratorTest, DuplicateCustomTargetsNeedSupport)
   EXPECT_FALSE(this->Exists("build/plimo_install.plimo"));
 }
 
+TEST_F(GlobalGeneratorTest, TargetSetsOfOneProjectFile)
+{
+  this->WriteFile("src/PlimoLists.txt",
+                  "project(P)\ntarget(STATIC a)\nlink(a b)\n"
+                  "add_subdirectory(sub)\n");
+  this->WriteFile("src/sub/PlimoLists.txt",
+                  "target(STATIC b)\ntarget(STATIC c)\nlink(c b)\n"
+                  "set(PLIMO_USE_RELATIVE_PATHS ON)\n");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
+  auto const& lgs = this->Generator->GetLocalGenerators();
+  EXPECT_FALSE(lgs[0]->GetRelativePathsEnabled());
+  EXPECT_TRUE(lgs[1]->GetRelativePathsEnabled());
+
+  plTarget* a = this->Target("a");
+  plTarget* b = this->Target("b");
+  plTarget* c = this->Target("c");
+  EXPECT_TRUE(this->Generator->IsDependedOn("P", b));
+  EXPECT_FALSE(this->Generator->IsDependedOn("P", a));
+
+  // The sub directory as root: its targets with their dependencies, and
+  // its copies of the reserved targets edit_cache and rebuild_cache.
+  plTargetDependSet all;
+  plTargetDependSet own;
+  std::vector<plLocalGenerator*> gens = { lgs[0].get(), lgs[1].get() };
+  this->Generator->GetTargetSets(all, own, lgs[1].get(), { lgs[1].get() });
+  EXPECT_EQ(own.size(), 4u);
+  EXPECT_EQ(own.count(b) + own.count(c), 2u);
+  EXPECT_EQ(all.size(), 4u);
+  all.clear();
+  own.clear();
+  this->Generator->GetTargetSets(all, own, lgs[0].get(), gens);
+  EXPECT_EQ(own.count(a) + own.count(b) + own.count(c), 3u);
+  std::size_t reserved = 0;
+  for (plTarget* t : own) {
+    if (t->GetType() == plTarget::GLOBAL_TARGET) {
+      EXPECT_EQ(t->GetMakefile(), this->Top());
+      ++reserved;
+    }
+  }
+  // The root's reserved targets only.
+  EXPECT_EQ(reserved, 2u);
+  EXPECT_EQ(own.size(), 5u);
+  EXPECT_EQ(all.size(), own.size());
+}
+
 } // namespace
