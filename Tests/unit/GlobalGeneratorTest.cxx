@@ -648,4 +648,26 @@ TEST_F(GlobalGeneratorTest, TargetSetsOfOneProjectFile)
   EXPECT_EQ(all.size(), own.size());
 }
 
+TEST_F(GlobalGeneratorTest, ProjectWithoutLanguagesConfiguresAndGenerates)
+{
+  // The fixture stands in for the command until it lands.
+  plimo probe;
+  plCommand* project = probe.GetCommand("project");
+  if (!project || project->IsA("plPendingCommand")) {
+    GTEST_SKIP() << "project() is not available yet";
+  }
+  this->WriteFile("src/PlimoLists.txt",
+                  "plimo_minimum_required(VERSION 2.8)\nproject(P NONE)\n"
+                  "add_subdirectory(sub)\n");
+  this->WriteFile("src/sub/PlimoLists.txt", "");
+  ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
+  ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
+  EXPECT_EQ(this->AllMessages(), "");
+  EXPECT_TRUE(this->Top()->IsOn("UNIX"));
+  EXPECT_TRUE(this->Exists("build/PlimoFiles/PlimoSystem.plimo"));
+  EXPECT_TRUE(this->Exists("build/plimo_install.plimo"));
+  EXPECT_TRUE(this->Exists("build/sub/plimo_install.plimo"));
+  EXPECT_EQ(this->Reports.back(), "Generating done");
+}
+
 } // namespace
