@@ -12,6 +12,17 @@
 
 namespace {
 
+// The base generator's names with a make-program module, so that the
+// languages of project() can be enabled.
+class PlainNamesGenerator : public plGlobalGenerator
+{
+public:
+  PlainNamesGenerator()
+  {
+    this->FindMakeProgramFile = "PlimoUnixFindMake.plimo";
+  }
+};
+
 class GlobalGeneratorTest : public GeneratorTree
 {
 protected:
@@ -124,8 +135,9 @@ TEST_F(GlobalGeneratorTest, ProgressOfFirstAndLaterConfigures)
 TEST_F(GlobalGeneratorTest, TrialBuildsCreepTowardsTheCap)
 {
   ASSERT_EQ(this->Configure(), 0);
-  this->Plimo->GetCacheManager()->RemoveCacheEntry(
-    "PLIMO_NUMBER_OF_LOCAL_GENERATORS");
+  plCacheManager* cache = this->Plimo->GetCacheManager();
+  cache->RemoveCacheEntry("PLIMO_NUMBER_OF_LOCAL_GENERATORS");
+  cache->RemoveCacheEntry("PLIMO_MAKE_PROGRAM");
   this->ProgressText.clear();
   this->ProgressFraction.clear();
   std::string out;
@@ -417,6 +429,7 @@ TEST_F(GlobalGeneratorTest, EnableLanguageFailures)
   this->WriteFile("src/PlimoLists.txt",
               "set(PLIMO_MODULE_PATH \"" + mods + "\")\n"
               "enable(NONE)\n");
+  this->Plimo->GetCacheManager()->RemoveCacheEntry("PLIMO_MAKE_PROGRAM");
   plSystemTools::ResetErrorFlags();
   this->Messages.clear();
   this->Configure();
@@ -545,7 +558,7 @@ TEST_F(GlobalGeneratorTest, ReservedTargetVariants)
 
 TEST_F(GlobalGeneratorTest, ReservedTargetsOfThePlainGenerator)
 {
-  plGlobalGenerator* plain = new plGlobalGenerator;
+  plGlobalGenerator* plain = new PlainNamesGenerator;
   this->Plimo->SetGlobalGenerator(plain);
   this->WriteFile("build/KestoConfig.plimo", "");
   this->WriteFile("build/KestoSourceConfig.plimo", "");
@@ -588,7 +601,7 @@ TEST_F(GlobalGeneratorTest, ProjectTargetsMayNotTakeReservedNames)
 
 TEST_F(GlobalGeneratorTest, DuplicateCustomTargetsNeedSupport)
 {
-  plGlobalGenerator* plain = new plGlobalGenerator;
+  plGlobalGenerator* plain = new PlainNamesGenerator;
   this->Plimo->SetGlobalGenerator(plain);
   ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   this->Plimo->SetProperty("ALLOW_DUPLICATE_CUSTOM_TARGETS", "1");
