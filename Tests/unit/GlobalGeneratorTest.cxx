@@ -428,7 +428,7 @@ TEST_F(GlobalGeneratorTest, EnableLanguageFailures)
 
   this->WriteFile("src/PlimoLists.txt",
               "set(PLIMO_MODULE_PATH \"" + mods + "\")\n"
-              "enable(NONE)\n");
+              "project(P NONE)\nenable(NONE)\n");
   this->Plimo->GetCacheManager()->RemoveCacheEntry("PLIMO_MAKE_PROGRAM");
   plSystemTools::ResetErrorFlags();
   this->Messages.clear();
