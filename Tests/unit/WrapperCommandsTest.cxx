@@ -191,4 +191,56 @@ TEST_F(WrapperCommandsTest, FltkWrapUiFinalPass)
   EXPECT_EQ(this->MF->FindTarget("Empty")->GetSourceFiles().size(), 1u);
 }
 
+// Runs the one command line of the rule producing the output through the
+// shell; its exit status.
+int RunRule(plMakefile* mf, std::string const& output)
+{
+  plSourceFile* sf = mf->GetSourceFileWithOutput(output.c_str());
+  if (!sf || !sf->GetCustomCommand()) {
+    return -1;
+  }
+  std::string command;
+  for (std::string const& w : sf->GetCustomCommand()->GetCommandLines()[0]) {
+    command += "'" + w + "' ";
+  }
+  return system((command + ">/dev/null 2>&1").c_str());
+}
+
+TEST_F(WrapperCommandsTest, RulesRunTheTools)
+{
+  for (const char* tool : { "/usr/bin/moc", "/usr/bin/uic", "/usr/bin/fluid" }) {
+    if (!plsys::SystemTools::FileExists(tool)) {
+      GTEST_SKIP() << tool << " is not installed";
+    }
+  }
+  this->MF->AddDefinition("QT_MOC_EXECUTABLE", "/usr/bin/moc");
+  this->MF->AddDefinition("QT_UIC_EXECUTABLE", "/usr/bin/uic");
+  this->MF->AddDefinition("FLTK_FLUID_EXECUTABLE", "/usr/bin/fluid");
+  plsys::SystemTools::MakeDirectory((this->Dir + "/build").c_str());
+  this->Write("w.h", "#include <QObject>\nclass W : public QObject\n{\n"
+                     "  Q_OBJECT\n};\n");
+  this->Write("f.ui", "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+                      "<ui version=\"4.0\">\n <class>Form</class>\n"
+                      " <widget class=\"QWidget\" name=\"Form\"/>\n"
+                      " <resources/>\n <connections/>\n</ui>\n");
+  this->Write("main.fl", "# data file for the Fltk User Interface Designer "
+                         "(fluid)\nversion 1.0308\nheader_name {.h}\n"
+                         "code_name {.cxx}\nFunction {make_window()} {open\n"
+                         "} {\n  Fl_Window {} {open\n    xywh {100 100 200 "
+                         "100} type Double visible\n  } {}\n}\n");
+  this->Run("qt_wrap_cpp(lib MOC w.h)\nqt_wrap_ui(lib H S f.ui)\n"
+            "fltk_wrap_ui(App main.fl)\n");
+  ASSERT_EQ(this->Reported(), "");
+  EXPECT_EQ(RunRule(this->MF, this->B("moc_w.cxx")), 0);
+  EXPECT_EQ(RunRule(this->MF, this->B("f.h")), 0);
+  EXPECT_EQ(RunRule(this->MF, this->B("main.cxx")), 0);
+  std::ifstream moc(this->B("moc_w.cxx").c_str());
+  std::string text((std::istreambuf_iterator<char>(moc)),
+                   std::istreambuf_iterator<char>());
+  EXPECT_NE(text.find("W::staticMetaObject"), std::string::npos);
+  EXPECT_TRUE(plsys::SystemTools::FileExists(this->B("f.h").c_str()));
+  EXPECT_TRUE(plsys::SystemTools::FileExists(this->B("main.h").c_str()));
+  EXPECT_TRUE(plsys::SystemTools::FileExists(this->B("main.cxx").c_str()));
+}
+
 } // namespace
