@@ -7,7 +7,9 @@
 #include "Commands/plAddExecutableCommand.h"
 #include "Commands/plAddLibraryCommand.h"
 #include "Commands/plAddSubDirectoryCommand.h"
+#include "Commands/plAddTestCommand.h"
 #include "Commands/plBreakCommand.h"
+#include "Commands/plBuildCommand.h"
 #include "Commands/plConfigureFileCommand.h"
 #include "Commands/plCreateTestSourceList.h"
 #include "Commands/plDefinePropertyCommand.h"
@@ -25,6 +27,7 @@
 #include "Commands/plFunctionCommand.h"
 #include "Commands/plGetDirectoryPropertyCommand.h"
 #include "Commands/plGetFilenameComponentCommand.h"
+#include "Commands/plGetPlimoPropertyCommand.h"
 #include "Commands/plGetPropertyCommand.h"
 #include "Commands/plGetSourceFilePropertyCommand.h"
 #include "Commands/plGetTargetPropertyCommand.h"
@@ -80,9 +83,9 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "add_executable",              New<plAddExecutableCommand>,         false, false, false },
   { "add_library",                 New<plAddLibraryCommand>,            false, false, false },
   { "add_subdirectory",            New<plAddSubDirectoryCommand>,       false, false, false },
-  { "add_test",                    nullptr,                             false, false, false },
+  { "add_test",                    New<plAddTestCommand>,               false, false, false },
   { "break",                       New<plBreakCommand>,                 true,  false, false },
-  { "build_command",               nullptr,                             false, false, false },
+  { "build_command",               New<plBuildCommand>,                 false, false, false },
   { "plimo_minimum_required",      New<plPlimoMinimumRequired>,         true,  false, false },
   { "plimo_policy",                New<plPlimoPolicyCommand>,           true,  false, false },
   { "configure_file",              New<plConfigureFileCommand>,         true,  false, false },
@@ -105,7 +108,7 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "find_program",                nullptr,                             true,  false, false },
   { "foreach",                     New<plForEachCommand>,               true,  false, false },
   { "function",                    New<plFunctionCommand>,              true,  false, false },
-  { "get_plimo_property",          nullptr,                             true,  false, false },
+  { "get_plimo_property",          New<plGetPlimoPropertyCommand>,      true,  false, false },
   { "get_directory_property",      New<plGetDirectoryPropertyCommand>,  true,  false, false },
   { "get_filename_component",      New<plGetFilenameComponentCommand>,  true,  false, false },
   { "get_property",                New<plGetPropertyCommand>,           true,  false, false },

@@ -1,6 +1,7 @@
 #include "Commands/plTargetLinkLibrariesCommand.h"
 
 #include "Generators/plGlobalGenerator.h"
+#include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 
@@ -19,7 +20,7 @@ bool plTargetLinkLibrariesCommand::InitialPass(
   }
   // Only targets the project builds, never imported ones.
   this->Target =
-    this->Makefile->GetPlimoInstance()->GetGlobalGenerator()->FindTarget(
+    this->Makefile->GetLocalGenerator()->GetGlobalGenerator()->FindTarget(
       nullptr, args[0].c_str());
   if (!this->Target) {
     this->ReportMissingTarget(args);

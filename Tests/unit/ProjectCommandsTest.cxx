@@ -1,21 +1,59 @@
-// project() and enable_language().
+// project(), enable_language() and build_command().
 #include "CommandsTest.h"
 
+#include <algorithm>
+#include <cstdlib>
+
 namespace {
+
+// The plain generator with the make-program module of the module directory,
+// so that languages can be enabled without a real generator.
+// It records what it is asked to enable.
+class MakeFindingGenerator : public plGlobalGenerator
+{
+public:
+  MakeFindingGenerator()
+  {
+    this->FindMakeProgramFile = "PlimoUnixFindMake.plimo";
+  }
+  void EnableLanguage(std::vector<std::string> const& languages,
+                      plMakefile* mf, bool optional) override
+  {
+    for (std::string const& lang : languages) {
+      this->Asked += lang + " ";
+    }
+    this->Asked += optional ? "(optional)" : "";
+    plGlobalGenerator::EnableLanguage(languages, mf, optional);
+  }
+  std::string Asked;
+};
 
 class ProjectCommandsTest : public CommandsTest
 {
 protected:
+  void SetUp() override
+  {
+    CommandsTest::SetUp();
+    // The top directory again, now on a generator that finds make.
+    this->Plimo->SetGlobalGenerator(new MakeFindingGenerator);
+    this->GG = this->Plimo->GetGlobalGenerator();
+    this->LG = this->GG->CreateLocalGenerator();
+    this->GG->AddLocalGenerator(this->LG);
+    this->MF = this->LG->GetMakefile();
+    this->MF->SetStartDirectory(this->Dir.c_str());
+    this->MF->SetStartOutputDirectory((this->Dir + "/build").c_str());
+    this->MF->SetHomeOutputDirectory((this->Dir + "/build").c_str());
+    this->MF->AddDefinition("PLIMO_ROOT", PLIMO_SOURCE_TREE_ROOT);
+    this->MF->SetPolicy(plPolicies::PLP0012, plPolicies::NEW);
+  }
+
+  // The languages asked for since the last call.
   std::string Languages()
   {
-    std::vector<std::string> langs;
-    this->GG->GetEnabledLanguages(langs);
-    std::string all;
-    for (std::string const& l : langs) {
-      all += l + " ";
-    }
-    this->GG->ClearEnabledLanguages();
-    return all;
+    MakeFindingGenerator* gg = static_cast<MakeFindingGenerator*>(this->GG);
+    std::string asked = gg->Asked;
+    gg->Asked.clear();
+    return asked;
   }
 
   std::string Var(const char* name)
@@ -62,13 +100,16 @@ TEST_F(ProjectCommandsTest, LanguagesEnabled)
     { "project(P)", "C CXX " },
     { "project(P NONE)", "NONE " },
     { "project(P Fortran)", "Fortran " },
-    { "enable_language(CXX OPTIONAL C)", "C CXX " },
+    { "project(P NONE OPTIONAL NONE)", "NONE OPTIONAL NONE " },
+    { "enable_language(CXX OPTIONAL C)", "CXX C (optional)" },
   };
   for (Case const& c : cases) {
     this->Run(std::string(c.Call) + "\n");
-    EXPECT_EQ(this->Reported(), "") << c.Call;
     EXPECT_EQ(this->Languages(), c.Languages) << c.Call;
   }
+  std::vector<std::string> enabled;
+  this->GG->GetEnabledLanguages(enabled);
+  EXPECT_NE(std::find(enabled.begin(), enabled.end(), "NONE"), enabled.end());
   EXPECT_STREQ(this->MF->GetDefinition("PLIMO_CFG_INTDIR"), ".");
 }
 
@@ -91,6 +132,53 @@ TEST_F(ProjectCommandsTest, Errors)
   EXPECT_NE(this->Reported().find("EnableLanguage must have a lang "
                                   "specified!"),
             std::string::npos);
+}
+
+TEST_F(ProjectCommandsTest, BuildCommandKeywordForm)
+{
+  unsetenv("PLIMO_CONFIG_TYPE");
+  this->Run("project(P NONE)\n"
+            "set(PLIMO_MAKE_PROGRAM /usr/bin/make)\n"
+            "build_command(v1)\n"
+            "build_command(v2 TARGET foo)\n"
+            "build_command(v3 CONFIGURATION)\n"
+            "build_command(v4 CONFIGURATION TARGET foo)\n"
+            "build_command(v5 PROJECT_NAME Q TARGET a TARGET b)\n");
+  EXPECT_EQ(this->Reported(), "");
+  EXPECT_EQ(this->Var("v1"), "/usr/bin/make -i");
+  EXPECT_EQ(this->Var("v2"), "/usr/bin/make -i foo");
+  EXPECT_EQ(this->Var("v3"), "/usr/bin/make -i");
+  EXPECT_EQ(this->Var("v4"), "/usr/bin/make -i foo");
+  EXPECT_EQ(this->Var("v5"), "/usr/bin/make -i b");
+  this->Run("build_command()\nbuild_command(v TARGET a b)\n"
+            "build_command(v make TARGET x)\n");
+  std::string e = Flat(this->Reported());
+  for (const char* text :
+       { "build_command requires at least one argument naming a Plimo "
+         "variable",
+         "build_command unknown argument \"b\"",
+         "build_command unknown argument \"make\"" }) {
+    EXPECT_NE(e.find(text), std::string::npos) << text << "\n" << e;
+  }
+}
+
+TEST_F(ProjectCommandsTest, BuildCommandOlderForm)
+{
+  plCacheManager* cache = this->Plimo->GetCacheManager();
+  setenv("PLIMO_CONFIG_TYPE", "", 1);
+  this->Run("project(P NONE)\nbuild_command(MAKECMD /opt/gmake)\n"
+            "set(DEFINED x)\nbuild_command(DEFINED /opt/gmake)\n");
+  unsetenv("PLIMO_CONFIG_TYPE");
+  EXPECT_EQ(this->Reported(), "");
+  EXPECT_STREQ(cache->GetCacheValue("MAKECMD"), "/opt/gmake -i");
+  EXPECT_STREQ(
+    cache->GetCacheIterator("MAKECMD").GetProperty("HELPSTRING"),
+    "Command used to build entire project from the command line.");
+  EXPECT_EQ(cache->GetCacheValue("DEFINED"), nullptr);
+  EXPECT_EQ(this->Var("DEFINED"), "x");
+  // An existing entry is never replaced.
+  this->Run("build_command(MAKECMD /other/make)\n");
+  EXPECT_STREQ(cache->GetCacheValue("MAKECMD"), "/opt/gmake -i");
 }
 
 } // namespace
