@@ -12,19 +12,11 @@ bool plSetTargetPropertiesCommand::InitialPass(
     this->SetError("called with incorrect number of arguments");
     return false;
   }
-  std::vector<std::string>::const_iterator props =
-    std::find(args.begin(), args.end(), "PROPERTIES");
+  std::vector<std::string>::const_iterator props;
   std::vector<std::string> pairs;
-  if (props != args.end()) {
-    pairs.assign(props + 1, args.end());
-  }
-  if (pairs.size() % 2 != 0) {
-    this->SetError("called with incorrect number of arguments.");
-    return false;
-  }
-  if (pairs.empty()) {
-    this->SetError("called with illegal arguments, maybe missing a "
-                   "PROPERTIES specifier?");
+  std::string errors;
+  if (!SplitNamesAndPairs(args, props, pairs, errors)) {
+    this->SetError(errors);
     return false;
   }
   for (std::vector<std::string>::const_iterator t = args.begin(); t != props;
@@ -33,6 +25,27 @@ bool plSetTargetPropertiesCommand::InitialPass(
       this->SetError("Can not find target to add properties to: " + *t);
       return false;
     }
+  }
+  return true;
+}
+
+bool plSetTargetPropertiesCommand::SplitNamesAndPairs(
+  std::vector<std::string> const& args,
+  std::vector<std::string>::const_iterator& props,
+  std::vector<std::string>& pairs, std::string& errors)
+{
+  props = std::find(args.begin(), args.end(), "PROPERTIES");
+  if (props != args.end()) {
+    pairs.assign(props + 1, args.end());
+  }
+  if (pairs.size() % 2 != 0) {
+    errors = "called with incorrect number of arguments.";
+    return false;
+  }
+  if (pairs.empty()) {
+    errors = "called with illegal arguments, maybe missing a PROPERTIES "
+             "specifier?";
+    return false;
   }
   return true;
 }

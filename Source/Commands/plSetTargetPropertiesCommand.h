@@ -24,6 +24,13 @@ public:
   }
   const char* GetFullDocumentation() override;
 
+  // Splits "names... PROPERTIES name value ..." into the end of the names
+  // and the pairs; false, with the reason in errors, for a name without a
+  // value or no pair at all.  Shared with set_tests_properties().
+  static bool SplitNamesAndPairs(std::vector<std::string> const& args,
+                                 std::vector<std::string>::const_iterator& props,
+                                 std::vector<std::string>& pairs,
+                                 std::string& errors);
   // Sets the pairs (name, value, name, value, ...) on the target that mf
   // finds by name; false when there is none.
   static bool SetOneTarget(const char* tname,

@@ -1,9 +1,8 @@
 #include "Commands/plSetTestsPropertiesCommand.h"
 
+#include "Commands/plSetTargetPropertiesCommand.h"
 #include "Language/plMakefile.h"
 #include "Model/plTest.h"
-
-#include <algorithm>
 
 bool plSetTestsPropertiesCommand::InitialPass(
   std::vector<std::string> const& args, plExecutionStatus&)
@@ -12,24 +11,16 @@ bool plSetTestsPropertiesCommand::InitialPass(
     this->SetError("called with incorrect number of arguments");
     return false;
   }
-  std::vector<std::string>::const_iterator props =
-    std::find(args.begin(), args.end(), "PROPERTIES");
+  std::vector<std::string>::const_iterator props;
   std::vector<std::string> pairs;
-  if (props != args.end()) {
-    pairs.assign(props + 1, args.end());
-  }
-  if (pairs.size() % 2 != 0) {
-    this->SetError("called with incorrect number of arguments.");
-    return false;
-  }
-  if (pairs.empty()) {
-    this->SetError("called with illegal arguments, maybe missing a "
-                   "PROPERTIES specifier?");
+  std::string errors;
+  if (!plSetTargetPropertiesCommand::SplitNamesAndPairs(args, props, pairs,
+                                                        errors)) {
+    this->SetError(errors);
     return false;
   }
   for (std::vector<std::string>::const_iterator t = args.begin(); t != props;
        ++t) {
-    std::string errors;
     if (!SetOneTest(t->c_str(), pairs, this->Makefile, errors)) {
       this->SetError(errors);
       return false;

@@ -107,6 +107,8 @@ TEST_F(ProjectCommandsTest, LanguagesEnabled)
     this->Run(std::string(c.Call) + "\n");
     EXPECT_EQ(this->Languages(), c.Languages) << c.Call;
   }
+  // The platform file says that shared libraries can be built.
+  EXPECT_TRUE(this->Plimo->GetPropertyAsBool("TARGET_SUPPORTS_SHARED_LIBS"));
   std::vector<std::string> enabled;
   this->GG->GetEnabledLanguages(enabled);
   EXPECT_NE(std::find(enabled.begin(), enabled.end(), "NONE"), enabled.end());
