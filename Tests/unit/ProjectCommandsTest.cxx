@@ -1,21 +1,16 @@
 // project(), enable_language() and build_command().
 #include "CommandsTest.h"
+#include "ProjectTest.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
 
-// The plain generator with the make-program module of the module directory,
-// so that languages can be enabled without a real generator.
-// It records what it is asked to enable.
-class MakeFindingGenerator : public plGlobalGenerator
+// The project fixture's generator, recording what it is asked to enable.
+class MakeFindingGenerator : public ProjectTestGenerator
 {
 public:
-  MakeFindingGenerator()
-  {
-    this->FindMakeProgramFile = "PlimoUnixFindMake.plimo";
-  }
   void EnableLanguage(std::vector<std::string> const& languages,
                       plMakefile* mf, bool optional) override
   {
@@ -181,6 +176,33 @@ TEST_F(ProjectCommandsTest, BuildCommandOlderForm)
   // An existing entry is never replaced.
   this->Run("build_command(MAKECMD /other/make)\n");
   EXPECT_STREQ(cache->GetCacheValue("MAKECMD"), "/opt/gmake -i");
+}
+
+class ProjectTreeTest : public ProjectTest
+{
+};
+
+TEST_F(ProjectTreeTest, ProjectInASubdirectory)
+{
+  this->Write("PlimoLists.txt", "project(Top NONE)\nadd_subdirectory(sub)\n"
+                                "set(after ${PROJECT_NAME})\n");
+  this->Write("sub/PlimoLists.txt", "project(Sub NONE)\n");
+  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  plCacheManager* cache = this->Plimo->GetCacheManager();
+  EXPECT_EQ(std::string(cache->GetCacheValue("Sub_SOURCE_DIR")),
+            this->Source + "/sub");
+  EXPECT_EQ(std::string(cache->GetCacheValue("Sub_BINARY_DIR")),
+            this->Binary + "/sub");
+  EXPECT_STREQ(cache->GetCacheValue("PLIMO_PROJECT_NAME"), "Top");
+  EXPECT_STREQ(this->Directory()->GetDefinition("after"), "Top");
+  EXPECT_STREQ(this->Directory("sub")->GetDefinition("PROJECT_NAME"), "Sub");
+  EXPECT_STREQ(this->Directory("sub")->GetProjectName(), "Sub");
+
+  // A later configure finds the name in the cache and keeps it.
+  this->Write("PlimoLists.txt", "project(Renamed NONE)\n");
+  ASSERT_EQ(this->Configure(), 0) << this->Errors();
+  EXPECT_STREQ(cache->GetCacheValue("PLIMO_PROJECT_NAME"), "Top");
+  EXPECT_STREQ(this->Directory()->GetDefinition("PROJECT_NAME"), "Renamed");
 }
 
 } // namespace
