@@ -14,23 +14,14 @@ protected:
   void SetUp() override
   {
     VardoFixture::SetUp();
-    std::string vardo = PLIMO_TEST_BIN_DIR "/vardo";
-    if (!std::filesystem::exists(vardo)) {
-      GTEST_SKIP() << vardo << " is not built";
+    if (!this->FindPrograms()) {
+      GTEST_SKIP() << "vardo is not built";
     }
-    plSystemTools::FindExecutableDirectory(vardo.c_str());
-    this->Vardo->FindRunningPlimo();
     this->Handler =
       static_cast<plVardoScriptHandler*>(this->Vardo->GetHandler("script"));
     std::filesystem::create_directories(this->Path("src"));
     this->Write("src/PlimoLists.txt", "project(P)\n");
   }
-  void TearDown() override
-  {
-    plSystemTools::FindExecutableDirectory("/proc/self/exe");
-    VardoFixture::TearDown();
-  }
-
   // A shell script that appends its name, directory and arguments to
   // calls.txt, then runs body.
   std::string Tool(const std::string& name, const std::string& body = "")

@@ -167,13 +167,10 @@ TEST_F(Commands, TestTimeLimits)
 
 TEST_F(Commands, NestedRunOfThisProgram)
 {
-  std::string vardo = PLIMO_TEST_BIN_DIR "/vardo";
-  if (!std::filesystem::exists(vardo)) {
-    GTEST_SKIP() << vardo << " is not built";
+  if (!this->FindPrograms()) {
+    GTEST_SKIP() << "vardo is not built";
   }
-  plSystemTools::FindExecutableDirectory(vardo.c_str());
-  this->NewDriver();
-  this->Vardo->FindRunningPlimo();
+  std::string vardo = this->Vardo->GetVardoSelf();
   this->Write("s.plimo", "message(\"in ${PLIMO_CURRENT_SOURCE_DIR}\")\n"
                          "set(VARDO_RUN_CURRENT_SCRIPT OFF)\n");
   std::string output;
@@ -190,7 +187,6 @@ TEST_F(Commands, NestedRunOfThisProgram)
   args = { vardo.c_str(), "-S", "missing.plimo", nullptr };
   this->Vardo->RunTest(args, &output, &ret, nullptr, 0, nullptr);
   EXPECT_EQ(ret, -1);
-  plSystemTools::FindExecutableDirectory("/proc/self/exe");
 }
 
 TEST_F(Commands, StopTime)

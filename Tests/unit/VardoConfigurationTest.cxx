@@ -1,8 +1,5 @@
 #include "Vardo/plVardo.h"
 
-#include "Driver/plimo.h"
-#include "Generators/plGlobalGenerator.h"
-#include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "VardoTestSupport.h"
 
@@ -136,11 +133,8 @@ TEST_F(Configuration, SetAndRemove)
 
 TEST_F(Configuration, FromScriptVariables)
 {
-  plimo cm;
-  plGlobalGenerator gg;
-  gg.SetPlimoInstance(&cm);
-  std::unique_ptr<plLocalGenerator> lg(gg.CreateLocalGenerator());
-  plMakefile* mf = lg->GetMakefile();
+  VardoScratchInterpreter interpreter;
+  plMakefile* mf = interpreter.Mf;
   mf->AddDefinition("EMPTY", "");
   mf->AddDefinition("SITE", "here");
   plVardo& v = *this->Vardo;

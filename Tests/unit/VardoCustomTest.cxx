@@ -1,8 +1,5 @@
 #include "Vardo/plVardo.h"
 
-#include "Driver/plimo.h"
-#include "Generators/plGlobalGenerator.h"
-#include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "VardoTestSupport.h"
 
@@ -16,13 +13,12 @@ protected:
   void SetUp() override
   {
     VardoFixture::SetUp();
-    this->Gg.SetPlimoInstance(&this->Cm);
-    this->Lg.reset(this->Gg.CreateLocalGenerator());
-    this->Mf = this->Lg->GetMakefile();
+    this->Interpreter.reset(new VardoScratchInterpreter);
+    this->Mf = this->Interpreter->Mf;
   }
   void TearDown() override
   {
-    this->Lg.reset();
+    this->Interpreter.reset();
     VardoFixture::TearDown();
   }
   int Read(const std::string& dir = "")
@@ -35,9 +31,7 @@ protected:
     return this->Mf->GetSafeDefinition(name);
   }
 
-  plimo Cm;
-  plGlobalGenerator Gg;
-  std::unique_ptr<plLocalGenerator> Lg;
+  std::unique_ptr<VardoScratchInterpreter> Interpreter;
   plMakefile* Mf = nullptr;
 };
 

@@ -14,22 +14,12 @@ protected:
   void SetUp() override
   {
     VardoFixture::SetUp();
-    std::string vardo = PLIMO_TEST_BIN_DIR "/vardo";
-    if (!std::filesystem::exists(vardo)) {
-      GTEST_SKIP() << vardo << " is not built";
+    if (!this->FindPrograms()) {
+      GTEST_SKIP() << "vardo is not built";
     }
-    // The interpreter finds the module directory beside the programs.
-    plSystemTools::FindExecutableDirectory(vardo.c_str());
-    this->Vardo->FindRunningPlimo();
     this->Handler =
       static_cast<plVardoScriptHandler*>(this->Vardo->GetHandler("script"));
   }
-  void TearDown() override
-  {
-    plSystemTools::FindExecutableDirectory("/proc/self/exe");
-    VardoFixture::TearDown();
-  }
-
   plVardoScriptHandler* Handler = nullptr;
 };
 

@@ -1,8 +1,5 @@
 #include "Vardo/plVardo.h"
 
-#include "Driver/plimo.h"
-#include "Generators/plGlobalGenerator.h"
-#include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "Vardo/plVardoStartCommand.h"
 #include "VardoTestSupport.h"
@@ -228,11 +225,8 @@ TEST_F(Tag, NoResultFilesNoTag)
 
 TEST_F(Tag, StartFromAScript)
 {
-  plimo cm;
-  plGlobalGenerator gg;
-  gg.SetPlimoInstance(&cm);
-  std::unique_ptr<plLocalGenerator> lg(gg.CreateLocalGenerator());
-  plMakefile* mf = lg->GetMakefile();
+  VardoScratchInterpreter interpreter;
+  plMakefile* mf = interpreter.Mf;
   StartCommand start(true);
   start.SetMakefile(mf);
   plVardo& v = *this->Vardo;

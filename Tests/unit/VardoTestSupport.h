@@ -1,6 +1,9 @@
 #ifndef VardoTestSupport_h
 #define VardoTestSupport_h
 
+#include "Driver/plimo.h"
+#include "Generators/plGlobalGenerator.h"
+#include "Generators/plLocalGenerator.h"
 #include "System/plSystemTools.h"
 #include "Vardo/plVardo.h"
 
@@ -15,6 +18,23 @@
 #include <vector>
 
 #include <unistd.h>
+
+// An interpreter of the kind scripts run in: a driver, the plain
+// generator and one directory state.
+struct VardoScratchInterpreter
+{
+  VardoScratchInterpreter()
+  {
+    this->Gg.SetPlimoInstance(&this->Cm);
+    this->Lg.reset(this->Gg.CreateLocalGenerator());
+    this->Mf = this->Lg->GetMakefile();
+  }
+
+  plimo Cm;
+  plGlobalGenerator Gg;
+  std::unique_ptr<plLocalGenerator> Lg;
+  plMakefile* Mf;
+};
 
 // A driver whose console streams are captured, working in a fresh
 // directory; messages of plSystemTools are collected.
@@ -36,6 +56,7 @@ protected:
   }
   void TearDown() override
   {
+    plSystemTools::FindExecutableDirectory("/proc/self/exe");
     this->Vardo.reset();
     this->Environment.reset();
     EXPECT_EQ(chdir(this->OldCwd.c_str()), 0);
@@ -50,6 +71,19 @@ protected:
     this->Vardo->SetStreams(&this->Out, &this->Err);
     this->Out.str("");
     this->Err.str("");
+  }
+
+  // Lets the driver find the built programs and the module directory
+  // beside them; false when they are not built.
+  bool FindPrograms()
+  {
+    std::string vardo = PLIMO_TEST_BIN_DIR "/vardo";
+    if (!std::filesystem::exists(vardo)) {
+      return false;
+    }
+    plSystemTools::FindExecutableDirectory(vardo.c_str());
+    this->Vardo->FindRunningPlimo();
+    return true;
   }
 
   // Applies the driver's simple options, as the parsing loop does.
