@@ -255,7 +255,7 @@ int main(int argc, char const* const* argv)
   }
 
   plVardo inst;
-  bool noCwd = plsys::SystemTools::GetCurrentWorkingDirectory(false).empty();
+  bool noCwd = !plsys::SystemTools::WorkingDirectoryExists();
   if (noCwd) {
     plVardoLog(&inst, ERROR_MESSAGE,
                "Current working directory cannot be established."
@@ -275,10 +275,12 @@ int main(int argc, char const* const* argv)
     }
     plDocumentation doc;
     bool helpRequested = doc.CheckOptions(argc, argv);
-    if (helpRequested || noCwd) {
-      int result = PrintHelp(inst, doc);
-      // Without a directory there is nothing to run.
-      return noCwd && !helpRequested ? 1 : result;
+    if (helpRequested) {
+      return PrintHelp(inst, doc);
+    }
+    // Without a directory there is nothing to run.
+    if (noCwd) {
+      return 1;
     }
   }
 

@@ -188,8 +188,7 @@ void plVardoScriptHandler::CreatePlimo()
   this->LocalGenerator.reset(this->GlobalGenerator->CreateLocalGenerator());
   this->Makefile = this->LocalGenerator->GetMakefile();
 
-  std::string cwd = plsys::SystemTools::CollapseFullPath(
-    plsys::SystemTools::GetCurrentWorkingDirectory().c_str());
+  std::string cwd = plsys::SystemTools::GetCurrentWorkingDirectory();
   plsys::SystemTools::ConvertToUnixSlashes(cwd);
   this->Makefile->SetStartDirectory(cwd.c_str());
   this->Makefile->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", cwd.c_str());

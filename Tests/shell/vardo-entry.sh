@@ -55,9 +55,11 @@ grep -q "^  vardo -M Nightly$" err || fail "-M list"
 check "missing script" "Plimo Error: Cannot find file: $WORK/missing.plimo" \
   "$(cat err)"
 
-# Without a working directory there is nothing to run.
+# Without a working directory there is nothing to run.  (With PWD set the
+# system library stops the program before main.)
 mkdir gone
-(cd gone && rmdir "$WORK/gone" && "$vardo" -N >"$WORK/out" 2>"$WORK/err")
+(cd gone && rmdir "$WORK/gone" &&
+  env -u PWD "$vardo" -N >"$WORK/out" 2>"$WORK/err")
 [ $? = 1 ] || fail "no working directory: exit not 1"
 grep -q "^Current working directory cannot be established.$" err ||
   fail "no working directory: $(cat err)"
