@@ -60,6 +60,8 @@
 #include "Commands/plStringCommand.h"
 #include "Commands/plSubdirCommand.h"
 #include "Commands/plTargetLinkLibrariesCommand.h"
+#include "Commands/plTryCompileCommand.h"
+#include "Commands/plTryRunCommand.h"
 #include "Commands/plUnsetCommand.h"
 
 namespace {
@@ -143,8 +145,8 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "string",                      New<plStringCommand>,                true,  false, false },
   { "subdirs",                     New<plSubdirCommand>,                false, true,  false },
   { "target_link_libraries",       New<plTargetLinkLibrariesCommand>,   false, false, false },
-  { "try_compile",                 nullptr,                             false, false, false },
-  { "try_run",                     nullptr,                             false, false, false },
+  { "try_compile",                 New<plTryCompileCommand>,            false, false, false },
+  { "try_run",                     New<plTryRunCommand>,                false, false, false },
   { "unset",                       New<plUnsetCommand>,                 true,  false, false },
 };
 // clang-format on

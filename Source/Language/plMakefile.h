@@ -428,6 +428,15 @@ public:
   void EnableLanguage(std::vector<std::string> const& languages,
                       bool optional = false);
 
+  // Configures, generates and builds a trial project with a nested driver
+  // and this generator's kind; the build's result, 1 after an internal
+  // failure.  The definitions (may be null) are applied from the second
+  // element on.
+  int TryCompile(const char* srcdir, const char* bindir,
+                 const char* projectName, const char* targetName, bool fast,
+                 const std::vector<std::string>* definitions,
+                 std::string& output);
+
   // The build type, appending it to configs when single; with a
   // multi-configuration generator null, appending the configuration types.
   const char* GetConfigurations(std::vector<std::string>& configs,
