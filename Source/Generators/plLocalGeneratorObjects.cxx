@@ -304,8 +304,13 @@ void plLocalGenerator::AddCustomCommandToCreateObject(const char* ofname,
   flags += " ";
   flags += this->GetIncludeFlags(lang);
 
+  // Without a value <DEFINES> would reach the compiler as a word.
+  std::string defines;
+  this->AppendDefines(defines, mf->GetProperty("COMPILE_DEFINITIONS"), lang);
+
   RuleVariables vars;
   vars.Language = lang;
+  vars.Defines = defines.c_str();
   vars.Source = sourceFile.c_str();
   vars.Object = objectFile.c_str();
   vars.ObjectDir = objectDir.c_str();
