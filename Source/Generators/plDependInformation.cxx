@@ -1,8 +1,0 @@
-#include "Generators/plDependInformation.h"
-
-void plDependInformation::AddDependencies(plDependInformation* info)
-{
-  if (this != info) {
-    this->Dependencies.insert(info);
-  }
-}

@@ -1,6 +1,0 @@
-#include "Vardo/plVardoBuildAndTestHandler.h"
-
-int plVardoBuildAndTestHandler::ProcessHandler()
-{
-  return this->StepNotAvailable("buildtest");
-}

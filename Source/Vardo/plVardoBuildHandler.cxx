@@ -1,6 +1,0 @@
-#include "Vardo/plVardoBuildHandler.h"
-
-int plVardoBuildHandler::ProcessHandler()
-{
-  return this->StepNotAvailable("build");
-}

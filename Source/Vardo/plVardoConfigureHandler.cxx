@@ -1,6 +1,0 @@
-#include "Vardo/plVardoConfigureHandler.h"
-
-int plVardoConfigureHandler::ProcessHandler()
-{
-  return this->StepNotAvailable("configure");
-}

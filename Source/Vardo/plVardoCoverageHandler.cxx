@@ -1,6 +1,0 @@
-#include "Vardo/plVardoCoverageHandler.h"
-
-int plVardoCoverageHandler::ProcessHandler()
-{
-  return this->StepNotAvailable("coverage");
-}

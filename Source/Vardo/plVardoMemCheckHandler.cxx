@@ -1,6 +1,0 @@
-#include "Vardo/plVardoMemCheckHandler.h"
-
-int plVardoMemCheckHandler::ProcessHandler()
-{
-  return this->StepNotAvailable("memcheck");
-}

@@ -1,6 +1,0 @@
-#include "Vardo/plVardoSubmitHandler.h"
-
-int plVardoSubmitHandler::ProcessHandler()
-{
-  return this->StepNotAvailable("submit");
-}

@@ -1,6 +1,0 @@
-#include "Vardo/plVardoTestHandler.h"
-
-int plVardoTestHandler::ProcessHandler()
-{
-  return this->StepNotAvailable("test");
-}

@@ -1,6 +1,0 @@
-#include "Vardo/plVardoUpdateHandler.h"
-
-int plVardoUpdateHandler::ProcessHandler()
-{
-  return this->StepNotAvailable("update");
-}
