@@ -4,12 +4,13 @@
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Configures $SRC into $WORK/build and enters it; skips (77) while this
-# build cannot write Unix Makefiles.
+# build cannot write Unix Makefiles or lacks a command or the project's
+# languages.
 project_configure() {
   mkdir "$WORK/build" && cd "$WORK/build" || exit 1
   if ! "$PLIMO_BIN/plimo" "$SRC" >configure.log 2>&1; then
-    if grep -q 'not available' configure.log; then
-      echo "SKIP: needs the Unix Makefile generator and the target commands"
+    if grep -q 'not available\|_COMPILER not set' configure.log; then
+      echo "SKIP: needs the Unix Makefile generator, the target commands and the languages"
       exit 77
     fi
     fail "configure: $(cat configure.log)"

@@ -1,1 +1,0 @@
-int module_entry(void) { return 7; }

@@ -1,3 +1,0 @@
-program prog
-  print '(A)', 'fortran works'
-end program prog

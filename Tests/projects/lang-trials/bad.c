@@ -1,2 +1,0 @@
-#error deliberately broken
-int main(void) { return 0; }

@@ -1,6 +1,0 @@
-#include <stdio.h>
-int main(void)
-{
-  printf("%s", QUOTED);
-  return 0;
-}

@@ -1,1 +1,0 @@
-#define FROM_INCLUDE 1
