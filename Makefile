@@ -105,9 +105,10 @@ $(UNIT_OBJS): CPPFLAGS += -DPLIMO_TEST_HELPER_DIR='"$(TOP)/$(BUILD)/helpers"' \
                           -DPLIMO_TEST_SOURCE_DIR='"$(TOP)/Tests"' \
                           -DPLIMO_TEST_BIN_DIR='"$(TOP)/$(BINDIR)"'
 
-# The packager's and the cache editor's classes are tested in the same
-# binary.
-UNIT_LINK_OBJS := $(UNIT_OBJS) $(call obj,$(KESTO_SRCS) $(CURSES_SRCS))
+# The test driver's, the packager's and the cache editor's classes are
+# tested in the same binary.
+UNIT_LINK_OBJS := $(UNIT_OBJS) \
+                  $(call obj,$(VARDO_SRCS) $(KESTO_SRCS) $(CURSES_SRCS))
 
 $(UNITTESTS): $(UNIT_LINK_OBJS) $(CORE_LIB) | $(HELPERS)
 	$(CXX) $(LDFLAGS) -o $@ $(UNIT_LINK_OBJS) $(CORE_LIB) -lgtest -lgtest_main -pthread $(LDLIBS)

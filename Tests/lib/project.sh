@@ -4,13 +4,12 @@
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Configures $SRC into $WORK/build and enters it; skips (77) while this
-# build cannot write Unix Makefiles or lacks a command or the project's
-# languages.
+# build cannot write Unix Makefiles.
 project_configure() {
   mkdir "$WORK/build" && cd "$WORK/build" || exit 1
   if ! "$PLIMO_BIN/plimo" "$SRC" >configure.log 2>&1; then
-    if grep -q 'not available\|_COMPILER not set' configure.log; then
-      echo "SKIP: needs the Unix Makefile generator, the target commands and the languages"
+    if grep -q 'not available' configure.log; then
+      echo "SKIP: needs the Unix Makefile generator and the target commands"
       exit 77
     fi
     fail "configure: $(cat configure.log)"

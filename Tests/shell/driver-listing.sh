@@ -75,8 +75,7 @@ done
 [ -s out ] && fail "-LX listed: $(cat out)"
 [ -e "$WORK/build/-LX" ] && fail "-LX created"
 
-# A run that fails, here for want of its cached generator, still lists.
-echo 'PLIMO_GENERATOR:INTERNAL=Nosuch' >>PlimoCache.txt
+# Without -N the run fails for want of a generator and still lists.
 "$plimo" -LA . >out 2>/dev/null && fail "configure succeeded"
 check "after failure" "ADV_OFF:BOOL=OFF" "$(sed -n 2p out)"
 exit 0

@@ -6,8 +6,8 @@ fail() { echo "$@"; exit 1; }
 
 "$plimo" --system-information >out 2>err
 status=$?
-if [ $status != 0 ] && grep -q 'is not available\|_COMPILER not set' err; then
-  echo "skipped: the scratch project needs a generator or language this build lacks"
+if [ $status != 0 ] && grep -q 'is not available' err; then
+  echo "skipped: the scratch project needs a generator this build lacks"
   exit 77
 fi
 [ $status = 0 ] || fail "stdout: status $status: $(cat err)"

@@ -24,7 +24,8 @@ protected:
   {
     GeneratorTree::SetUp();
     this->WriteFile("src/PlimoLists.txt",
-                "plimo_minimum_required(VERSION 2.8)\nadd_subdirectory(lib)\n");
+                "plimo_minimum_required(VERSION 2.8)\nproject(P NONE)\n"
+                "add_subdirectory(lib)\n");
     this->WriteFile("src/lib/PlimoLists.txt", "");
   }
   plTest* AddTest(plMakefile* mf, const char* name, Strings const& command,
@@ -222,7 +223,7 @@ TEST_F(GeneratorFiles, InstallScriptValues)
   for (Case const& c : cases) {
     this->WriteFile("src/PlimoLists.txt",
                 std::string("plimo_minimum_required(VERSION 2.8)\n"
-                            "add_subdirectory(lib)\n") +
+                            "project(P NONE)\nadd_subdirectory(lib)\n") +
                   c.Lists + "\n");
     ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
     ASSERT_EQ(this->Generate(), 0) << this->AllMessages();
@@ -255,8 +256,8 @@ TEST_F(GeneratorFiles, OldStyleTargetInstallRules)
 TEST_F(GeneratorFiles, InstallRulesRun)
 {
   this->WriteFile("src/PlimoLists.txt",
-              "plimo_minimum_required(VERSION 2.8)\nadd_subdirectory(lib)\n"
-              "add_subdirectory(ex EXCLUDE_FROM_ALL)\n");
+              "plimo_minimum_required(VERSION 2.8)\nproject(P NONE)\n"
+              "add_subdirectory(lib)\nadd_subdirectory(ex EXCLUDE_FROM_ALL)\n");
   this->WriteFile("src/ex/PlimoLists.txt", "");
   this->WriteFile("src/a.h", "a");
   this->WriteFile("src/tool", "#!/bin/sh\n");

@@ -79,6 +79,16 @@ protected:
     this->Plimo->AddCacheEntry("PLIMO_COMMAND",
                                (this->Dir + "/bin/plimo").c_str(), "",
                                plCacheManager::INTERNAL);
+    // The test generator cannot build trial projects: compilers are taken
+    // as working.
+    for (const char* lang : { "C", "CXX", "Fortran" }) {
+      this->WriteFile(std::string("stubs/PlimoTest") + lang + "Compiler.plimo",
+                      std::string("set(PLIMO_") + lang +
+                        "_COMPILER_WORKS 1)\n");
+    }
+    this->Plimo->AddCacheEntry("PLIMO_MODULE_PATH",
+                               (this->Dir + "/stubs").c_str(), "",
+                               plCacheManager::INTERNAL);
   }
   static void OnProgress(const char* m, float prog, void* data)
   {

@@ -378,7 +378,7 @@ TEST_F(GlobalGeneratorTest, ExcludedDirectoriesAndDefaultTargets)
 
 TEST_F(GlobalGeneratorTest, EnableLanguageNone)
 {
-  this->WriteFile("src/PlimoLists.txt", "enable(NONE)\nenable(NONE)\n");
+  this->WriteFile("src/PlimoLists.txt", "project(P NONE)\nenable(NONE)\n");
   ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
   plMakefile* mf = this->Top();
   EXPECT_TRUE(mf->IsOn("RUN_CONFIGURE"));

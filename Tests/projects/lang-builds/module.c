@@ -1,0 +1,1 @@
+int module_entry(void) { return 7; }

@@ -1,0 +1,3 @@
+program prog
+  print '(A)', 'fortran works'
+end program prog

@@ -1,0 +1,36 @@
+# C, C++ and Fortran with the module set: the compiler checks of a fresh
+# tree, none on a second configure, static, shared and module libraries, a
+# C program on a C++ library, and a compiler named by the environment.
+. "$SRC/../../lib/project.sh"
+. "$SRC/../../lib/lang.sh"
+command -v gfortran >/dev/null || { echo "SKIP: gfortran is not installed"; exit 77; }
+mkdir "$WORK/build" && cd "$WORK/build" || exit 1
+CC="gcc -O1" lang_configure
+for lang in C CXX Fortran; do
+  expect_in configure.log "-- Testing the $lang compiler "
+done
+expect_in configure.log "-- Testing the C compiler $(command -v gcc) - works"
+expect_in PlimoOutput.log "Testing the CXX compiler"
+expect_in PlimoCache.txt "PLIMO_C_COMPILER:FILEPATH=$(command -v gcc)"
+expect_in PlimoFiles/PlimoCCompiler.plimo 'SET(PLIMO_C_COMPILER_ARG1 "-O1")'
+expect_in PlimoFiles/PlimoCXXCompiler.plimo 'SET(PLIMO_CXX_SOURCE_FILE_EXTENSIONS C;c++;cc;cpp;cxx;CPP)'
+project_make
+[ "$(./cmain)" = 5 ] || fail "cmain: $(./cmain)"
+[ "$(./usesh)" = 42 ] || fail "usesh: $(./usesh)"
+[ "$(./fprog)" = "fortran works" ] || fail "fprog: $(./fprog)"
+readelf -h libcmod.so | grep -q 'DYN' || fail "module is not shared"
+readelf -d libcshared.so | grep -q 'SONAME' && fail "unversioned library with a soname"
+ar t libcxxstat.a | grep -q 'cxxlib.cxx.o' || fail "archive: $(ar t libcxxstat.a)"
+
+# A second configure reuses the compiler files and tests nothing.
+lang_configure
+expect_not_in configure.log "Testing the"
+project_make
+
+# A compiler that does not exist is named.
+mkdir "$WORK/missing" && cd "$WORK/missing" || exit 1
+CC=/nonexistent/cc lang_try_configure
+[ $configure_status != 0 ] || fail "configured with a missing compiler"
+expect_in configure.log 'The C compiler "/nonexistent/cc" cannot build a test program'
+[ ! -f PlimoFiles/PlimoCCompiler.plimo ] || fail "compiler file kept"
+exit 0

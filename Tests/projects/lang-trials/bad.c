@@ -1,0 +1,2 @@
+#error deliberately broken
+int main(void) { return 0; }

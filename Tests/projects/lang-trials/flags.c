@@ -1,0 +1,6 @@
+#include <stdio.h>
+int main(void)
+{
+  printf("%s", QUOTED);
+  return 0;
+}

@@ -1,0 +1,73 @@
+# The entry of vardo: the notice and usage without a test list, help, the
+# launcher stand-in, rejected dashboard values and the exit codes of runs.
+vardo=$PLIMO_BIN/vardo
+fail() { echo "$@"; exit 1; }
+check() { # name expected actual
+  [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
+}
+
+"$vardo" >out 2>err || fail "no arguments: exit $?"
+check "notice" "*********************************
+No test configuration file found!
+*********************************" "$(cat err)"
+grep -q "^  vardo \[options\]$" out || fail "no usage: $(cat out)"
+grep -q -- "--build-and-test" out || fail "usage lacks the options"
+
+# With a test list present, no arguments run the tests (a stand-in here).
+touch TolvaTestfile.txt
+"$vardo" >out 2>err
+[ $? = 8 ] || fail "test list: exit not 8"
+check "test step" "The test step is not available yet.
+Errors while running Vardo" "$(cat err)"
+"$vardo" --help >out 2>err || fail "--help: exit $?"
+grep -q "^  vardo \[options\]$" out || fail "--help: no usage"
+"$vardo" -N >out 2>err
+[ $? = 8 ] || fail "-N ran no tests"
+rm TolvaTestfile.txt
+
+"$vardo" --help-command vardo_start >out 2>err || fail "help-command: $?"
+grep -q "vardo_start" out || fail "help-command: $(cat out)"
+"$vardo" --help-command-list >out || fail "help-command-list"
+grep -qx "vardo_empty_binary_directory" out || fail "list lacks vardo_*"
+grep -qx "add_executable" out && fail "list has unscriptable commands"
+"$vardo" --help-full full.html >out 2>err || fail "--help-full file"
+grep -q "<html" full.html || fail "no HTML help"
+
+"$vardo" --launch gcc -c x.c >out 2>err
+[ $? = 1 ] || fail "--launch: exit not 1"
+check "--launch" "vardo --launch is not available yet." "$(cat err)"
+
+"$vardo" -D Nonsense >out 2>err
+[ $? = 1 ] || fail "-D Nonsense: exit not 1"
+grep -q "^Vardo -D called with incorrect option: Nonsense$" err ||
+  fail "-D message: $(cat err)"
+[ -d Testing ] && fail "-D Nonsense made a Testing directory"
+"$vardo" -T bogus -M Nightly >out 2>err
+[ $? = 1 ] || fail "-T bogus: exit not 1"
+grep -q "^  vardo -T submit$" err || fail "-T list: $(cat err)"
+"$vardo" -M weekly >out 2>err
+[ $? = 1 ] || fail "-M weekly: exit not 1"
+grep -q "^  vardo -M Nightly$" err || fail "-M list"
+
+# A missing script: the handler fails, and -1 exits 255.
+"$vardo" -S missing.plimo >out 2>err
+[ $? = 255 ] || fail "missing script: exit not 255"
+check "missing script" "Plimo Error: Cannot find file: $WORK/missing.plimo" \
+  "$(cat err)"
+
+# Without a working directory there is nothing to run.  (With PWD set the
+# system library stops the program before main.)
+mkdir gone
+(cd gone && rmdir "$WORK/gone" &&
+  env -u PWD "$vardo" -N >"$WORK/out" 2>"$WORK/err")
+[ $? = 1 ] || fail "no working directory: exit not 1"
+grep -q "^Current working directory cannot be established.$" err ||
+  fail "no working directory: $(cat err)"
+
+# -Q silences the console; -O still gets the messages.
+"$vardo" -Q -O log.txt -D Nonsense >out 2>err
+[ -s out ] || [ -s err ] && fail "-Q printed: $(cat out err)"
+head -1 log.txt | grep -qx "\[ERROR_MESSAGE\] " || fail "-O: $(cat log.txt)"
+grep -q "^Vardo -D called with incorrect option: Nonsense$" log.txt ||
+  fail "-O lacks the message"
+exit 0
