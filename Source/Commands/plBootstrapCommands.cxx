@@ -1,10 +1,20 @@
 #include "Commands/plBootstrapCommands.h"
 
+#include "Commands/plAddCustomCommandCommand.h"
+#include "Commands/plAddCustomTargetCommand.h"
+#include "Commands/plAddDefinitionsCommand.h"
+#include "Commands/plAddDependenciesCommand.h"
+#include "Commands/plAddExecutableCommand.h"
+#include "Commands/plAddLibraryCommand.h"
 #include "Commands/plAddSubDirectoryCommand.h"
+#include "Commands/plAddTestCommand.h"
 #include "Commands/plBreakCommand.h"
+#include "Commands/plBuildCommand.h"
 #include "Commands/plConfigureFileCommand.h"
+#include "Commands/plCreateTestSourceList.h"
 #include "Commands/plDefinePropertyCommand.h"
 #include "Commands/plElseCommand.h"
+#include "Commands/plEnableLanguageCommand.h"
 #include "Commands/plEnableTestingCommand.h"
 #include "Commands/plEndForEachCommand.h"
 #include "Commands/plEndFunctionCommand.h"
@@ -15,9 +25,18 @@
 #include "Commands/plFileCommand.h"
 #include "Commands/plForEachCommand.h"
 #include "Commands/plFunctionCommand.h"
+#include "Commands/plGetDirectoryPropertyCommand.h"
 #include "Commands/plGetFilenameComponentCommand.h"
+#include "Commands/plGetPlimoPropertyCommand.h"
+#include "Commands/plGetPropertyCommand.h"
+#include "Commands/plGetSourceFilePropertyCommand.h"
+#include "Commands/plGetTargetPropertyCommand.h"
+#include "Commands/plGetTestPropertyCommand.h"
 #include "Commands/plIfCommand.h"
 #include "Commands/plIncludeCommand.h"
+#include "Commands/plIncludeDirectoryCommand.h"
+#include "Commands/plIncludeRegularExpressionCommand.h"
+#include "Commands/plLinkDirectoriesCommand.h"
 #include "Commands/plListCommand.h"
 #include "Commands/plMacroCommand.h"
 #include "Commands/plMakeDirectoryCommand.h"
@@ -28,13 +47,21 @@
 #include "Commands/plPendingCommand.h"
 #include "Commands/plPlimoMinimumRequired.h"
 #include "Commands/plPlimoPolicyCommand.h"
+#include "Commands/plProjectCommand.h"
 #include "Commands/plReturnCommand.h"
 #include "Commands/plSeparateArgumentsCommand.h"
 #include "Commands/plSetCommand.h"
 #include "Commands/plSetDirectoryPropertiesCommand.h"
+#include "Commands/plSetPropertyCommand.h"
+#include "Commands/plSetSourceFilesPropertiesCommand.h"
+#include "Commands/plSetTargetPropertiesCommand.h"
+#include "Commands/plSetTestsPropertiesCommand.h"
 #include "Commands/plSiteNameCommand.h"
 #include "Commands/plStringCommand.h"
 #include "Commands/plSubdirCommand.h"
+#include "Commands/plTargetLinkLibrariesCommand.h"
+#include "Commands/plTryCompileCommand.h"
+#include "Commands/plTryRunCommand.h"
 #include "Commands/plUnsetCommand.h"
 
 namespace {
@@ -51,23 +78,23 @@ plCommand* New()
 // clang-format off
 const plPendingCommand::Row BootstrapRows[] = {
   // name                          class                                scriptable discouraged final pass
-  { "add_custom_command",          nullptr,                             false, false, false },
-  { "add_custom_target",           nullptr,                             false, false, false },
-  { "add_definitions",             nullptr,                             false, false, false },
-  { "add_dependencies",            nullptr,                             false, false, false },
-  { "add_executable",              nullptr,                             false, false, false },
-  { "add_library",                 nullptr,                             false, false, false },
+  { "add_custom_command",          New<plAddCustomCommandCommand>,      false, false, false },
+  { "add_custom_target",           New<plAddCustomTargetCommand>,       false, false, false },
+  { "add_definitions",             New<plAddDefinitionsCommand>,        false, false, false },
+  { "add_dependencies",            New<plAddDependenciesCommand>,       false, false, false },
+  { "add_executable",              New<plAddExecutableCommand>,         false, false, false },
+  { "add_library",                 New<plAddLibraryCommand>,            false, false, false },
   { "add_subdirectory",            New<plAddSubDirectoryCommand>,       false, false, false },
-  { "add_test",                    nullptr,                             false, false, false },
+  { "add_test",                    New<plAddTestCommand>,               false, false, false },
   { "break",                       New<plBreakCommand>,                 true,  false, false },
-  { "build_command",               nullptr,                             false, false, false },
+  { "build_command",               New<plBuildCommand>,                 false, false, false },
   { "plimo_minimum_required",      New<plPlimoMinimumRequired>,         true,  false, false },
   { "plimo_policy",                New<plPlimoPolicyCommand>,           true,  false, false },
   { "configure_file",              New<plConfigureFileCommand>,         true,  false, false },
-  { "create_test_sourcelist",      nullptr,                             false, false, false },
+  { "create_test_sourcelist",      New<plCreateTestSourceList>,         false, false, false },
   { "define_property",             New<plDefinePropertyCommand>,        false, false, false },
   { "else",                        New<plElseCommand>,                  true,  false, false },
-  { "enable_language",             nullptr,                             false, false, false },
+  { "enable_language",             New<plEnableLanguageCommand>,        false, false, false },
   { "enable_testing",              New<plEnableTestingCommand>,         false, false, false },
   { "endforeach",                  New<plEndForEachCommand>,            true,  false, false },
   { "endfunction",                 New<plEndFunctionCommand>,           true,  false, false },
@@ -83,20 +110,20 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "find_program",                nullptr,                             true,  false, false },
   { "foreach",                     New<plForEachCommand>,               true,  false, false },
   { "function",                    New<plFunctionCommand>,              true,  false, false },
-  { "get_plimo_property",          nullptr,                             true,  false, false },
-  { "get_directory_property",      nullptr,                             true,  false, false },
+  { "get_plimo_property",          New<plGetPlimoPropertyCommand>,      true,  false, false },
+  { "get_directory_property",      New<plGetDirectoryPropertyCommand>,  true,  false, false },
   { "get_filename_component",      New<plGetFilenameComponentCommand>,  true,  false, false },
-  { "get_property",                nullptr,                             true,  false, false },
-  { "get_source_file_property",    nullptr,                             false, false, false },
-  { "get_target_property",         nullptr,                             false, false, false },
+  { "get_property",                New<plGetPropertyCommand>,           true,  false, false },
+  { "get_source_file_property",    New<plGetSourceFilePropertyCommand>, false, false, false },
+  { "get_target_property",         New<plGetTargetPropertyCommand>,     false, false, false },
   { "if",                          New<plIfCommand>,                    true,  false, false },
   { "include",                     New<plIncludeCommand>,               true,  false, false },
-  { "include_directories",         nullptr,                             false, false, false },
-  { "include_regular_expression",  nullptr,                             false, false, false },
+  { "include_directories",         New<plIncludeDirectoryCommand>,      false, false, false },
+  { "include_regular_expression",  New<plIncludeRegularExpressionCommand>, false, false, false },
   { "install",                     nullptr,                             false, false, false },
   { "install_files",               nullptr,                             false, true,  false },
   { "install_targets",             nullptr,                             false, true,  false },
-  { "link_directories",            nullptr,                             false, false, false },
+  { "link_directories",            New<plLinkDirectoriesCommand>,       false, false, false },
   { "list",                        New<plListCommand>,                  true,  false, false },
   { "macro",                       New<plMacroCommand>,                 true,  false, false },
   { "make_directory",              New<plMakeDirectoryCommand>,         true,  true,  false },
@@ -104,22 +131,22 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "math",                        New<plMathCommand>,                  true,  false, false },
   { "message",                     New<plMessageCommand>,               true,  false, false },
   { "option",                      New<plOptionCommand>,                true,  false, false },
-  { "project",                     nullptr,                             false, false, false },
+  { "project",                     New<plProjectCommand>,               false, false, false },
   { "return",                      New<plReturnCommand>,                true,  false, false },
   { "separate_arguments",          New<plSeparateArgumentsCommand>,     true,  false, false },
   { "set",                         New<plSetCommand>,                   true,  false, false },
   { "set_directory_properties",    New<plSetDirectoryPropertiesCommand>, true,  false, false },
-  { "set_property",                nullptr,                             true,  false, false },
-  { "set_source_files_properties", nullptr,                             false, false, false },
-  { "set_target_properties",       nullptr,                             false, false, false },
-  { "get_test_property",           nullptr,                             false, false, false },
-  { "set_tests_properties",        nullptr,                             false, false, false },
+  { "set_property",                New<plSetPropertyCommand>,           true,  false, false },
+  { "set_source_files_properties", New<plSetSourceFilesPropertiesCommand>, false, false, false },
+  { "set_target_properties",       New<plSetTargetPropertiesCommand>,   false, false, false },
+  { "get_test_property",           New<plGetTestPropertyCommand>,       false, false, false },
+  { "set_tests_properties",        New<plSetTestsPropertiesCommand>,    false, false, false },
   { "site_name",                   New<plSiteNameCommand>,              true,  false, false },
   { "string",                      New<plStringCommand>,                true,  false, false },
   { "subdirs",                     New<plSubdirCommand>,                false, true,  false },
-  { "target_link_libraries",       nullptr,                             false, false, false },
-  { "try_compile",                 nullptr,                             false, false, false },
-  { "try_run",                     nullptr,                             false, false, false },
+  { "target_link_libraries",       New<plTargetLinkLibrariesCommand>,   false, false, false },
+  { "try_compile",                 New<plTryCompileCommand>,            false, false, false },
+  { "try_run",                     New<plTryRunCommand>,                false, false, false },
   { "unset",                       New<plUnsetCommand>,                 true,  false, false },
 };
 // clang-format on

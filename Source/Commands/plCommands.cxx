@@ -1,13 +1,21 @@
 #include "Commands/plCommands.h"
 
+#include "Commands/plAuxSourceDirectoryCommand.h"
 #include "Commands/plBuildNameCommand.h"
 #include "Commands/plElseIfCommand.h"
 #include "Commands/plEndWhileCommand.h"
+#include "Commands/plFLTKWrapUICommand.h"
 #include "Commands/plIncludeExternalMSProjectCommand.h"
+#include "Commands/plLinkLibrariesCommand.h"
 #include "Commands/plLoadCacheCommand.h"
 #include "Commands/plLoadCommandCommand.h"
+#include "Commands/plOutputRequiredFilesCommand.h"
 #include "Commands/plPendingCommand.h"
+#include "Commands/plQTWrapCPPCommand.h"
+#include "Commands/plQTWrapUICommand.h"
 #include "Commands/plRemoveCommand.h"
+#include "Commands/plRemoveDefinitionsCommand.h"
+#include "Commands/plSourceGroupCommand.h"
 #include "Commands/plSubdirDependsCommand.h"
 #include "Commands/plUseMangledMesaCommand.h"
 #include "Commands/plUtilitySourceCommand.h"
@@ -30,24 +38,24 @@ plCommand* New()
 // clang-format off
 const plPendingCommand::Row PredefinedRows[] = {
   // name                           class                             scriptable discouraged final pass
-  { "aux_source_directory",         nullptr,                          false, false, false },
+  { "aux_source_directory",         New<plAuxSourceDirectoryCommand>, false, false, false },
   { "build_name",                   New<plBuildNameCommand>,          true,  true,  false },
   { "elseif",                       New<plElseIfCommand>,             true,  false, false },
   { "endwhile",                     New<plEndWhileCommand>,           true,  false, false },
   { "export",                       nullptr,                          false, false, false },
   { "export_library_dependencies",  nullptr,                          false, true,  true  },
-  { "fltk_wrap_ui",                 nullptr,                          false, false, true  },
+  { "fltk_wrap_ui",                 New<plFLTKWrapUICommand>,         false, false, true  },
   { "include_external_msproject",   New<plIncludeExternalMSProjectCommand>, false, false, false },
   { "install_programs",             nullptr,                          false, true,  true  },
-  { "link_libraries",               nullptr,                          false, true,  false },
+  { "link_libraries",               New<plLinkLibrariesCommand>,      false, true,  false },
   { "load_cache",                   New<plLoadCacheCommand>,          false, false, false },
   { "load_command",                 New<plLoadCommandCommand>,        false, false, false },
-  { "output_required_files",        nullptr,                          false, false, false },
-  { "qt_wrap_cpp",                  nullptr,                          false, false, false },
-  { "qt_wrap_ui",                   nullptr,                          false, false, false },
+  { "output_required_files",        New<plOutputRequiredFilesCommand>, false, false, false },
+  { "qt_wrap_cpp",                  New<plQTWrapCPPCommand>,          false, false, false },
+  { "qt_wrap_ui",                   New<plQTWrapUICommand>,           false, false, false },
   { "remove",                       New<plRemoveCommand>,             true,  true,  false },
-  { "remove_definitions",           nullptr,                          false, false, false },
-  { "source_group",                 nullptr,                          false, false, false },
+  { "remove_definitions",           New<plRemoveDefinitionsCommand>,  false, false, false },
+  { "source_group",                 New<plSourceGroupCommand>,        false, false, false },
   { "subdir_depends",               New<plSubdirDependsCommand>,      false, true,  false },
   { "use_mangled_mesa",             New<plUseMangledMesaCommand>,     false, true,  false },
   { "utility_source",               New<plUtilitySourceCommand>,      false, true,  false },

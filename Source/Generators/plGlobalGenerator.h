@@ -16,6 +16,7 @@ class plInstallFilesGenerator;
 class plInstallTargetGenerator;
 class plLocalGenerator;
 class plMakefile;
+class plSourceFile;
 class plTarget;
 class plTargetExport;
 class plimo;
@@ -66,6 +67,12 @@ public:
   bool IgnoreFile(const char* ext) const;
   // 0 for a language that recorded none.
   int GetLinkerPreference(const char* lang) const;
+  // The object extension of the source's language; for a source without
+  // one its own extension when that is an object extension; else empty.
+  const char* GetLanguageOutputExtension(plSourceFile& source) const;
+  // Prepares the generator of a trial project from the outer one.
+  virtual void EnableLanguagesFromGenerator(plGlobalGenerator* outer,
+                                            plMakefile* mf);
 
   // The native build tool (plGlobalGeneratorBuild.cxx) ----------------------
 
@@ -254,8 +261,6 @@ public:
   bool GetUseLinkScript() const { return this->UseLinkScript; }
 
 protected:
-  // Points the directory at the driver's start directories.
-  void SetStartDirectories(plMakefile* mf) const;
   bool CheckTargets();
   void CheckLocalGenerators();
   // Removes the outputs of rules whose hash changed since the last run.
@@ -266,9 +271,6 @@ protected:
   void WriteSummary(plTarget* target);
 
   int TrialBuildTimeLimit; // seconds; 0 for none
-  // Set when the last Generate wrote every directory; false when a check
-  // stopped it before.
-  bool GenerateCompleted;
   bool NeedSymbolicMark;
   bool UseLinkScript;
   bool ForceUnixPaths;
@@ -311,6 +313,15 @@ private:
     bool LoadedFromDisk = false;
     std::set<std::string> All;
   };
+
+  // Steps of EnableLanguage for one language.
+  void DetermineCompiler(std::string const& lang, std::string const& rootBin,
+                         plMakefile* mf,
+                         std::map<std::string, bool>& needsCompilerTest,
+                         std::map<std::string, bool>& needsMaps);
+  void LoadLanguageInformation(std::string const& lang,
+                               std::string const& rootBin, plMakefile* mf,
+                               bool needsCompilerTest, bool needsMaps);
 
   void ReportConfigureDone() const;
   // A first configure does not know its length: creep towards the cap.

@@ -196,8 +196,17 @@ void plLocalGenerator::TraceDependencies()
 
 void plLocalGenerator::GenerateTargetManifest()
 {
-  // pending: each target's manifest per configuration, with the object
-  // rules of the language issue.
+  std::vector<std::string> configNames;
+  this->Makefile->GetConfigurations(configNames);
+  for (auto& entry : this->Makefile->GetTargets()) {
+    if (configNames.empty()) {
+      entry.second.GenerateTargetManifest(nullptr);
+      continue;
+    }
+    for (std::string const& config : configNames) {
+      entry.second.GenerateTargetManifest(config.c_str());
+    }
+  }
 }
 
 void plLocalGenerator::GetTargetObjectFileDirectories(

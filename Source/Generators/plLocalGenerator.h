@@ -9,8 +9,10 @@
 #include <vector>
 
 class plCustomCommand;
+class plCustomCommandLines;
 class plGlobalGenerator;
 class plMakefile;
+class plSourceFile;
 class plTarget;
 
 // The generator of one directory: owns its directory state, knows its
@@ -98,9 +100,6 @@ public:
   static std::string EscapeForShellOldStyle(const char* str);
   // One double-quoted argument of the script language.
   static std::string EscapeForPlimo(const char* str);
-  // Make text: "$" doubled unless it opens a $(NAME) reference, "#" as
-  // "\#".
-  static std::string EscapeForMakefile(std::string const& text);
 
   // Path conversion (plLocalGeneratorPaths.cxx) -----------------------------
 
@@ -172,13 +171,64 @@ public:
   // The command's comment, else "Generating <outputs>", else the default.
   std::string ConstructComment(plCustomCommand const& cc,
                                const char* defaultComment = "");
+
+  // Link lines (plLocalGeneratorLink.cxx) ------------------------------------
+
+  // Writes the libraries, search paths and runtime paths of the target's
+  // link line, each followed by a blank; nothing without link information.
+  virtual void OutputLinkLibraries(std::ostream& fout, plTarget& target,
+                                   bool relink);
+  std::string ConvertToLinkReference(std::string const& lib);
+  // The link libraries, the compile flags an executable's link needs and
+  // the link flags; reports a missing linker language of an executable.
+  void GetTargetFlags(std::string& linkLibs, std::string& flags,
+                      std::string& linkFlags, plTarget& target);
+
+  // Compile flags (plLocalGeneratorFlags.cxx) --------------------------------
+
+  // Computed once per language; valid as long as this generator.  Empty
+  // for a null language.
+  const char* GetIncludeFlags(const char* lang);
   // Appends the directory's include directories for the language, in
   // order, each once.
   void GetIncludeDirectories(std::vector<std::string>& dirs,
                              const char* lang = "C");
+  void AddArchitectureFlags(std::string& flags, plTarget* target,
+                            const char* lang, const char* config);
+  void AddLanguageFlags(std::string& flags, const char* lang,
+                        const char* config);
+  void AddSharedFlags(std::string& flags, const char* lang, bool shared);
+  void AddConfigVariableFlags(std::string& flags, const char* var,
+                              const char* config);
   // Appends one blank (unless flags is empty) and the new flags; nothing
   // for null or empty.
   virtual void AppendFlags(std::string& flags, const char* newFlags);
+  // Appends each definition of the list as -DNAME or -DNAME=VALUE, the
+  // value escaped for the shell; rejected ones are left out.
+  void AppendDefines(std::string& defines, const char* definitionList,
+                     const char* lang);
+  void AppendFeatureOptions(std::string& flags, const char* lang,
+                            const char* feature);
+
+  // Object files (plLocalGeneratorObjects.cxx) -------------------------------
+
+  // The object name of a compiled source, relative to the object
+  // directory; the same source always gets the same name.
+  std::string GetObjectFileNameWithoutTarget(plSourceFile& source,
+                                             std::string const& dir_max,
+                                             bool* hasSourceExtension =
+                                               nullptr);
+  // Never two requested names to one safe name.
+  std::string const& CreateSafeUniqueObjectFileName(const char* sin,
+                                                    std::string const&
+                                                      dir_max);
+  const char* GetSourceFileLanguage(plSourceFile& source);
+  // Turns the compile and link steps of the targets whose linker language
+  // is not native into custom commands; stops at a target without one.
+  void CreateCustomTargetsAndCommands(std::set<std::string> const& langs);
+  void AddBuildTargetRule(const char* llang, plTarget& target);
+  void AddCustomCommandToCreateObject(const char* ofname, const char* lang,
+                                      plSourceFile& source, plTarget& target);
 
   // Compatibility and bundle lists (plLocalGeneratorCompatibility.cxx) -------
 
@@ -202,6 +252,18 @@ public:
   }
 
 protected:
+  void GetLibraryLinkFlags(std::string& linkFlags, plTarget& target,
+                           std::string const& buildType);
+  // LINK_FLAGS, and LINK_FLAGS_<BUILD> only beside it.
+  void AppendTargetLinkFlags(std::string& linkFlags, plTarget& target,
+                             std::string const& buildType);
+  std::string LinkLibrariesText(plTarget& target);
+  // A safe name not handed out yet: _<n> before the file name's last ".".
+  std::string UniqueObjectName(std::string const& name) const;
+  // The command lines of a rule variable's templates, expanded.
+  void ExpandRuleLines(const char* ruleVar, RuleVariables const& vars,
+                       plCustomCommandLines& lines);
+
   std::string ConvertToOutputForExistingCommon(const char* remote,
                                                std::string const& result);
 
@@ -216,6 +278,7 @@ protected:
   std::vector<plLocalGenerator*> Children; // owned by the global generator
   std::map<std::string, std::string> IncludeFlagsByLanguage;
   std::map<std::string, std::string> ObjectNameMap;
+  std::set<std::string> ObjectNamesGiven; // the values of ObjectNameMap
   unsigned int ObjectPathLimit; // set by ComputeObjectMaxPath
   std::set<std::string> OverlongObjectDirs;
 

@@ -1,5 +1,5 @@
 // Rule text: placeholders of rule templates, rule launchers, the files a
-// custom command depends on, its comment, include directories and flags.
+// custom command depends on and its comment.
 #include "Generators/plLocalGenerator.h"
 
 #include "Generators/plGlobalGenerator.h"
@@ -10,8 +10,6 @@
 #include "System/plSystemTools.h"
 
 #include <cctype>
-#include <cstdlib>
-#include <set>
 
 namespace {
 
@@ -172,8 +170,10 @@ std::string plLocalGenerator::ExpandRuleVariable(std::string const& name,
     return vars.Output;
   }
   if (name == "PLIMO_COMMAND") {
-    return this->Convert(this->Makefile->GetSafeDefinition("PLIMO_COMMAND"),
-                         RootFull, FormatShell);
+    // A full path of nothing would name the working directory.
+    const char* command = this->Makefile->GetDefinition("PLIMO_COMMAND");
+    return command ? this->Convert(command, RootFull, FormatShell)
+                   : std::string();
   }
   std::vector<std::string> languages;
   this->GlobalGenerator->GetEnabledLanguages(languages);
@@ -304,89 +304,3 @@ std::string plLocalGenerator::ConstructComment(plCustomCommand const& cc,
   return comment;
 }
 
-namespace {
-
-// HOBX_SOURCE_DIR marks a toolkit whose versions up to 4.4 expected the
-// source directory on the include path.
-bool OldToolkitWantsSourceDir(plMakefile* mf)
-{
-  if (!mf->GetDefinition("HOBX_SOURCE_DIR")) {
-    return false;
-  }
-  const char* majorText = mf->GetDefinition("HOBX_MAJOR_VERSION");
-  const char* minorText = mf->GetDefinition("HOBX_MINOR_VERSION");
-  std::string majorStr = majorText ? majorText : "4";
-  std::string minorStr = minorText ? minorText : "4";
-  char* end = nullptr;
-  long major = strtol(majorStr.c_str(), &end, 10);
-  bool parsed = !majorStr.empty() && *end == '\0';
-  long minor = strtol(minorStr.c_str(), &end, 10);
-  parsed = parsed && !minorStr.empty() && *end == '\0';
-  return parsed && major == 4 && minor <= 4;
-}
-
-bool InsideTree(std::string const& dir, const char* top)
-{
-  return plsys::SystemTools::ComparePath(dir.c_str(), top) ||
-    plsys::SystemTools::IsSubDirectory(dir.c_str(), top);
-}
-
-} // namespace
-
-void plLocalGenerator::GetIncludeDirectories(std::vector<std::string>& dirs,
-                                             const char* lang)
-{
-  plMakefile* mf = this->Makefile.get();
-  bool includeBinaryDir = false;
-  bool includeSourceDir = false;
-  if (mf->IsOn("PLIMO_INCLUDE_CURRENT_DIR")) {
-    includeBinaryDir = true;
-    includeSourceDir = true;
-  }
-  if (this->NeedBackwardsCompatibility(1, 9, 255) ||
-      OldToolkitWantsSourceDir(mf)) {
-    includeSourceDir = true;
-  }
-  std::set<std::string> emitted;
-  if (includeBinaryDir) {
-    dirs.push_back(mf->GetStartOutputDirectory());
-    emitted.insert(mf->GetStartOutputDirectory());
-  }
-  if (includeSourceDir && emitted.insert(mf->GetStartDirectory()).second) {
-    dirs.push_back(mf->GetStartDirectory());
-  }
-  std::string implicitVar = "PLIMO_";
-  implicitVar += lang ? lang : "";
-  implicitVar += "_IMPLICIT_INCLUDE_DIRECTORIES";
-  if (const char* implicit = mf->GetDefinition(implicitVar.c_str())) {
-    std::vector<std::string> implicitDirs;
-    plSystemTools::ExpandListArgument(implicit, implicitDirs);
-    emitted.insert(implicitDirs.begin(), implicitDirs.end());
-  }
-  std::vector<std::string> const& includes = mf->GetIncludeDirectories();
-  if (mf->IsOn("PLIMO_INCLUDE_DIRECTORIES_PROJECT_BEFORE")) {
-    for (std::string const& dir : includes) {
-      if ((InsideTree(dir, mf->GetHomeDirectory()) ||
-           InsideTree(dir, mf->GetHomeOutputDirectory())) &&
-          emitted.insert(dir).second) {
-        dirs.push_back(dir);
-      }
-    }
-  }
-  for (std::string const& dir : includes) {
-    if (emitted.insert(dir).second) {
-      dirs.push_back(dir);
-    }
-  }
-}
-
-void plLocalGenerator::AppendFlags(std::string& flags, const char* newFlags)
-{
-  if (!newFlags || !*newFlags) {
-    return;
-  }
-  if (!flags.empty()) {
-    flags += " ";
-  }
-  flags += newFlags;
-}

@@ -99,15 +99,6 @@ public:
     return this->ListFiles;
   }
   void AddPlimoDependFile(const char* file) { this->ListFiles.push_back(file); }
-  // The files written at generate time, in the order they were added.
-  const std::vector<std::string>& GetOutputFiles() const
-  {
-    return this->OutputFiles;
-  }
-  void AddPlimoOutputFile(const char* file)
-  {
-    this->OutputFiles.push_back(file);
-  }
 
   // Function blockers and arguments -----------------------------------------
 
@@ -436,6 +427,15 @@ public:
   // Defines PLIMO_CFG_INTDIR and has the global generator enable them.
   void EnableLanguage(std::vector<std::string> const& languages,
                       bool optional = false);
+
+  // Configures, generates and builds a trial project with a nested driver
+  // and this generator's kind; the build's result, 1 after an internal
+  // failure.  The definitions (may be null) are applied from the second
+  // element on.
+  int TryCompile(const char* srcdir, const char* bindir,
+                 const char* projectName, const char* targetName, bool fast,
+                 const std::vector<std::string>* definitions,
+                 std::string& output);
 
   // The build type, appending it to configs when single; with a
   // multi-configuration generator null, appending the configuration types.

@@ -1238,6 +1238,12 @@ std::string SystemTools::GetCurrentWorkingDirectory(bool collapse)
   return collapse ? SystemTools::CollapseFullPath(cwd.c_str()) : cwd;
 }
 
+bool SystemTools::WorkingDirectoryExists()
+{
+  char buf[WorkingDirectorySize];
+  return getcwd(buf, sizeof(buf)) != nullptr;
+}
+
 size_t SystemTools::GetMaximumFilePathLength()
 {
   return MaximumFilePathLength;

@@ -194,6 +194,8 @@ public:
   static bool IsSubDirectory(const char* subdir, const char* dir);
   // Aborts the program after a message when there is no working directory.
   static std::string GetCurrentWorkingDirectory(bool collapse = true);
+  // False when the process has no working directory (it was removed).
+  static bool WorkingDirectoryExists();
   static size_t GetMaximumFilePathLength();
   static std::string GetLastSystemError();
 

@@ -25,12 +25,16 @@ Driver Model/plTest.h
 Model Generators/plGlobalGenerator.h
 Model Generators/plLocalGenerator.h
 Model Generators/plComputeLinkInformation.h
+Commands Generators/plGlobalGenerator.h
+Commands Generators/plLocalGenerator.h
+Commands Generators/plTestGenerator.h
+Commands Generators/plMakeDepend.h
+Commands Generators/plDependInformation.h
 Driver Commands/plCommands.h
 Driver Commands/plBootstrapCommands.h
 Driver Generators/plGlobalGenerator.h
 Driver Generators/plLocalGenerator.h
 Driver Generators/plGraphVizWriter.h
-Driver Generators/plGlobalUnixMakefileGenerator3.h
 "
 
 rank() {

@@ -1,0 +1,6 @@
+#include "Vardo/plVardoBuildAndTestHandler.h"
+
+int plVardoBuildAndTestHandler::ProcessHandler()
+{
+  return this->StepNotAvailable("buildtest");
+}

@@ -1,0 +1,6 @@
+#include "Vardo/plVardoBuildHandler.h"
+
+int plVardoBuildHandler::ProcessHandler()
+{
+  return this->StepNotAvailable("build");
+}

@@ -1,0 +1,6 @@
+#include "Vardo/plVardoConfigureHandler.h"
+
+int plVardoConfigureHandler::ProcessHandler()
+{
+  return this->StepNotAvailable("configure");
+}

@@ -1,0 +1,6 @@
+#include "Vardo/plVardoCoverageHandler.h"
+
+int plVardoCoverageHandler::ProcessHandler()
+{
+  return this->StepNotAvailable("coverage");
+}

@@ -1,0 +1,6 @@
+#include "Vardo/plVardoMemCheckHandler.h"
+
+int plVardoMemCheckHandler::ProcessHandler()
+{
+  return this->StepNotAvailable("memcheck");
+}

@@ -1,0 +1,6 @@
+#include "Vardo/plVardoSubmitHandler.h"
+
+int plVardoSubmitHandler::ProcessHandler()
+{
+  return this->StepNotAvailable("submit");
+}

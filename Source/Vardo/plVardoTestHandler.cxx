@@ -1,0 +1,6 @@
+#include "Vardo/plVardoTestHandler.h"
+
+int plVardoTestHandler::ProcessHandler()
+{
+  return this->StepNotAvailable("test");
+}

@@ -1,0 +1,6 @@
+#include "Vardo/plVardoUpdateHandler.h"
+
+int plVardoUpdateHandler::ProcessHandler()
+{
+  return this->StepNotAvailable("update");
+}
