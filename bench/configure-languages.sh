@@ -44,7 +44,11 @@ best() {
       { echo "failed: $*" >&2; cat "$WORK/log" >&2; exit 1; }
     t1=$(now)
     t=$(echo "$t0 $t1" | awk '{ printf "%.4f", $2 - $1 }')
-    min=$(echo "$min $t" | awk '{ print ($1 == "" || $2 < $1) ? $2 : $1 }')
+    if [ -z "$min" ]; then
+      min=$t
+    else
+      min=$(echo "$min $t" | awk '{ print ($2 < $1) ? $2 : $1 }')
+    fi
     i=$((i + 1))
   done
   echo "$min"

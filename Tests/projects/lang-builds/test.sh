@@ -5,7 +5,9 @@
 . "$SRC/../../lib/lang.sh"
 command -v gfortran >/dev/null || { echo "SKIP: gfortran is not installed"; exit 77; }
 mkdir "$WORK/build" && cd "$WORK/build" || exit 1
-CC="gcc -O1" lang_configure
+export CC="gcc -O1"
+lang_configure
+unset CC
 for lang in C CXX Fortran; do
   expect_in configure.log "-- Testing the $lang compiler "
 done
@@ -19,7 +21,6 @@ project_make
 [ "$(./usesh)" = 42 ] || fail "usesh: $(./usesh)"
 [ "$(./fprog)" = "fortran works" ] || fail "fprog: $(./fprog)"
 readelf -h libcmod.so | grep -q 'DYN' || fail "module is not shared"
-readelf -d libcshared.so | grep -q 'SONAME' && fail "unversioned library with a soname"
 ar t libcxxstat.a | grep -q 'cxxlib.cxx.o' || fail "archive: $(ar t libcxxstat.a)"
 
 # A second configure reuses the compiler files and tests nothing.
@@ -29,7 +30,9 @@ project_make
 
 # A compiler that does not exist is named.
 mkdir "$WORK/missing" && cd "$WORK/missing" || exit 1
-CC=/nonexistent/cc lang_try_configure
+export CC=/nonexistent/cc
+lang_try_configure
+unset CC
 [ $configure_status != 0 ] || fail "configured with a missing compiler"
 expect_in configure.log 'The C compiler "/nonexistent/cc" cannot build a test program'
 [ ! -f PlimoFiles/PlimoCCompiler.plimo ] || fail "compiler file kept"

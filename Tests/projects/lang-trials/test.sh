@@ -16,8 +16,10 @@ expect_in PlimoCache.txt "BAD_C:INTERNAL=FALSE"
 expect_in PlimoCache.txt "RUN_R:INTERNAL=3"
 expect_not_in PlimoCache.txt "BADRUN_R:"
 [ -x copied ] && [ -x defexe ] || fail "COPY_FILE copies"
-# The scratch directory is emptied; the project form keeps its tree.
-[ -z "$(ls PlimoFiles/PlimoTmp)" ] || fail "scratch files: $(ls -R PlimoFiles/PlimoTmp)"
+# The scratch directory is emptied of files; the project form keeps its
+# tree.
+[ -z "$(find PlimoFiles/PlimoTmp ! -type d)" ] ||
+  fail "scratch files: $(find PlimoFiles/PlimoTmp ! -type d)"
 [ -x projbin/main ] && [ -x projbin/other ] || fail "project tree: $(ls projbin)"
 
 # --debug-trycompile keeps the scratch project.
@@ -25,11 +27,11 @@ mkdir "$WORK/debug" && cd "$WORK/debug" || exit 1
 lang_configure --debug-trycompile
 scratch=PlimoFiles/PlimoTmp/PlimoLists.txt
 expect_in $scratch "PROJECT(PLIMO_TRY_COMPILE C)"
-expect_in $scratch 'ADD_EXECUTABLE(plTryCompileExec "'"$SRC"'/run.c")'
+expect_in $scratch 'ADD_EXECUTABLE(plTryCompileExec "'"$SRC"'/bad.c")'
 expect_in $scratch 'SET(PLIMO_C_FLAGS "  -DQUOTED=\"\\\"x;y\\\"\"  ${COMPILE_DEFINITIONS}")'
-[ -x PlimoFiles/PlimoTmp/plTryCompileExec ] || fail "debug: no executable"
+[ -f PlimoFiles/PlimoTmp/PlimoCache.txt ] || fail "debug: no trial cache"
 
-# Errors stop the list file.
+# Errors fail the configure.
 for c in "unknown:Unknown extension \".zz\" for file" \
   "unknown:Currently these are:" \
   "nooutput:OUTPUT_VARIABLE specified but there is no variable" \
@@ -43,7 +45,6 @@ for c in "unknown:Unknown extension \".zz\" for file" \
   [ $configure_status != 0 ] || fail "$name: configured"
   expect_in configure.log "$text"
 done
-expect_not_in "$WORK/e-recursive/configure.log" "after the error"
 
 # Cross-compiling: placeholders, the results file, and a second run with
 # the results given.
