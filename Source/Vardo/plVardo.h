@@ -176,6 +176,7 @@ public:
   bool GetProduceXML() const { return this->ProduceXML; }
   bool GetTomorrowTag() const { return this->TomorrowTag; }
   const std::string& GetScheduleType() const { return this->ScheduleType; }
+  void SetScheduleType(const std::string& type) { this->ScheduleType = type; }
   bool GetBatchJobs() const { return this->BatchJobs; }
   bool GetFailover() const { return this->Failover; }
   bool GetPrintLabels() const { return this->PrintLabels; }
@@ -309,6 +310,9 @@ public:
   // False, keeping the stop time as it was, for a time the date parser
   // does not know.
   bool SetStopTime(std::string time);
+  // Today's stop time of day, in the local time zone, as seconds since the
+  // epoch; -1 when the date parser does not know the text.
+  static time_t ParseStopTime(const std::string& time, time_t now);
   const std::string& GetStopTime() const { return this->StopTime; }
   bool GetNextDayStopTime() const { return this->NextDayStopTime; }
   // Prints the output of a failed test.

@@ -371,9 +371,9 @@ void plVardo::BlockTestErrorDiagnostics()
   plsys::SystemTools::PutEnv(dashboard.c_str());
 }
 
-bool plVardo::SetStopTime(std::string time_str)
+time_t plVardo::ParseStopTime(const std::string& time_str,
+                              time_t current_time)
 {
-  time_t current_time = this->Now();
   struct tm gm = *gmtime(&current_time);
   int gm_hour = gm.tm_hour;
   time_t gm_time = mktime(&gm);
@@ -390,7 +390,13 @@ bool plVardo::SetStopTime(std::string time_str)
   char buf[1024];
   snprintf(buf, sizeof(buf), "%d%02d%02d %s %+05i", local.tm_year + 1900,
            local.tm_mon + 1, local.tm_mday, time_str.c_str(), tzone_offset);
-  time_t stop_time = curl_getdate(buf, &current_time);
+  return curl_getdate(buf, &current_time);
+}
+
+bool plVardo::SetStopTime(std::string time_str)
+{
+  time_t current_time = this->Now();
+  time_t stop_time = ParseStopTime(time_str, current_time);
   if (stop_time == -1) {
     plVardoLog(this, ERROR_MESSAGE,
                "Cannot parse stop time: " << time_str << std::endl);

@@ -110,6 +110,14 @@ void plsysProcess_Disown(plsysProcess* cp);
 int plsysProcess_WaitForData(plsysProcess* cp, char** data, int* length,
                              double* timeout);
 
+// Waits, at most *timeout seconds, until one of count handles has output
+// ready, has closed all its streams or has passed its own time limit.
+// Reads nothing.  Returns 1 when one is ready (at once when one already
+// was), 0 when the time passed first; the time spent is subtracted from
+// *timeout (not below 0).  Handles that are not executing count as ready.
+int plsysProcess_WaitForAny(plsysProcess* const* cps, int count,
+                            double* timeout);
+
 // Returns 1 once the children have ended and the results are recorded, 0
 // when *timeout passed first (the children keep running).
 int plsysProcess_WaitForExit(plsysProcess* cp, double* timeout);

@@ -1454,6 +1454,106 @@ int plsysProcess_WaitForData(plsysProcess* cp, char** data, int* length,
   return plsysProcess_Pipe_None;
 }
 
+// Whether a wait on the handle would return at once: it is not executing,
+// select left a descriptor unserved, nothing is left to watch, or its own
+// limit has passed.
+static int ostraProcessReadyNow(plsysProcess* cp)
+{
+  if (cp->State != plsysProcess_State_Executing || cp->Killed ||
+      cp->DeadlinePassed || cp->OpenPipes <= 0) {
+    return 1;
+  }
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    int fd = cp->PipeReadEnds[i];
+    if (fd >= 0 && FD_ISSET(fd, &cp->ReadySet)) {
+      return 1;
+    }
+  }
+  if (cp->Timeout > 0) {
+    ostraProcessTime deadline = ostraProcessTimeAdd(
+      cp->StartTime, ostraProcessTimeFromDouble(cp->Timeout));
+    return !ostraProcessTimeLess(ostraProcessTimeGetCurrent(), deadline);
+  }
+  return 0;
+}
+
+// Adds the open read ends to the set; returns the new highest descriptor,
+// or -2 when one does not fit a select set.
+static int ostraProcessAddReadEnds(plsysProcess* cp, fd_set* set, int maxfd)
+{
+  for (int i = 0; i < OSTRA_PIPE_COUNT; ++i) {
+    int fd = cp->PipeReadEnds[i];
+    if (fd >= FD_SETSIZE) {
+      return -2;
+    }
+    if (fd >= 0) {
+      FD_SET(fd, set);
+      maxfd = fd > maxfd ? fd : maxfd;
+    }
+  }
+  return maxfd;
+}
+
+// The earliest own deadline of the handles, capped by the caller's wait.
+static ostraProcessTime ostraProcessAnyDeadline(plsysProcess* const* cps,
+                                                int count,
+                                                ostraProcessTime until)
+{
+  for (int k = 0; k < count; ++k) {
+    plsysProcess* cp = cps[k];
+    if (cp && cp->Timeout > 0) {
+      ostraProcessTime deadline = ostraProcessTimeAdd(
+        cp->StartTime, ostraProcessTimeFromDouble(cp->Timeout));
+      if (ostraProcessTimeLess(deadline, until)) {
+        until = deadline;
+      }
+    }
+  }
+  return until;
+}
+
+int plsysProcess_WaitForAny(plsysProcess* const* cps, int count,
+                            double* timeout)
+{
+  ostraProcessTime start = ostraProcessTimeGetCurrent();
+  ostraProcessTime until = ostraProcessAnyDeadline(
+    cps, count,
+    ostraProcessTimeAdd(start, ostraProcessTimeFromDouble(*timeout)));
+  int ready = 0;
+  for (;;) {
+    fd_set set;
+    FD_ZERO(&set);
+    int maxfd = -1;
+    for (int k = 0; k < count && !ready && maxfd != -2; ++k) {
+      if (cps[k]) {
+        ready = ostraProcessReadyNow(cps[k]);
+        maxfd = ready ? maxfd : ostraProcessAddReadEnds(cps[k], &set, maxfd);
+      }
+    }
+    if (ready || maxfd == -2) {
+      ready = 1;
+      break;
+    }
+    ostraProcessTime left =
+      ostraProcessTimeSubtract(until, ostraProcessTimeGetCurrent());
+    if (left.tv_sec < 0 || maxfd < 0) {
+      break;
+    }
+    struct timeval tv;
+    tv.tv_sec = static_cast<time_t>(left.tv_sec);
+    tv.tv_usec = static_cast<suseconds_t>(left.tv_usec);
+    int r = select(maxfd + 1, &set, 0, 0, &tv);
+    if (r > 0 || (r < 0 && errno != EINTR)) {
+      ready = 1;
+      break;
+    }
+  }
+  double spent = ostraProcessTimeToDouble(
+    ostraProcessTimeSubtract(ostraProcessTimeGetCurrent(), start));
+  *timeout = *timeout - spent < 0 ? 0 : *timeout - spent;
+  return ready;
+}
+
 static void ostraProcessRecordStatus(plsysProcess* cp)
 {
   int status = cp->ChildStatuses[cp->CommandCount - 1];

@@ -1,0 +1,187 @@
+#include "Vardo/plProcess.h"
+
+#include "ostra/Process.h"
+#include "ostra/SystemTools.h"
+
+#include <iostream>
+
+plProcess::plProcess()
+  : Timeout(0)
+  , StartTime(0)
+  , TotalTime(0)
+  , Process(nullptr)
+  , ExitValue(0)
+{
+}
+
+plProcess::~plProcess()
+{
+  plsysProcess_Delete(this->Process);
+}
+
+bool plProcess::StartProcess()
+{
+  if (this->Command.empty()) {
+    return false;
+  }
+  this->StartTime = plsys::SystemTools::GetTime();
+  this->ProcessArgs.clear();
+  this->ProcessArgs.push_back(this->Command.c_str());
+  for (const std::string& arg : this->Arguments) {
+    this->ProcessArgs.push_back(arg.c_str());
+  }
+  this->ProcessArgs.push_back(nullptr);
+  this->Process = plsysProcess_New();
+  plsysProcess_SetCommand(this->Process, this->ProcessArgs.data());
+  if (!this->WorkingDirectory.empty()) {
+    plsysProcess_SetWorkingDirectory(this->Process,
+                                     this->WorkingDirectory.c_str());
+  }
+  plsysProcess_SetTimeout(this->Process, this->Timeout);
+  plsysProcess_Execute(this->Process);
+  return plsysProcess_GetState(this->Process) ==
+    plsysProcess_State_Executing;
+}
+
+bool plProcess::Buffer::GetLine(std::string& line)
+{
+  for (size_type sz = this->size(); this->Last != sz; ++this->Last) {
+    char c = (*this)[this->Last];
+    if (c != '\n' && c != '\0') {
+      continue;
+    }
+    size_type length = this->Last - this->First;
+    while (length > 0 && (*this)[this->First + length - 1] == '\r') {
+      --length;
+    }
+    line.assign(this->data() + this->First, length);
+    this->First = ++this->Last;
+    return true;
+  }
+  if (this->First != 0) {
+    this->erase(this->begin(),
+                this->begin() + static_cast<difference_type>(this->First));
+    this->First = 0;
+    this->Last = this->size();
+  }
+  return false;
+}
+
+bool plProcess::Buffer::GetLast(std::string& line)
+{
+  if (this->empty()) {
+    return false;
+  }
+  line.assign(this->data(), this->size());
+  this->clear();
+  this->First = this->Last = 0;
+  return true;
+}
+
+int plProcess::GetNextOutputLine(std::string& line, double timeout)
+{
+  for (;;) {
+    if (this->StdOut.GetLine(line)) {
+      return plsysProcess_Pipe_STDOUT;
+    }
+    if (this->StdErr.GetLine(line)) {
+      return plsysProcess_Pipe_STDERR;
+    }
+    char* data;
+    int length;
+    int p = plsysProcess_WaitForData(this->Process, &data, &length, &timeout);
+    if (p == plsysProcess_Pipe_STDOUT) {
+      this->StdOut.insert(this->StdOut.end(), data, data + length);
+    } else if (p == plsysProcess_Pipe_STDERR) {
+      this->StdErr.insert(this->StdErr.end(), data, data + length);
+    } else if (p == plsysProcess_Pipe_Timeout) {
+      return plsysProcess_Pipe_Timeout;
+    } else {
+      break;
+    }
+  }
+  if (this->StdOut.GetLast(line)) {
+    return plsysProcess_Pipe_STDOUT;
+  }
+  if (this->StdErr.GetLast(line)) {
+    return plsysProcess_Pipe_STDERR;
+  }
+  if (!plsysProcess_WaitForExit(this->Process, &timeout)) {
+    return plsysProcess_Pipe_Timeout;
+  }
+  this->ExitValue = plsysProcess_GetExitValue(this->Process);
+  this->TotalTime = plsys::SystemTools::GetTime() - this->StartTime;
+  return plsysProcess_Pipe_None;
+}
+
+int plProcess::GetProcessStatus()
+{
+  return this->Process ? plsysProcess_GetState(this->Process)
+                       : plsysProcess_State_Exited;
+}
+
+int plProcess::GetExitException()
+{
+  return plsysProcess_GetExitException(this->Process);
+}
+
+namespace {
+
+const char* const ExceptionTexts[] = { "None", "Segmentation fault",
+                                       "Illegal instruction",
+                                       "Interrupted by user",
+                                       "Numerical exception", "Unknown" };
+
+} // namespace
+
+int plProcess::ReportStatus()
+{
+  std::ostream& err = std::cerr;
+  const std::string& cmd = this->Command;
+  switch (this->GetProcessStatus()) {
+    case plsysProcess_State_Starting:
+      err << "plProcess: Never started " << cmd << " process.\n";
+      break;
+    case plsysProcess_State_Error:
+      err << "plProcess: Error executing " << cmd << " process: "
+          << plsysProcess_GetErrorString(this->Process) << "\n";
+      break;
+    case plsysProcess_State_Exception: {
+      int kind = this->GetExitException();
+      err << "plProcess: " << cmd << " process exited with an exception: ";
+      if (kind >= 0 && kind <= plsysProcess_Exception_Other) {
+        err << ExceptionTexts[kind];
+      }
+      err << "\n";
+      break;
+    }
+    case plsysProcess_State_Executing:
+      err << "plProcess: Never terminated " << cmd << " process.\n";
+      break;
+    case plsysProcess_State_Exited:
+      err << "plProcess: " << cmd << " process exited with code "
+          << this->ExitValue << "\n";
+      return this->ExitValue;
+    case plsysProcess_State_Expired:
+      err << "plProcess: killed " << cmd << " process due to timeout.\n";
+      break;
+    case plsysProcess_State_Killed:
+      err << "plProcess: killed " << cmd << " process.\n";
+      break;
+    default:
+      break;
+  }
+  return 1;
+}
+
+bool plProcess::WaitForAny(const std::vector<plProcess*>& processes,
+                           double timeout)
+{
+  std::vector<plsysProcess*> handles;
+  for (plProcess* p : processes) {
+    handles.push_back(p->Process);
+  }
+  return plsysProcess_WaitForAny(handles.data(),
+                                 static_cast<int>(handles.size()),
+                                 &timeout) != 0;
+}

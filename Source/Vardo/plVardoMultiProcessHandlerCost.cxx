@@ -1,0 +1,195 @@
+#include "Vardo/plVardoMultiProcessHandler.h"
+
+#include "System/plSystemTools.h"
+#include "Vardo/plVardo.h"
+
+#include "ostra/SystemTools.h"
+
+#include <algorithm>
+#include <cfloat>
+#include <cstdlib>
+#include <fstream>
+
+namespace {
+
+// One line of the first section: the name is everything before the last
+// two blank-separated fields.  False for a line of an older layout.
+bool ParseCostLine(const std::string& line, std::string& name, int& runs,
+                   float& cost)
+{
+  size_t last = line.find_last_of(' ');
+  if (last == std::string::npos || last == 0) {
+    return false;
+  }
+  size_t middle = line.find_last_of(' ', last - 1);
+  if (middle == std::string::npos || middle == 0) {
+    return false;
+  }
+  name = line.substr(0, middle);
+  runs = atoi(line.substr(middle + 1, last - middle - 1).c_str());
+  cost = static_cast<float>(atof(line.substr(last + 1).c_str()));
+  return true;
+}
+
+void WriteCostLine(std::ostream& os, const std::string& name, int runs,
+                   float cost)
+{
+  os << name << " " << runs << " " << cost << "\n";
+}
+
+} // namespace
+
+std::string plVardoMultiProcessHandler::CheckpointFile() const
+{
+  return this->Driver->GetBinaryDir() +
+    "/Testing/Temporary/VardoCheckpoint.txt";
+}
+
+void plVardoMultiProcessHandler::ReadCostData()
+{
+  // The ordering key: a random value, else COST, else at -j above 1 the
+  // mean of earlier runs.  The mean itself starts at COST.
+  bool random = this->Driver->GetScheduleType() == "Random";
+  for (auto& entry : this->PropertyRecords) {
+    this->SortCost[entry.first] =
+      random ? static_cast<float>(rand()) : entry.second->Cost;
+  }
+  std::string fname = this->Driver->GetCostDataFile();
+  if (!plsys::SystemTools::FileExists(fname.c_str(), true)) {
+    return;
+  }
+  std::ifstream fin(fname.c_str());
+  std::string line;
+  while (std::getline(fin, line) && line != "---") {
+    std::string name;
+    int runs;
+    float cost;
+    if (!ParseCostLine(line, name, runs, cost)) {
+      return;
+    }
+    int index = this->SearchByName(name);
+    if (index == -1) {
+      continue;
+    }
+    plVardoTestHandler::plVardoTestProperties* p =
+      this->PropertyRecords[index];
+    if (this->SortCost[index] == 0 && this->ParallelLevel > 1) {
+      this->SortCost[index] = cost;
+    }
+    p->RunCount = runs;
+    p->Cost = cost;
+  }
+  while (std::getline(fin, line)) {
+    if (!line.empty()) {
+      this->PreviouslyFailed.push_back(line);
+    }
+  }
+}
+
+void plVardoMultiProcessHandler::CreateTestCostList()
+{
+  for (const auto& pending : this->PendingTests) {
+    int test = pending.first;
+    this->StartOrder.push_back(test);
+    if (this->ParallelLevel > 1 &&
+        std::find(this->PreviouslyFailed.begin(), this->PreviouslyFailed.end(),
+                  this->PropertyRecords[test]->Name) !=
+          this->PreviouslyFailed.end()) {
+      this->SortCost[test] = FLT_MAX;
+    }
+  }
+  // Equal keys keep ascending test number.
+  std::stable_sort(this->StartOrder.begin(), this->StartOrder.end(),
+                   [this](int a, int b) {
+                     return this->SortCost[a] > this->SortCost[b];
+                   });
+}
+
+int plVardoMultiProcessHandler::SearchByName(const std::string& name)
+{
+  int index = -1;
+  for (const auto& entry : this->PropertyRecords) {
+    if (entry.second->Name == name) {
+      index = entry.first;
+    }
+  }
+  return index;
+}
+
+void plVardoMultiProcessHandler::UpdateCostData()
+{
+  std::string fname = this->Driver->GetCostDataFile();
+  std::string tmpout = fname + ".tmp";
+  std::ofstream fout(tmpout.c_str(), std::ios::out | std::ios::trunc);
+  PropertiesMap temp = this->PropertyRecords;
+
+  if (plsys::SystemTools::FileExists(fname.c_str(), true)) {
+    std::ifstream fin(fname.c_str());
+    std::string line;
+    while (std::getline(fin, line) && line != "---") {
+      std::string name;
+      int runs;
+      float cost;
+      if (!ParseCostLine(line, name, runs, cost)) {
+        break;
+      }
+      int index = this->SearchByName(name);
+      if (index == -1) {
+        WriteCostLine(fout, name, runs, cost);
+      } else {
+        plVardoTestHandler::plVardoTestProperties* p =
+          this->PropertyRecords[index];
+        WriteCostLine(fout, name, p->RunCount, p->Cost);
+        temp.erase(index);
+      }
+    }
+  }
+  for (const auto& entry : temp) {
+    WriteCostLine(fout, entry.second->Name, entry.second->RunCount,
+                  entry.second->Cost);
+  }
+  fout << "---\n";
+  for (const std::string& name : *this->FailedNames) {
+    fout << name << "\n";
+  }
+  fout.close();
+  // A file that could not be written whole leaves the old one in place.
+  if (!fout || !plSystemTools::RenameFile(tmpout.c_str(), fname.c_str())) {
+    plsys::SystemTools::RemoveFile(tmpout.c_str());
+  }
+}
+
+void plVardoMultiProcessHandler::WriteCheckpoint(int test)
+{
+  std::string fname = this->CheckpointFile();
+  std::ofstream fout(fname.c_str(), std::ios::app);
+  fout << test << "\n";
+}
+
+void plVardoMultiProcessHandler::MarkFinished()
+{
+  plsys::SystemTools::RemoveFile(this->CheckpointFile().c_str());
+}
+
+void plVardoMultiProcessHandler::CheckResume()
+{
+  std::string fname = this->CheckpointFile();
+  if (!this->Driver->GetFailover()) {
+    if (plsys::SystemTools::FileExists(fname.c_str(), true)) {
+      plsys::SystemTools::RemoveFile(fname.c_str());
+    }
+    return;
+  }
+  if (!plsys::SystemTools::FileExists(fname.c_str(), true)) {
+    return;
+  }
+  *this->TestHandler->LogStream
+    << "Resuming previously interrupted test set" << std::endl
+    << "----------------------------------------------------------"
+    << std::endl;
+  std::ifstream fin(fname.c_str());
+  std::string line;
+  while (std::getline(fin, line)) {
+    this->RemoveTest(atoi(line.c_str()));
+  }
+}

@@ -1,0 +1,513 @@
+#include "Vardo/plVardoRunTest.h"
+
+#include "System/plSystemTools.h"
+#include "Vardo/plProcess.h"
+#include "Vardo/plVardo.h"
+#include "Vardo/plVardoMemCheckHandler.h"
+#include "Vardo/plVardoWorkingDirectory.h"
+
+#include "ostra/Base64.h"
+#include "ostra/Process.h"
+#include "ostra/SystemTools.h"
+
+#include <cstdio>
+#include <ctime>
+#include <iomanip>
+
+#include <zlib.h>
+
+namespace {
+
+const char* const Dashes =
+  "----------------------------------------------------------";
+
+// Digits of a count in the console fields: 1, 2 or at most 3.
+int Width(unsigned n)
+{
+  return n < 10 ? 1 : n < 100 ? 2 : 3;
+}
+
+std::string SecondsText(double seconds)
+{
+  char buf[64];
+  snprintf(buf, sizeof(buf), "%6.2f sec", seconds);
+  return buf;
+}
+
+std::string ElapsedText(double t)
+{
+  char buf[64];
+  snprintf(buf, sizeof(buf), "%02d:%02d:%02d", static_cast<int>(t / 3600),
+           static_cast<int>(t / 60) % 60, static_cast<int>(t) % 60);
+  return buf;
+}
+
+} // namespace
+
+plVardoRunTest::plVardoRunTest(plVardoTestHandler* handler)
+  : TestProperties(nullptr)
+  , TestHandler(handler)
+  , Driver(handler->GetVardoInstance())
+  , CompressionRatio(2)
+  , Index(0)
+  , StopTimePassed(false)
+{
+  this->TestResult.ExecutionTime = 0;
+  this->TestResult.ReturnValue = 0;
+  this->TestResult.Status = plVardoTestHandler::NOT_RUN;
+  this->TestResult.TestIndex = 0;
+  this->TestResult.Properties = nullptr;
+}
+
+plVardoRunTest::~plVardoRunTest() = default;
+
+bool plVardoRunTest::StartTest(unsigned total)
+{
+  plVardoLog(this->Driver, HANDLER_OUTPUT,
+             std::setw(2 * Width(total) + 8)
+               << "Start "
+               << std::setw(Width(static_cast<unsigned>(
+                    this->TestHandler->HighestTestNumber)))
+               << this->TestProperties->Index << ": "
+               << this->TestProperties->Name << std::endl);
+  this->ComputeArguments();
+  plVardoTestHandler::plVardoTestResult& r = this->TestResult;
+  r.Properties = this->TestProperties;
+  r.ExecutionTime = 0;
+  r.CompressOutput = false;
+  r.ReturnValue = -1;
+  r.CompletionStatus = "Failed to start";
+  r.Status = plVardoTestHandler::BAD_COMMAND;
+  r.TestIndex = this->TestProperties->Index;
+  r.Name = this->TestProperties->Name;
+  r.Path = this->TestProperties->Directory;
+
+  for (const std::string& file : this->TestProperties->RequiredFiles) {
+    if (!plsys::SystemTools::FileExists(file.c_str())) {
+      return this->NotRun("Unable to find required file: " + file);
+    }
+  }
+  if (this->ActualCommand.empty()) {
+    return this->NotRun("Unable to find executable: " +
+                        this->TestProperties->Arguments[1]);
+  }
+  this->StartTime = this->Driver->CurrentTime();
+  double timeout = this->ResolveTimeout();
+  if (this->StopTimePassed) {
+    return false;
+  }
+  return this->ForkProcess(timeout, this->TestProperties->TimeoutGiven,
+                           &this->TestProperties->Environment);
+}
+
+bool plVardoRunTest::NotRun(const std::string& why)
+{
+  this->TestProcess.reset(new plProcess);
+  if (this->TestHandler->LogStream) {
+    *this->TestHandler->LogStream << why << std::endl;
+  }
+  plVardoLog(this->Driver, ERROR_MESSAGE, why << std::endl);
+  this->TestResult.Output = why;
+  this->TestResult.FullCommandLine.clear();
+  this->TestResult.CompletionStatus = "Not Run";
+  this->TestResult.Status = plVardoTestHandler::NOT_RUN;
+  return false;
+}
+
+void plVardoRunTest::ComputeArguments()
+{
+  // A copy: the test's own record is never changed here.
+  std::vector<std::string> args = this->TestProperties->Arguments;
+  size_t cursor = 1;
+  if (this->TestHandler->MemoryCheckMode) {
+    auto* handler = static_cast<plVardoMemCheckHandler*>(this->TestHandler);
+    this->TestCommand = handler->GetCheckerCommand();
+    args[1] = this->TestHandler->FindTheExecutable(args[1].c_str());
+    this->ActualCommand = args[1];
+  } else {
+    this->TestCommand =
+      this->TestHandler->FindTheExecutable(args[1].c_str());
+    this->ActualCommand = this->TestCommand;
+    cursor = 2;
+  }
+  std::string display =
+    plSystemTools::ConvertToOutputPath(this->TestCommand.c_str());
+  this->Arguments.clear();
+  this->TestHandler->GenerateTestCommand(this->Arguments, this->Index);
+  for (const std::string& a : this->Arguments) {
+    display += " \"" + a + "\"";
+  }
+  for (; cursor < args.size(); ++cursor) {
+    display += " \"" + args[cursor] + "\"";
+    this->Arguments.push_back(args[cursor]);
+  }
+  this->TestResult.FullCommandLine = display;
+  plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
+             std::endl
+               << this->Index << ": "
+               << (this->TestHandler->MemoryCheckMode ? "MemCheck" : "Test")
+               << " command: " << display << std::endl);
+}
+
+double plVardoRunTest::ResolveTimeout()
+{
+  double timeout = this->TestProperties->Timeout;
+  const std::string& stopTime = this->Driver->GetStopTime();
+  if (stopTime.empty()) {
+    return timeout;
+  }
+  time_t now = time(nullptr);
+  time_t stop = plVardo::ParseStopTime(stopTime, now);
+  if (stop == -1) {
+    return timeout;
+  }
+  if (this->Driver->GetNextDayStopTime()) {
+    stop += 24 * 60 * 60;
+  }
+  int remaining = static_cast<int>((stop - now) % (24 * 60 * 60));
+  int previous = this->Driver->GetLastStopTimeout();
+  this->Driver->SetLastStopTimeout(remaining);
+  if (remaining <= 0 || remaining > previous) {
+    plVardoLog(this->Driver, ERROR_MESSAGE,
+               "The stop time has been passed. "
+               "Stopping all tests."
+                 << std::endl);
+    this->StopTimePassed = true;
+    return 0;
+  }
+  if (timeout == 0) {
+    return remaining;
+  }
+  return timeout < remaining ? timeout : remaining;
+}
+
+bool plVardoRunTest::ForkProcess(double testTimeOut, bool explicitTimeout,
+                                 std::vector<std::string>* environment)
+{
+  this->TestProcess.reset(new plProcess);
+  this->TestProcess->SetWorkingDirectory(
+    this->TestProperties->Directory.c_str());
+  this->TestProcess->SetCommand(this->TestCommand.c_str());
+  this->TestProcess->SetCommandArguments(this->Arguments);
+
+  double timeout = this->Driver->GetRemainingTimeAllowed() - 120;
+  if (this->Driver->GetTimeOut() > 0 && this->Driver->GetTimeOut() < timeout) {
+    timeout = this->Driver->GetTimeOut();
+  }
+  if (testTimeOut > 0 &&
+      testTimeOut < this->Driver->GetRemainingTimeAllowed()) {
+    timeout = testTimeOut;
+  }
+  if (timeout <= 0) {
+    timeout = 1;
+  }
+  if (testTimeOut == 0 && explicitTimeout) {
+    timeout = 0;
+  }
+  plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
+             this->Index << ": "
+                         << "Test timeout computed to be: " << timeout
+                         << "\n");
+  this->TestProcess->SetTimeout(timeout);
+
+  plSystemTools::SaveRestoreEnvironment saved;
+  if (environment && !environment->empty()) {
+    plSystemTools::AppendEnv(environment);
+  }
+  return this->TestProcess->StartProcess();
+}
+
+bool plVardoRunTest::CheckOutput(double wait)
+{
+  double deadline = plsys::SystemTools::GetTime() + 0.1;
+  for (;;) {
+    double left = deadline - plsys::SystemTools::GetTime();
+    if (left <= 0) {
+      return true;
+    }
+    std::string line;
+    int p = this->TestProcess->GetNextOutputLine(line, left < wait ? left
+                                                                   : wait);
+    if (p == plsysProcess_Pipe_None) {
+      return false;
+    }
+    if (p == plsysProcess_Pipe_Timeout) {
+      return true;
+    }
+    plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
+               this->Index << ": " << line << std::endl);
+    this->ProcessOutput += line;
+    this->ProcessOutput += "\n";
+  }
+}
+
+void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
+{
+  int w = Width(total);
+  std::ostringstream number;
+  number << " #" << this->Index << ":";
+  plVardoLog(this->Driver, HANDLER_OUTPUT,
+             std::setw(w) << completed << "/" << std::setw(w) << total << " "
+                          << (this->TestHandler->MemoryCheckMode ? "MemCheck"
+                                                                 : "Test")
+                          << std::setw(3 + Width(static_cast<unsigned>(
+                                             this->TestHandler
+                                               ->HighestTestNumber)))
+                          << number.str() << " ");
+  const std::string& name = this->TestProperties->Name;
+  std::string field = name + " ";
+  field.resize(static_cast<size_t>(this->Driver->GetMaxTestNameWidth() + 4),
+               '.');
+  if (std::ostream* log = this->TestHandler->LogStream) {
+    int all = this->TestHandler->TotalTestCount;
+    *log << this->TestProperties->Index << "/" << all << " Testing: " << name
+         << std::endl
+         << this->TestProperties->Index << "/" << all << " Test: " << name
+         << std::endl
+         << "Command: \"" << this->TestCommand << "\"";
+    for (const std::string& a : this->Arguments) {
+      *log << " \"" << a << "\"";
+    }
+    *log << std::endl
+         << "Directory: " << this->TestProperties->Directory << std::endl
+         << "\"" << name << "\" start time: " << this->StartTime << std::endl
+         << "Output:" << std::endl
+         << Dashes << std::endl
+         << this->ProcessOutput << "<end of output>" << std::endl;
+  }
+  plVardoLog(this->Driver, HANDLER_OUTPUT, field);
+  plVardoLog(this->Driver, DEBUG, "Testing " << name << " ... ");
+}
+
+std::string plVardoRunTest::CheckExpressions(bool& forceFail)
+{
+  std::string reason;
+  auto& pass = this->TestProperties->PassRegularExpressions;
+  if (!pass.empty()) {
+    bool found = false;
+    for (auto& re : pass) {
+      if (re.first.find(this->ProcessOutput)) {
+        found = true;
+        reason = "Required regular expression found.";
+      }
+    }
+    if (!found) {
+      reason = "Required regular expression not found.";
+      forceFail = true;
+    }
+    reason += "Regex=[";
+    for (auto& re : pass) {
+      reason += re.second + "\n";
+    }
+    reason += "]";
+  }
+  for (auto& re : this->TestProperties->FailRegularExpressions) {
+    if (re.first.find(this->ProcessOutput)) {
+      reason = "Error regular expression found in output.";
+      reason += " Regex=[" + re.second + "]";
+      forceFail = true;
+    }
+  }
+  return reason;
+}
+
+// Sets the status from the end state and prints the result words; true
+// when the output is to be echoed.
+bool plVardoRunTest::JudgeOutcome(const std::string& reason, bool forceFail)
+{
+  plVardoTestHandler::plVardoTestResult& r = this->TestResult;
+  int state = this->Started ? this->TestProcess->GetProcessStatus()
+                            : plsysProcess_State_Error;
+  bool echoOnFail = this->Driver->GetOutputTestOutputOnTestFailure();
+  if (state == plsysProcess_State_Exited) {
+    bool success = !forceFail &&
+      (this->TestProcess->GetExitValue() == 0 ||
+       !this->TestProperties->PassRegularExpressions.empty());
+    if (success != this->TestProperties->WillFail) {
+      r.Status = plVardoTestHandler::COMPLETED;
+      plVardoLog(this->Driver, HANDLER_OUTPUT, "   Passed  ");
+      return false;
+    }
+    r.Status = plVardoTestHandler::FAILED;
+    plVardoLog(this->Driver, HANDLER_OUTPUT, "***Failed  " << reason);
+    return echoOnFail;
+  }
+  if (state == plsysProcess_State_Expired) {
+    plVardoLog(this->Driver, HANDLER_OUTPUT, "***Timeout ");
+    r.Status = plVardoTestHandler::TIMEOUT;
+    return echoOnFail;
+  }
+  if (state == plsysProcess_State_Exception) {
+    static const struct
+    {
+      const char* Text;
+      int Status;
+    } kinds[] = { { "Other", plVardoTestHandler::OTHER_FAULT },
+                  { "SegFault", plVardoTestHandler::SEGFAULT },
+                  { "Illegal", plVardoTestHandler::ILLEGAL },
+                  { "Interrupt", plVardoTestHandler::INTERRUPT },
+                  { "Numerical", plVardoTestHandler::NUMERICAL } };
+    int kind = this->TestProcess->GetExitException();
+    if (kind < plsysProcess_Exception_Fault ||
+        kind > plsysProcess_Exception_Numerical) {
+      kind = 0;
+    }
+    plVardoLog(this->Driver, HANDLER_OUTPUT,
+               "***Exception: " << kinds[kind].Text);
+    r.Status = kinds[kind].Status;
+    return echoOnFail;
+  }
+  plVardoLog(this->Driver, HANDLER_OUTPUT, "***Not Run ");
+  return false;
+}
+
+bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
+{
+  this->Started = started;
+  bool memcheck = this->TestHandler->MemoryCheckMode;
+  if (!memcheck && this->Driver->ShouldCompressTestOutput()) {
+    this->CompressOutput();
+  }
+  this->WriteLogOutputTop(completed, total);
+  bool forceFail = false;
+  std::string reason = this->CheckExpressions(forceFail);
+  bool echo = this->JudgeOutcome(reason, forceFail);
+  plVardoTestHandler::plVardoTestResult& r = this->TestResult;
+  bool passed = r.Status == plVardoTestHandler::COMPLETED;
+  double runTime = this->TestProcess ? this->TestProcess->GetTotalTime() : 0;
+  std::string timeText = SecondsText(runTime);
+  plVardoLog(this->Driver, HANDLER_OUTPUT, timeText << "\n");
+  if (echo) {
+    plVardoLog(this->Driver, HANDLER_OUTPUT,
+               this->ProcessOutput << std::endl);
+  }
+  std::ostream* log = this->TestHandler->LogStream;
+  if (log) {
+    *log << "Test time = " << timeText << std::endl;
+  }
+  {
+    plVardoWorkingDirectory back;
+    plsys::SystemTools::ChangeDirectory(
+      this->TestProperties->Directory.c_str());
+    this->TolvaProcessing();
+  }
+  if (!memcheck && started) {
+    this->TestHandler->CleanTestOutput(
+      this->ProcessOutput,
+      static_cast<size_t>(passed ? this->TestHandler->PassedOutputLimit
+                                 : this->TestHandler->FailedOutputLimit));
+  }
+  r.Reason = reason;
+  if (log) {
+    bool passForm = passed || r.Status == plVardoTestHandler::NOT_RUN;
+    *log << Dashes << std::endl;
+    if (!reason.empty()) {
+      *log << (passForm ? "Test Pass Reason" : "Test Fail Reason") << ":\n"
+           << reason << "\n";
+    } else {
+      *log << (passForm ? "Test Passed.\n" : "Test Failed.\n");
+    }
+    *log << "\"" << this->TestProperties->Name
+         << "\" end time: " << this->Driver->CurrentTime() << std::endl
+         << "\"" << this->TestProperties->Name
+         << "\" time elapsed: " << ElapsedText(runTime) << std::endl
+         << Dashes << std::endl
+         << std::endl;
+  }
+  if (started) {
+    bool compress = !memcheck && this->CompressionRatio < 1.0 &&
+      this->Driver->ShouldCompressTestOutput();
+    r.Output = compress ? this->CompressedOutput : this->ProcessOutput;
+    r.CompressOutput = compress;
+    r.ReturnValue = this->TestProcess->GetExitValue();
+    r.CompletionStatus = "Completed";
+    r.ExecutionTime = runTime;
+    this->MemCheckPostProcess();
+    this->ComputeWeightedCost();
+  }
+  this->TestHandler->Results.push_back(r);
+  this->TestProcess.reset();
+  return passed;
+}
+
+void plVardoRunTest::CompressOutput()
+{
+  const std::string& in = this->ProcessOutput;
+  size_t size = static_cast<size_t>(in.size() * 1.001 + 13);
+  std::vector<unsigned char> out(size);
+  z_stream strm;
+  strm.zalloc = Z_NULL;
+  strm.zfree = Z_NULL;
+  strm.opaque = Z_NULL;
+  if (deflateInit(&strm, -1) != Z_OK) {
+    return;
+  }
+  strm.avail_in = static_cast<uInt>(in.size());
+  strm.next_in =
+    reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+  strm.avail_out = static_cast<uInt>(size);
+  strm.next_out = out.data();
+  int ret = deflate(&strm, Z_FINISH);
+  if (ret == Z_STREAM_ERROR || ret != Z_STREAM_END) {
+    deflateEnd(&strm);
+    plVardoLog(this->Driver, ERROR_MESSAGE,
+               "Error during output compression. Sending uncompressed output."
+                 << std::endl);
+    return;
+  }
+  deflateEnd(&strm);
+  std::vector<unsigned char> encoded(static_cast<size_t>(size * 1.5));
+  unsigned long rlen =
+    plsysBase64_Encode(out.data(), strm.total_out, encoded.data(), 1);
+  this->CompressedOutput.assign(encoded.begin(),
+                                encoded.begin() + static_cast<long>(rlen));
+  if (strm.total_in) {
+    this->CompressionRatio = static_cast<double>(strm.total_out) /
+      static_cast<double>(strm.total_in);
+  }
+}
+
+void plVardoRunTest::TolvaProcessing()
+{
+  std::string& out = this->ProcessOutput;
+  if (out.empty() || out.find("<TolvaMeasurement") == std::string::npos) {
+    return;
+  }
+  if (!this->TestHandler->MeasurementBlockExpression.find(out)) {
+    return;
+  }
+  std::string block =
+    this->TestHandler->MeasurementBlockExpression.match_text(1);
+  while (this->TestHandler->MeasurementTagExpression.find(out)) {
+    std::string tag = this->TestHandler->MeasurementTagExpression.match_text(1);
+    plsys::SystemTools::ReplaceString(out, tag.c_str(), "");
+  }
+  this->TestResult.RegressionImages =
+    this->TestHandler->GenerateRegressionImages(block);
+}
+
+void plVardoRunTest::ComputeWeightedCost()
+{
+  if (this->TestResult.Status != plVardoTestHandler::COMPLETED) {
+    return;
+  }
+  double prev = this->TestProperties->RunCount;
+  double avgcost = this->TestProperties->Cost;
+  double current = this->TestResult.ExecutionTime;
+  this->TestProperties->Cost =
+    static_cast<float>((prev * avgcost + current) / (prev + 1.0));
+  this->TestProperties->RunCount++;
+}
+
+void plVardoRunTest::MemCheckPostProcess()
+{
+  if (!this->TestHandler->MemoryCheckMode) {
+    return;
+  }
+  plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
+             this->Index << ": process test output now: "
+                         << this->TestProperties->Name << " "
+                         << this->TestResult.Name << std::endl);
+  auto* handler = static_cast<plVardoMemCheckHandler*>(this->TestHandler);
+  handler->PostProcessTest(this->TestResult);
+}

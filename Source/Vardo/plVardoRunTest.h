@@ -1,0 +1,78 @@
+#ifndef plVardoRunTest_h
+#define plVardoRunTest_h
+
+#include "Vardo/plVardoTestHandler.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class plProcess;
+class plVardo;
+
+// One execution of one test, from its start line to its result record.
+// The scheduler makes one per started test and deletes it at the end.
+class plVardoRunTest
+{
+public:
+  explicit plVardoRunTest(plVardoTestHandler* handler);
+  ~plVardoRunTest();
+  plVardoRunTest(const plVardoRunTest&) = delete;
+  plVardoRunTest& operator=(const plVardoRunTest&) = delete;
+
+  void SetTestProperties(plVardoTestHandler::plVardoTestProperties* p)
+  {
+    this->TestProperties = p;
+  }
+  plVardoTestHandler::plVardoTestProperties* GetTestProperties()
+  {
+    return this->TestProperties;
+  }
+  void SetIndex(int index) { this->Index = index; }
+  int GetIndex() const { return this->Index; }
+  bool IsStopTimePassed() const { return this->StopTimePassed; }
+  // Null before the start, or for a test that did not start.
+  plProcess* GetProcess() { return this->TestProcess.get(); }
+
+  // True when the child runs; total is the number of tests of the run.
+  bool StartTest(unsigned total);
+  // Reads what the child wrote, at most 0.1 s, waiting at most wait
+  // seconds for more; false once it ended and its output is drained.
+  bool CheckOutput(double wait = 0.1);
+  // Judges, prints and records the test; true when it passed.
+  bool EndTest(unsigned completed, unsigned total, bool started);
+  // Fills the command, its arguments and the shown command line.
+  void ComputeArguments();
+
+private:
+  bool NotRun(const std::string& why);
+  double ResolveTimeout();
+  bool ForkProcess(double testTimeOut, bool explicitTimeout,
+                   std::vector<std::string>* environment);
+  void WriteLogOutputTop(unsigned completed, unsigned total);
+  std::string CheckExpressions(bool& forceFail);
+  bool JudgeOutcome(const std::string& reason, bool forceFail);
+  void CompressOutput();
+  void TolvaProcessing();
+  void ComputeWeightedCost();
+  void MemCheckPostProcess();
+
+  plVardoTestHandler::plVardoTestProperties* TestProperties; // not owned
+  plVardoTestHandler* TestHandler;                          // not owned
+  plVardo* Driver;                                           // not owned
+  std::unique_ptr<plProcess> TestProcess;
+  std::string ProcessOutput;
+  std::string CompressedOutput;
+  double CompressionRatio;
+  plVardoTestHandler::plVardoTestResult TestResult;
+  int Index;
+  std::string StartTime;
+  std::string TestCommand;
+  // The test's own executable as found; empty when it was not.
+  std::string ActualCommand;
+  std::vector<std::string> Arguments;
+  bool StopTimePassed;
+  bool Started = false;
+};
+
+#endif
