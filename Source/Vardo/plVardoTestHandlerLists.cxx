@@ -286,8 +286,8 @@ bool plVardoTestHandler::AddTest(const std::vector<std::string>& args)
   test.Directory = plsys::SystemTools::GetCurrentWorkingDirectory();
   plVardoLog(this->Driver, DEBUG,
              "Set test directory: " << test.Directory << std::endl);
-  if (this->IncludeNamesActive) {
-    test.SelectedByExpressions = this->IncludeNameExpression.find(name);
+  if (this->IncludeNamesActive && !this->IncludeNameExpression.find(name)) {
+    test.SelectedByExpressions = false;
   } else if (this->ExcludeNamesActive && !this->ExcludeNamesFirst &&
              this->ExcludeNameExpression.find(name)) {
     test.SelectedByExpressions = false;

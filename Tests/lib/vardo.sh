@@ -1,0 +1,20 @@
+# Helpers of the vardo shell tests: a test list written from the arguments
+# and console output with the run times masked.
+vardo=$PLIMO_BIN/vardo
+fail() { echo "$@"; exit 1; }
+check() { # name expected actual
+  [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
+}
+# Times and dates vary; "T" and "DATE" stand for them.
+mask() {
+  sed -e 's/ *[0-9][0-9]*\.[0-9][0-9] sec/ T sec/g' \
+      -e 's/\(start time: \|end time: \|testing: \).*/\1DATE/'
+}
+# The value of one attribute or element of Test.xml, read with python.
+xmlquery() { # file python-expression-over-root
+  python3 - "$1" "$2" <<'PY'
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+print(eval(sys.argv[2]))
+PY
+}
