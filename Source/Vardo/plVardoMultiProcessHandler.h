@@ -50,6 +50,12 @@ public:
   // True when a cycle or the stop time ended the run early.
   bool GetAborted() const { return this->Aborted; }
 
+  // One line of the cost file's first section: the name is everything
+  // before the last two blank-separated fields.  False for a line of an
+  // older layout.
+  static bool ParseCostLine(const std::string& line, std::string& name,
+                            int& runs, float& cost);
+
   // The listings of -N and --print-labels.
   void PrintTestList();
   void PrintLabels();

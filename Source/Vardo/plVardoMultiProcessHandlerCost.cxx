@@ -12,10 +12,17 @@
 
 namespace {
 
-// One line of the first section: the name is everything before the last
-// two blank-separated fields.  False for a line of an older layout.
-bool ParseCostLine(const std::string& line, std::string& name, int& runs,
-                   float& cost)
+void WriteCostLine(std::ostream& os, const std::string& name, int runs,
+                   float cost)
+{
+  os << name << " " << runs << " " << cost << "\n";
+}
+
+} // namespace
+
+bool plVardoMultiProcessHandler::ParseCostLine(const std::string& line,
+                                               std::string& name, int& runs,
+                                               float& cost)
 {
   size_t last = line.find_last_of(' ');
   if (last == std::string::npos || last == 0) {
@@ -30,14 +37,6 @@ bool ParseCostLine(const std::string& line, std::string& name, int& runs,
   cost = static_cast<float>(atof(line.substr(last + 1).c_str()));
   return true;
 }
-
-void WriteCostLine(std::ostream& os, const std::string& name, int runs,
-                   float cost)
-{
-  os << name << " " << runs << " " << cost << "\n";
-}
-
-} // namespace
 
 std::string plVardoMultiProcessHandler::CheckpointFile() const
 {

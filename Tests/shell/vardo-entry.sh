@@ -13,17 +13,15 @@ No test configuration file found!
 grep -q "^  vardo \[options\]$" out || fail "no usage: $(cat out)"
 grep -q -- "--build-and-test" out || fail "usage lacks the options"
 
-# With a test list present, no arguments run the tests (a stand-in here).
+# With a test list present, no arguments run the tests (none here).
 touch TolvaTestfile.txt
-"$vardo" >out 2>err
-[ $? = 8 ] || fail "test list: exit not 8"
-check "test step" "The test step is not available yet.
-Errors while running Vardo" "$(cat err)"
+"$vardo" >out 2>err || fail "test list: exit $?"
+check "test step" "No tests were found!!!" "$(cat err)"
 "$vardo" --help >out 2>err || fail "--help: exit $?"
 grep -q "^  vardo \[options\]$" out || fail "--help: no usage"
-"$vardo" -N >out 2>err
-[ $? = 8 ] || fail "-N ran no tests"
-rm TolvaTestfile.txt
+"$vardo" -N >out 2>err || fail "-N: exit $?"
+grep -q "^Total Tests: 0$" out || fail "-N: $(cat out)"
+rm -r TolvaTestfile.txt Testing
 
 "$vardo" --help-command vardo_start >out 2>err || fail "help-command: $?"
 grep -q "vardo_start" out || fail "help-command: $(cat out)"

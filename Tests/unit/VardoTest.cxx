@@ -269,23 +269,24 @@ TEST_F(Driver, RefusedExtraFilesAndBadStopTimeReturnOne)
 
 TEST_F(Driver, StepsAndTheirBits)
 {
-  // The stand-in steps all fail; coverage runs before the memory check,
-  // the bits keep their own order.
+  // The stand-in steps and a failing test fail; the bits keep their own
+  // order.
+  this->Write("VardoTestfile.plimo", "ADD_TEST(f /bin/false)\n");
   EXPECT_EQ(this->Run({ "-T", "Build", "-T", "Test", "-T", "Submit" }),
             plVardo::BUILD_ERRORS | plVardo::TEST_ERRORS |
               plVardo::SUBMIT_ERRORS);
   std::string err = this->Err.str();
   EXPECT_LT(err.find("The build step is not available yet."),
-            err.find("The test step is not available yet."));
+            err.find("The submit step is not available yet."));
   EXPECT_NE(err.find("Errors while running Vardo\n"), std::string::npos);
 }
 
 TEST_F(Driver, WithoutDashboardOptionsOnlyTheTestsRun)
 {
+  this->Write("VardoTestfile.plimo", "ADD_TEST(f /bin/false)\n");
   EXPECT_EQ(this->Run({}), plVardo::TEST_ERRORS);
-  EXPECT_EQ(this->Err.str(), "The test step is not available yet.\n"
-                             "Errors while running Vardo\n");
-  EXPECT_FALSE(std::filesystem::exists(this->Path("Testing")));
+  EXPECT_EQ(this->Err.str(), "Errors while running Vardo\n");
+  EXPECT_FALSE(std::filesystem::exists(this->Path("Testing/TAG")));
 }
 
 TEST_F(Driver, ContinuousWithoutUpdatesStopsEarly)
@@ -294,6 +295,7 @@ TEST_F(Driver, ContinuousWithoutUpdatesStopsEarly)
   EXPECT_EQ(this->Err.str().find("The build step"), std::string::npos);
   this->NewDriver();
   // A failed update does not stop the sequence.
+  this->Write("VardoTestfile.plimo", "ADD_TEST(f /bin/false)\n");
   EXPECT_EQ(this->Run({ "-D", "ContinuousUpdate", "-T", "Test" }),
             plVardo::UPDATE_ERRORS | plVardo::TEST_ERRORS);
 }
