@@ -12,6 +12,25 @@
 
 namespace {
 
+// Calls each(name, runs, cost) for the lines of the first section, up to
+// "---" or a line of an older layout, leaving the stream after them.
+template <typename Each>
+void ReadCostLines(std::istream& fin, Each each)
+{
+  std::string line;
+  while (std::getline(fin, line) && line != "---") {
+    std::string name;
+    int runs;
+    float cost;
+    if (!plVardoMultiProcessHandler::ParseCostLine(line, name, runs, cost)) {
+      // An older layout: nothing after it is read.
+      fin.setstate(std::ios::failbit);
+      return;
+    }
+    each(name, runs, cost);
+  }
+}
+
 void WriteCostLine(std::ostream& os, const std::string& name, int runs,
                    float cost)
 {
@@ -58,17 +77,10 @@ void plVardoMultiProcessHandler::ReadCostData()
     return;
   }
   std::ifstream fin(fname.c_str());
-  std::string line;
-  while (std::getline(fin, line) && line != "---") {
-    std::string name;
-    int runs;
-    float cost;
-    if (!ParseCostLine(line, name, runs, cost)) {
-      return;
-    }
+  ReadCostLines(fin, [this](const std::string& name, int runs, float cost) {
     int index = this->SearchByName(name);
     if (index == -1) {
-      continue;
+      return;
     }
     plVardoTestHandler::plVardoTestProperties* p =
       this->PropertyRecords[index];
@@ -77,7 +89,8 @@ void plVardoMultiProcessHandler::ReadCostData()
     }
     p->RunCount = runs;
     p->Cost = cost;
-  }
+  });
+  std::string line;
   while (std::getline(fin, line)) {
     if (!line.empty()) {
       this->PreviouslyFailed.push_back(line);
@@ -124,24 +137,17 @@ void plVardoMultiProcessHandler::UpdateCostData()
 
   if (plsys::SystemTools::FileExists(fname.c_str(), true)) {
     std::ifstream fin(fname.c_str());
-    std::string line;
-    while (std::getline(fin, line) && line != "---") {
-      std::string name;
-      int runs;
-      float cost;
-      if (!ParseCostLine(line, name, runs, cost)) {
-        break;
-      }
+    ReadCostLines(fin, [&](const std::string& name, int runs, float cost) {
       int index = this->SearchByName(name);
       if (index == -1) {
         WriteCostLine(fout, name, runs, cost);
-      } else {
-        plVardoTestHandler::plVardoTestProperties* p =
-          this->PropertyRecords[index];
-        WriteCostLine(fout, name, p->RunCount, p->Cost);
-        temp.erase(index);
+        return;
       }
-    }
+      plVardoTestHandler::plVardoTestProperties* p =
+        this->PropertyRecords[index];
+      WriteCostLine(fout, name, p->RunCount, p->Cost);
+      temp.erase(index);
+    });
   }
   for (const auto& entry : temp) {
     WriteCostLine(fout, entry.second->Name, entry.second->RunCount,

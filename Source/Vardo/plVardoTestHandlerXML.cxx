@@ -355,12 +355,12 @@ std::string plVardoTestHandler::GenerateRegressionImages(
   const std::string& xml)
 {
   const std::string open = "<TolvaMeasurement";
-  plsys::RegularExpression twoattributes(
-    (open + Attributes(2) + ">([^<]*)</TolvaMeasurement>").c_str());
-  plsys::RegularExpression threeattributes(
-    (open + Attributes(3) + ">([^<]*)</TolvaMeasurement>").c_str());
-  plsys::RegularExpression fourattributes(
-    (open + Attributes(4) + ">([^<]*)</TolvaMeasurement>").c_str());
+  // Two, three and four attributes, tried in this order.
+  plsys::RegularExpression plain[3];
+  for (int n = 0; n < 3; ++n) {
+    plain[n].compile(
+      (open + Attributes(n + 2) + ">([^<]*)</TolvaMeasurement>").c_str());
+  }
   plsys::RegularExpression cdatastart(
     (open + Attributes(2) + ">" + W + "<!\\[CDATA\\[").c_str());
   plsys::RegularExpression cdataend(("]]>" + W + "</TolvaMeasurement>").c_str());
@@ -371,27 +371,17 @@ std::string plVardoTestHandler::GenerateRegressionImages(
   std::ostringstream ostr;
   std::string cxml = xml;
   for (;;) {
-    if (twoattributes.find(cxml)) {
+    int n = 0;
+    while (n < 3 && !plain[n].find(cxml)) {
+      ++n;
+    }
+    if (n < 3) {
+      plsys::RegularExpression& re = plain[n];
       ostr << "\t\t\t<NamedMeasurement";
-      WritePairs(ostr, twoattributes, 2);
-      ostr << "><Value>" << plXMLSafe(twoattributes.match_text(5))
+      WritePairs(ostr, re, n + 2);
+      ostr << "><Value>" << plXMLSafe(re.match_text(2 * n + 5))
            << "</Value></NamedMeasurement>" << std::endl;
-      cxml.erase(twoattributes.match_start(),
-                 twoattributes.match_end() - twoattributes.match_start());
-    } else if (threeattributes.find(cxml)) {
-      ostr << "\t\t\t<NamedMeasurement";
-      WritePairs(ostr, threeattributes, 3);
-      ostr << "><Value>" << plXMLSafe(threeattributes.match_text(7))
-           << "</Value></NamedMeasurement>" << std::endl;
-      cxml.erase(threeattributes.match_start(),
-                 threeattributes.match_end() - threeattributes.match_start());
-    } else if (fourattributes.find(cxml)) {
-      ostr << "\t\t\t<NamedMeasurement";
-      WritePairs(ostr, fourattributes, 4);
-      ostr << "><Value>" << plXMLSafe(fourattributes.match_text(9))
-           << "</Value></NamedMeasurement>" << std::endl;
-      cxml.erase(fourattributes.match_start(),
-                 fourattributes.match_end() - fourattributes.match_start());
+      cxml.erase(re.match_start(), re.match_end() - re.match_start());
     } else if (this->WriteCDataMeasurement(ostr, cxml, cdatastart,
                                            cdataend)) {
     } else if (measurementfile.find(cxml)) {

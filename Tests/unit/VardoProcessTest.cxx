@@ -29,7 +29,7 @@ std::string Lines(const std::vector<std::string>& chunks)
 }
 
 // Every line of a child with the stream it came on.
-std::string Run(const char* script)
+std::string RunChild(const char* script)
 {
   plProcess p;
   p.SetCommand("/bin/sh");
@@ -71,9 +71,9 @@ TEST(VardoProcess, BufferLines)
 
 TEST(VardoProcess, ChildLines)
 {
-  EXPECT_EQ("o:a|o:b|exit 0", Run("printf 'a\\r\\nb'"));
+  EXPECT_EQ("o:a|o:b|exit 0", RunChild("printf 'a\\r\\nb'"));
   EXPECT_EQ("o:1|o:2|e:3|exit 3",
-            Run("printf '1\\n2\\n'; printf '3\\n' >&2; sleep 0.1; exit 3"));
+            RunChild("printf '1\\n2\\n'; printf '3\\n' >&2; sleep 0.1; exit 3"));
 }
 
 TEST(VardoProcess, NeverStarted)
