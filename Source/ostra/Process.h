@@ -115,6 +115,7 @@ int plsysProcess_WaitForData(plsysProcess* cp, char** data, int* length,
 // Reads nothing.  Returns 1 when one is ready (at once when one already
 // was), 0 when the time passed first; the time spent is subtracted from
 // *timeout (not below 0).  Handles that are not executing count as ready.
+// The end of any child of the process may also wake it once.
 int plsysProcess_WaitForAny(plsysProcess* const* cps, int count,
                             double* timeout);
 

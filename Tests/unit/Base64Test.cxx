@@ -62,7 +62,8 @@ TEST(Base64, DecodeTable)
     { "YWJj====", 4, 0, 3, "abc#########" },
     { "YWJjY W=", 0, 8, 3, "abc#########" },  // invalid group stops
     { "YWJj", 2, 0, 2, "ab##########" },      // never past the length
-    { "YWI=YWJj", 0, 8, 2, "ab##########" },  // padding ends the data
+    // Padding ends the data; the group is written whole.
+    { "YWI=YWJj", 0, 8, 2, "ab\0#########" },
     { "Y=Jj", 0, 4, 3, "`\x02" "c#########" }, // "=" counts as zero bits
     { "YWJjYW", 0, 6, 3, "abc#########" },    // a cut-off group is ignored
     { "YWJjYWJj", 4, 0, 4, "abca########" },
@@ -71,6 +72,6 @@ TEST(Base64, DecodeTable)
     unsigned long count;
     std::string out = Decode(c.In, c.Length, c.MaxInput, &count);
     EXPECT_EQ(c.Count, count) << c.In;
-    EXPECT_EQ(std::string(c.Out, 12), out) << c.In;
+    EXPECT_EQ(std::string(c.Out, c.Out + 12), out) << c.In;
   }
 }

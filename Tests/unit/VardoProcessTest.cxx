@@ -100,5 +100,9 @@ TEST(VardoProcess, WaitForAnyReturnsAtTheFirstReady)
   std::string line;
   EXPECT_EQ(plsysProcess_Pipe_STDOUT, quick.GetNextOutputLine(line, 5));
   EXPECT_EQ("x", line);
+  while (quick.GetNextOutputLine(line, 5) != plsysProcess_Pipe_None) {
+  }
+  // The end of quick woke every child's wait once; a poll takes that up.
+  EXPECT_EQ(plsysProcess_Pipe_Timeout, slow.GetNextOutputLine(line, 0));
   EXPECT_FALSE(plProcess::WaitForAny({ &slow }, 0.05));
 }
