@@ -3,27 +3,49 @@
 
 #include "Kesto/plKestoGenerator.h"
 
-#include <cstring>
+#include <string>
+#include <vector>
 
-// Debian packages ("DEB").  Registered, but its package run is not built yet: initialisation
-// fails with an error.
+// Debian binary packages ("DEB"): the control file, the checksums and the
+// data and control archives, joined into an ar archive.  The member files
+// are written beside the staged tree, into DebMembers/ of the top-level
+// directory, so that no staged file is replaced or packed by mistake.
 class plKestoDebGenerator : public plKestoGenerator
 {
 public:
   static plKestoGenerator* CreateGenerator() { return new plKestoDebGenerator; }
 
   const char* GetNameOfClass() override { return "plKestoDebGenerator"; }
-  bool IsA(const char* type) override
-  {
-    return std::strcmp(type, "plKestoDebGenerator") == 0 || this->plKestoGenerator::IsA(type);
-  }
+  bool IsA(const char* type) override;
   const char* GetOutputExtension() override { return ".deb"; }
-  int InitializeInternal() override
-  {
-    plKestoLogger(MSG_ERROR, "The " << this->GeneratorName
-                                    << " generator is not available yet");
-    return 0;
-  }
+  // The /usr prefix and the DESTDIR staging unless configured.
+  int InitializeInternal() override;
+  // 0 after writing Deb.log when a child command or the ar file fails.
+  int PackageFiles() override;
+
+  // A control-file value: each line after the first starts with a blank,
+  // an empty one reads " ."; line ends at the end are dropped.
+  static std::string ControlValue(const std::string& value);
+
+private:
+  void WriteControl(const std::string& file);
+  // Runs one child; on failure writes Deb.log and logs the problem of the
+  // named tool.  An empty program (PLIMO_COMMAND undefined) fails.
+  bool RunChild(const std::vector<std::string>& argv,
+                const std::string& shown, const std::string& dir,
+                const char* tool, std::string& output);
+  bool WriteChecksums(const std::string& exe, const std::string& file);
+  bool MakeDataArchive(const std::string& exe, const std::string& archive);
+  bool MakeControlArchive(const std::string& exe, const std::string& dir);
+  // Replaces Deb.log by the text; returns its path.
+  std::string WriteLog(const std::string& text);
 };
+
+// Writes the ar archive of the member files, in order.  0 on success; -1
+// when a member could not be opened or examined (the others are written);
+// -2 when writing a member failed or its size or time does not fit the
+// header (later members are left out); -3 when the archive cannot be
+// positioned; -4 when it cannot be created.
+int ar_append(const char* archive, const std::vector<std::string>& files);
 
 #endif

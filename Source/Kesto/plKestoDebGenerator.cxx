@@ -1,0 +1,406 @@
+#include "Kesto/plKestoDebGenerator.h"
+
+#include "Language/plMakefile.h"
+#include "System/plGeneratedFileStream.h"
+#include "System/plSystemTools.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+#include <sys/stat.h>
+
+// The ar writer ------------------------------------------------------------
+
+namespace {
+
+// The copy descriptor handed from ar_append to put_arobj and copy_ar.
+struct CF
+{
+  FILE* ReadStream;
+  std::string ReadPath;
+  FILE* WriteStream;
+  std::string WritePath;
+  int CopyFlags;
+};
+
+enum
+{
+  PadToEven = 2
+};
+
+// The header of the member being written: 60 characters and the zero the
+// formatting ends with.
+char ar_hb[61];
+// Name bytes written after the current header (long-name form), else 0;
+// they count into the padding.
+int ar_already_written = 0;
+
+// The largest values the header's time and size fields hold.
+const long long MaxTime = 999999999999LL;
+const long long MinTime = -99999999999LL;
+const long long MaxSize = 9999999999LL;
+
+std::string ar_rname(const std::string& path)
+{
+  std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+int copy_ar(CF* cfp, long long size)
+{
+  char buf[8192];
+  long long remaining = size;
+  while (remaining != 0) {
+    size_t want = remaining < static_cast<long long>(sizeof(buf))
+      ? static_cast<size_t>(remaining)
+      : sizeof(buf);
+    size_t nr = std::fread(buf, 1, want, cfp->ReadStream);
+    if (nr == 0) {
+      break;
+    }
+    remaining -= static_cast<long long>(nr);
+    if (std::fwrite(buf, 1, nr, cfp->WriteStream) != nr) {
+      return -1;
+    }
+  }
+  if (remaining != 0) {
+    return -2;
+  }
+  // Name and contents together decide, so that the next header starts at
+  // an even offset also after an empty member with an odd long name.
+  if ((cfp->CopyFlags & PadToEven) && ((ar_already_written + size) & 1)) {
+    if (std::fwrite("\n", 1, 1, cfp->WriteStream) != 1) {
+      return -4;
+    }
+  }
+  return 0;
+}
+
+int put_arobj(CF* cfp, struct stat* sb)
+{
+  std::string name = ar_rname(cfp->ReadPath);
+  int length = static_cast<int>(name.size());
+  unsigned int uid = sb->st_uid > 65535 ? 65535 : sb->st_uid;
+  unsigned int gid = sb->st_gid > 65535 ? 65535 : sb->st_gid;
+  long mtime = static_cast<long>(sb->st_mtime);
+  long long size = static_cast<long long>(sb->st_size);
+  bool longName = length > 16 || name.find(' ') != std::string::npos;
+  long long fieldSize = longName ? size + length : size;
+  if (mtime > MaxTime || mtime < MinTime || fieldSize > MaxSize) {
+    return -2;
+  }
+  unsigned int mode = static_cast<unsigned int>(sb->st_mode);
+  // The checks above keep every field within its width: 60 characters.
+  char header[128];
+  if (longName) {
+    std::snprintf(header, sizeof(header),
+                  "%s%-13d%-12ld%-6u%-6u%-8o%-10lld%2s", "#1/", length, mtime,
+                  uid, gid, mode, fieldSize, "`\n");
+  } else {
+    std::snprintf(header, sizeof(header),
+                  "%-16.16s%-12ld%-6u%-6u%-8o%-10lld%2s", name.c_str(), mtime,
+                  uid, gid, mode, size, "`\n");
+    length = 0;
+  }
+  std::memcpy(ar_hb, header, 60);
+  ar_hb[60] = 0;
+  if (std::fwrite(ar_hb, 1, 60, cfp->WriteStream) != 60) {
+    return -1;
+  }
+  if (length != 0) {
+    size_t n = static_cast<size_t>(length);
+    if (std::fwrite(name.data(), 1, n, cfp->WriteStream) != n) {
+      return -2;
+    }
+    ar_already_written = length;
+  }
+  int r = copy_ar(cfp, size);
+  ar_already_written = 0;
+  return r;
+}
+
+} // namespace
+
+int ar_append(const char* archive, const std::vector<std::string>& files)
+{
+  int result = 0;
+  FILE* out = std::fopen(archive, "wb+");
+  if (!out) {
+    return -4;
+  }
+  std::fwrite("!<arch>\n", 1, 8, out);
+  if (std::fseek(out, 0, SEEK_END) != 0) {
+    std::fclose(out);
+    return -3;
+  }
+  CF cf = { nullptr, std::string(), out, archive, PadToEven };
+  for (std::string const& file : files) {
+    FILE* in = std::fopen(file.c_str(), "rb");
+    struct stat sb;
+    if (in && stat(file.c_str(), &sb) != 0) {
+      std::fclose(in);
+      in = nullptr;
+    }
+    if (!in) {
+      result = -1;
+      continue;
+    }
+    cf.ReadStream = in;
+    cf.ReadPath = file;
+    int r = put_arobj(&cf, &sb);
+    std::fclose(in);
+    if (r != 0) {
+      result = -2;
+      break;
+    }
+  }
+  std::fclose(out);
+  return result;
+}
+
+// The generator ------------------------------------------------------------
+
+namespace {
+
+// The control lines in their order; the mandatory ones are written even
+// when undefined.
+struct ControlField
+{
+  const char* Label;
+  const char* Option;
+  bool Mandatory;
+};
+
+const ControlField HeadFields[] = {
+  { "Package", "KESTO_DEBIAN_PACKAGE_NAME", true },
+  { "Version", "KESTO_DEBIAN_PACKAGE_VERSION", true },
+  { "Section", "KESTO_DEBIAN_PACKAGE_SECTION", true },
+  { "Priority", "KESTO_DEBIAN_PACKAGE_PRIORITY", true },
+  { "Architecture", "KESTO_DEBIAN_PACKAGE_ARCHITECTURE", true },
+  { "Depends", "KESTO_DEBIAN_PACKAGE_DEPENDS", false },
+  { "Recommends", "KESTO_DEBIAN_PACKAGE_RECOMMENDS", false },
+  { "Suggests", "KESTO_DEBIAN_PACKAGE_SUGGESTS", false },
+  { "Homepage", "KESTO_DEBIAN_PACKAGE_HOMEPAGE", false },
+  { "Pre-Depends", "KESTO_DEBIAN_PACKAGE_PREDEPENDS", false },
+  { "Enhances", "KESTO_DEBIAN_PACKAGE_ENHANCES", false },
+  { "Breaks", "KESTO_DEBIAN_PACKAGE_BREAKS", false },
+  { "Conflicts", "KESTO_DEBIAN_PACKAGE_CONFLICTS", false },
+  { "Provides", "KESTO_DEBIAN_PACKAGE_PROVIDES", false },
+  { "Replaces", "KESTO_DEBIAN_PACKAGE_REPLACES", false },
+};
+
+// After Installed-Size.
+const ControlField TailFields[] = {
+  { "Maintainer", "KESTO_DEBIAN_PACKAGE_MAINTAINER", true },
+  { "Description", "KESTO_DEBIAN_PACKAGE_DESCRIPTION", true },
+};
+
+std::string Quoted(const std::string& text)
+{
+  return "\"" + text + "\"";
+}
+
+} // namespace
+
+bool plKestoDebGenerator::IsA(const char* type)
+{
+  return std::strcmp(type, "plKestoDebGenerator") == 0 ||
+    this->plKestoGenerator::IsA(type);
+}
+
+int plKestoDebGenerator::InitializeInternal()
+{
+  this->SetOptionIfNotSet("KESTO_PACKAGING_INSTALL_PREFIX", "/usr");
+  if (plSystemTools::IsOff(this->GetOption("KESTO_SET_DESTDIR"))) {
+    this->SetOption("KESTO_SET_DESTDIR", "I_ON");
+  }
+  return this->plKestoGenerator::InitializeInternal();
+}
+
+std::string plKestoDebGenerator::ControlValue(const std::string& value)
+{
+  std::string text = value;
+  while (!text.empty() && text.back() == '\n') {
+    text.pop_back();
+  }
+  std::string result;
+  std::string::size_type start = 0;
+  for (bool first = true;; first = false) {
+    std::string::size_type end = text.find('\n', start);
+    std::string line = text.substr(start, end - start);
+    if (!first) {
+      result += line.empty() ? "\n ." : "\n " + line;
+    } else {
+      result = line;
+    }
+    if (end == std::string::npos) {
+      return result;
+    }
+    start = end + 1;
+  }
+}
+
+int plKestoDebGenerator::PackageFiles()
+{
+  if (!this->ReadListFile("KestoDeb.plimo")) {
+    plKestoLogger(MSG_ERROR, "Error while execution KestoDeb.plimo");
+    return 0;
+  }
+  const char* command = this->GetOption("PLIMO_COMMAND");
+  std::string exe = command ? command : "";
+  std::string members =
+    this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY");
+  members += "/DebMembers";
+  if (!plsys::SystemTools::MakeDirectory(members.c_str())) {
+    plKestoLogger(MSG_ERROR, "Problem creating directory: " << members);
+    return 0;
+  }
+  {
+    plGeneratedFileStream out((members + "/debian-binary").c_str());
+    out << "2.0\n";
+  }
+  this->WriteControl(members + "/control");
+  if (!this->MakeDataArchive(exe, members + "/data.tar.gz") ||
+      !this->WriteChecksums(exe, members + "/md5sums") ||
+      !this->MakeControlArchive(exe, members)) {
+    return 0;
+  }
+  std::vector<std::string> files = { members + "/debian-binary",
+                                     members + "/control.tar.gz",
+                                     members + "/data.tar.gz" };
+  int r = ar_append(this->PackageFilePaths.front().c_str(), files);
+  if (r != 0) {
+    this->WriteLog("# Problem creating archive using: " + std::to_string(r) +
+                   "\n");
+    return 0;
+  }
+  return 1;
+}
+
+void plKestoDebGenerator::WriteControl(const std::string& file)
+{
+  plGeneratedFileStream out(file.c_str());
+  auto write = [this, &out](ControlField const& field) {
+    const char* value = this->GetOption(field.Option);
+    if (!field.Mandatory && !(value && *value)) {
+      return;
+    }
+    std::string text = value ? value : "";
+    if (std::strcmp(field.Label, "Package") == 0) {
+      text = plsys::SystemTools::LowerCase(text);
+    }
+    out << field.Label << ": " << ControlValue(text) << "\n";
+  };
+  for (ControlField const& field : HeadFields) {
+    write(field);
+  }
+  unsigned long long total = 0;
+  for (std::string const& staged : this->StagedFiles) {
+    total += plsys::SystemTools::FileLength(staged.c_str());
+  }
+  out << "Installed-Size: " << (total + 1023) / 1024 << "\n";
+  for (ControlField const& field : TailFields) {
+    write(field);
+  }
+  out << "\n";
+}
+
+bool plKestoDebGenerator::MakeDataArchive(const std::string& exe,
+                                          const std::string& archive)
+{
+  std::vector<std::string> argv = { exe, "-E", "tar", "cfz", archive };
+  std::string shown = Quoted(exe) + " -E tar cfz " + archive + " ";
+  std::string::size_type n = this->PackagingRoot.size();
+  std::set<std::string> seen;
+  for (std::string const& file : this->StagedFiles) {
+    std::string::size_type slash = file.find('/', n + 1);
+    std::string top = file.substr(n, slash == std::string::npos
+                                    ? std::string::npos
+                                    : slash - n);
+    if (seen.insert(top).second) {
+      argv.push_back("." + top);
+      shown += " ." + top;
+    }
+  }
+  std::string output;
+  return this->RunChild(argv, shown, this->PackagingRoot, "tar", output);
+}
+
+bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
+                                         const std::string& file)
+{
+  plGeneratedFileStream out(file.c_str());
+  std::string prefix = this->PackagingRoot + "/";
+  for (std::string const& staged : this->StagedFiles) {
+    std::vector<std::string> argv = { exe, "-E", "md5sum", staged };
+    std::string shown = Quoted(exe) + " -E md5sum " + Quoted(staged);
+    std::string output;
+    if (!this->RunChild(argv, shown, this->PackagingRoot, "md5sum", output)) {
+      return false;
+    }
+    plsys::SystemTools::ReplaceString(output, prefix.c_str(), "");
+    out << output;
+  }
+  return true;
+}
+
+bool plKestoDebGenerator::MakeControlArchive(const std::string& exe,
+                                             const std::string& dir)
+{
+  std::vector<std::string> argv = { exe,      "-E",        "tar",
+                                    "cfz",    "control.tar.gz", "./control",
+                                    "./md5sums" };
+  std::string shown =
+    Quoted(exe) + " -E tar cfz control.tar.gz ./control ./md5sums";
+  if (const char* extra = this->GetOption("KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA")) {
+    std::vector<std::string> files;
+    plSystemTools::ExpandListArgument(extra, files);
+    for (std::string const& path : files) {
+      std::string name = plsys::SystemTools::GetFilenameName(path);
+      std::string dest = dir + "/" + name;
+      if (plsys::SystemTools::CopyFileIfDifferent(path.c_str(),
+                                                  dest.c_str())) {
+        argv.push_back("./" + name);
+        shown += " ./" + name;
+      }
+    }
+  }
+  std::string output;
+  return this->RunChild(argv, shown, dir, "tar", output);
+}
+
+bool plKestoDebGenerator::RunChild(const std::vector<std::string>& argv,
+                                   const std::string& shown,
+                                   const std::string& dir, const char* tool,
+                                   std::string& output)
+{
+  int retVal = 1;
+  bool ran = false;
+  output.clear();
+  if (argv.front().empty()) {
+    output = "PLIMO_COMMAND is not defined";
+  } else {
+    ran = plSystemTools::RunSingleCommand(argv, &output, &retVal, dir.c_str(),
+                                          this->VerboseChildOutput, 0);
+  }
+  if (ran && retVal == 0) {
+    return true;
+  }
+  std::string log =
+    this->WriteLog("# Run command: " + shown + "\n# Working directory: " +
+                   dir + "\n# Output:\n" + output + "\n");
+  plKestoLogger(MSG_ERROR, "Problem running " << tool << " command: " << shown
+                  << "\nPlease check " << log << " for errors");
+  return false;
+}
+
+std::string plKestoDebGenerator::WriteLog(const std::string& text)
+{
+  std::string log =
+    this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY");
+  log += "/Deb.log";
+  plGeneratedFileStream out(log.c_str());
+  out << text;
+  return log;
+}

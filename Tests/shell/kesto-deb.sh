@@ -1,0 +1,147 @@
+# The Debian generator against the real tools: the control text, the
+# checksums, the members and their headers, the data entries, extra control
+# files and the failures of its child commands.
+. "$SRC/../lib/kesto.sh"
+for tool in dpkg-deb ar md5sum tar; do
+  command -v $tool >/dev/null 2>&1 || { echo "SKIP: no $tool"; exit 77; }
+done
+kesto_root
+T=$WORK/pkg/_Kesto_Packages/DEB
+M=$T/DebMembers
+kesto_tree tree
+# Staged names that used to meet the generated members, and a top-level
+# directory "x " whose entry, split at the blank, named "./x" and "/etc".
+printf 'mine\n' >tree/control
+printf 'mine too\n' >tree/md5sums
+mkdir -p "tree/x /etc"
+printf 'x\n' >"tree/x /etc/f"
+
+# The description file's text reaches the control file unescaped.
+printf 'Demo & tools\nIt packs a tool.\n\nAnd a readme.\n' >desc.txt
+kesto_config cfg.plimo "$WORK/tree" <<CFG
+set(KESTO_PACKAGE_NAME DemoPkg)
+set(KESTO_PACKAGE_DESCRIPTION_FILE "$WORK/desc.txt")
+set(KESTO_PACKAGE_CONTACT "Dee Veloper <dee@example.org>")
+set(KESTO_DEBIAN_PACKAGE_ARCHITECTURE all)
+set(KESTO_DEBIAN_PACKAGE_DEPENDS "libc6 (>= 2.3)")
+set(KESTO_DEBIAN_PACKAGE_SUGGESTS "")
+CFG
+kesto_run --config cfg.plimo -G DEB
+[ "$rc" = 0 ] || fail "DEB: $(cat err)"
+deb=pkg/demo-1.0.deb
+[ -f $deb ] || fail "no package"
+size=$(( ($(cat tree/bin/tool tree/share/doc/readme.txt tree/control tree/md5sums "tree/x /etc/f" | wc -c) + 1023) / 1024 ))
+cat >want <<CTL
+Package: demopkg
+Version: 1.0
+Section: devel
+Priority: optional
+Architecture: all
+Depends: libc6 (>= 2.3)
+Installed-Size: $size
+Maintainer: Dee Veloper <dee@example.org>
+Description: Demo & tools
+ It packs a tool.
+ .
+ And a readme.
+
+CTL
+dpkg-deb --ctrl-tarfile $deb | tar -xOf - ./control | diff want - || fail "control text"
+dpkg-deb -I $deb >info || fail "dpkg-deb -I: $(cat info)"
+grep -q '^ Package: demopkg$' info || fail "dpkg-deb -I: $(cat info)"
+[ "$(dpkg-deb -f $deb Package Version)" = "Package: demopkg
+Version: 1.0" ] || fail "dpkg-deb -f"
+
+# Members in order; the debian-binary header byte for byte.
+[ "$(ar t $deb | tr '\n' ' ')" = "debian-binary control.tar.gz data.tar.gz " ] || fail "members: $(ar t $deb)"
+[ "$(head -c 8 $deb)" = '!<arch>' ] || fail "magic"
+head -c 68 $deb | tail -c 60 | cut -c 1-16,41-59 >hdr
+printf 'debian-binary   100644  4         `\n' | diff - hdr || fail "header: $(od -c hdr)"
+[ "$(tail -c +69 $deb | head -c 4)" = "2.0" ] || fail "debian-binary text"
+
+# The data archive: the staged tree as it is, the blank name one entry.
+dpkg-deb -c $deb | awk '{ $1 = $2 = $3 = $4 = $5 = ""; sub(/^ +/, ""); print }' | sort >data
+printf '%s\n' ./bin/ ./bin/tool ./control ./md5sums ./share/ ./share/doc/ ./share/doc/readme.txt \
+  "./x /" "./x /etc/" "./x /etc/f" | sort | diff - data || fail "data entries"
+mkdir x && dpkg-deb -x $deb x && [ "$(cat x/control)" = mine ] && [ "$(cat x/md5sums)" = "mine too" ] ||
+  fail "staged control and md5sums files"
+
+# md5sums: one line per staged file, relative to the staged tree.
+(cd tree && md5sum bin/tool share/doc/readme.txt control md5sums "x /etc/f") | sort >want
+dpkg-deb --ctrl-tarfile $deb | tar -xOf - ./md5sums | sort | diff want - || fail "md5sums"
+[ -f "$T/demo-1.0/control" ] && [ "$(cat "$T/demo-1.0/control")" = mine ] || fail "staged tree changed"
+[ -f $M/control ] && [ -f $M/data.tar.gz ] || fail "members not beside the tree"
+
+# Installed-Size rounds up to whole kibibytes.
+for pair in 0:0 1:1 1024:1 1025:2 2048:2 2049:3; do
+  bytes=${pair%:*}
+  rm -rf sized && mkdir sized
+  head -c "$bytes" /dev/zero >sized/f
+  kesto_config sized.plimo "$WORK/sized" </dev/null
+  kesto_run --config sized.plimo -G DEB
+  [ "$rc" = 0 ] || fail "$bytes bytes: $(cat err)"
+  grep -qx "Installed-Size: ${pair#*:}" $M/control || fail "$bytes bytes: $(grep Installed $M/control)"
+done
+# The defaults of the module script; no contact is a warning only.
+grep -qx 'Architecture: '"$(dpkg --print-architecture)" $M/control || fail "architecture"
+grep -qx 'Maintainer: ' $M/control && grep -qx 'Description: A demo.' $M/control || fail "defaults: $(cat $M/control)"
+grep -q 'KESTO_PACKAGE_CONTACT' err || fail "no warning: $(cat err)"
+
+# Extra control files are copied beside control and archived after it; a
+# missing one is left out.
+mkdir a b
+printf '#!/bin/sh\nexit 0\n' >a/postinst
+printf '#!/bin/sh\nexit 0\n' >b/prerm
+chmod 755 a/postinst b/prerm
+kesto_config extra.plimo "$WORK/sized" <<CFG
+set(KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA "$WORK/a/postinst;$WORK/missing/config;$WORK/b/prerm")
+set(KESTO_PACKAGE_CONTACT me)
+CFG
+kesto_run --config extra.plimo -G DEB
+[ "$rc" = 0 ] || fail "extra: $(cat err)"
+[ "$(dpkg-deb --ctrl-tarfile $deb | tar -tf - | tr '\n' ' ')" = "./control ./md5sums ./postinst ./prerm " ] ||
+  fail "control archive: $(dpkg-deb --ctrl-tarfile $deb | tar -tf -)"
+dpkg-deb --ctrl-tarfile $deb | tar -tvf - ./postinst | grep -q '^-rwxr-xr-x' || fail "postinst mode"
+
+# A failing checksum run fails the package and names the command.
+cat >fake-plimo <<SH
+#!/bin/sh
+[ "\$2" = md5sum ] && { echo "no sums today" >&2; exit 3; }
+exec "$PLIMO_BIN/plimo" "\$@"
+SH
+chmod 755 fake-plimo
+{ cat sized.plimo; echo "set(PLIMO_COMMAND \"$WORK/fake-plimo\")"; } >md5.plimo
+kesto_run --config md5.plimo -G DEB
+[ "$rc" = 1 ] || fail "md5sum failure: exit $rc"
+cmd="\"$WORK/fake-plimo\" -E md5sum \"$T/demo-1.0/f\""
+grep -A1 -xF "Kesto Error: Problem running md5sum command: $cmd" err | tail -n 1 |
+  grep -qxF "Please check $T/Deb.log for errors" || fail "md5sum messages: $(cat err)"
+printf '%s\n' "# Run command: $cmd" "# Working directory: $T/demo-1.0" '# Output:' 'no sums today' '' |
+  diff - $T/Deb.log || fail "Deb.log"
+
+# A failing tar run: the quoted form of the data command.
+cat >fake-plimo <<SH
+#!/bin/sh
+echo "tar refused"
+exit 1
+SH
+kesto_run --config md5.plimo -G DEB
+[ "$rc" = 1 ] || fail "tar failure: exit $rc"
+grep -qx "Kesto Error: Problem running tar command: \"$WORK/fake-plimo\" -E tar cfz $M/data.tar.gz  ./f" err ||
+  fail "tar message: $(cat err)"
+grep -qx '# Run command: .* ./f' $T/Deb.log && grep -qx 'tar refused' $T/Deb.log || fail "tar Deb.log"
+
+# A module script that does not parse fails the run.
+mkdir mods
+printf 'set(X\n' >mods/KestoDeb.plimo
+{ cat sized.plimo; echo "set(KESTO_MODULE_PATH \"$WORK/mods\")"; } >mods.plimo
+kesto_run --config mods.plimo -G DEB
+[ "$rc" = 1 ] || fail "broken module: exit $rc"
+grep -qx 'Kesto Error: Error while execution KestoDeb.plimo' err || fail "broken module: $(cat err)"
+
+# Without PLIMO_COMMAND nothing can run: the data command fails.
+{ cat sized.plimo; echo "unset(PLIMO_COMMAND CACHE)"; } >nocmd.plimo
+kesto_run --config nocmd.plimo -G DEB
+[ "$rc" = 1 ] || fail "no PLIMO_COMMAND: exit $rc"
+grep -q '^Kesto Error: Problem running tar command: "" -E tar cfz ' err || fail "no PLIMO_COMMAND: $(cat err)"
+exit 0
