@@ -36,7 +36,6 @@ done <<TABLE
 1|$NOGEN|--config=cfg.plimo -G TGZ
 1|${E}Cannot initialize Kesto generator: NOPE|--config cfg.plimo -G 'NOPE;TGZ'
 1|${E}Cannot initialize Kesto generator: tgz|--config cfg.plimo -G tgz
-1|${E}The DEB generator is not available yet\n${E}Cannot initialize the generator DEB|--config cfg.plimo -G DEB
 1|${E}The RPM generator is not available yet\n${E}Cannot initialize the generator RPM|--config cfg.plimo -G RPM
 1|${E}The NSIS generator is not available yet\n${E}Cannot initialize the generator NSIS|--config cfg.plimo -G NSIS
 1|${E}Kesto project name not specified|--config noname.plimo -G TGZ
