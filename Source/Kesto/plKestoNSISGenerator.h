@@ -3,27 +3,72 @@
 
 #include "Kesto/plKestoGenerator.h"
 
-#include <cstring>
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <vector>
 
-// NSIS installers ("NSIS").  Registered, but its package run is not built yet: initialisation
-// fails with an error.
+// NSIS installers ("NSIS"): fills the template keys (uninstall lists,
+// icons, shortcuts and, with components, sections, groups, installation
+// types and dependency macros), configures the two installer templates into
+// the top-level directory and compiles the script with makensis.
 class plKestoNSISGenerator : public plKestoGenerator
 {
 public:
-  static plKestoGenerator* CreateGenerator() { return new plKestoNSISGenerator; }
+  static plKestoGenerator* CreateGenerator()
+  {
+    return new plKestoNSISGenerator;
+  }
 
   const char* GetNameOfClass() override { return "plKestoNSISGenerator"; }
-  bool IsA(const char* type) override
-  {
-    return std::strcmp(type, "plKestoNSISGenerator") == 0 || this->plKestoGenerator::IsA(type);
-  }
+  bool IsA(const char* type) override;
   const char* GetOutputExtension() override { return ".exe"; }
-  int InitializeInternal() override
-  {
-    plKestoLogger(MSG_ERROR, "The " << this->GeneratorName
-                                    << " generator is not available yet");
-    return 0;
-  }
+  const char* GetOutputPostfix() override { return "win32"; }
+  // 1 when makensis ran and exited with 0; NSISOutput.log tells otherwise.
+  int PackageFiles() override;
+  // Finds and checks makensis (2.09 or newer) and builds the shortcut
+  // lines; 0 on a failed check or an odd list of executables.
+  int InitializeInternal() override;
+  bool SupportsComponentInstallation() override { return true; }
+
+  // Appends every directory below dir, inner ones first, then dir itself;
+  // symbolic links are not entered.  Always true.
+  bool GetListOfSubdirectories(const char* dir,
+                               std::vector<std::string>& list);
+
+  // The component's section; appends its three macros to macros.  Empty
+  // (and nothing appended) when a downloaded component's archive fails.
+  std::string CreateComponentDescription(plKestoComponent* component,
+                                         std::ostream& macros);
+  // The lines that select what the component depends on; each component's
+  // own dependencies are walked once.
+  std::string CreateSelectionDependenciesDescription(
+    plKestoComponent* component, std::set<plKestoComponent*>& visited);
+  // The lines that deselect what depends on the component.
+  std::string CreateDeselectionDependenciesDescription(
+    plKestoComponent* component, std::set<plKestoComponent*>& visited);
+  // The group's block; empty for a group without members and subgroups.
+  std::string CreateComponentGroupDescription(plKestoComponentGroup* group,
+                                              std::ostream& macros);
+  // Every newline as the six characters $\r$\n.
+  static std::string TranslateNewlines(std::string text);
+
+  // Appends the lines of KESTO_NSIS_MENU_LINKS; an odd list is an error.
+  void CreateMenuLinks(std::ostream& create, std::ostream& remove);
+
+private:
+  bool CheckVersion(const std::string& nsis);
+  // False on an odd list of executables.
+  bool CreateExecutableLinks(std::ostream& create, std::ostream& remove);
+  std::string UninstallFiles(bool componentMode);
+  std::string UninstallDirectories(bool componentMode);
+  void SetIconDefaults();
+  void SetComponentDefaults();
+  // The download lines of a downloaded component; false after an error.
+  bool CreateDownloadBlock(plKestoComponent* component, std::ostream& out);
+  // Writes the command and its output; returns the log file's path.
+  std::string WriteRunLog(const std::string& file, const std::string& cmd,
+                          const std::string& output);
 };
 
 #endif
