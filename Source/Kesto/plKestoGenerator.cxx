@@ -110,8 +110,9 @@ bool plKestoGenerator::IsOn(const char* name) const
 bool plKestoGenerator::ReadListFile(const char* moduleName)
 {
   std::string path = this->OptionStore->GetModulesFile(moduleName);
-  return this->OptionStore->ReadListFile(nullptr, path.c_str(), nullptr,
-                                         true);
+  // An empty path would name the current directory.
+  return !path.empty() &&
+    this->OptionStore->ReadListFile(nullptr, path.c_str(), nullptr, true);
 }
 
 const char* plKestoGenerator::GetInstallPath()

@@ -86,7 +86,8 @@ public:
   // Defined, not empty and not NOTFOUND, whatever its truth.
   bool IsSet(const char* name) const;
   bool IsOn(const char* name) const;
-  // Runs a module script in the option store.
+  // Runs a module script in the option store; false when the module path
+  // has none of that name.
   bool ReadListFile(const char* moduleName);
 
   int SetPlimoRoot();

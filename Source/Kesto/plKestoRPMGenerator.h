@@ -3,27 +3,27 @@
 
 #include "Kesto/plKestoGenerator.h"
 
-#include <cstring>
-
-// RPM packages ("RPM").  Registered, but its package run is not built yet: initialisation
-// fails with an error.
+// RPM packages ("RPM"), built by the module script KestoRPM.plimo with
+// rpmbuild: one package of everything, or with KESTO_RPM_COMPONENT_INSTALL
+// and component groups one package per component.
 class plKestoRPMGenerator : public plKestoGenerator
 {
 public:
   static plKestoGenerator* CreateGenerator() { return new plKestoRPMGenerator; }
 
   const char* GetNameOfClass() override { return "plKestoRPMGenerator"; }
-  bool IsA(const char* type) override
-  {
-    return std::strcmp(type, "plKestoRPMGenerator") == 0 || this->plKestoGenerator::IsA(type);
-  }
+  bool IsA(const char* type) override;
   const char* GetOutputExtension() override { return ".rpm"; }
-  int InitializeInternal() override
-  {
-    plKestoLogger(MSG_ERROR, "The " << this->GeneratorName
-                                    << " generator is not available yet");
-    return 0;
-  }
+  // The /usr prefix and the DESTDIR staging unless configured.
+  int InitializeInternal() override;
+  // 0 when a run of the script fails or it found no rpmbuild; every
+  // component is attempted all the same.
+  int PackageFiles() override;
+  bool SupportsComponentInstallation() override;
+
+private:
+  // False, with the error logged, when the script cannot be run.
+  bool RunScript();
 };
 
 #endif

@@ -36,7 +36,6 @@ done <<TABLE
 1|$NOGEN|--config=cfg.plimo -G TGZ
 1|${E}Cannot initialize Kesto generator: NOPE|--config cfg.plimo -G 'NOPE;TGZ'
 1|${E}Cannot initialize Kesto generator: tgz|--config cfg.plimo -G tgz
-1|${E}The RPM generator is not available yet\n${E}Cannot initialize the generator RPM|--config cfg.plimo -G RPM
 1|${E}Kesto project name not specified|--config noname.plimo -G TGZ
 1|${E}Kesto project version not specified\nSpecify KESTO_PACKAGE_VERSION, or KESTO_PACKAGE_VERSION_MAJOR, KESTO_PACKAGE_VERSION_MINOR, and KESTO_PACKAGE_VERSION_PATCH.|--config noversion.plimo -G TGZ
 1|${E}Please specify build tree of the project that uses Plimo using KESTO_INSTALL_PLIMO_PROJECTS, specify KESTO_INSTALL_COMMANDS, or specify KESTO_INSTALLED_DIRECTORIES.|--config noinstall.plimo -G TGZ

@@ -1,0 +1,82 @@
+# The RPM generator: what it hands to a stand-in module script and its
+# failures, then packages built by the real module script and rpmbuild.
+. "$SRC/../lib/kesto.sh"
+kesto_root
+T=$WORK/pkg/_Kesto_Packages/RPM
+kesto_tree tree
+mkdir -p "tree/share/my docs"
+printf 'odd\n' >"tree/share/my docs/100%.txt"
+
+# The stand-in records the options and writes a package.
+mkdir mods
+cat >mods/KestoRPM.plimo <<'SCRIPT'
+file(APPEND "${KESTO_PACKAGE_DIRECTORY}/../seen" "[${KESTO_RPM_PACKAGE_COMPONENT}] ${KESTO_PACKAGING_INSTALL_PREFIX} ${KESTO_SET_DESTDIR} ${KESTO_TEMPORARY_PACKAGE_FILE_NAME}\n")
+file(WRITE "${KESTO_TEMPORARY_PACKAGE_FILE_NAME}" "rpm\n")
+set(RPMBUILD_EXECUTABLE "${FOUND}")
+SCRIPT
+kesto_config stand.plimo "$WORK/tree" <<CFG
+set(KESTO_MODULE_PATH "$WORK/mods")
+set(FOUND /usr/bin/rpmbuild)
+CFG
+kesto_run --config stand.plimo -G RPM
+[ "$rc" = 0 ] || fail "stand-in: $(cat err)"
+[ "$(kesto_norm seen)" = "[] /usr I_ON <WORK>/pkg/_Kesto_Packages/RPM/demo-1.0.rpm" ] || fail "options: $(cat seen)"
+[ "$(cat pkg/demo-1.0.rpm)" = rpm ] || fail "package not copied out"
+# A configured DESTDIR switch and prefix stay.
+rm seen
+{ cat stand.plimo; echo 'set(KESTO_SET_DESTDIR ON)'; echo 'set(KESTO_PACKAGING_INSTALL_PREFIX /opt/demo)'; } >on.plimo
+kesto_run --config on.plimo -G RPM
+[ "$(cut -d' ' -f2,3 seen)" = "/opt/demo ON" ] || fail "configured options: $(cat seen)"
+
+# rpmbuild not found, even when the script reports success.
+{ cat stand.plimo; echo 'set(FOUND RPMBUILD_EXECUTABLE-NOTFOUND)'; } >nf.plimo
+kesto_run --config nf.plimo -G RPM
+[ "$rc" = 1 ] || fail "not found: exit $rc"
+[ "$(head -n 1 err)" = "Kesto Error: Cannot find rpmbuild" ] || fail "not found: $(cat err)"
+printf 'file(WRITE\n' >mods/KestoRPM.plimo
+kesto_run --config stand.plimo -G RPM
+[ "$rc" = 1 ] || fail "broken script: exit $rc"
+grep -qx 'Kesto Error: Error while execution KestoRPM.plimo' err || fail "broken script: $(cat err)"
+
+command -v rpmbuild >/dev/null 2>&1 && command -v rpm >/dev/null 2>&1 || { echo "SKIP: no rpmbuild"; exit 77; }
+
+# The real module script: the files, the fields, and the staged tree kept.
+printf 'Demo tools\nThey do 100%% of the work.\n' >desc.txt
+kesto_config real.plimo "$WORK/tree" <<CFG
+set(KESTO_PACKAGE_DESCRIPTION_FILE "$WORK/desc.txt")
+set(KESTO_RPM_PACKAGE_LICENSE "MIT")
+set(KESTO_RPM_PACKAGE_REQUIRES "sh")
+CFG
+kesto_run --config real.plimo -G RPM
+[ "$rc" = 0 ] || fail "rpmbuild: $(cat err) $(cat $T/rpmbuild-*.log 2>/dev/null | tail -n 20)"
+rpm -qpl pkg/demo-1.0.rpm 2>/dev/null | sort >list
+printf '%s\n' /bin/tool "/share/my docs/100%.txt" /share/doc/readme.txt | sort | diff - list || fail "files"
+[ "$(rpm -qp --qf '%{NAME} %{VERSION}-%{RELEASE} %{LICENSE} %{SUMMARY}' pkg/demo-1.0.rpm 2>/dev/null)" = "demo 1.0-1 MIT Demo tools" ] ||
+  fail "fields: $(rpm -qpi pkg/demo-1.0.rpm 2>&1)"
+rpm -qp --qf '%{DESCRIPTION}' pkg/demo-1.0.rpm 2>/dev/null | grep -qx 'They do 100% of the work.' || fail "description"
+rpm -qpR pkg/demo-1.0.rpm 2>/dev/null | grep -qx 'sh' || fail "requires: $(rpm -qpR pkg/demo-1.0.rpm 2>&1)"
+rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' pkg/demo-1.0.rpm 2>/dev/null | grep -qx -- '-rwxr-xr-x /bin/tool' ||
+  fail "modes"
+[ -x $T/demo-1.0/bin/tool ] || fail "the staged tree was removed"
+
+# One component as the generator hands it over: the package's name tells.
+comp=$WORK/comp
+mkdir -p "$comp/runtime/usr/bin"
+printf 'x\n' >"$comp/runtime/usr/bin/run"
+"$PLIMO_BIN/plimo" -DKESTO_PACKAGE_NAME=demo -DKESTO_PACKAGE_VERSION=2.0 \
+  -DKESTO_PACKAGE_DESCRIPTION=d -DKESTO_RPM_PACKAGE_COMPONENT=runtime \
+  "-DKESTO_TOPLEVEL_DIRECTORY=$comp" "-DKESTO_TEMPORARY_DIRECTORY=$comp/runtime" \
+  "-DKESTO_TEMPORARY_PACKAGE_FILE_NAME=$comp/demo-2.0-runtime.rpm" \
+  -P "$PLIMO_ROOT/Modules/KestoRPM.plimo" >out 2>&1 || fail "component script: $(cat out)"
+[ "$(rpm -qp --qf '%{NAME}' "$comp/demo-2.0-runtime.rpm" 2>/dev/null)" = demo-runtime ] || fail "component name"
+[ "$(rpm -qpl "$comp/demo-2.0-runtime.rpm" 2>/dev/null)" = /usr/bin/run ] || fail "component files"
+
+# A failing rpmbuild is a fatal error of the script, with its log.
+"$PLIMO_BIN/plimo" -DKESTO_PACKAGE_NAME=demo -DKESTO_PACKAGE_VERSION=2-0 \
+  -DKESTO_PACKAGE_DESCRIPTION=d "-DKESTO_TOPLEVEL_DIRECTORY=$comp" \
+  "-DKESTO_TEMPORARY_DIRECTORY=$comp/runtime" "-DKESTO_TEMPORARY_PACKAGE_FILE_NAME=$comp/bad.rpm" \
+  -P "$PLIMO_ROOT/Modules/KestoRPM.plimo" >out 2>&1 && fail "a bad version packaged"
+tr -s ' \n' '  ' <out | grep -qF "Problem running rpmbuild on $comp/rpm/SPECS/demo.spec: 1 Please check $comp/rpmbuild-demo.log" && [ -s "$comp/rpmbuild-demo.log" ] ||
+  fail "rpmbuild failure: $(cat out)"
+[ -e "$comp/bad.rpm" ] && fail "package after a failure"
+exit 0
