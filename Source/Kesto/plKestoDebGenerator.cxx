@@ -348,12 +348,13 @@ bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
 bool plKestoDebGenerator::MakeControlArchive(const std::string& exe,
                                              const std::string& dir)
 {
-  std::vector<std::string> argv = { exe,      "-E",        "tar",
-                                    "cfz",    "control.tar.gz", "./control",
-                                    "./md5sums" };
+  std::vector<std::string> argv = { exe,         "-E",        "tar",
+                                    "cfz",       "control.tar.gz",
+                                    "./control", "./md5sums" };
   std::string shown =
     Quoted(exe) + " -E tar cfz control.tar.gz ./control ./md5sums";
-  if (const char* extra = this->GetOption("KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA")) {
+  const char* extra = this->GetOption("KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA");
+  if (extra) {
     std::vector<std::string> files;
     plSystemTools::ExpandListArgument(extra, files);
     for (std::string const& path : files) {

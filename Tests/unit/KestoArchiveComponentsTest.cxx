@@ -1,11 +1,11 @@
 // The archive generator's component modes: one archive of everything, one
-// per component, one per group, one of all.  The project install is
-// replaced by a fake that stages each component into its own directory, as
-// the install scripts of a component install do.
+// per component, one per group, one of all, with the fake project install
+// of KestoStaging.h.
 #include "Kesto/plKestoLog.h"
 #include "Kesto/plKestoSTGZGenerator.h"
 #include "Kesto/plKestoTGZGenerator.h"
 
+#include "KestoStaging.h"
 #include "MakefileTestCommand.h"
 
 #include <algorithm>
@@ -15,28 +15,6 @@
 
 namespace {
 
-template <class Base>
-class Staging : public Base
-{
-public:
-  std::vector<std::string> Components;
-
-  int InstallProjectViaInstallPlimoProjects(bool,
-                                            const std::string& root) override
-  {
-    for (std::string const& name : this->Components) {
-      this->GetComponent("demo", name.c_str());
-      std::string dir = root + "/" + name + "/share";
-      plsys::SystemTools::MakeDirectory(dir.c_str());
-      std::ofstream(dir + "/" + name + ".txt") << name << "\n";
-    }
-    return 1;
-  }
-  const std::vector<std::string>& GetPackageFilePaths() const
-  {
-    return this->PackageFilePaths;
-  }
-};
 typedef Staging<plKestoTGZGenerator> StagingTGZ;
 
 class KestoArchiveComponentsTest : public MakefileTest

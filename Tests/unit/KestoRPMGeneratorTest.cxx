@@ -1,9 +1,9 @@
 // The RPM generator's runs of its module script, whole or per component,
-// with a stand-in script and a fake project install that stages each
-// component into its own directory.
+// with a stand-in script and the fake project install of KestoStaging.h.
 #include "Kesto/plKestoLog.h"
 #include "Kesto/plKestoRPMGenerator.h"
 
+#include "KestoStaging.h"
 #include "MakefileTestCommand.h"
 #include "SystemToolsTestSupport.h"
 
@@ -11,27 +11,7 @@
 
 namespace {
 
-class StagingRPM : public plKestoRPMGenerator
-{
-public:
-  std::vector<std::string> Components;
-
-  int InstallProjectViaInstallPlimoProjects(bool,
-                                            const std::string& root) override
-  {
-    for (std::string const& name : this->Components) {
-      this->GetComponent("demo", name.c_str());
-      std::string dir = root + "/" + name + "/usr/share";
-      plsys::SystemTools::MakeDirectory(dir.c_str());
-      std::ofstream(dir + "/" + name + ".txt") << name << "\n";
-    }
-    return 1;
-  }
-  const std::vector<std::string>& GetPackageFilePaths() const
-  {
-    return this->PackageFilePaths;
-  }
-};
+typedef Staging<plKestoRPMGenerator> StagingRPM;
 
 class KestoRPMGeneratorTest : public MakefileTest
 {
