@@ -10,6 +10,7 @@
 #include "Documentation/plDocumentationSection.h"
 #include "System/plFileTimeComparison.h"
 #include "Generators/plGlobalGenerator.h"
+#include "Generators/plGlobalUnixMakefileGenerator3.h"
 #include "Language/plPolicies.h"
 #include "System/plSystemTools.h"
 #include "Language/plVariableWatch.h"
@@ -35,15 +36,6 @@ void NeedBackwardsCompatibility(const std::string& variable, int access_type,
              "probably need to include a Plimo module to test for the "
              "feature this variable defines.";
   plSystemTools::Error(message.c_str());
-}
-
-// pending: plGlobalUnixMakefileGenerator3::New, once the Makefile
-// generator exists.  Until then the name is known but cannot be made.
-plGlobalGenerator* NewUnixMakefileGenerator()
-{
-  plSystemTools::Error("The generator \"Unix Makefiles\" is not available "
-                       "in this build of plimo yet.");
-  return nullptr;
 }
 
 // pending: plExtraCodeBlocksGenerator::New, plExtraEclipseCDT4Generator::New
@@ -213,7 +205,7 @@ std::vector<std::string> plimo::GetCommandNames() const
 
 void plimo::AddDefaultGenerators()
 {
-  this->Generators[MakefileGeneratorName] = NewUnixMakefileGenerator;
+  this->Generators[MakefileGeneratorName] = plGlobalUnixMakefileGenerator3::New;
 }
 
 void plimo::AddDefaultExtraGenerators()

@@ -424,14 +424,6 @@ DependsRequest ParseDependsArguments(const Args& a)
   return r;
 }
 
-// No generator that scans dependencies is registered with the driver yet,
-// so every name is unknown.
-plGlobalGenerator* CreateNamedGenerator(plimo&, const std::string&)
-{
-  return nullptr;
-}
-
-
 void PointAtDirectory(plMakefile* mf, const DependsRequest& r)
 {
   mf->SetStartDirectory(r.StartSource.c_str());
@@ -450,7 +442,7 @@ int DependsTool(const Args& a)
   cm.SetHomeOutputDirectory(r.HomeBuild.c_str());
   cm.SetStartDirectory(r.StartSource.c_str());
   cm.SetStartOutputDirectory(r.StartBuild.c_str());
-  plGlobalGenerator* gg = CreateNamedGenerator(cm, r.Generator);
+  plGlobalGenerator* gg = cm.CreateGlobalGenerator(r.Generator.c_str());
   if (!gg) {
     return 1;
   }

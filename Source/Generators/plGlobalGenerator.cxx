@@ -15,6 +15,7 @@
 
 plGlobalGenerator::plGlobalGenerator()
   : TrialBuildTimeLimit(0)
+  , GenerateCompleted(false)
   , NeedSymbolicMark(false)
   , UseLinkScript(false)
   , ForceUnixPaths(false)
@@ -84,14 +85,7 @@ void plGlobalGenerator::Configure()
   plLocalGenerator* lg = this->CreateLocalGenerator();
   this->LocalGenerators.emplace_back(lg);
   plMakefile* mf = lg->GetMakefile();
-  std::string start = this->PlimoInstance->GetStartDirectory();
-  plsys::SystemTools::ConvertToUnixSlashes(start);
-  start = plsys::SystemTools::CollapseFullPath(start.c_str());
-  mf->SetStartDirectory(start.c_str());
-  mf->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", start.c_str());
-  mf->SetStartOutputDirectory(this->PlimoInstance->GetStartOutputDirectory());
-  mf->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", mf->GetStartDirectory());
-  mf->AddDefinition("PLIMO_CURRENT_BINARY_DIR", mf->GetStartOutputDirectory());
+  this->SetStartDirectories(mf);
   this->BinaryDirectories.insert(mf->GetStartOutputDirectory());
 
   lg->Configure();
@@ -104,6 +98,18 @@ void plGlobalGenerator::Configure()
   this->CheckLocalGenerators();
   this->FillProjectMap();
   this->ReportConfigureDone();
+}
+
+void plGlobalGenerator::SetStartDirectories(plMakefile* mf) const
+{
+  std::string start = this->PlimoInstance->GetStartDirectory();
+  plsys::SystemTools::ConvertToUnixSlashes(start);
+  start = plsys::SystemTools::CollapseFullPath(start.c_str());
+  mf->SetStartDirectory(start.c_str());
+  mf->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", start.c_str());
+  mf->SetStartOutputDirectory(this->PlimoInstance->GetStartOutputDirectory());
+  mf->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", mf->GetStartDirectory());
+  mf->AddDefinition("PLIMO_CURRENT_BINARY_DIR", mf->GetStartOutputDirectory());
 }
 
 void plGlobalGenerator::ReportConfigureDone() const
@@ -290,6 +296,7 @@ void plGlobalGenerator::CopyGlobalTargetsIntoDirectories(
 void plGlobalGenerator::Generate()
 {
   this->FilesReplacedDuringGenerate.clear();
+  this->GenerateCompleted = false;
   if (!this->CheckALLOW_DUPLICATE_CUSTOM_TARGETS() || !this->CheckTargets()) {
     return;
   }
@@ -326,6 +333,7 @@ void plGlobalGenerator::Generate()
                                         float(i + 1) / float(count));
   }
   this->CurrentLocalGenerator = nullptr;
+  this->GenerateCompleted = true;
 
   this->CheckRuleHashes();
   this->WriteSummary();

@@ -261,6 +261,8 @@ public:
   bool GetUseLinkScript() const { return this->UseLinkScript; }
 
 protected:
+  // Points the directory at the driver's start directories.
+  void SetStartDirectories(plMakefile* mf) const;
   bool CheckTargets();
   void CheckLocalGenerators();
   // Removes the outputs of rules whose hash changed since the last run.
@@ -271,6 +273,9 @@ protected:
   void WriteSummary(plTarget* target);
 
   int TrialBuildTimeLimit; // seconds; 0 for none
+  // Set when the last Generate wrote every directory; false when a check
+  // stopped it before.
+  bool GenerateCompleted;
   bool NeedSymbolicMark;
   bool UseLinkScript;
   bool ForceUnixPaths;

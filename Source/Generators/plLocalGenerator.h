@@ -100,6 +100,9 @@ public:
   static std::string EscapeForShellOldStyle(const char* str);
   // One double-quoted argument of the script language.
   static std::string EscapeForPlimo(const char* str);
+  // Make text: "$" doubled unless it opens a $(NAME) reference, "#" as
+  // "\#".
+  static std::string EscapeForMakefile(std::string const& text);
 
   // Path conversion (plLocalGeneratorPaths.cxx) -----------------------------
 

@@ -16,9 +16,25 @@ bool plLocalGeneratorNotAbove(const char* path, const char* top)
     plsys::SystemTools::IsSubDirectory(path, top);
 }
 
-// "$" of make text doubles unless it opens a $(NAME) reference, and "#"
-// would start a comment.
-std::string EscapeMakeText(std::string const& in)
+} // namespace
+
+const char* plLocalGenerator::GetRelativeRootPath(RelativeRoot relroot)
+{
+  switch (relroot) {
+    case RootSourceTop:
+      return this->Makefile->GetHomeDirectory();
+    case RootCurrentSource:
+      return this->Makefile->GetStartDirectory();
+    case RootBinaryTop:
+      return this->Makefile->GetHomeOutputDirectory();
+    case RootCurrentBinary:
+      return this->Makefile->GetStartOutputDirectory();
+    default:
+      return nullptr;
+  }
+}
+
+std::string plLocalGenerator::EscapeForMakefile(std::string const& in)
 {
   std::string out;
   for (std::string::size_type i = 0; i < in.size(); ++i) {
@@ -47,24 +63,6 @@ std::string EscapeMakeText(std::string const& in)
     out += c;
   }
   return out;
-}
-
-} // namespace
-
-const char* plLocalGenerator::GetRelativeRootPath(RelativeRoot relroot)
-{
-  switch (relroot) {
-    case RootSourceTop:
-      return this->Makefile->GetHomeDirectory();
-    case RootCurrentSource:
-      return this->Makefile->GetStartDirectory();
-    case RootBinaryTop:
-      return this->Makefile->GetHomeOutputDirectory();
-    case RootCurrentBinary:
-      return this->Makefile->GetStartOutputDirectory();
-    default:
-      return nullptr;
-  }
 }
 
 std::string plLocalGenerator::Convert(const char* source,
@@ -123,7 +121,7 @@ std::string plLocalGenerator::ConvertToOutputFormat(const char* source,
 {
   std::string result = source;
   if (output == FormatMakefile) {
-    result = EscapeMakeText(plSystemTools::ConvertToOutputPath(source));
+    result = EscapeForMakefile(plSystemTools::ConvertToOutputPath(source));
   } else if (output == FormatShell) {
     // An MSYS shell reads a drive path as /c/dir.
     if (this->ShellIsMSYS && !this->CommandsInLinkScript &&

@@ -99,6 +99,15 @@ public:
     return this->ListFiles;
   }
   void AddPlimoDependFile(const char* file) { this->ListFiles.push_back(file); }
+  // The files written at generate time, in the order they were added.
+  const std::vector<std::string>& GetOutputFiles() const
+  {
+    return this->OutputFiles;
+  }
+  void AddPlimoOutputFile(const char* file)
+  {
+    this->OutputFiles.push_back(file);
+  }
 
   // Function blockers and arguments -----------------------------------------
 

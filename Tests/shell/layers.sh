@@ -35,6 +35,7 @@ Driver Commands/plBootstrapCommands.h
 Driver Generators/plGlobalGenerator.h
 Driver Generators/plLocalGenerator.h
 Driver Generators/plGraphVizWriter.h
+Driver Generators/plGlobalUnixMakefileGenerator3.h
 "
 
 rank() {

@@ -1,0 +1,175 @@
+#include "Generators/plDepends.h"
+
+#include "Generators/plLocalGenerator.h"
+#include "Language/plMakefile.h"
+#include "System/plFileTimeComparison.h"
+#include "System/plGeneratedFileStream.h"
+#include "System/plSystemTools.h"
+
+#include <fstream>
+
+plDepends::plDepends(plLocalGenerator* lg, const char* targetDir)
+  : LocalGenerator(lg)
+  , Verbose(false)
+  , FileTimeComparer(nullptr)
+  , TargetDirectory(targetDir ? targetDir : "")
+{
+}
+
+plDepends::~plDepends()
+{
+}
+
+bool plDepends::Write(std::ostream& makeDepends,
+                      std::ostream& internalDepends)
+{
+  std::string listVar = "PLIMO_DEPENDS_CHECK_" + this->Language;
+  plMakefile* mf = this->LocalGenerator->GetMakefile();
+  std::vector<std::string> pairs;
+  plSystemTools::ExpandListArgument(mf->GetSafeDefinition(listVar.c_str()),
+                                    pairs);
+  for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
+    std::string obj = this->LocalGenerator->Convert(
+      pairs[i + 1].c_str(), plLocalGenerator::RootBinaryTop,
+      plLocalGenerator::FormatMakefile);
+    if (!this->WriteDependencies(pairs[i].c_str(), obj.c_str(), makeDepends,
+                                 internalDepends)) {
+      return false;
+    }
+  }
+  return this->Finalize(makeDepends, internalDepends);
+}
+
+bool plDepends::Finalize(std::ostream&, std::ostream&)
+{
+  return true;
+}
+
+bool plDepends::Check(const char* makeFile, const char* internalFile,
+                      DependencyMap& validDeps)
+{
+  std::string oldcwd = ".";
+  if (!this->WorkingDirectory.empty() && this->WorkingDirectory != ".") {
+    oldcwd = plsys::SystemTools::GetCurrentWorkingDirectory(false);
+    plsys::SystemTools::ChangeDirectory(this->WorkingDirectory.c_str());
+  }
+  bool okay = true;
+  std::ifstream fin(internalFile);
+  if (!(fin && this->CheckDependencies(fin, validDeps))) {
+    this->Clear(makeFile);
+    plsys::SystemTools::RemoveFile(internalFile);
+    okay = false;
+  }
+  if (oldcwd != ".") {
+    plsys::SystemTools::ChangeDirectory(oldcwd.c_str());
+  }
+  return okay;
+}
+
+void plDepends::Clear(const char* file)
+{
+  if (this->Verbose) {
+    std::string msg = "Clearing dependencies in \"";
+    msg += file;
+    msg += "\".\n";
+    plSystemTools::Stdout(msg.c_str());
+  }
+  plGeneratedFileStream depFileStream(file);
+  depFileStream << "# Empty dependencies file\n"
+                << "# This may be replaced when dependencies are built.\n";
+}
+
+bool plDepends::WriteDependencies(const char*, const char*, std::ostream&,
+                                  std::ostream&)
+{
+  return false;
+}
+
+namespace {
+
+// Whether the depender is out of date for this dependee; the message for
+// the verbose report goes to why.
+bool DependeeNewer(plFileTimeComparison* ftc, std::string const& depender,
+                   bool dependerExists, std::string const& dependee,
+                   std::string& why)
+{
+  if (!plsys::SystemTools::FileExists(dependee.c_str())) {
+    why = "Dependee \"" + dependee + "\" does not exist for depender \"" +
+      depender + "\".\n";
+    return true;
+  }
+  if (!dependerExists) {
+    return false;
+  }
+  int result = 0;
+  if (!ftc->FileTimeCompare(depender.c_str(), dependee.c_str(), &result) ||
+      result < 0) {
+    why = "Dependee \"" + dependee + "\" is newer than depender \"" +
+      depender + "\".\n";
+    return true;
+  }
+  return false;
+}
+
+} // namespace
+
+bool plDepends::CheckDependencies(std::istream& internalDepends,
+                                  DependencyMap& validDeps)
+{
+  bool okay = true;
+  std::string depender;
+  bool haveDepender = false;
+  bool dependerExists = false;
+  DependencyVector* currentDependencies = nullptr;
+  std::string line;
+  // Lines are read whole, however long.
+  while (plsys::SystemTools::GetLineFromStream(internalDepends, line)) {
+    if (!line.empty() && line.back() == '\r') {
+      line.erase(line.size() - 1);
+    }
+    if (line.empty() || line[0] == '#' || line[0] == '\r') {
+      continue;
+    }
+    if (line[0] != ' ') {
+      depender = line;
+      haveDepender = true;
+      dependerExists = plsys::SystemTools::FileExists(depender.c_str());
+      currentDependencies = &validDeps[depender];
+      currentDependencies->clear();
+      continue;
+    }
+    std::string dependee = line.substr(1);
+    if (currentDependencies) {
+      currentDependencies->push_back(dependee);
+    }
+    std::string why;
+    if (!DependeeNewer(this->FileTimeComparer, depender,
+                       haveDepender && dependerExists, dependee, why)) {
+      continue;
+    }
+    if (this->Verbose) {
+      plSystemTools::Stdout(why.c_str());
+    }
+    okay = false;
+    if (currentDependencies) {
+      validDeps.erase(depender);
+      currentDependencies = nullptr;
+    }
+    if (haveDepender && dependerExists) {
+      plsys::SystemTools::RemoveFile(depender.c_str());
+      dependerExists = false;
+    }
+  }
+  return okay;
+}
+
+void plDepends::SetIncludePathFromLanguage(const char* lang)
+{
+  std::string includePathVar = "PLIMO_";
+  includePathVar += lang;
+  includePathVar += "_INCLUDE_PATH";
+  plMakefile* mf = this->LocalGenerator->GetMakefile();
+  if (const char* includePath = mf->GetDefinition(includePathVar.c_str())) {
+    plSystemTools::ExpandListArgument(includePath, this->IncludePath);
+  }
+}

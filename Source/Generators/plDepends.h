@@ -1,0 +1,72 @@
+#ifndef plDepends_h
+#define plDepends_h
+
+#include <iosfwd>
+#include <map>
+#include <string>
+#include <vector>
+
+class plFileTimeComparison;
+class plLocalGenerator;
+
+// The scanner of the implicit dependencies of one target and language:
+// writes depend.make and depend.internal, checks the recorded dependencies
+// and clears them.  The languages' scanners derive from it.
+class plDepends
+{
+public:
+  // The files one object depends on, in the order depend.internal lists
+  // them.
+  typedef std::vector<std::string> DependencyVector;
+  // Keyed by object name exactly as depend.internal writes it.
+  typedef std::map<std::string, DependencyVector> DependencyMap;
+
+  // A scanner without a local generator can only Clear.
+  explicit plDepends(plLocalGenerator* lg = nullptr,
+                     const char* targetDir = "");
+  virtual ~plDepends();
+  plDepends(const plDepends&) = delete;
+  plDepends& operator=(const plDepends&) = delete;
+
+  void SetWorkingDirectory(const char* dir) { this->WorkingDirectory = dir; }
+  void SetLocalGenerator(plLocalGenerator* lg) { this->LocalGenerator = lg; }
+  void SetVerbose(bool verbose) { this->Verbose = verbose; }
+  void SetFileTimeComparer(plFileTimeComparison* fc)
+  {
+    this->FileTimeComparer = fc;
+  }
+  void SetLanguage(const char* lang) { this->Language = lang; }
+  void SetTargetDirectory(const char* dir) { this->TargetDirectory = dir; }
+
+  // Scans every source and object pair of the language; false when a scan
+  // failed.
+  bool Write(std::ostream& makeDepends, std::ostream& internalDepends);
+  // False when a recorded dependency is out of date or the internal file
+  // cannot be read; depend.make is then cleared and the internal file
+  // deleted, and validDeps holds the lists still valid.
+  bool Check(const char* makeFile, const char* internalFile,
+             DependencyMap& validDeps);
+  // Replaces the file by an empty dependencies file.
+  void Clear(const char* file);
+
+protected:
+  // The base writes nothing and fails.
+  virtual bool WriteDependencies(const char* src, const char* obj,
+                                 std::ostream& makeDepends,
+                                 std::ostream& internalDepends);
+  virtual bool CheckDependencies(std::istream& internalDepends,
+                                 DependencyMap& validDeps);
+  virtual bool Finalize(std::ostream& makeDepends,
+                        std::ostream& internalDepends);
+  void SetIncludePathFromLanguage(const char* lang);
+
+  std::string WorkingDirectory;
+  plLocalGenerator* LocalGenerator; // not owned
+  bool Verbose;
+  plFileTimeComparison* FileTimeComparer; // not owned
+  std::string Language;
+  std::string TargetDirectory;
+  std::vector<std::string> IncludePath;
+};
+
+#endif

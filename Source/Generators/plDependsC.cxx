@@ -1,0 +1,395 @@
+#include "Generators/plDependsC.h"
+
+#include "Generators/plLocalGenerator.h"
+#include "Language/plMakefile.h"
+#include "System/plFileTimeComparison.h"
+#include "System/plGeneratedFileStream.h"
+#include "System/plSystemTools.h"
+
+#include <cstring>
+#include <fstream>
+#include <ostream>
+
+namespace {
+
+const char* const IncludeLineExpression =
+  "^[ \t]*#[ \t]*(include|import)[ \t]*[<\"]([^\">]+)([\">])";
+
+// The headers of the cache file, in the order they are written and checked.
+const char* const LineKey = "#IncludeRegexLine: ";
+const char* const ScanKey = "#IncludeRegexScan: ";
+const char* const ComplainKey = "#IncludeRegexComplain: ";
+const char* const TransformKey = "#IncludeRegexTransform: ";
+
+bool StartsWith(std::string const& s, const char* prefix)
+{
+  return s.compare(0, strlen(prefix), prefix) == 0;
+}
+
+} // namespace
+
+plDependsC::plDependsC()
+  : ValidDependencies(nullptr)
+{
+}
+
+plDependsC::plDependsC(plLocalGenerator* lg, const char* targetDir,
+                       const char* lang, DependencyMap const* validDeps)
+  : plDepends(lg, targetDir)
+  , ValidDependencies(validDeps)
+{
+  this->SetIncludePathFromLanguage(lang);
+  plMakefile* mf = lg->GetMakefile();
+  std::string scanRegex = "^.*$";
+  std::string complainRegex = "^$";
+  std::string scanVar = std::string("PLIMO_") + lang + "_INCLUDE_REGEX_SCAN";
+  if (const char* value = mf->GetDefinition(scanVar.c_str())) {
+    scanRegex = value;
+  }
+  std::string complainVar =
+    std::string("PLIMO_") + lang + "_INCLUDE_REGEX_COMPLAIN";
+  if (const char* value = mf->GetDefinition(complainVar.c_str())) {
+    complainRegex = value;
+  }
+  this->IncludeRegexLine.compile(IncludeLineExpression);
+  this->IncludeRegexScan.compile(scanRegex.c_str());
+  this->IncludeRegexComplain.compile(complainRegex.c_str());
+  this->IncludeRegexLineHeader =
+    std::string(LineKey) + IncludeLineExpression;
+  this->IncludeRegexScanHeader = ScanKey + scanRegex;
+  this->IncludeRegexComplainHeader = ComplainKey + complainRegex;
+  this->SetupTransforms();
+  this->IncludeCacheFile = this->TargetDirectory;
+  this->IncludeCacheFile += "/";
+  this->IncludeCacheFile += lang;
+  this->IncludeCacheFile += ".includecache";
+  this->ReadCacheFile();
+}
+
+plDependsC::~plDependsC()
+{
+  this->WriteCacheFile();
+}
+
+bool plDependsC::WriteDependencies(const char* src, const char* obj,
+                                   std::ostream& makeDepends,
+                                   std::ostream& internalDepends)
+{
+  if (!src || !*src) {
+    plSystemTools::Error("Cannot scan dependencies without a source file.");
+    return false;
+  }
+  if (!obj || !*obj) {
+    plSystemTools::Error("Cannot scan dependencies without an object file.");
+    return false;
+  }
+  if (this->ValidDependencies) {
+    auto valid = this->ValidDependencies->find(obj);
+    if (valid != this->ValidDependencies->end()) {
+      this->WriteObjectDependencies(obj, valid->second, makeDepends,
+                                    internalDepends);
+      return true;
+    }
+  }
+
+  std::set<std::string> dependencies;
+  std::set<std::string> scanned;
+  this->UnscannedQueue = std::queue<UnscannedEntry>();
+  this->EncounteredNames.clear();
+  UnscannedEntry root;
+  root.IncludeName = src;
+  this->QueueOnce(root);
+  bool isSource = true;
+  while (!this->UnscannedQueue.empty()) {
+    UnscannedEntry current = this->UnscannedQueue.front();
+    this->UnscannedQueue.pop();
+    std::string fullName;
+    bool found = this->FindFullName(current, isSource, fullName);
+    isSource = false;
+    if (!found) {
+      if (this->IncludeRegexComplain.find(current.IncludeName)) {
+        std::string e = "Cannot find file \"" + current.IncludeName + "\".";
+        plSystemTools::Error(e.c_str());
+        return false;
+      }
+      continue;
+    }
+    if (!scanned.insert(fullName).second) {
+      continue;
+    }
+    auto cached = this->IncludeLinesCache.find(fullName);
+    if (cached != this->IncludeLinesCache.end()) {
+      cached->second->Used = true;
+      dependencies.insert(fullName);
+      for (UnscannedEntry const& entry : cached->second->Entries) {
+        this->QueueOnce(entry);
+      }
+      continue;
+    }
+    std::ifstream fin(fullName.c_str());
+    if (fin) {
+      dependencies.insert(fullName);
+      std::string dir = plsys::SystemTools::GetFilenamePath(fullName);
+      this->Scan(fin, dir.c_str(), fullName);
+    }
+  }
+  std::vector<std::string> deps(dependencies.begin(), dependencies.end());
+  this->WriteObjectDependencies(obj, deps, makeDepends, internalDepends);
+  return true;
+}
+
+void plDependsC::WriteObjectDependencies(std::string const& obj,
+                                         std::vector<std::string> const& deps,
+                                         std::ostream& makeDepends,
+                                         std::ostream& internalDepends)
+{
+  internalDepends << obj << "\n";
+  for (std::string const& dep : deps) {
+    makeDepends << obj << ": "
+                << this->LocalGenerator->Convert(
+                     dep.c_str(), plLocalGenerator::RootBinaryTop,
+                     plLocalGenerator::FormatMakefile)
+                << "\n";
+    internalDepends << " " << dep << "\n";
+  }
+  makeDepends << "\n";
+}
+
+void plDependsC::QueueOnce(UnscannedEntry const& entry)
+{
+  // Two quoted includes of one name beside different files are different
+  // headers; an angle-bracket include is one name.
+  std::string key = entry.IncludeName;
+  if (!entry.QuotedPath.empty()) {
+    key += '\n';
+    key += entry.QuotedPath;
+  }
+  if (this->EncounteredNames.insert(key).second) {
+    this->UnscannedQueue.push(entry);
+  }
+}
+
+bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
+                              std::string& fullName)
+{
+  std::string const& name = entry.IncludeName;
+  if (isSource || plsys::SystemTools::FileIsFullPath(name.c_str())) {
+    if (plsys::SystemTools::FileExists(name.c_str(), true)) {
+      fullName = name;
+      return true;
+    }
+    return false;
+  }
+  if (!entry.QuotedPath.empty() &&
+      plsys::SystemTools::FileExists(entry.QuotedPath.c_str(), true)) {
+    fullName = entry.QuotedPath;
+    return true;
+  }
+  auto known = this->HeaderLocations.find(name);
+  if (known != this->HeaderLocations.end()) {
+    fullName = known->second;
+    return true;
+  }
+  std::string candidate;
+  candidate.reserve(4096);
+  for (std::string const& dir : this->IncludePath) {
+    if (dir == ".") {
+      candidate = name;
+    } else {
+      candidate = dir;
+      candidate += "/";
+      candidate += name;
+    }
+    if (plsys::SystemTools::FileExists(candidate.c_str(), true)) {
+      this->HeaderLocations[name] = candidate;
+      fullName = candidate;
+      return true;
+    }
+  }
+  return false;
+}
+
+void plDependsC::Scan(std::istream& is, const char* directory,
+                      std::string const& fullName)
+{
+  std::unique_ptr<plIncludeLines>& record = this->IncludeLinesCache[fullName];
+  record.reset(new plIncludeLines);
+  record->Used = true;
+  std::string line;
+  while (plsys::SystemTools::GetLineFromStream(is, line)) {
+    if (!line.empty() && line.back() == '\r') {
+      line.erase(line.size() - 1);
+    }
+    if (!this->TransformRules.empty()) {
+      this->TransformLine(line);
+    }
+    if (!this->IncludeRegexLine.find(line.c_str())) {
+      continue;
+    }
+    UnscannedEntry entry;
+    entry.IncludeName = this->IncludeRegexLine.match_text(2);
+    plsys::SystemTools::ConvertToUnixSlashes(entry.IncludeName);
+    if (this->IncludeRegexLine.match_text(3) == "\"" &&
+        !plsys::SystemTools::FileIsFullPath(entry.IncludeName.c_str())) {
+      // A file found without a directory is beside the working directory.
+      entry.QuotedPath = *directory
+        ? std::string(directory) + "/" + entry.IncludeName
+        : entry.IncludeName;
+    }
+    if (this->IncludeRegexScan.find(entry.IncludeName.c_str())) {
+      record->Entries.push_back(entry);
+      this->QueueOnce(entry);
+    }
+  }
+}
+
+void plDependsC::SetupTransforms()
+{
+  plMakefile* mf = this->LocalGenerator->GetMakefile();
+  std::vector<std::string> rules;
+  if (const char* xform = mf->GetDefinition("PLIMO_INCLUDE_TRANSFORMS")) {
+    plSystemTools::ExpandListArgument(xform, rules, true);
+  }
+  for (std::string const& rule : rules) {
+    this->ParseTransform(rule);
+  }
+  this->IncludeRegexTransformHeader = TransformKey;
+  if (this->TransformRules.empty()) {
+    return;
+  }
+  std::string expr = "^([ \t]*#[ \t]*(include|import)[ \t]*)(";
+  const char* sep = "";
+  for (auto const& rule : this->TransformRules) {
+    expr += sep;
+    expr += rule.first;
+    sep = "|";
+  }
+  expr += ")[ \t]*\\(([^),]*)\\)";
+  this->IncludeRegexTransform.compile(expr.c_str());
+  this->IncludeRegexTransformHeader += expr;
+  for (auto const& rule : this->TransformRules) {
+    this->IncludeRegexTransformHeader += " ";
+    this->IncludeRegexTransformHeader += rule.first;
+    this->IncludeRegexTransformHeader += "(%)=";
+    this->IncludeRegexTransformHeader += rule.second;
+  }
+}
+
+void plDependsC::ParseTransform(std::string const& xform)
+{
+  std::string::size_type pos = xform.find("(%)=");
+  if (pos == std::string::npos || pos == 0) {
+    return;
+  }
+  this->TransformRules[xform.substr(0, pos)] = xform.substr(pos + 4);
+}
+
+void plDependsC::TransformLine(std::string& line)
+{
+  if (!this->IncludeRegexTransform.find(line.c_str())) {
+    return;
+  }
+  auto rule = this->TransformRules.find(
+    this->IncludeRegexTransform.match_text(3));
+  if (rule == this->TransformRules.end()) {
+    return;
+  }
+  std::string arg = this->IncludeRegexTransform.match_text(4);
+  std::string newline = this->IncludeRegexTransform.match_text(1);
+  for (char c : rule->second) {
+    if (c == '%') {
+      newline += arg;
+    } else {
+      newline += c;
+    }
+  }
+  line = newline;
+}
+
+void plDependsC::ReadCacheFile()
+{
+  if (this->IncludeCacheFile.empty()) {
+    return;
+  }
+  std::ifstream fin(this->IncludeCacheFile.c_str());
+  if (!fin) {
+    return;
+  }
+  // The headers name no file, so their comparison fails.
+  const std::pair<const char*, std::string const*> headers[] = {
+    { LineKey, &this->IncludeRegexLineHeader },
+    { ScanKey, &this->IncludeRegexScanHeader },
+    { ComplainKey, &this->IncludeRegexComplainHeader },
+    { TransformKey, &this->IncludeRegexTransformHeader },
+  };
+  plFileTimeComparison ftc;
+  plIncludeLines* current = nullptr;
+  bool haveFileName = false;
+  std::string line;
+  while (plsys::SystemTools::GetLineFromStream(fin, line)) {
+    if (line.empty()) {
+      current = nullptr;
+      haveFileName = false;
+      continue;
+    }
+    if (!haveFileName) {
+      haveFileName = true;
+      int newer = 0;
+      bool compared = ftc.FileTimeCompare(this->IncludeCacheFile.c_str(),
+                                          line.c_str(), &newer);
+      if (compared && newer == 1) {
+        std::unique_ptr<plIncludeLines>& record =
+          this->IncludeLinesCache[line];
+        record.reset(new plIncludeLines);
+        current = record.get();
+      } else if (!compared) {
+        for (auto const& header : headers) {
+          if (StartsWith(line, header.first) && line != *header.second) {
+            return;
+          }
+        }
+      }
+      continue;
+    }
+    if (!current) {
+      continue;
+    }
+    UnscannedEntry entry;
+    entry.IncludeName = line;
+    if (!plsys::SystemTools::GetLineFromStream(fin, line)) {
+      return;
+    }
+    if (line != "-") {
+      entry.QuotedPath = line;
+    }
+    current->Entries.push_back(entry);
+  }
+}
+
+void plDependsC::WriteCacheFile() const
+{
+  if (this->IncludeCacheFile.empty()) {
+    return;
+  }
+  // Replaced by rename: a failed write never leaves a truncated cache.
+  plGeneratedFileStream cacheOut(this->IncludeCacheFile.c_str(), true);
+  if (!cacheOut) {
+    return;
+  }
+  cacheOut << this->IncludeRegexLineHeader << "\n\n";
+  cacheOut << this->IncludeRegexScanHeader << "\n\n";
+  cacheOut << this->IncludeRegexComplainHeader << "\n\n";
+  cacheOut << this->IncludeRegexTransformHeader << "\n\n";
+  for (auto const& record : this->IncludeLinesCache) {
+    if (!record.second->Used) {
+      continue;
+    }
+    cacheOut << record.first << "\n";
+    for (UnscannedEntry const& entry : record.second->Entries) {
+      cacheOut << entry.IncludeName << "\n";
+      cacheOut << (entry.QuotedPath.empty() ? "-" : entry.QuotedPath)
+               << "\n";
+    }
+    cacheOut << "\n";
+  }
+}

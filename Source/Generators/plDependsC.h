@@ -1,0 +1,85 @@
+#ifndef plDependsC_h
+#define plDependsC_h
+
+#include "Generators/plDepends.h"
+
+#include "ostra/RegularExpression.h"
+
+#include <map>
+#include <memory>
+#include <queue>
+#include <set>
+#include <string>
+#include <vector>
+
+// The scanner of C, C++ and resource sources: follows the include lines
+// breadth-first through the include path and keeps what each file
+// includes in a per-target cache file.
+class plDependsC : public plDepends
+{
+public:
+  // A checker only: no expressions, no cache file.
+  plDependsC();
+  // validDeps (may be null) holds the lists the check kept; they are
+  // written again without a scan.
+  plDependsC(plLocalGenerator* lg, const char* targetDir, const char* lang,
+             DependencyMap const* validDeps);
+  // Writes the cache file.
+  ~plDependsC() override;
+
+protected:
+  // False, after an error, without a source or object, or for a missing
+  // include that the complain expression names.
+  bool WriteDependencies(const char* src, const char* obj,
+                         std::ostream& makeDepends,
+                         std::ostream& internalDepends) override;
+
+private:
+  // One include line: the name, and for a quoted include the path beside
+  // the including file.
+  struct UnscannedEntry
+  {
+    std::string IncludeName;
+    std::string QuotedPath;
+  };
+  // What one file includes.
+  struct plIncludeLines
+  {
+    std::vector<UnscannedEntry> Entries;
+    bool Used = false;
+  };
+
+  void Scan(std::istream& is, const char* directory,
+            std::string const& fullName);
+  void ReadCacheFile();
+  void WriteCacheFile() const;
+  void SetupTransforms();
+  void ParseTransform(std::string const& xform);
+  void TransformLine(std::string& line);
+  // Queues the entry unless its name (with its quoted path) was met.
+  void QueueOnce(UnscannedEntry const& entry);
+  bool FindFullName(UnscannedEntry const& entry, bool isSource,
+                    std::string& fullName);
+  void WriteObjectDependencies(std::string const& obj,
+                               std::vector<std::string> const& deps,
+                               std::ostream& makeDepends,
+                               std::ostream& internalDepends);
+
+  plsys::RegularExpression IncludeRegexLine;
+  plsys::RegularExpression IncludeRegexScan;
+  plsys::RegularExpression IncludeRegexComplain;
+  std::string IncludeRegexLineHeader;
+  std::string IncludeRegexScanHeader;
+  std::string IncludeRegexComplainHeader;
+  std::string IncludeRegexTransformHeader;
+  plsys::RegularExpression IncludeRegexTransform;
+  std::map<std::string, std::string> TransformRules; // macro to replacement
+  DependencyMap const* ValidDependencies; // not owned; may be null
+  std::set<std::string> EncounteredNames;
+  std::queue<UnscannedEntry> UnscannedQueue;
+  std::map<std::string, std::unique_ptr<plIncludeLines>> IncludeLinesCache;
+  std::map<std::string, std::string> HeaderLocations;
+  std::string IncludeCacheFile; // empty for a checker
+};
+
+#endif

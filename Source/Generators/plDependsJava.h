@@ -1,0 +1,22 @@
+#ifndef plDependsJava_h
+#define plDependsJava_h
+
+#include "Generators/plDepends.h"
+
+// The Java scanner: it finds nothing, and what it recorded never goes out
+// of date.
+class plDependsJava : public plDepends
+{
+public:
+  plDependsJava() = default;
+
+protected:
+  // False, after an error, without a source.
+  bool WriteDependencies(const char* src, const char* obj,
+                         std::ostream& makeDepends,
+                         std::ostream& internalDepends) override;
+  bool CheckDependencies(std::istream& internalDepends,
+                         DependencyMap& validDeps) override;
+};
+
+#endif

@@ -1,0 +1,286 @@
+#include "Generators/plGlobalUnixMakefileGenerator3.h"
+
+#include "Documentation/plDocumentationEntry.h"
+#include "Driver/plCacheManager.h"
+#include "Driver/plimo.h"
+#include "Generators/plLocalUnixMakefileGenerator3.h"
+#include "Generators/plMakefileTargetGenerator.h"
+#include "Language/plMakefile.h"
+#include "Model/plTarget.h"
+#include "System/plGeneratedFileStream.h"
+#include "System/plSystemTools.h"
+
+#include <cstring>
+#include <memory>
+
+plGlobalUnixMakefileGenerator3::plGlobalUnixMakefileGenerator3()
+  : RuleMessagesOff(false)
+{
+  this->FindMakeProgramFile = "PlimoUnixFindMake.plimo";
+  this->UseLinkScript = true;
+  this->ForceUnixPaths = true;
+  this->ToolSupportsColor = true;
+}
+
+plGlobalUnixMakefileGenerator3::~plGlobalUnixMakefileGenerator3()
+{
+}
+
+plGlobalGenerator* plGlobalUnixMakefileGenerator3::New()
+{
+  return new plGlobalUnixMakefileGenerator3;
+}
+
+plLocalGenerator* plGlobalUnixMakefileGenerator3::CreateLocalGenerator()
+{
+  plLocalGenerator* lg = new plLocalUnixMakefileGenerator3;
+  lg->SetGlobalGenerator(this);
+  return lg;
+}
+
+void plGlobalUnixMakefileGenerator3::GetDocumentation(
+  plDocumentationEntry& entry) const
+{
+  entry.Name = this->GetName();
+  entry.Brief = "Generates standard UNIX makefiles.";
+  entry.Full = "A hierarchy of UNIX makefiles is generated into the build "
+               "tree.  Any standard UNIX-style make program can build the "
+               "project through the default make target.  A \"make "
+               "install\" target is also provided.";
+}
+
+// Languages -------------------------------------------------------------------
+
+namespace {
+
+// The compiler as a path: the name itself when full, else found on PATH.
+std::string FindCompiler(std::string const& name)
+{
+  if (plsys::SystemTools::FileIsFullPath(name.c_str())) {
+    return name;
+  }
+  return plsys::SystemTools::FindProgram(name.c_str());
+}
+
+} // namespace
+
+void plGlobalUnixMakefileGenerator3::EnableLanguage(
+  std::vector<std::string> const& languages, plMakefile* mf, bool optional)
+{
+  this->plGlobalGenerator::EnableLanguage(languages, mf, optional);
+  for (std::string const& lang : languages) {
+    if (lang == "NONE") {
+      continue;
+    }
+    std::string langComp = "PLIMO_" + lang + "_COMPILER";
+    if (!mf->GetDefinition(langComp.c_str())) {
+      if (!optional) {
+        std::string e = langComp + " not set, after EnableLanguage";
+        plSystemTools::Error(e.c_str());
+      }
+      continue;
+    }
+    std::string name = mf->GetRequiredDefinition(langComp.c_str());
+    std::string path = FindCompiler(name);
+    if ((path.empty() || !plsys::SystemTools::FileExists(path.c_str())) &&
+        !optional) {
+      std::string e = "your " + lang + " compiler: \"" + name +
+        "\" was not found.   Please set " + langComp +
+        " to a valid compiler path or name.";
+      plSystemTools::Error(e.c_str());
+      path = name;
+    }
+    this->RecordCompilerChange(langComp, path, optional);
+    std::string doc = lang + " compiler.";
+    mf->AddCacheDefinition(langComp.c_str(), path.c_str(), doc.c_str(),
+                           plCacheManager::FILEPATH);
+  }
+}
+
+void plGlobalUnixMakefileGenerator3::RecordCompilerChange(
+  std::string const& langComp, std::string const& path, bool optional)
+{
+  const char* cached =
+    this->PlimoInstance->GetCacheManager()->GetCacheValue(langComp.c_str());
+  if (!cached || path == cached || optional) {
+    return;
+  }
+  std::string cachedPath = cached;
+  std::string newPath = path;
+  plsys::SystemTools::ConvertToUnixSlashes(cachedPath);
+  plsys::SystemTools::ConvertToUnixSlashes(newPath);
+  if (cachedPath == newPath) {
+    return;
+  }
+  // Pairs of the variable and the compiler the user put into the cache.
+  const char* prop = "__PLIMO_DELETE_CACHE_CHANGE_VARS_";
+  const char* old = this->PlimoInstance->GetProperty(prop);
+  std::string change = old ? std::string(old) + ";" : std::string();
+  change += langComp + ";" + cached;
+  this->PlimoInstance->SetProperty(prop, change.c_str());
+}
+
+bool plGlobalUnixMakefileGenerator3::NeedRequiresStep(plTarget& target)
+{
+  std::set<std::string> languages;
+  target.GetLanguages(languages);
+  for (std::string const& lang : languages) {
+    std::string var = "PLIMO_NEEDS_REQUIRES_STEP_" + lang + "_FLAG";
+    if (target.GetMakefile()->GetDefinition(var.c_str())) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// Generate --------------------------------------------------------------------
+
+void plGlobalUnixMakefileGenerator3::Generate()
+{
+  // The records of an earlier run refer to targets that are gone.
+  this->ProgressTable.clear();
+  this->plGlobalGenerator::Generate();
+  if (!this->GenerateCompleted) {
+    return;
+  }
+  if (const char* ruleStatus =
+        this->PlimoInstance->GetProperty("RULE_MESSAGES")) {
+    this->RuleMessagesOff = plSystemTools::IsOff(ruleStatus);
+  }
+  if (!this->RuleMessagesOff) {
+    this->WriteProgressVariables();
+    this->WriteProgressMarks();
+  }
+  this->WriteMainMakefile2();
+  this->WriteMainPlimofile();
+}
+
+std::string plGlobalUnixMakefileGenerator3::GenerateBuildCommand(
+  const char* makeProgram, const char*, const char* additionalOptions,
+  const char* targetName, const char*, bool ignoreErrors, bool fast)
+{
+  std::string makeCommand =
+    plsys::SystemTools::ConvertToUnixOutputPath(makeProgram);
+  if (ignoreErrors) {
+    makeCommand += " -i";
+  }
+  if (additionalOptions) {
+    makeCommand += " ";
+    makeCommand += additionalOptions;
+  }
+  if (!targetName || !*targetName) {
+    return makeCommand;
+  }
+  std::unique_ptr<plLocalGenerator> scratch;
+  plLocalGenerator* lg = this->GetRootLocalGenerator();
+  if (!lg) {
+    scratch.reset(this->CreateLocalGenerator());
+    lg = scratch.get();
+    this->SetStartDirectories(lg->GetMakefile());
+  }
+  std::string tname = targetName;
+  if (fast) {
+    tname += "/fast";
+  }
+  tname = lg->Convert(tname.c_str(), plLocalGenerator::RootBinaryTop,
+                      plLocalGenerator::FormatMakefile);
+  makeCommand += " \"";
+  makeCommand += tname;
+  makeCommand += "\"";
+  return makeCommand;
+}
+
+// Progress --------------------------------------------------------------------
+
+bool plGlobalUnixMakefileGenerator3::ProgressMapCompare::operator()(
+  plTarget* a, plTarget* b) const
+{
+  int nameCompare = strcmp(a->GetName(), b->GetName());
+  if (nameCompare != 0) {
+    return nameCompare < 0;
+  }
+  return strcmp(a->GetMakefile()->GetStartOutputDirectory(),
+                b->GetMakefile()->GetStartOutputDirectory()) < 0;
+}
+
+void plGlobalUnixMakefileGenerator3::RecordTargetProgress(
+  plMakefileTargetGenerator* tg)
+{
+  TargetProgress& tp = this->ProgressTable[tg->GetTarget()];
+  tp.ActionCount = tg->GetNumberOfProgressActions();
+  tp.ProgressFile = tg->GetProgressFilePath();
+}
+
+void plGlobalUnixMakefileGenerator3::TargetProgress::WriteProgressVariables(
+  unsigned int total, unsigned int& current)
+{
+  plGeneratedFileStream fout(this->ProgressFile.c_str());
+  for (unsigned int i = 1; i <= this->ActionCount; ++i) {
+    fout << "PLIMO_PROGRESS_" << i << " = ";
+    unsigned long num = current + i;
+    if (total <= 100) {
+      fout << num;
+      this->Marks.push_back(num);
+    } else if (num * 100 / total > (num - 1) * 100 / total) {
+      // Above 100 actions each percentage is one mark.
+      unsigned int mark = num * 100 / total;
+      fout << mark;
+      this->Marks.push_back(mark);
+    }
+    fout << "\n";
+  }
+  fout << "\n";
+  current += this->ActionCount;
+}
+
+void plGlobalUnixMakefileGenerator3::WriteProgressVariables()
+{
+  unsigned int total = 0;
+  for (auto const& entry : this->ProgressTable) {
+    total += entry.second.ActionCount;
+  }
+  unsigned int current = 0;
+  for (auto& entry : this->ProgressTable) {
+    entry.second.WriteProgressVariables(total, current);
+  }
+}
+
+void plGlobalUnixMakefileGenerator3::WriteProgressMarks()
+{
+  for (auto const& gen : this->LocalGenerators) {
+    plLocalUnixMakefileGenerator3* lg =
+      static_cast<plLocalUnixMakefileGenerator3*>(gen.get());
+    std::string markFileName = lg->GetMakefile()->GetStartOutputDirectory();
+    markFileName += "/PlimoFiles/progress.marks";
+    plGeneratedFileStream markFile(markFileName.c_str());
+    markFile << this->CountProgressMarksInAll(lg) << "\n";
+  }
+}
+
+unsigned int plGlobalUnixMakefileGenerator3::CountProgressMarksInTarget(
+  plTarget* target, std::set<plTarget*>& emitted)
+{
+  if (!emitted.insert(target).second) {
+    return 0;
+  }
+  unsigned int count = this->ProgressTable[target].Marks.size();
+  for (plTarget* dep : this->GetTargetDirectDepends(*target)) {
+    count += this->CountProgressMarksInTarget(dep, emitted);
+  }
+  return count;
+}
+
+unsigned int plGlobalUnixMakefileGenerator3::CountProgressMarksInAll(
+  plLocalUnixMakefileGenerator3* lg)
+{
+  unsigned int count = 0;
+  std::set<plTarget*> emitted;
+  auto targets = this->LocalGeneratorToTargetMap.find(lg);
+  if (targets == this->LocalGeneratorToTargetMap.end()) {
+    return 0;
+  }
+  for (plTarget* target : targets->second) {
+    count += this->CountProgressMarksInTarget(target, emitted);
+  }
+  return count;
+}

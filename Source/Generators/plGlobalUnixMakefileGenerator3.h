@@ -1,0 +1,131 @@
+#ifndef plGlobalUnixMakefileGenerator3_h
+#define plGlobalUnixMakefileGenerator3_h
+
+#include "Generators/plGlobalGenerator.h"
+
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class plLocalUnixMakefileGenerator3;
+class plMakefileTargetGenerator;
+class plTarget;
+
+// The generator "Unix Makefiles": a Makefile in every build directory, the
+// recursive rule file PlimoFiles/Makefile2, the build-system check file
+// PlimoFiles/Makefile.plimo and the progress files.
+class plGlobalUnixMakefileGenerator3 : public plGlobalGenerator
+{
+public:
+  plGlobalUnixMakefileGenerator3();
+  ~plGlobalUnixMakefileGenerator3() override;
+  // The caller owns the result.
+  static plGlobalGenerator* New();
+
+  plLocalGenerator* CreateLocalGenerator() override;
+  const char* GetName() const override { return "Unix Makefiles"; }
+  void GetDocumentation(plDocumentationEntry& entry) const override;
+  // Checks the compiler of each language after the modules ran; problems
+  // are reported and configuring goes on.
+  void EnableLanguage(std::vector<std::string> const& languages,
+                      plMakefile* mf, bool optional) override;
+  void Generate() override;
+  std::string GenerateBuildCommand(const char* makeProgram,
+                                   const char* projectName,
+                                   const char* additionalOptions,
+                                   const char* targetName, const char* config,
+                                   bool ignoreErrors, bool fast) override;
+
+  const char* GetAllTargetName() const override { return "all"; }
+  const char* GetInstallTargetName() const override { return "install"; }
+  const char* GetInstallLocalTargetName() const override
+  {
+    return "install/local";
+  }
+  const char* GetInstallStripTargetName() const override
+  {
+    return "install/strip";
+  }
+  const char* GetPreinstallTargetName() const override { return "preinstall"; }
+  const char* GetTestTargetName() const override { return "test"; }
+  const char* GetPackageTargetName() const override { return "package"; }
+  const char* GetPackageSourceTargetName() const override
+  {
+    return "package_source";
+  }
+  const char* GetEditCacheTargetName() const override { return "edit_cache"; }
+  const char* GetRebuildCacheTargetName() const override
+  {
+    return "rebuild_cache";
+  }
+  const char* GetCleanTargetName() const override { return "clean"; }
+  // Makefiles write targets of the same name in different directories.
+  bool CheckALLOW_DUPLICATE_CUSTOM_TARGETS() override { return true; }
+
+  // True when a language of the target asks for a requires step.
+  bool NeedRequiresStep(plTarget& target);
+
+  // Rules of the directory Makefiles (plGlobalUnixMakefileGenerator3Rules)
+
+  // The top Makefile's rules for every target name of the project.
+  void WriteConvenienceRules(std::ostream& os,
+                             std::set<std::string>& emitted);
+  void WriteHelpRule(std::ostream& os, plLocalUnixMakefileGenerator3* lg);
+
+  // Progress ------------------------------------------------------------------
+
+  void RecordTargetProgress(plMakefileTargetGenerator* tg);
+  // Marks of the target and of what it depends on, each target once.
+  unsigned int CountProgressMarksInTarget(plTarget* target,
+                                          std::set<plTarget*>& emitted);
+  unsigned int CountProgressMarksInAll(plLocalUnixMakefileGenerator3* lg);
+
+protected:
+  void WriteMainPlimofile();
+  void WriteMainPlimofileLanguageRules(
+    std::ostream& os,
+    std::vector<std::unique_ptr<plLocalGenerator>> const& lGenerators);
+  void WriteMainMakefile2();
+  void WriteConvenienceRules2(std::ostream& os,
+                              plLocalUnixMakefileGenerator3* lg);
+  void WriteDirectoryRules2(std::ostream& os,
+                            plLocalUnixMakefileGenerator3* lg);
+  void WriteDirectoryRule2(std::ostream& os, plLocalUnixMakefileGenerator3* lg,
+                           const char* pass, bool check_all,
+                           bool check_relink);
+  void AppendGlobalTargetDepends(std::vector<std::string>& depends,
+                                 plTarget& target);
+  void WriteProgressVariables();
+  void WriteProgressMarks();
+
+private:
+  // The progress actions of one target and the marks they report.
+  struct TargetProgress
+  {
+    unsigned int ActionCount = 0;
+    std::string ProgressFile;
+    std::vector<unsigned int> Marks;
+    void WriteProgressVariables(unsigned int total, unsigned int& current);
+  };
+  // By target name, then by the build directory of its directory.
+  struct ProgressMapCompare
+  {
+    bool operator()(plTarget* a, plTarget* b) const;
+  };
+  typedef std::map<plTarget*, TargetProgress, ProgressMapCompare>
+    ProgressMapType;
+
+  // Records a changed compiler in __PLIMO_DELETE_CACHE_CHANGE_VARS_.
+  void RecordCompilerChange(std::string const& langComp,
+                            std::string const& path, bool optional);
+  void WriteTargetRules2(std::ostream& os, plLocalUnixMakefileGenerator3* lg,
+                         plTarget& target);
+
+  // Holds the records of the current generate run only.
+  ProgressMapType ProgressTable;
+  bool RuleMessagesOff;
+};
+
+#endif

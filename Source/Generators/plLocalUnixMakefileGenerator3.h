@@ -1,0 +1,225 @@
+#ifndef plLocalUnixMakefileGenerator3_h
+#define plLocalUnixMakefileGenerator3_h
+
+#include "Generators/plLocalGenerator.h"
+
+#include <iosfwd>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+class plCustomCommand;
+class plDepends;
+class plGlobalUnixMakefileGenerator3;
+class plMakefile;
+class plTarget;
+
+// The local generator of "Unix Makefiles": drives the rule-file writer of
+// every target of its directory, writes the directory's Makefile and
+// information file, and at build time updates and clears the targets'
+// implicit dependencies.
+class plLocalUnixMakefileGenerator3 : public plLocalGenerator
+{
+public:
+  plLocalUnixMakefileGenerator3();
+  ~plLocalUnixMakefileGenerator3() override;
+
+  void Configure() override;
+  void Generate() override;
+  void AppendFlags(std::string& flags, const char* newFlags) override;
+  void ClearDependencies(plMakefile* mf, bool verbose) override;
+  // False when the target's information file cannot be read or an output
+  // file cannot be opened.
+  bool UpdateDependencies(const char* tgtInfo, bool verbose,
+                          bool color) override;
+  void GetTargetObjectFileDirectories(plTarget* target,
+                                      std::vector<std::string>& dirs) override;
+  // "PlimoFiles/<name>.dir", relative to the current build directory.
+  std::string GetTargetDirectory(plTarget const& target) const override;
+
+  plGlobalUnixMakefileGenerator3* GetUnixGlobalGenerator() const;
+  // Executables, libraries and utilities: the kinds with rule files.
+  static bool IsBuiltTarget(plTarget const& target);
+
+  // The directory Makefile (plLocalUnixMakefileGenerator3.cxx) --------------
+
+  void WriteLocalMakefile();
+  void WriteLocalMakefileTargets(std::ostream& os,
+                                 std::set<std::string>& emitted);
+  // Complete only after Generate.
+  void GetIndividualFileTargets(std::vector<std::string>& targets);
+  void WriteDirectoryInformationFile();
+
+  // The objects of the directory, filled by the target writers.
+  struct LocalObjectEntry
+  {
+    LocalObjectEntry(plTarget* t, std::string const& lang)
+      : Target(t)
+      , Language(lang)
+    {
+    }
+    plTarget* Target; // not owned
+    std::string Language;
+  };
+  struct LocalObjectInfo
+  {
+    std::vector<LocalObjectEntry> Entries;
+    bool HasSourceExtension = false;
+    bool HasPreprocessRule = false;
+    bool HasAssembleRule = false;
+  };
+  // Keyed by object name without the target directory.
+  std::map<std::string, LocalObjectInfo>& GetLocalObjectFiles()
+  {
+    return this->LocalObjectFiles;
+  }
+
+  // Rule primitives (plLocalUnixMakefileGenerator3Rules.cxx) -----------------
+
+  // Reports an empty target and writes nothing then.
+  void WriteMakeRule(std::ostream& os, const char* comment,
+                     std::string const& target,
+                     std::vector<std::string> const& depends,
+                     std::vector<std::string> const& commands, bool symbolic,
+                     bool in_help = false);
+  void WriteMakeVariables(std::ostream& os);
+  void WriteSpecialTargetsTop(std::ostream& os);
+  void WriteSpecialTargetsBottom(std::ostream& os);
+  void WriteConvenienceRule(std::ostream& os, std::string const& realTarget,
+                            std::string const& helpTarget);
+  void WriteDisclaimer(std::ostream& os);
+  static void WriteDivider(std::ostream& os);
+  // One quoted script argument: backslash and double quote escaped.
+  static void WritePlimoArgument(std::ostream& os, std::string const& s);
+  // The path in double quotes, empty components dropped, in makefile form.
+  static std::string ConvertToQuotedOutputPath(const char* p);
+  void WriteLocalAllRules(std::ostream& os);
+
+  // The target directory relative to the top build directory.
+  std::string GetRelativeTargetDirectory(plTarget const& target);
+  std::string ConvertToFullPath(std::string const& localPath);
+  std::string const& GetHomeRelativeOutputPath() const
+  {
+    return this->HomeRelativeOutputPath;
+  }
+  std::string const& GetConfigurationName() const
+  {
+    return this->ConfigurationName;
+  }
+  std::string const& GetIncludeDirective() const
+  {
+    return this->IncludeDirective;
+  }
+  // The rules written into this Makefile for its help rule to list.
+  std::vector<std::string> const& GetLocalHelp() const
+  {
+    return this->LocalHelp;
+  }
+  bool GetColorMakefile() const { return this->ColorMakefile; }
+  bool GetSkipPreprocessedSourceRules() const
+  {
+    return this->SkipPreprocessedSourceRules;
+  }
+  bool GetSkipAssemblySourceRules() const
+  {
+    return this->SkipAssemblySourceRules;
+  }
+
+  void AppendRuleDepend(std::vector<std::string>& depends,
+                        const char* ruleFileName);
+  void AppendCustomDepends(std::vector<std::string>& depends,
+                           std::vector<plCustomCommand> const& ccs);
+  void AppendCustomDepend(std::vector<std::string>& depends,
+                          plCustomCommand const& cc);
+  void AppendCustomCommands(std::vector<std::string>& commands,
+                            std::vector<plCustomCommand> const& ccs,
+                            plTarget* target,
+                            RelativeRoot relative = RootBinaryTop);
+
+  // "$(MAKE) -f <file> <target>"; ends in a blank without a target.
+  std::string GetRecursiveMakeCall(const char* makefile,
+                                   std::string const& tgt);
+  // Prefixes each command with "cd <tgtDir> && " unless tgtDir is the
+  // directory of the return kind.
+  void CreateCDCommand(std::vector<std::string>& commands, const char* tgtDir,
+                       RelativeRoot returnDir);
+
+  // Command lines and echo (plLocalUnixMakefileGenerator3Commands.cxx) ------
+
+  // ORDER ECHO COLORS: the values are fixed.
+  enum EchoColor
+  {
+    EchoNormal,
+    EchoDepend,
+    EchoBuild,
+    EchoLink,
+    EchoGenerate,
+    EchoGlobal
+  };
+  void AppendEcho(std::vector<std::string>& commands, std::string const& text,
+                  EchoColor color = EchoNormal);
+  // content, when given, receives the working directory and every command
+  // line without its launcher.
+  void AppendCustomCommand(std::vector<std::string>& commands,
+                           plCustomCommand const& cc, plTarget* target,
+                           bool echo_comment = false,
+                           RelativeRoot relative = RootBinaryTop,
+                           std::ostream* content = nullptr);
+  // Empty, or the expanded launcher followed by two blanks.
+  std::string MakeLauncher(plCustomCommand const& cc, plTarget* target,
+                           RelativeRoot relative);
+  // Writes the target's clean script; nothing for no files.
+  void AppendCleanCommand(std::vector<std::string>& commands,
+                          std::vector<std::string> const& files,
+                          plTarget& target, const char* filename = nullptr);
+
+  // A make variable name from prefix and suffix, the same each time.
+  std::string CreateMakeVariable(const char* prefix, const char* suffix);
+
+  // Implicit dependencies (plLocalUnixMakefileGenerator3Depends.cxx) --------
+
+  // Object path to source path.
+  typedef std::map<std::string, std::string> ImplicitDependFileMap;
+  typedef std::map<std::string, ImplicitDependFileMap>
+    ImplicitDependLanguageMap;
+  typedef std::map<std::string, ImplicitDependLanguageMap>
+    ImplicitDependTargetMap;
+  // The entry is created empty when the target recorded nothing.
+  ImplicitDependLanguageMap const& GetImplicitDepends(plTarget const& tgt);
+  void AddImplicitDepends(plTarget const& tgt, const char* lang,
+                          const char* obj, const char* src);
+  void WriteDependLanguageInfo(std::ostream& os, plTarget& tgt);
+
+private:
+  bool ScanDependencies(std::string const& targetDir,
+                        std::map<std::string, std::vector<std::string>>&
+                          validDeps);
+  void CheckMultipleOutputs(bool verbose);
+  bool ReadDirectoryInformation();
+  void WriteObjectConvenienceRule(std::ostream& os, const char* comment,
+                                  std::string const& output,
+                                  LocalObjectInfo const& info);
+  void WriteObjectConvenienceRules(std::ostream& os);
+  void WriteGlobalTargetRules(std::ostream& os, plTarget& target);
+  void WriteDirectoryEntryRules(std::ostream& os);
+  plDepends* NewScanner(std::string const& lang, std::string const& dir,
+                        std::map<std::string, std::vector<std::string>>*
+                          validDeps);
+
+  ImplicitDependTargetMap ImplicitDepends;
+  std::string IncludeDirective;
+  std::string ConfigurationName;
+  std::string NativeEchoCommand;
+  std::string HomeRelativeOutputPath; // "" or "sub/"
+  bool ColorMakefile;
+  bool SkipPreprocessedSourceRules;
+  bool SkipAssemblySourceRules;
+  std::map<std::string, LocalObjectInfo> LocalObjectFiles;
+  std::vector<std::string> LocalHelp;
+  // Requested name to made name; the made names handed out.
+  std::map<std::string, std::string> MakeVariableMap;
+  std::map<std::string, std::string> ShortMakeVariableMap;
+};
+
+#endif

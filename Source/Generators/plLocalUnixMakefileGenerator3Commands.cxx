@@ -1,0 +1,183 @@
+// The command lines of custom commands, their launchers, clean scripts and
+// echo commands.
+#include "Generators/plLocalUnixMakefileGenerator3.h"
+
+#include "Generators/plGlobalGenerator.h"
+#include "Language/plMakefile.h"
+#include "Model/plCustomCommand.h"
+#include "Model/plCustomCommandGenerator.h"
+#include "Model/plTarget.h"
+#include "System/plSystemTools.h"
+
+#include <fstream>
+#include <ostream>
+#include <set>
+
+namespace {
+
+// ORDER ECHO COLORS: indexed by EchoColor.
+const char* const EchoColorOptions[] = {
+  "",
+  "--magenta --bold ",
+  "--green ",
+  "--red --bold ",
+  "--blue --bold ",
+  "--cyan ",
+};
+
+} // namespace
+
+void plLocalUnixMakefileGenerator3::AppendEcho(
+  std::vector<std::string>& commands, std::string const& text,
+  EchoColor color)
+{
+  std::string options;
+  if (this->GlobalGenerator->GetToolSupportsColor() && this->ColorMakefile) {
+    options = EchoColorOptions[color];
+  }
+  std::string line;
+  for (std::string::size_type i = 0; i <= text.size(); ++i) {
+    bool atEnd = i == text.size();
+    char c = atEnd ? '\0' : text[i];
+    if (c == '\r') {
+      continue;
+    }
+    if (!atEnd && c != '\n') {
+      line += c;
+      continue;
+    }
+    if (atEnd && line.empty()) {
+      break;
+    }
+    std::string cmd;
+    if (options.empty()) {
+      cmd = this->NativeEchoCommand;
+      cmd += this->EscapeForShell(line.c_str(), false, true);
+    } else {
+      cmd = "@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) ";
+      cmd += options;
+      cmd += this->EscapeForShell(line.c_str(), false, false);
+    }
+    commands.push_back(cmd);
+    line.clear();
+  }
+}
+
+void plLocalUnixMakefileGenerator3::AppendCustomCommand(
+  std::vector<std::string>& commands, plCustomCommand const& cc,
+  plTarget* target, bool echo_comment, RelativeRoot relative,
+  std::ostream* content)
+{
+  if (echo_comment) {
+    const char* comment = cc.GetComment();
+    if (comment && *comment) {
+      this->AppendEcho(commands, comment, EchoGenerate);
+    }
+  }
+  const char* workingDir = cc.GetWorkingDirectory();
+  const char* runDir =
+    workingDir ? workingDir : this->Makefile->GetStartOutputDirectory();
+  if (content) {
+    *content << runDir;
+  }
+
+  plCustomCommandGenerator ccg(cc, this->ConfigurationName.c_str(),
+                               this->Makefile.get());
+  std::vector<std::string> lines;
+  for (unsigned int c = 0; c < ccg.GetNumberOfCommands(); ++c) {
+    std::string cmd = ccg.GetCommand(c);
+    if (cmd.empty()) {
+      continue;
+    }
+    plsys::SystemTools::ReplaceString(cmd, "/./", "/");
+    bool hadSlash = cmd.find('/') != std::string::npos;
+    if (!workingDir) {
+      cmd = this->Convert(cmd.c_str(), RootCurrentBinary);
+    }
+    // A program of the current directory must not be searched in PATH.
+    if (hadSlash && cmd.find('/') == std::string::npos) {
+      cmd = "./" + cmd;
+    }
+    std::string launcher = this->MakeLauncher(
+      cc, target, workingDir ? RootNone : RootCurrentBinary);
+    cmd = launcher + this->Convert(cmd.c_str(), RootNone, FormatShell);
+    ccg.AppendArguments(c, cmd);
+    if (content) {
+      *content << cmd.substr(launcher.size());
+    }
+    lines.push_back(cmd);
+  }
+  this->CreateCDCommand(lines, runDir, relative);
+  commands.insert(commands.end(), lines.begin(), lines.end());
+}
+
+std::string plLocalUnixMakefileGenerator3::MakeLauncher(
+  plCustomCommand const& cc, plTarget* target, RelativeRoot relative)
+{
+  const char* value = this->GetRuleLauncher(target, "RULE_LAUNCH_CUSTOM");
+  if (!value || !*value) {
+    return "";
+  }
+  RuleVariables vars;
+  vars.TargetObject = target;
+  vars.RuleLauncher = "RULE_LAUNCH_CUSTOM";
+  std::string output;
+  std::vector<std::string> const& outputs = cc.GetOutputs();
+  if (!outputs.empty()) {
+    output = this->Convert(outputs[0].c_str(), relative, FormatShell);
+  }
+  vars.Output = output.c_str();
+  std::string launcher;
+  this->ExpandRuleVariables(launcher, vars);
+  if (!launcher.empty()) {
+    launcher += " ";
+  }
+  return launcher;
+}
+
+void plLocalUnixMakefileGenerator3::AppendCleanCommand(
+  std::vector<std::string>& commands, std::vector<std::string> const& files,
+  plTarget& target, const char* filename)
+{
+  if (files.empty()) {
+    return;
+  }
+  std::string cleanfile = this->Makefile->GetCurrentOutputDirectory();
+  cleanfile += "/";
+  cleanfile += this->GetTargetDirectory(target);
+  cleanfile += "/plimo_clean";
+  if (filename) {
+    cleanfile += "_";
+    cleanfile += filename;
+  }
+  cleanfile += ".plimo";
+  std::string cleanfilePath = this->Convert(cleanfile.c_str(), RootFull);
+  std::ofstream fout(cleanfilePath.c_str());
+  if (!fout) {
+    plSystemTools::Error("Could not create ", cleanfilePath.c_str());
+  }
+  fout << "FILE(REMOVE_RECURSE\n";
+  for (std::string const& file : files) {
+    std::string rel = this->Convert(file.c_str(), RootCurrentBinary);
+    fout << "  " << EscapeForPlimo(rel.c_str()) << "\n";
+  }
+  fout << ")\n";
+  commands.push_back("$(PLIMO_COMMAND) -P " +
+                     this->Convert(cleanfile.c_str(), RootCurrentBinary,
+                                   FormatShell));
+  if (filename) {
+    return;
+  }
+  std::set<std::string> languages;
+  target.GetLanguages(languages);
+  fout << "\n"
+       << "# Per-language clean rules from dependency scanning.\n"
+       << "FOREACH(lang";
+  for (std::string const& lang : languages) {
+    fout << " " << lang;
+  }
+  fout << ")\n"
+       << "  INCLUDE(" << this->GetTargetDirectory(target)
+       << "/plimo_clean_${lang}.plimo OPTIONAL)\n"
+       << "ENDFOREACH(lang)\n";
+}

@@ -1,0 +1,317 @@
+// Implicit dependencies: the languages and files of a target's
+// DependInfo.plimo, and at build time the update and clearing of the
+// dependency files.
+#include "Generators/plLocalUnixMakefileGenerator3.h"
+
+#include "Driver/plimo.h"
+#include "Generators/plDependsC.h"
+#include "Generators/plDependsJava.h"
+#include "Generators/plGlobalGenerator.h"
+#include "Language/plMakefile.h"
+#include "Model/plTarget.h"
+#include "System/plFileTimeComparison.h"
+#include "System/plGeneratedFileStream.h"
+#include "System/plSystemTools.h"
+
+#include "ostra/Terminal.h"
+
+#include <memory>
+#include <ostream>
+
+namespace {
+
+bool ReadScript(plMakefile* mf, std::string const& file)
+{
+  return mf->ReadListFile(nullptr, file.c_str()) &&
+    !plSystemTools::GetErrorFlag() && !plSystemTools::GetFatalErrorFlag();
+}
+
+// True, after the verbose report, when the internal file is not newer
+// than the dependee or either is missing.
+bool OlderThan(plFileTimeComparison* ftc, std::string const& internalFile,
+               std::string const& dependee, bool verbose)
+{
+  int result = 0;
+  if (ftc->FileTimeCompare(internalFile.c_str(), dependee.c_str(),
+                           &result) &&
+      result >= 0) {
+    return false;
+  }
+  if (verbose) {
+    std::string msg = "Dependee \"" + dependee +
+      "\" is newer than depender \"" + internalFile + "\".\n";
+    plSystemTools::Stdout(msg.c_str());
+  }
+  return true;
+}
+
+} // namespace
+
+bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
+                                                       bool verbose,
+                                                       bool color)
+{
+  // An unreadable information file says nothing about the target: keep
+  // the dependency files as they are.
+  if (!ReadScript(this->Makefile.get(), tgtInfo)) {
+    plSystemTools::Error("Target DependInfo.plimo file not found");
+    return false;
+  }
+  this->CheckMultipleOutputs(verbose);
+
+  std::string dir = plsys::SystemTools::GetFilenamePath(tgtInfo);
+  std::string internalDependFile = dir + "/depend.internal";
+  std::string dependFile = dir + "/depend.make";
+  plFileTimeComparison* ftc =
+    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
+
+  bool needRescan = OlderThan(ftc, internalDependFile, tgtInfo, verbose);
+  std::string dirInfoFile = this->Makefile->GetStartOutputDirectory();
+  dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
+  bool dirInfoNewer = OlderThan(ftc, internalDependFile, dirInfoFile, verbose);
+  needRescan = needRescan || dirInfoNewer;
+
+  std::map<std::string, std::vector<std::string>> validDependencies;
+  if (!dirInfoNewer) {
+    plDependsC checker;
+    checker.SetVerbose(verbose);
+    checker.SetFileTimeComparer(ftc);
+    if (!checker.Check(dependFile.c_str(), internalDependFile.c_str(),
+                       validDependencies)) {
+      needRescan = true;
+    }
+  }
+  if (!needRescan) {
+    return true;
+  }
+
+  // The directory is named after the target with ".dir" behind it.
+  std::string targetName = plsys::SystemTools::GetFilenameName(dir);
+  targetName = targetName.size() < 4
+    ? std::string()
+    : targetName.substr(0, targetName.size() - 4);
+  std::string message = "Scanning dependencies of target " + targetName;
+  plSystemTools::MakefileColorEcho(plsysTerminal_Ink_Magenta |
+                                     plsysTerminal_Bold,
+                                   message.c_str(), true, color);
+  return this->ScanDependencies(dir, validDependencies);
+}
+
+bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
+{
+  std::string dirInfoFile = this->Makefile->GetStartOutputDirectory();
+  dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
+  if (!ReadScript(this->Makefile.get(), dirInfoFile)) {
+    return false;
+  }
+  plMakefile* mf = this->Makefile.get();
+  const char* force = mf->GetDefinition("PLIMO_FORCE_UNIX_PATHS");
+  if (force && !plSystemTools::IsOff(force)) {
+    plSystemTools::s_ForceUnixPaths = true;
+  }
+  this->RelativeTopsReady = true;
+  if (const char* top = mf->GetDefinition("PLIMO_RELATIVE_PATH_TOP_SOURCE")) {
+    this->RelativeTopSource = top;
+  }
+  if (const char* top = mf->GetDefinition("PLIMO_RELATIVE_PATH_TOP_BINARY")) {
+    this->RelativeTopBinary = top;
+  }
+  return true;
+}
+
+plDepends* plLocalUnixMakefileGenerator3::NewScanner(
+  std::string const& lang, std::string const& dir,
+  std::map<std::string, std::vector<std::string>>* validDeps)
+{
+  if (lang == "C" || lang == "CXX" || lang == "RC") {
+    return new plDependsC(this, dir.c_str(), lang.c_str(), validDeps);
+  }
+  if (lang == "Java") {
+    return new plDependsJava();
+  }
+  // Fortran gets its scanner with the module dependencies; any other
+  // language has none.
+  return nullptr;
+}
+
+bool plLocalUnixMakefileGenerator3::ScanDependencies(
+  std::string const& targetDir,
+  std::map<std::string, std::vector<std::string>>& validDeps)
+{
+  if (!this->ReadDirectoryInformation()) {
+    plSystemTools::Error("Directory Information file not found");
+  }
+  std::string dependFileName = targetDir + "/depend.make";
+  plGeneratedFileStream ruleFileStream(dependFileName.c_str());
+  ruleFileStream.SetCopyIfDifferent(true);
+  if (!ruleFileStream) {
+    return false;
+  }
+  std::string internalDependFileName = targetDir + "/depend.internal";
+  plGeneratedFileStream internalRuleFileStream(
+    internalDependFileName.c_str());
+  if (!internalRuleFileStream) {
+    return false;
+  }
+  this->WriteDisclaimer(ruleFileStream);
+  this->WriteDisclaimer(internalRuleFileStream);
+
+  std::vector<std::string> langs;
+  plSystemTools::ExpandListArgument(
+    this->Makefile->GetSafeDefinition("PLIMO_DEPENDS_LANGUAGES"), langs);
+  plFileTimeComparison* ftc =
+    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
+  for (std::string const& lang : langs) {
+    std::unique_ptr<plDepends> scanner(
+      this->NewScanner(lang, targetDir, &validDeps));
+    if (!scanner) {
+      continue;
+    }
+    scanner->SetLocalGenerator(this);
+    scanner->SetFileTimeComparer(ftc);
+    scanner->SetLanguage(lang.c_str());
+    scanner->SetTargetDirectory(targetDir.c_str());
+    // A failed scan has reported itself; the other languages still run.
+    scanner->Write(ruleFileStream, internalRuleFileStream);
+  }
+  return true;
+}
+
+void plLocalUnixMakefileGenerator3::CheckMultipleOutputs(bool verbose)
+{
+  const char* pairs =
+    this->Makefile->GetDefinition("PLIMO_MULTIPLE_OUTPUT_PAIRS");
+  if (!pairs) {
+    return;
+  }
+  std::vector<std::string> pairList;
+  plSystemTools::ExpandListArgument(pairs, pairList, true);
+  for (std::size_t i = 0; i + 1 < pairList.size(); i += 2) {
+    std::string const& depender = pairList[i];
+    std::string const& dependee = pairList[i + 1];
+    // The rule must run again to make the missing output.
+    if (plsys::SystemTools::FileExists(dependee.c_str()) &&
+        !plsys::SystemTools::FileExists(depender.c_str())) {
+      if (verbose) {
+        std::string msg = "Deleting primary custom command output \"" +
+          dependee + "\" because another output \"" + depender +
+          "\" does not exist.\n";
+        plSystemTools::Stdout(msg.c_str());
+      }
+      plsys::SystemTools::RemoveFile(dependee.c_str());
+    }
+  }
+}
+
+void plLocalUnixMakefileGenerator3::ClearDependencies(plMakefile* mf,
+                                                      bool verbose)
+{
+  const char* infoDef = mf->GetDefinition("PLIMO_DEPEND_INFO_FILES");
+  if (!infoDef) {
+    return;
+  }
+  std::vector<std::string> files;
+  plSystemTools::ExpandListArgument(infoDef, files);
+  plDepends clearer;
+  clearer.SetVerbose(verbose);
+  for (std::string const& file : files) {
+    std::string dir = plsys::SystemTools::GetFilenamePath(file);
+    std::string dependFile = dir + "/depend.make";
+    clearer.Clear(dependFile.c_str());
+    std::string internalFile = dir + "/depend.internal";
+    plsys::SystemTools::RemoveFile(internalFile.c_str());
+  }
+}
+
+// The target's dependency information -----------------------------------------
+
+plLocalUnixMakefileGenerator3::ImplicitDependLanguageMap const&
+plLocalUnixMakefileGenerator3::GetImplicitDepends(plTarget const& tgt)
+{
+  return this->ImplicitDepends[tgt.GetName()];
+}
+
+void plLocalUnixMakefileGenerator3::AddImplicitDepends(plTarget const& tgt,
+                                                       const char* lang,
+                                                       const char* obj,
+                                                       const char* src)
+{
+  this->ImplicitDepends[tgt.GetName()][lang][obj] = src;
+}
+
+namespace {
+
+void AppendListProperty(std::vector<std::string>& out, const char* value)
+{
+  if (value) {
+    plSystemTools::ExpandListArgument(value, out);
+  }
+}
+
+void WriteEscapedList(std::ostream& os, const char* comment, const char* var,
+                      std::vector<std::string> const& items)
+{
+  if (items.empty()) {
+    return;
+  }
+  if (comment) {
+    os << "\n" << comment << "\n";
+  }
+  os << "SET(" << var << "\n";
+  for (std::string const& item : items) {
+    os << "  " << plLocalGenerator::EscapeForPlimo(item.c_str()) << "\n";
+  }
+  os << "  )\n";
+}
+
+} // namespace
+
+void plLocalUnixMakefileGenerator3::WriteDependLanguageInfo(std::ostream& os,
+                                                            plTarget& tgt)
+{
+  ImplicitDependLanguageMap const& implicitLangs =
+    this->GetImplicitDepends(tgt);
+  os << "# The set of languages for which implicit dependencies are "
+        "needed:\n";
+  os << "SET(PLIMO_DEPENDS_LANGUAGES\n";
+  for (auto const& lang : implicitLangs) {
+    os << "  \"" << lang.first << "\"\n";
+  }
+  os << "  )\n";
+
+  // Script text: each path is one quoted argument.
+  os << "# The set of files for implicit dependencies of each language:\n";
+  for (auto const& lang : implicitLangs) {
+    os << "SET(PLIMO_DEPENDS_CHECK_" << lang.first << "\n";
+    for (auto const& pair : lang.second) {
+      os << "  " << EscapeForPlimo(pair.second.c_str()) << " "
+         << EscapeForPlimo(pair.first.c_str()) << "\n";
+    }
+    os << "  )\n";
+    std::string idVar = "PLIMO_" + lang.first + "_COMPILER_ID";
+    const char* cid = this->Makefile->GetDefinition(idVar.c_str());
+    if (cid && *cid) {
+      os << "SET(" << idVar << " \"" << cid << "\")\n";
+    }
+  }
+
+  std::vector<std::string> defines;
+  AppendListProperty(defines,
+                     this->Makefile->GetProperty("COMPILE_DEFINITIONS"));
+  AppendListProperty(defines, tgt.GetProperty("COMPILE_DEFINITIONS"));
+  std::string configProp = "COMPILE_DEFINITIONS_";
+  configProp += plsys::SystemTools::UpperCase(this->ConfigurationName);
+  AppendListProperty(defines,
+                     this->Makefile->GetProperty(configProp.c_str()));
+  AppendListProperty(defines, tgt.GetProperty(configProp.c_str()));
+  WriteEscapedList(os, "# Preprocessor definitions for this target.",
+                   "PLIMO_TARGET_DEFINITIONS", defines);
+
+  // The target's rules come last so that they take precedence.
+  std::vector<std::string> transforms;
+  AppendListProperty(transforms, this->Makefile->GetProperty(
+                                   "IMPLICIT_DEPENDS_INCLUDE_TRANSFORM"));
+  AppendListProperty(transforms,
+                     tgt.GetProperty("IMPLICIT_DEPENDS_INCLUDE_TRANSFORM"));
+  WriteEscapedList(os, nullptr, "PLIMO_INCLUDE_TRANSFORMS", transforms);
+}
