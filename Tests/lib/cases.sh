@@ -52,6 +52,9 @@ run_script() {
   return $status
 }
 
+# The cases run make themselves: nothing of the make running the tests
+# reaches them.
 run_shell() {
-  (cd "$3" && PLIMO_BIN=$BINDIR SRC=$2 WORK=$3 sh "$1")
+  (cd "$3" && unset MAKEFLAGS MFLAGS MAKELEVEL &&
+    PLIMO_BIN=$BINDIR SRC=$2 WORK=$3 sh "$1")
 }

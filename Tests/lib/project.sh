@@ -4,12 +4,14 @@
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Configures $SRC into $WORK/build and enters it; skips (77) while this
-# build cannot write Unix Makefiles.
+# build cannot write the project's rules.
 project_configure() {
   mkdir "$WORK/build" && cd "$WORK/build" || exit 1
   if ! "$PLIMO_BIN/plimo" "$SRC" >configure.log 2>&1; then
-    if grep -q 'not available' configure.log; then
-      echo "SKIP: needs the Unix Makefile generator and the target commands"
+    # The compiler tests build an executable, which waits for its writer.
+    if grep -q 'not available\|plTryCompileExec.dir/build.make: No such file' \
+      configure.log; then
+      echo "SKIP: needs the executable and library rules of the Makefile generator"
       exit 77
     fi
     fail "configure: $(cat configure.log)"

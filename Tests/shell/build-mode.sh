@@ -51,4 +51,21 @@ PLIMO_GENERATOR:INTERNAL=Nothing Known\n|Error: could not find PLIMO_PROJECT_NAM
 PLIMO_GENERATOR:INTERNAL=Nothing Known\nPLIMO_PROJECT_NAME:STATIC=p\n|Error: could not find PLIMO_MAKE_PROGRAM in Cache
 PLIMO_GENERATOR:INTERNAL=Nothing Known\nPLIMO_PROJECT_NAME:STATIC=p\nPLIMO_MAKE_PROGRAM:FILEPATH=make\n|Error: could not create the generator "Nothing Known" named in the cache
 TABLE
+
+# A tree of "Unix Makefiles" builds through its make program: the target
+# in quotes, "clean" first when asked, the native options after it.
+make=$(command -v make) || { echo "no make"; exit 1; }
+printf 'PLIMO_GENERATOR:INTERNAL=Unix Makefiles\nPLIMO_PROJECT_NAME:STATIC=p\nPLIMO_MAKE_PROGRAM:FILEPATH=%s\n' \
+  "$make" >tree/PlimoCache.txt
+printf 'all clean tgt:\n\t@echo "$@ X=$(X)"\n' >tree/Makefile
+out=$("$plimo" --build tree --target tgt --clean-first -- X=1 2>&1) ||
+  fail "build: exit $?: $out"
+check "build" "clean X=
+tgt X=1" "$out"
+out=$(cd tree && "$plimo" --build . 2>&1) || fail "default target: $out"
+check "default target" "all X=" "$out"
+# A failed build gives make's status.
+printf 'all:\n\t@exit 3\n' >tree/Makefile
+"$plimo" --build tree >/dev/null 2>&1
+check "status" 2 $?
 exit 0

@@ -28,12 +28,14 @@ write_check() {
     shift 2
     for l in "$@"; do echo "$l"; done; } >PlimoFiles/Makefile.plimo
 }
-# run_check MODE: the check's standard output; its status in $rc.  A check
-# that asks for a re-run goes on to configure, which fails here.
+# run_check MODE: the check's first line of standard output (the reason);
+# its status in $rc.  A check that asks for a re-run goes on to configure,
+# whose messages follow.
 run_check() {
   out=$(VERBOSE=1 "$plimo" -H"$S" -B"$B" --check-build-system \
     PlimoFiles/Makefile.plimo "$1" 2>/dev/null)
   rc=$?
+  out=$(printf '%s\n' "$out" | head -n 1)
 }
 
 write_check "$B/dep1;$B/dep2" "$B/out1;$B/out2"
@@ -58,10 +60,10 @@ touch -d "$mid" dep2 out2
 # Without VERBOSE, or with PLIMO_NO_VERBOSE, the reason is not printed.
 touch -d "$new" dep1
 out=$("$plimo" -H"$S" -B"$B" --check-build-system \
-  PlimoFiles/Makefile.plimo 0 2>/dev/null)
+  PlimoFiles/Makefile.plimo 0 2>/dev/null | grep Re-run)
 check "quiet" "" "$out"
 out=$(VERBOSE=1 PLIMO_NO_VERBOSE=1 "$plimo" -H"$S" -B"$B" \
-  --check-build-system PlimoFiles/Makefile.plimo 0 2>/dev/null)
+  --check-build-system PlimoFiles/Makefile.plimo 0 2>/dev/null | grep Re-run)
 check "PLIMO_NO_VERBOSE" "" "$out"
 touch -d "$old" dep1
 
@@ -104,6 +106,37 @@ run_check 1
 [ $rc = 0 ] && fail "clear variant, newer dependency: exit 0"
 check "clear variant" "Re-run plimo file: $B/out1 older than: $B/dep1" "$out"
 touch -d "$old" dep1
+
+# With "1" the Makefile generator clears the dependency files of every
+# listed target before the check; the default generator is "Unix Makefiles".
+mkdir -p PlimoFiles/a.dir "sub/PlimoFiles/b c.dir"
+for d in PlimoFiles/a.dir "sub/PlimoFiles/b c.dir"; do
+  echo "x.o: x.h" >"$d/depend.make"
+  echo "x.o" >"$d/depend.internal"
+done
+write_check "$B/dep1" "$B/out1" \
+  'set(PLIMO_DEPEND_INFO_FILES "PlimoFiles/a.dir/DependInfo.plimo"' \
+  '  "sub/PlimoFiles/b c.dir/DependInfo.plimo")'
+out=$(VERBOSE=1 "$plimo" -H"$S" -B"$B" --check-build-system \
+  PlimoFiles/Makefile.plimo 1 2>&1) || fail "clear: exit $?"
+check "clear messages" 'Clearing dependencies in "PlimoFiles/a.dir/depend.make".
+Clearing dependencies in "sub/PlimoFiles/b c.dir/depend.make".' "$out"
+for d in PlimoFiles/a.dir "sub/PlimoFiles/b c.dir"; do
+  check "cleared $d" "# Empty dependencies file
+# This may be replaced when dependencies are built." "$(cat "$d/depend.make")"
+  [ -e "$d/depend.internal" ] && fail "$d/depend.internal kept"
+done
+# Quiet without VERBOSE; the 0 variant clears nothing.
+echo "x.o: x.h" >PlimoFiles/a.dir/depend.make
+out=$("$plimo" -H"$S" -B"$B" --check-build-system PlimoFiles/Makefile.plimo \
+  0 2>&1) || fail "no clear: exit $?"
+check "no clear" "" "$out"
+check "no clear file" "x.o: x.h" "$(cat PlimoFiles/a.dir/depend.make)"
+out=$("$plimo" -H"$S" -B"$B" --check-build-system PlimoFiles/Makefile.plimo \
+  1 2>&1) || fail "quiet clear: exit $?"
+check "quiet clear" "" "$out"
+check "quiet clear file" "# Empty dependencies file" \
+  "$(head -n 1 PlimoFiles/a.dir/depend.make)"
 
 # A missing check file, and a run with no check at all, configure again.
 rm PlimoFiles/Makefile.plimo

@@ -1,13 +1,13 @@
 # Which source and build trees a path argument selects, the messages when
 # they are wrong, and what a configure that stops for want of a generator
-# leaves in the build tree.
+# leaves in the build tree.  Only the first lines of a configure's messages
+# are compared: what follows depends on the project, not on these paths.
 plimo=$PLIMO_BIN/plimo
 fail() { echo "$@"; exit 1; }
 check() { # name expected actual
   [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
 }
-nogen="Plimo Error: The generator \"Unix Makefiles\" is not available in this build of plimo yet.
-Plimo Error: Could not create generator"
+nogen="Plimo Error: Error: could not create generator Nosuch"
 missing() { # dir
   printf 'Plimo Error: The source directory "%s" does not exist.\n%s' "$1" \
     "Specify --help for usage, or press the help button on the Plimo GUI."
@@ -31,14 +31,15 @@ done
 
 # The list file named in another letter case builds in the source tree,
 # so its preload file is read twice.
-"$plimo" ../src/plimolists.TXT >/dev/null 2>err && fail "list file: succeeded"
+"$plimo" ../src/plimolists.TXT >/dev/null 2>err
 check "list file" "preload in $WORK/work
-preload in $WORK/work
-$nogen" "$(cat err)"
+preload in $WORK/work" "$(head -2 err)"
+rm -rf PlimoCache.txt PlimoFiles
 
 # A build tree with a cache names its source tree, wherever plimo runs.
 mkdir ../build
-printf 'PLIMO_HOME_DIRECTORY:INTERNAL=%s\nKEEP:STRING=k\n' "$WORK/src" \
+printf 'PLIMO_HOME_DIRECTORY:INTERNAL=%s\nKEEP:STRING=k\n%s\n' "$WORK/src" \
+  "PLIMO_GENERATOR:INTERNAL=Nosuch" \
   >../build/PlimoCache.txt
 cp ../build/PlimoCache.txt before
 out=$("$plimo" -N ../build/PlimoCache.txt 2>&1) || fail "cache file: exit $?"
@@ -56,8 +57,7 @@ cmp -s before ../build/PlimoCache.txt || fail "cache file changed"
 # -H and -B set the trees directly; a build tree that is a file.
 echo x >afile
 "$plimo" -H../src -Bafile >/dev/null 2>err && fail "-B file: succeeded"
-check "-B file" "preload in $WORK/work
-$nogen" "$(cat err)"
+check "-B file" "preload in $WORK/work" "$(head -1 err)"
 "$plimo" -H../nowhere -B. >/dev/null 2>err && fail "-H missing: succeeded"
 check "-H missing" "$(missing "$WORK/nowhere")" "$(cat err)"
 

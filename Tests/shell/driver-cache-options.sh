@@ -44,7 +44,9 @@ OLD_ONE:STRING=old
 // 
 OLD_TWO:STRING=old" "$out"
 
-# A run that fails still lists the cache, and exits 1.
+# A run that fails still lists the cache, and exits 1: here the cached
+# generator cannot be made.
+echo 'PLIMO_GENERATOR:INTERNAL=Nosuch' >>PlimoCache.txt
 out=$("$plimo" -L -DA:STRING=1 ../src 2>/dev/null)
 [ $? = 1 ] || fail "failed run with -L did not exit 1"
 check "listing after failure" "-- Cache values

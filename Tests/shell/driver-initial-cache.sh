@@ -38,13 +38,11 @@ init: BEFORE=1 AFTER=2 dir=$WORK/build
 src preload: PLAIN_VAR= FROM_INIT=i
 build preload: FROM_SRC=s" "$(cat err)"
 
-# The preload files run on a real configure too, before it stops for want
-# of a generator.
-"$plimo" ../src >/dev/null 2>err && fail "configure succeeded"
+# The preload files run on a real configure too, before the list files.
+"$plimo" ../src >/dev/null 2>err
 check "preload before configure" "src preload: PLAIN_VAR= FROM_INIT=
-build preload: FROM_SRC=s
-Plimo Error: The generator \"Unix Makefiles\" is not available in this build of plimo yet.
-Plimo Error: Could not create generator" "$(cat err)"
+build preload: FROM_SRC=s" "$(head -2 err)"
+rm -rf PlimoCache.txt PlimoFiles
 
 # Source tree and build tree the same: its preload file is read twice.
 out=$(cd ../src && "$plimo" -N . 2>&1) || fail "in-source: exit $?"
@@ -67,9 +65,7 @@ preload MAKEFLAGS=[]" "$out"
 rm PreLoad.plimo ../src/PreLoad.plimo
 "$plimo" -C missing.plimo -DX=1 ../src >/dev/null 2>err && fail "missing -C: succeeded"
 check "missing -C" "loading initial cache file missing.plimo
-Plimo Error: Error processing file:missing.plimo
-Plimo Error: The generator \"Unix Makefiles\" is not available in this build of plimo yet.
-Plimo Error: Could not create generator" "$(cat err)"
+Plimo Error: Error processing file:missing.plimo" "$(head -2 err)"
 "$plimo" ../src -C >/dev/null 2>err && fail "-C last: succeeded"
 check "-C last" "Plimo Error: -C must be followed by a file name.
 Plimo Error: Problem processing arguments. Aborting." "$(cat err)"

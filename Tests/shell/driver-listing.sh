@@ -75,7 +75,8 @@ done
 [ -s out ] && fail "-LX listed: $(cat out)"
 [ -e "$WORK/build/-LX" ] && fail "-LX created"
 
-# Without -N the run fails for want of a generator and still lists.
+# A run that fails, here for want of its cached generator, still lists.
+echo 'PLIMO_GENERATOR:INTERNAL=Nosuch' >>PlimoCache.txt
 "$plimo" -LA . >out 2>/dev/null && fail "configure succeeded"
 check "after failure" "ADV_OFF:BOOL=OFF" "$(sed -n 2p out)"
 exit 0

@@ -1,6 +1,6 @@
-# Bad source trees, a build tree made from another source tree, and the
-# generator that is not available yet: each ends the run with status 1
-# before anything is written to the build tree.
+# Bad source trees, a build tree made from another source tree, and a
+# generator that cannot be made: each ends the run with status 1 before
+# anything is written to the build tree.
 plimo=$PLIMO_BIN/plimo
 fail() { echo "$@"; exit 1; }
 check() { # name expected actual
@@ -29,10 +29,11 @@ printf 'PLIMO_HOME_DIRECTORY:INTERNAL=%s\n' "$WORK/other" >PlimoCache.txt
 "$plimo" -H"$WORK/good" -B. >/dev/null 2>err && fail "mismatch: succeeded"
 check "mismatch" "Plimo Error: The source \"$WORK/good/PlimoLists.txt\" does not match the source \"$WORK/other/PlimoLists.txt\" used to generate cache.  Re-run plimo with a different source directory." "$(cat err)"
 
-# The cached source tree is found from the build tree alone.
+# The cached source tree is found from the build tree alone: the run gets
+# as far as the cached generator.
+printf 'PLIMO_GENERATOR:INTERNAL=Nosuch\n' >>PlimoCache.txt
 "$plimo" . >/dev/null 2>err && fail "cached tree: succeeded"
-check "cached tree" "Plimo Error: The generator \"Unix Makefiles\" is not available in this build of plimo yet.
-Plimo Error: Could not create generator" "$(cat err)"
+check "cached tree" "Plimo Error: Error: could not create generator Nosuch" "$(cat err)"
 
 # A cached generator that cannot be made.
 printf 'PLIMO_GENERATOR:INTERNAL=Nosuch\n' >PlimoCache.txt

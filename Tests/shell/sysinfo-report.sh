@@ -6,8 +6,9 @@ fail() { echo "$@"; exit 1; }
 
 "$plimo" --system-information >out 2>err
 status=$?
-if [ $status != 0 ] && grep -q 'is not available' err; then
-  echo "skipped: the scratch project needs a generator this build lacks"
+if [ $status != 0 ] &&
+  grep -q 'plTryCompileExec.dir/build.make: No such file' err; then
+  echo "skipped: the scratch project needs the executable rules of the Makefile generator"
   exit 77
 fi
 [ $status = 0 ] || fail "stdout: status $status: $(cat err)"

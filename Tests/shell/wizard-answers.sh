@@ -1,7 +1,7 @@
 # plimo -i asks about the cache entries it has not shown yet, stores the
 # answers and asks again only about what changed.  Configure cannot run in
-# this fixture (it fails before saving), so each pass sees the cache as the
-# wizard itself saved it.
+# this fixture (its cached generator cannot be made, so it fails before
+# saving), so each pass sees the cache as the wizard itself saved it.
 plimo=$PLIMO_BIN/plimo
 fail() { echo "$@"; exit 1; }
 check() { # name expected actual
@@ -26,6 +26,7 @@ INT:INTERNAL=secret
 ST:STATIC=s
 UN:UNINITIALIZED=u
 PLIMO_HOME_DIRECTORY:INTERNAL=$WORK/src
+PLIMO_GENERATOR:INTERNAL=Nosuch
 CACHE
 }
 wait_msg="Please wait while plimo processes PlimoLists.txt files....

@@ -1,6 +1,7 @@
 // The wizard's passes: which entries each pass asks about.  Configure
-// cannot run here, so a fake plays its part by editing the saved cache
-// between the configure and the reload of each pass.
+// cannot run here (the cached generator cannot be made), so a fake plays
+// its part by editing the saved cache between the configure and the
+// reload of each pass.
 #include "Driver/plCacheManager.h"
 #include "System/plSystemTools.h"
 #include "Driver/plimowizard.h"
@@ -58,6 +59,8 @@ protected:
     this->Edit([this](plCacheManager& cache) {
       cache.AddCacheEntry("PLIMO_HOME_DIRECTORY",
                           (this->Dir + "/src").c_str(), "",
+                          plCacheManager::INTERNAL);
+      cache.AddCacheEntry("PLIMO_GENERATOR", "Nosuch", "",
                           plCacheManager::INTERNAL);
       cache.AddCacheEntry("A", "1", "first", plCacheManager::STRING);
       cache.AddCacheEntry("B", "2", "second", plCacheManager::STRING);

@@ -6,6 +6,8 @@
 tp_need
 trap tp_stop EXIT
 tp_tree
+# Configure stops at the generator, so the saved cache is the editor's.
+echo 'PLIMO_GENERATOR:INTERNAL=Nosuch' >>"$WORK/build/PlimoCache.txt"
 tp_start .
 tp_wait 4 " USE_FOO                          ON"
 

@@ -1,0 +1,89 @@
+# Progress of a Makefile build: the marks of the targets' progress.make
+# files with 3+2 and with 250 actions, the percentages make prints, and a
+# project with RULE_MESSAGES off.
+plimo=$PLIMO_BIN/plimo
+fail() { echo "FAIL: $*"; exit 1; }
+check() { # name expected actual
+  [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
+}
+# tree DIR A B [EXTRA]: targets a and b with A and B commented commands.
+tree() {
+  mkdir -p "$1/src" "$1/build"
+  cat >"$1/src/PlimoLists.txt" <<EOF
+plimo_minimum_required(VERSION 2.8)
+project(P NONE)
+$4
+foreach(t a b)
+  set(outs)
+  if(t STREQUAL a)
+    set(n $2)
+  else()
+    set(n $3)
+  endif()
+  foreach(i RANGE 1 \${n})
+    set(o \${PLIMO_CURRENT_BINARY_DIR}/\${t}\${i}.txt)
+    add_custom_command(OUTPUT \${o} COMMAND \${PLIMO_COMMAND} -E touch \${o}
+      COMMENT "\${t} \${i}")
+    list(APPEND outs \${o})
+  endforeach()
+  add_custom_target(\${t} ALL DEPENDS \${outs})
+endforeach()
+add_dependencies(b a)
+EOF
+  (cd "$1/build" && "$plimo" ../src >configure.log 2>&1) && return
+  grep -q 'is not available yet' "$1/build/configure.log" &&
+    { echo "SKIP: needs the custom command commands"; exit 77; }
+  fail "$1: configure: $(cat "$1/build/configure.log")"
+}
+progress() { # DIR TARGET
+  cat "$1/build/PlimoFiles/$2.dir/progress.make"
+}
+
+# 3 + 2 actions: one mark each, in target order.
+tree small 3 2
+check "a" "PLIMO_PROGRESS_1 = 1
+PLIMO_PROGRESS_2 = 2
+PLIMO_PROGRESS_3 = 3" "$(progress small a)"
+check "b" "PLIMO_PROGRESS_1 = 4
+PLIMO_PROGRESS_2 = 5" "$(progress small b)"
+check "marks" 5 "$(cat small/build/PlimoFiles/progress.marks)"
+(cd small/build && make >out 2>&1) || fail "small: make"
+check "small build" "Scanning dependencies of target a
+[ 20%] a 1
+[ 40%] a 2
+[ 60%] a 3
+[ 60%] Built target a
+Scanning dependencies of target b
+[ 80%] b 1
+[100%] b 2
+[100%] Built target b" "$(cat small/build/out)"
+# b alone still counts what it depends on.
+(cd small/build && make clean >/dev/null && make b >out 2>&1) || fail "make b"
+check "b alone" "[ 60%] Built target a" "$(grep 'Built target a' small/build/out)"
+
+# Above 100 actions the marks are percentages, each given once.
+tree big 3 247
+check "big a" "PLIMO_PROGRESS_1 = 
+PLIMO_PROGRESS_2 = 
+PLIMO_PROGRESS_3 = 1" "$(progress big a)"
+check "big marks" 100 "$(cat big/build/PlimoFiles/progress.marks)"
+check "big b marks" 99 "$(grep -c '= [0-9]' big/build/PlimoFiles/b.dir/progress.make)"
+check "big b last" "PLIMO_PROGRESS_247 = 100" \
+  "$(grep -v '^$' big/build/PlimoFiles/b.dir/progress.make | tail -n 1)"
+
+# Rule messages off: no progress files, no progress commands, no echo of
+# comments or built targets.
+tree quiet 1 1 "set_property(GLOBAL PROPERTY RULE_MESSAGES OFF)"
+[ -e quiet/build/PlimoFiles/a.dir/progress.make ] && fail "quiet: progress.make"
+[ -e quiet/build/PlimoFiles/progress.marks ] && fail "quiet: progress.marks"
+grep -q progress quiet/build/PlimoFiles/Makefile2 quiet/build/PlimoFiles/a.dir/build.make &&
+  fail "quiet: progress commands"
+check "quiet rule" "# Build rule for subdir invocation for target.
+PlimoFiles/a.dir/rule: plimo_check_build_system
+	\$(MAKE) -f PlimoFiles/Makefile2 PlimoFiles/a.dir/all
+.PHONY : PlimoFiles/a.dir/rule" \
+  "$(sed -n '/^# Build rule for subdir.*/,/^\.PHONY/p' quiet/build/PlimoFiles/Makefile2 | head -n 4)"
+(cd quiet/build && make >out 2>&1) || fail "quiet: make"
+check "quiet build" "Scanning dependencies of target a
+Scanning dependencies of target b" "$(cat quiet/build/out)"
+exit 0
