@@ -219,4 +219,15 @@ mkdir "$T/depend.internal.tmp"
 depends
 check "unwritable: status" 2 $rc
 rmdir "$T/depend.internal.tmp"
+
+# A target directory of fewer than four characters gives an empty name.
+A=$B/PlimoFiles/ab
+mkdir "$A"
+printf 'SET(PLIMO_DEPENDS_LANGUAGES "C")\nSET(PLIMO_DEPENDS_CHECK_C "%s" "%s")\n' \
+  "$S/main.c" "$A/main.c.o" >"$A/DependInfo.plimo"
+(cd "$B" && "$P" -E plimo_depends "Unix Makefiles" "$S" "$S" "$B" "$B" \
+  "$A/DependInfo.plimo" >"$WORK/out" 2>"$WORK/err") || fail "short: exit $?"
+check "short: out" "Scanning dependencies of target " "$(cat out)"
+grep -q "^PlimoFiles/ab/main.c.o: $S/main.c\$" "$A/depend.make" ||
+  fail "short: $(cat "$A/depend.make")"
 exit 0

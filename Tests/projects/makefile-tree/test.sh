@@ -37,6 +37,12 @@ check "hello progress" "" "$(cat PlimoFiles/hello.dir/progress.make)"
 check "marks" "2
 2" "$(cat PlimoFiles/progress.marks sub/PlimoFiles/progress.marks)"
 
+# Hashes only of the rules whose first output is a file, not of the
+# symbolic rules of the custom targets.
+check "rule hashes" "sub/one.txt
+sub/quiet.txt
+sub/three.txt" "$(sed -n 's/^[0-9a-f]\{32\} //p' PlimoFiles/PlimoRuleHashes.txt)"
+
 # The first build, then one with nothing to do but the commands of the
 # utility targets.
 make >out 2>&1 || fail "make: $(cat out)"
@@ -132,4 +138,23 @@ rm sub/one.txt
 (cd / && "$plimo" --build "$B" >/dev/null 2>&1) || fail "--build from /"
 [ -e sub/one.txt ] || fail "--build of all built nothing"
 "$plimo" --build . --target nosuch >/dev/null 2>&1 && fail "--build of nosuch"
+
+# On a terminal the messages are coloured, unless PLIMO_COLOR_MAKEFILE is
+# off.
+tty_make() {
+  make clean >/dev/null 2>&1
+  TERM=xterm script -qec make /dev/null </dev/null | od -An -c | tr -d ' \n'
+}
+if script -qec true /dev/null >/dev/null 2>&1; then
+  case $(tty_make) in
+    *'033[34m033[1mGenerating'*) ;;
+    *) fail "colour: $(tty_make)" ;;
+  esac
+  "$plimo" -DPLIMO_COLOR_MAKEFILE=OFF . >/dev/null 2>&1 || fail "colour off"
+  case $(tty_make) in
+    *033*) fail "colour off: $(tty_make)" ;;
+    *Generating*) ;;
+    *) fail "colour off built nothing" ;;
+  esac
+fi
 exit 0
