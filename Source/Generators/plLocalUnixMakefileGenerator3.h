@@ -13,6 +13,7 @@ class plCustomCommand;
 class plDepends;
 class plGlobalUnixMakefileGenerator3;
 class plMakefile;
+class plSourceFile;
 class plTarget;
 
 // The local generator of "Unix Makefiles": drives the rule-file writer of
@@ -99,6 +100,12 @@ public:
   // The target directory relative to the top build directory.
   std::string GetRelativeTargetDirectory(plTarget const& target);
   std::string ConvertToFullPath(std::string const& localPath);
+  // The object path of a compiled source relative to the current build
+  // directory; also its name without the target directory and whether
+  // it keeps the source's extension.
+  std::string GetObjectFileName(plTarget& target, plSourceFile& source,
+                                std::string* nameWithoutTargetDir = nullptr,
+                                bool* hasSourceExtension = nullptr);
   std::string const& GetHomeRelativeOutputPath() const
   {
     return this->HomeRelativeOutputPath;

@@ -5,6 +5,7 @@
 #include "Generators/plGlobalGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plCustomCommand.h"
+#include "Model/plSourceFile.h"
 #include "Model/plTarget.h"
 #include "System/plSystemTools.h"
 #include "System/plVersion.h"
@@ -238,6 +239,30 @@ std::string plLocalUnixMakefileGenerator3::GetRelativeTargetDirectory(
   std::string dir = this->HomeRelativeOutputPath;
   dir += this->GetTargetDirectory(target);
   return this->Convert(dir.c_str(), RootNone, FormatUnchanged);
+}
+
+std::string plLocalUnixMakefileGenerator3::GetObjectFileName(
+  plTarget& target, plSourceFile& source, std::string* nameWithoutTargetDir,
+  bool* hasSourceExtension)
+{
+  // Bundle content is copied, never compiled.
+  if (source.GetProperty("MACOSX_PACKAGE_LOCATION")) {
+    this->Makefile->IssueMessage(
+      plimo::INTERNAL_ERROR,
+      "MACOSX_PACKAGE_LOCATION set on source file: " + source.GetFullPath());
+  }
+  std::string obj = this->GetTargetDirectory(target);
+  obj += "/";
+  std::string dir_max = this->Makefile->GetCurrentOutputDirectory();
+  dir_max += "/";
+  dir_max += obj;
+  std::string objectName =
+    this->GetObjectFileNameWithoutTarget(source, dir_max, hasSourceExtension);
+  if (nameWithoutTargetDir) {
+    *nameWithoutTargetDir = objectName;
+  }
+  obj += objectName;
+  return obj;
 }
 
 std::string plLocalUnixMakefileGenerator3::ConvertToFullPath(

@@ -4,6 +4,8 @@
 #include "Generators/plComputeLinkInformation.h"
 #include "Generators/plGlobalUnixMakefileGenerator3.h"
 #include "Generators/plLocalUnixMakefileGenerator3.h"
+#include "Generators/plMakefileExecutableTargetGenerator.h"
+#include "Generators/plMakefileLibraryTargetGenerator.h"
 #include "Generators/plMakefileUtilityTargetGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plSourceFile.h"
@@ -38,11 +40,16 @@ plMakefileTargetGenerator::~plMakefileTargetGenerator()
 plMakefileTargetGenerator* plMakefileTargetGenerator::New(plTarget* target)
 {
   switch (target->GetType()) {
+    case plTarget::EXECUTABLE:
+      return new plMakefileExecutableTargetGenerator(target);
+    case plTarget::STATIC_LIBRARY:
+    case plTarget::SHARED_LIBRARY:
+    case plTarget::MODULE_LIBRARY:
+      return new plMakefileLibraryTargetGenerator(target);
     case plTarget::UTILITY:
       return new plMakefileUtilityTargetGenerator(target);
     default:
-      // The executable and library writers come with the compile and link
-      // rules; the other kinds get no rule files.
+      // The other kinds get no rule files.
       return nullptr;
   }
 }

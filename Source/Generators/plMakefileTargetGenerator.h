@@ -1,6 +1,8 @@
 #ifndef plMakefileTargetGenerator_h
 #define plMakefileTargetGenerator_h
 
+#include "Generators/plLocalGenerator.h"
+
 #include <iosfwd>
 #include <map>
 #include <memory>
@@ -89,12 +91,122 @@ protected:
                             std::string& linkFlags);
   void AddMultipleOutputPair(const char* depender, const char* dependee);
 
+  // The compile flags (plMakefileTargetGeneratorFlags.cxx).
+  void WriteTargetLanguageFlags();
+  std::string LanguageFlags(const char* lang);
+  std::string LanguageDefines(const char* lang);
+  // Null when the target has no Fortran module directory.
+  const char* GetFortranModuleDirectory();
+  void AddFortranFlags(std::string& flags);
+  void AddModuleDefinitionFlag(std::string& flags);
+  // The configuration's value, else the target's, else the directory's.
+  const char* GetFeature(const char* feature);
+  bool GetFeatureAsBool(const char* feature);
+  void AddFeatureFlags(std::string& flags, const char* lang);
+
   // The object and bundle rules of the compiling kinds
   // (plMakefileTargetGeneratorObjects.cxx).
   void WriteObjectRuleFiles(plSourceFile& source);
+  void WriteObjectBuildFile(std::string const& obj, const char* lang,
+                            plSourceFile& source,
+                            std::vector<std::string>& depends);
+  void WriteObjectDependRules(plSourceFile& source,
+                              std::vector<std::string>& depends);
   void WriteMacOSXContentRules(plSourceFile& source, const char* pkgloc);
-  // Null when the target has no Fortran module directory.
-  const char* GetFortranModuleDirectory();
+  void AppendTargetCompileFlags(std::string& flags, const char* lang);
+  void AppendSourceDefines(std::string& defines, plSourceFile& source,
+                           const char* lang, std::string const& relativeObj);
+  // Empty for the kinds without a program database.
+  std::string CompilePDBPath();
+  // Expands each rule of the list, to run in the current build directory.
+  void ExpandRuleCommands(const char* ruleText,
+                          plLocalGenerator::RuleVariables const& vars,
+                          std::vector<std::string>& commands);
+  // The .i and .s rules of a C or C++ object.
+  void WriteSourceFormRules(std::string const& obj,
+                            std::string const& relativeObj,
+                            plLocalGenerator::RuleVariables vars);
+  void WriteSourceFormRule(std::string const& ruleName,
+                           std::string const& echo, const char* kind,
+                           plLocalGenerator::RuleVariables const& vars);
+  void WriteObjectProvidesRules(std::string const& relativeObj);
+
+  // The objects of link rules and the link scripts
+  // (plMakefileTargetGeneratorLink.cxx).
+  void WriteObjectsVariable(std::string& variableName,
+                            std::string& variableNameExternal);
+  // At least one string; npos means no limit.
+  void WriteObjectsStrings(std::vector<std::string>& objStrings,
+                           std::string::size_type limit = std::string::npos);
+  void WriteObjectsString(std::string& buildObjs);
+  void CreateObjectLists(bool useArchiveRules, bool useResponseFile,
+                         std::string& buildObjs,
+                         std::vector<std::string>& makefile_depends);
+  // The file's name relative to the current build directory.
+  std::string CreateResponseFile(const char* name, std::string const& options,
+                                 std::vector<std::string>& makefile_depends);
+  void CreateLinkScript(const char* name,
+                        std::vector<std::string> const& link_commands,
+                        std::vector<std::string>& makefile_commands,
+                        std::vector<std::string>& makefile_depends);
+
+  // The parts of a link rule that every linking kind shares.
+  struct LinkNames
+  {
+    // Full paths.
+    std::string Full;
+    std::string Real;
+    std::string SO;
+    std::string PDB;
+    std::string Import;
+    // Their command-line forms.
+    std::string FullOut;
+    std::string RealOut;
+    std::string SOOut;
+    std::string PDBOut;
+    std::string ImportOut;
+  };
+  struct LinkRuleValues
+  {
+    std::string LinkLanguage;
+    std::string LinkFlags;
+    // <FLAGS> of an executable, <LANGUAGE_COMPILE_FLAGS> of a library.
+    std::string Flags;
+    std::string SOName;
+    bool UseInstallNameDir = false;
+    std::string InstallNameDir;
+    bool Relink = false;
+  };
+  struct ArchiveRules
+  {
+    bool Use = false;
+    std::vector<std::string> Create;
+    std::vector<std::string> Append;
+    std::vector<std::string> Finish;
+  };
+  // Empty when the target has no link language.
+  std::string LinkLanguage();
+  void ReportNoLinkLanguage();
+  void ConvertLinkNames(LinkNames& names);
+  std::string CurrentBinaryRelative(std::string const& path);
+  // PlimoFiles/PlimoRelink.dir/ of the current build directory, created.
+  std::string RelinkDirectory();
+  void AppendPreLinkCommands(std::vector<std::string>& commands);
+  void GetArchiveRules(std::string const& linkLanguage,
+                       std::string const& staticRuleVar,
+                       ArchiveRules& archive);
+  // Expands the rules in link-script mode; with archive rules the create,
+  // append and finish rules take the objects in parts.
+  void ExpandLinkRules(std::vector<std::string> const& rules,
+                       LinkNames const& names, LinkRuleValues const& values,
+                       ArchiveRules const* archive,
+                       std::vector<std::string>& depends,
+                       std::vector<std::string>& linkCommands);
+  // Writes link.txt (relink.txt) and appends the command that runs it.
+  void AppendLinkScript(bool relink,
+                        std::vector<std::string> const& linkCommands,
+                        std::vector<std::string>& commands,
+                        std::vector<std::string>& depends);
 
   plTarget* Target;                               // not owned
   plLocalUnixMakefileGenerator3* LocalGenerator;   // not owned
