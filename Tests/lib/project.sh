@@ -6,12 +6,18 @@ fail() { echo "FAIL: $*"; exit 1; }
 # Configures $SRC into $WORK/build and enters it; skips (77) while this
 # build cannot write the project's rules.
 project_configure() {
-  mkdir "$WORK/build" && cd "$WORK/build" || exit 1
-  if ! "$PLIMO_BIN/plimo" "$SRC" >configure.log 2>&1; then
-    # The compiler tests build an executable, which waits for its writer.
-    if grep -q 'not available\|plTryCompileExec.dir/build.make: No such file' \
-      configure.log; then
-      echo "SKIP: needs the executable and library rules of the Makefile generator"
+  project_configure_dir "$SRC" build
+}
+
+# project_configure_dir SOURCE NAME [OPTION...]: configures SOURCE into
+# $WORK/NAME with the options and enters it; skips as above.
+project_configure_dir() {
+  _src=$1 _name=$2
+  shift 2
+  mkdir "$WORK/$_name" && cd "$WORK/$_name" || exit 1
+  if ! "$PLIMO_BIN/plimo" "$@" "$_src" >configure.log 2>&1; then
+    if grep -q 'not available' configure.log; then
+      echo "SKIP: needs a command this build does not have yet"
       exit 77
     fi
     fail "configure: $(cat configure.log)"

@@ -1,0 +1,8 @@
+#include "one.h"
+#include <stdio.h>
+
+int main(void)
+{
+  printf("%d\n", ONE);
+  return 0;
+}

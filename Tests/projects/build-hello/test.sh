@@ -1,0 +1,34 @@
+# Hello world in C, its first and second build word for word; hello world
+# in C++; a C and C++ program that the C++ compiler links.
+. "$SRC/../../lib/project.sh"
+check() { # name expected actual
+  [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
+}
+
+project_configure_dir "$SRC/c" c
+project_make
+check "first build" "Scanning dependencies of target hello
+[100%] Building C object PlimoFiles/hello.dir/hello.c.o
+Linking C executable hello
+[100%] Built target hello" "$(cat make.log)"
+project_make
+check "second build" "[100%] Built target hello" "$(cat make.log)"
+check "run" "Hello, world" "$(./hello)"
+check "clean script" 'FILE(REMOVE_RECURSE
+  "PlimoFiles/hello.dir/hello.c.o"
+  "hello.pdb"
+  "hello"
+)' "$(sed -n 1,5p PlimoFiles/hello.dir/plimo_clean.plimo)"
+
+project_configure_dir "$SRC/cxx" cxx
+project_make
+grep -qx 'Linking CXX executable hello' make.log || fail "C++ link: $(cat make.log)"
+check "C++ run" "Hello from C++" "$(./hello)"
+
+project_configure_dir "$SRC/mixed" mixed
+project_make
+grep -qx 'Linking CXX executable mixed' make.log || fail "mixed link: $(cat make.log)"
+grep -q '^[^ ]*g++ ' PlimoFiles/mixed.dir/link.txt ||
+  fail "mixed link line: $(cat PlimoFiles/mixed.dir/link.txt)"
+check "mixed run" "3 words" "$(./mixed)"
+exit 0

@@ -1,0 +1,7 @@
+#include <stdio.h>
+int foo(void);
+int main(void)
+{
+  printf("%d\n", foo());
+  return 0;
+}

@@ -1,0 +1,10 @@
+#include <stdio.h>
+
+int foo(void);
+int part(void);
+
+int main(void)
+{
+  printf("%d\n", foo() + part());
+  return 0;
+}

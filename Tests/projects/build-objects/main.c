@@ -1,0 +1,9 @@
+#include <stdio.h>
+
+int helper(void);
+
+int main(void)
+{
+  printf("%d\n", helper());
+  return 0;
+}

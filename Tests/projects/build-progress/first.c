@@ -1,0 +1,2 @@
+int second(void);
+int main(void) { return second(); }
