@@ -6,11 +6,6 @@ fail() { echo "$@"; exit 1; }
 
 "$plimo" --system-information >out 2>err
 status=$?
-if [ $status != 0 ] &&
-  grep -q 'plTryCompileExec.dir/build.make: No such file' err; then
-  echo "skipped: the scratch project needs the executable rules of the Makefile generator"
-  exit 77
-fi
 [ $status = 0 ] || fail "stdout: status $status: $(cat err)"
 grep -qx 'PLIMO_VERSION "[0-9.]*"' out || fail "stdout: no version line in: $(cat out)"
 [ -e $scratch ] && fail "stdout: scratch directory left behind"

@@ -1,7 +1,8 @@
 # plimo -i asks about the cache entries it has not shown yet, stores the
 # answers and asks again only about what changed.  Configure cannot run in
-# this fixture (its cached generator cannot be made, so it fails before
-# saving), so each pass sees the cache as the wizard itself saved it.
+# the first fixture (its cached generator cannot be made, so it fails
+# before saving), so each pass sees the cache as the wizard itself saved
+# it; the last one configures and generates a real tree.
 plimo=$PLIMO_BIN/plimo
 fail() { echo "$@"; exit 1; }
 check() { # name expected actual
@@ -91,4 +92,24 @@ long=$(printf '%06000d' 7)
 (cd build && printf 'No\nON\n%s\n/y\n' "$long" | "$plimo" -i . >/dev/null 2>&1)
 check "long answer: NAME" "NAME:STRING=$long" "$(entry NAME build/PlimoCache.txt)"
 check "long answer: SOME_PATH" "SOME_PATH:PATH=/y" "$(entry SOME_PATH build/PlimoCache.txt)"
+
+# A tree that configures: one pass of questions, a pass with none, then the
+# build files, which take the answers.
+mkdir hello hello/build
+printf 'plimo_minimum_required(VERSION 2.8)\nproject(Hello C)\nadd_executable(hello hello.c)\n' \
+  >hello/PlimoLists.txt
+printf 'int main(void) { return 0; }\n' >hello/hello.c
+out=$(cd hello/build && printf 'No\nRelease\n' | "$plimo" -i .. 2>../err)
+check "configured: status" 0 $?
+check "configured: passes" 2 "$(printf '%s\n' "$out" | grep -o 'Please wait' | wc -l | tr -d ' ')"
+check "configured: first question" "PLIMO_BUILD_TYPE" \
+  "$(printf '%s\n' "$out" | sed -n 's/^Variable Name: //p' | head -n 1)"
+check "configured: last line" "Plimo complete, run make to build project." \
+  "$(printf '%s\n' "$out" | tail -n 1)"
+check "configured: answer" "PLIMO_BUILD_TYPE:STRING=Release" \
+  "$(entry PLIMO_BUILD_TYPE hello/build/PlimoCache.txt)"
+grep -q -- '-O3' hello/build/PlimoFiles/hello.dir/flags.make ||
+  fail "configured: build type not in the flags"
+(cd hello/build && make >../make.log 2>&1) || fail "configured: make: $(cat hello/make.log)"
+[ -x hello/build/hello ] || fail "configured: no program"
 exit 0
