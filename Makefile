@@ -25,7 +25,7 @@ OPTFLAGS ?= -O2 -g
 CXXFLAGS += -std=c++17 -Wall -Wextra $(OPTFLAGS) $(SANFLAGS)
 CPPFLAGS += -ISource -MMD -MP -DPLIMO_SOURCE_TREE_ROOT='"$(TOP)"'
 LDFLAGS  += $(SANFLAGS)
-LDLIBS   += -larchive -lcurl -lexpat -lz -lformw -lncursesw -ldl -lutil
+LDLIBS   += -lexpat -lz -lformw -lncursesw -ldl -lutil
 
 # Headers of the dependencies; a missing one stops the build with one line.
 DEP_HEADERS := zlib.h expat.h archive.h curl/curl.h ncurses.h form.h gtest/gtest.h
@@ -111,7 +111,7 @@ UNIT_LINK_OBJS := $(UNIT_OBJS) \
                   $(call obj,$(VARDO_SRCS) $(KESTO_SRCS) $(CURSES_SRCS))
 
 $(UNITTESTS): $(UNIT_LINK_OBJS) $(CORE_LIB) | $(HELPERS)
-	$(CXX) $(LDFLAGS) -o $@ $(UNIT_LINK_OBJS) $(CORE_LIB) -lgtest -lgtest_main -pthread $(LDLIBS)
+	$(CXX) $(LDFLAGS) -o $@ $(UNIT_LINK_OBJS) $(CORE_LIB) -lgtest -lgtest_main -pthread -larchive $(LDLIBS)
 
 unit: $(UNITTESTS) $(HELPERS)
 

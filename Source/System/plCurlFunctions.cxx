@@ -1,0 +1,80 @@
+// The functions of libcurl that the program calls, each opening the
+// library on first use (see plDelayLoad).
+#include "System/plDelayLoad.h"
+
+#define CURL_DISABLE_TYPECHECK
+#include <curl/curl.h>
+
+#include <cstdarg>
+#include <cstring>
+
+namespace {
+
+template <typename F>
+F Resolve(const char* name)
+{
+  plsys::DynamicLoader::SymbolPointer p =
+    plDelayLoad::Function("libcurl.so.4", name);
+  F f;
+  static_assert(sizeof(f) == sizeof(p), "function pointer width");
+  std::memcpy(&f, &p, sizeof(f));
+  return f;
+}
+
+} // namespace
+
+#define PL_FORWARD(name, ...)                                                 \
+  static auto const real = Resolve<decltype(&name)>(#name);                   \
+  return real(__VA_ARGS__)
+
+void curl_easy_cleanup(CURL* curl)
+{
+  PL_FORWARD(curl_easy_cleanup, curl);
+}
+CURL* curl_easy_init(void)
+{
+  PL_FORWARD(curl_easy_init);
+}
+CURLcode curl_easy_perform(CURL* curl)
+{
+  PL_FORWARD(curl_easy_perform, curl);
+}
+const char* curl_easy_strerror(CURLcode code)
+{
+  PL_FORWARD(curl_easy_strerror, code);
+}
+time_t curl_getdate(const char* p, const time_t* unused)
+{
+  PL_FORWARD(curl_getdate, p, unused);
+}
+void curl_global_cleanup(void)
+{
+  PL_FORWARD(curl_global_cleanup);
+}
+CURLcode curl_global_init(long flags)
+{
+  PL_FORWARD(curl_global_init, flags);
+}
+
+CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...)
+{
+  static auto const real = Resolve<decltype(&curl_easy_setopt)>(
+    "curl_easy_setopt");
+  // The option's number tells the type of its one argument.
+  va_list ap;
+  va_start(ap, option);
+  CURLcode result;
+  if (option < CURLOPTTYPE_OBJECTPOINT) {
+    result = real(curl, option, va_arg(ap, long));
+  } else if (option < CURLOPTTYPE_FUNCTIONPOINT) {
+    result = real(curl, option, va_arg(ap, void*));
+  } else if (option < CURLOPTTYPE_OFF_T) {
+    result = real(curl, option, va_arg(ap, void (*)()));
+  } else if (option < CURLOPTTYPE_BLOB) {
+    result = real(curl, option, va_arg(ap, curl_off_t));
+  } else {
+    result = real(curl, option, va_arg(ap, void*));
+  }
+  va_end(ap);
+  return result;
+}
