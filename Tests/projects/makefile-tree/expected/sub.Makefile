@@ -22,6 +22,13 @@ $(VERBOSE).SILENT:
 # Suppress the directory messages of recursive GNU make calls.
 $(VERBOSE)GNUMAKEFLAGS = --no-print-directory
 
+# Disable the implicit rules of version-control files.
+%:: %,v
+%:: RCS/%,v
+%:: RCS/%
+%:: s.%
+%:: SCCS/s.%
+
 # A target that is always out of date.
 plimo_force:
 .PHONY : plimo_force
