@@ -8,7 +8,9 @@ check() { # name expected actual
 }
 
 mkdir src b b/PlimoFiles
-: >src/PlimoLists.txt
+# A re-run configures, and this project's configure fails: a non-zero
+# status shows that the check asked for it.
+echo 'message(FATAL_ERROR "configured")' >src/PlimoLists.txt
 S=$(cd src && pwd)
 B=$(cd b && pwd)
 # Without a cache the build tree's PlimoFiles/*.plimo are removed.
