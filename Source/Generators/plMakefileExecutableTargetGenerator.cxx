@@ -85,20 +85,13 @@ void plMakefileExecutableTargetGenerator::WriteExecutableRule(bool relink)
   if (this->Target->IsAppBundleOnApple()) {
     this->CreateAppBundle(targetName, outpath);
   }
-  std::string outpathImp;
   if (relink) {
     outpath = this->RelinkDirectory();
-    if (!targetNameImport.empty()) {
-      outpathImp = outpath;
-    }
   } else {
     plsys::SystemTools::MakeDirectory(outpath.c_str());
-    if (!targetNameImport.empty()) {
-      outpathImp = this->Target->GetDirectory(config, true);
-      plsys::SystemTools::MakeDirectory(outpathImp.c_str());
-      outpathImp += "/";
-    }
   }
+  std::string outpathImp =
+    this->ImportLibraryDirectory(relink, targetNameImport);
 
   LinkNames names;
   names.Full = outpath + targetName;

@@ -161,20 +161,15 @@ void plMakefileLibraryTargetGenerator::WriteLibraryRules(
   if (this->Target->IsFrameworkOnApple()) {
     outpath = this->BundleContentDirectory;
     this->CreateFramework(targetName);
-  } else if (relink) {
-    outpath = this->RelinkDirectory();
-    if (!targetNameImport.empty()) {
-      outpathImp = outpath;
-    }
   } else {
-    outpath = this->Target->GetDirectory(config);
-    plsys::SystemTools::MakeDirectory(outpath.c_str());
-    outpath += "/";
-    if (!targetNameImport.empty()) {
-      outpathImp = this->Target->GetDirectory(config, true);
-      plsys::SystemTools::MakeDirectory(outpathImp.c_str());
-      outpathImp += "/";
+    if (relink) {
+      outpath = this->RelinkDirectory();
+    } else {
+      outpath = this->Target->GetDirectory(config);
+      plsys::SystemTools::MakeDirectory(outpath.c_str());
+      outpath += "/";
     }
+    outpathImp = this->ImportLibraryDirectory(relink, targetNameImport);
   }
 
   LinkNames names;

@@ -191,6 +191,10 @@ protected:
   std::string CurrentBinaryRelative(std::string const& path);
   // PlimoFiles/PlimoRelink.dir/ of the current build directory, created.
   std::string RelinkDirectory();
+  // The directory of the import library, created and ending in "/"; empty
+  // without an import library.
+  std::string ImportLibraryDirectory(bool relink,
+                                     std::string const& targetNameImport);
   void AppendPreLinkCommands(std::vector<std::string>& commands);
   void GetArchiveRules(std::string const& linkLanguage,
                        std::string const& staticRuleVar,

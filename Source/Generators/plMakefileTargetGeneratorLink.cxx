@@ -242,6 +242,20 @@ std::string plMakefileTargetGenerator::RelinkDirectory()
   return dir;
 }
 
+std::string plMakefileTargetGenerator::ImportLibraryDirectory(
+  bool relink, std::string const& targetNameImport)
+{
+  if (targetNameImport.empty()) {
+    return std::string();
+  }
+  if (relink) {
+    return this->RelinkDirectory();
+  }
+  std::string dir = this->Target->GetDirectory(this->ConfigName.c_str(), true);
+  plsys::SystemTools::MakeDirectory(dir.c_str());
+  return dir + "/";
+}
+
 void plMakefileTargetGenerator::AppendPreLinkCommands(
   std::vector<std::string>& commands)
 {

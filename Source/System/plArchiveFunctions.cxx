@@ -7,25 +7,8 @@
 
 #include <cstring>
 
-namespace {
-
-template <typename F>
-F Resolve(const char* name)
-{
-  plsys::DynamicLoader::SymbolPointer p =
-    plDelayLoad::Function("libarchive.so.13", name);
-  F f;
-  static_assert(sizeof(f) == sizeof(p), "function pointer width");
-  std::memcpy(&f, &p, sizeof(f));
-  return f;
-}
-
-} // namespace
-
-// The body of a forwarding function: the real one, found once.
 #define PL_FORWARD(name, ...)                                                 \
-  static auto const real = Resolve<decltype(&name)>(#name);                   \
-  return real(__VA_ARGS__)
+  PL_DELAY_FORWARD("libarchive.so.13", name, __VA_ARGS__)
 
 // Entries.
 

@@ -6,26 +6,9 @@
 #include <curl/curl.h>
 
 #include <cstdarg>
-#include <cstring>
-
-namespace {
-
-template <typename F>
-F Resolve(const char* name)
-{
-  plsys::DynamicLoader::SymbolPointer p =
-    plDelayLoad::Function("libcurl.so.4", name);
-  F f;
-  static_assert(sizeof(f) == sizeof(p), "function pointer width");
-  std::memcpy(&f, &p, sizeof(f));
-  return f;
-}
-
-} // namespace
 
 #define PL_FORWARD(name, ...)                                                 \
-  static auto const real = Resolve<decltype(&name)>(#name);                   \
-  return real(__VA_ARGS__)
+  PL_DELAY_FORWARD("libcurl.so.4", name, __VA_ARGS__)
 
 void curl_easy_cleanup(CURL* curl)
 {
@@ -58,8 +41,8 @@ CURLcode curl_global_init(long flags)
 
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...)
 {
-  static auto const real = Resolve<decltype(&curl_easy_setopt)>(
-    "curl_easy_setopt");
+  static auto const real = plDelayLoad::Resolve<decltype(&curl_easy_setopt)>(
+    "libcurl.so.4", "curl_easy_setopt");
   // The option's number tells the type of its one argument.
   va_list ap;
   va_start(ap, option);
