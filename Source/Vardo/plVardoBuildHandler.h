@@ -12,6 +12,10 @@ public:
   const char* GetNameOfClass() override { return "plVardoBuildHandler"; }
   // -1 after the message.
   int ProcessHandler() override;
+
+  // The counts of the last build: none yet.
+  int GetErrorTotal() const { return 0; }
+  int GetWarningTotal() const { return 0; }
 };
 
 #endif

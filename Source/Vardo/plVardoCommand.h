@@ -16,6 +16,16 @@ public:
   // Both set by plVardoScriptHandler::AddVardoCommand; not owned.
   plVardo* Driver = nullptr;
   plVardoScriptHandler* ScriptHandler = nullptr;
+
+protected:
+  // Gives a fresh clone this command's references and returns it.
+  template <typename T>
+  T* CloneReferences(T* copy) const
+  {
+    copy->Driver = this->Driver;
+    copy->ScriptHandler = this->ScriptHandler;
+    return copy;
+  }
 };
 
 #endif

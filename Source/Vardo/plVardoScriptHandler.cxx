@@ -6,8 +6,18 @@
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
+#include "Vardo/plVardoBuildCommand.h"
+#include "Vardo/plVardoConfigureCommand.h"
+#include "Vardo/plVardoCoverageCommand.h"
+#include "Vardo/plVardoEmptyBinaryDirectoryCommand.h"
+#include "Vardo/plVardoMemCheckCommand.h"
+#include "Vardo/plVardoReadCustomFilesCommand.h"
 #include "Vardo/plVardoPendingCommand.h"
+#include "Vardo/plVardoRunScriptCommand.h"
 #include "Vardo/plVardoScriptFunctionBlocker.h"
+#include "Vardo/plVardoSleepCommand.h"
+#include "Vardo/plVardoTestCommand.h"
+#include "Vardo/plVardoUpdateCommand.h"
 
 #include "ostra/Process.h"
 #include "ostra/SystemTools.h"
@@ -17,15 +27,6 @@
 #include <cstring>
 
 namespace {
-
-// ORDER VARDO COMMANDS: the script commands in registration order.
-const char* const VardoCommandNames[] = {
-  "vardo_build",     "vardo_configure", "vardo_coverage",
-  "vardo_empty_binary_directory", "vardo_memcheck",
-  "vardo_read_custom_files", "vardo_run_script", "vardo_sleep",
-  "vardo_start",     "vardo_submit",    "vardo_test",
-  "vardo_update"
-};
 
 // The argument with the value of a password overwrite hidden.
 std::string ShownArgument(const char* previous, const char* arg)
@@ -195,9 +196,19 @@ void plVardoScriptHandler::CreatePlimo()
   this->Makefile->SetStartOutputDirectory(cwd.c_str());
 
   this->Plimo->RemoveUnscriptableCommands();
-  for (const char* name : VardoCommandNames) {
-    this->AddVardoCommand(new plVardoPendingCommand(name));
-  }
+  // Added after the removal: none of them is scriptable elsewhere.
+  this->AddVardoCommand(new plVardoBuildCommand);
+  this->AddVardoCommand(new plVardoConfigureCommand);
+  this->AddVardoCommand(new plVardoCoverageCommand);
+  this->AddVardoCommand(new plVardoEmptyBinaryDirectoryCommand);
+  this->AddVardoCommand(new plVardoMemCheckCommand);
+  this->AddVardoCommand(new plVardoReadCustomFilesCommand);
+  this->AddVardoCommand(new plVardoRunScriptCommand);
+  this->AddVardoCommand(new plVardoSleepCommand);
+  this->AddVardoCommand(new plVardoPendingCommand("vardo_start"));
+  this->AddVardoCommand(new plVardoPendingCommand("vardo_submit"));
+  this->AddVardoCommand(new plVardoTestCommand);
+  this->AddVardoCommand(new plVardoUpdateCommand);
 }
 
 void plVardoScriptHandler::AddVardoCommand(plVardoCommand* command)
