@@ -1,6 +1,8 @@
 #include "Vardo/plVardoScriptHandler.h"
 
 #include "Documentation/plDocumentationEntry.h"
+#include "Driver/plimo.h"
+#include "Language/plCommand.h"
 #include "Language/plMakefile.h"
 #include "VardoTestSupport.h"
 
@@ -59,6 +61,50 @@ TEST_F(ScriptHandler, TheInterpreterHasTheScriptCommands)
     EXPECT_EQ(std::find(names.begin(), names.end(), name), names.end())
       << name;
   }
+}
+
+TEST_F(ScriptHandler, EveryScriptCommandKnowsItsKinds)
+{
+  this->Handler->CreatePlimo();
+  plimo* cm = this->Handler->GetPlimoInstance();
+  // name, class, the kinds it is besides plVardoCommand.
+  const struct
+  {
+    const char* Name;
+    const char* Class;
+    std::vector<const char*> Kinds;
+  } commands[] = {
+    { "vardo_build", "plVardoBuildCommand", { "plVardoHandlerCommand" } },
+    { "vardo_configure", "plVardoConfigureCommand",
+      { "plVardoHandlerCommand" } },
+    { "vardo_coverage", "plVardoCoverageCommand",
+      { "plVardoHandlerCommand" } },
+    { "vardo_memcheck", "plVardoMemCheckCommand",
+      { "plVardoHandlerCommand", "plVardoTestCommand" } },
+    { "vardo_test", "plVardoTestCommand", { "plVardoHandlerCommand" } },
+    { "vardo_update", "plVardoUpdateCommand", { "plVardoHandlerCommand" } },
+    { "vardo_sleep", "plVardoSleepCommand", {} },
+    { "vardo_empty_binary_directory", "plVardoEmptyBinaryDirectoryCommand",
+      {} },
+    { "vardo_read_custom_files", "plVardoReadCustomFilesCommand", {} },
+    { "vardo_run_script", "plVardoRunScriptCommand", {} },
+  };
+  for (const auto& c : commands) {
+    plCommand* cmd = cm->GetCommand(c.Name);
+    ASSERT_NE(cmd, nullptr) << c.Name;
+    EXPECT_STREQ(cmd->GetNameOfClass(), c.Class);
+    for (const char* kind : { "plVardoCommand", "plCommand", "plObject" }) {
+      EXPECT_TRUE(cmd->IsA(kind)) << c.Name << " " << kind;
+    }
+    for (const char* kind : c.Kinds) {
+      EXPECT_TRUE(cmd->IsA(kind)) << c.Name << " " << kind;
+    }
+    EXPECT_EQ(cmd->IsA("plVardoHandlerCommand"), !c.Kinds.empty()) << c.Name;
+    EXPECT_FALSE(cmd->IsScriptable()) << c.Name;
+    std::unique_ptr<plCommand> clone(cmd->Clone());
+    EXPECT_STREQ(clone->GetName(), c.Name);
+  }
+  EXPECT_FALSE(this->Handler->IsA("plVardoGenericHandler"));
 }
 
 TEST_F(ScriptHandler, RemainingTime)
