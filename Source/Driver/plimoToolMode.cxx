@@ -2,6 +2,7 @@
 // generated build files call back for while they run.
 #include "Driver/plimo.h"
 
+#include "Generators/plDependsFortran.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
@@ -455,12 +456,11 @@ int DependsTool(const Args& a)
   return updated ? 0 : 2;
 }
 
-// Fortran module copies wait for the Fortran dependency scanner.
-int CopyFortranModuleTool(const Args&)
+// The module path without extension, the stamp file, maybe the compiler
+// id.
+int CopyFortranModuleTool(const Args& a)
 {
-  plSystemTools::Error("plimo_copy_f90_mod: Fortran module copying is not "
-                       "available yet.");
-  return 1;
+  return plDependsFortran::CopyModule(a) ? 0 : 1;
 }
 
 // -- Link helpers -----------------------------------------------------------

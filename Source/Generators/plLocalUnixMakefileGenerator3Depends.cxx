@@ -5,6 +5,7 @@
 
 #include "Driver/plimo.h"
 #include "Generators/plDependsC.h"
+#include "Generators/plDependsFortran.h"
 #include "Generators/plDependsJava.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Language/plMakefile.h"
@@ -129,8 +130,9 @@ plDepends* plLocalUnixMakefileGenerator3::NewScanner(
   if (lang == "Java") {
     return new plDependsJava();
   }
-  // Fortran gets its scanner with the module dependencies; any other
-  // language has none.
+  if (lang == "Fortran") {
+    return new plDependsFortran(this);
+  }
   return nullptr;
 }
 

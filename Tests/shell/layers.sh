@@ -36,6 +36,7 @@ Driver Generators/plGlobalGenerator.h
 Driver Generators/plLocalGenerator.h
 Driver Generators/plGraphVizWriter.h
 Driver Generators/plGlobalUnixMakefileGenerator3.h
+Driver Generators/plDependsFortran.h
 "
 
 rank() {

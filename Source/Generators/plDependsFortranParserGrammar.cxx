@@ -1,0 +1,312 @@
+// The statement parser of the Fortran scanner.  It knows only the shapes
+// that matter for dependencies; a statement acts as soon as its end has
+// been read, before the next token is asked for.  A token that does not
+// fit drops the unfinished statement and is tried as the start of the
+// next one; a token that cannot start one is dropped too.
+
+#include "Generators/plDependsFortranParser.h"
+
+#include "ostra/String.h"
+
+#include <memory>
+
+namespace {
+
+struct Token
+{
+  int Kind = 0;
+  std::string Text;
+};
+
+class StatementParser
+{
+public:
+  explicit StatementParser(plDependsFortran_yyscan_t scanner)
+    : Scanner(scanner)
+    , Parser(plDependsFortran_yyget_extra(scanner))
+  {
+  }
+
+  // code -> empty | code stmt
+  int Parse()
+  {
+    Token t = this->Next();
+    while (t.Kind != 0) {
+      if (!CanStart(t.Kind)) {
+        t = this->Next();
+        continue;
+      }
+      Token offending;
+      if (this->Statement(t, offending)) {
+        t = this->Next();
+      } else {
+        plDependsFortranError(this->Scanner, "syntax error");
+        t = offending;
+      }
+    }
+    return 0;
+  }
+
+private:
+  Token Next()
+  {
+    plDependsFortran_yystype_u value;
+    value.string = nullptr;
+    Token t;
+    t.Kind = plDependsFortran_yylex(&value, this->Scanner);
+    if (value.string) {
+      std::unique_ptr<char[]> owned(value.string);
+      if (t.Kind == WORD || t.Kind == STRING) {
+        t.Text = owned.get();
+      }
+    }
+    return t;
+  }
+
+  static bool CanStart(int kind)
+  {
+    return kind == WORD || kind == GARBAGE || kind == EOSTMT ||
+      (kind >= CPP_INCLUDE && kind <= F90PPR_ENDIF);
+  }
+
+  static bool IsMisc(int kind)
+  {
+    return kind == WORD || kind == STRING || kind == GARBAGE ||
+      kind == ASSIGNMENT_OP || kind == DCOLON || kind == COMMA ||
+      kind == UNTERMINATED_STRING;
+  }
+
+  // Reads a token of the kind into t; else it is the offending one.
+  bool Expect(int kind, Token& t)
+  {
+    t = this->Next();
+    return t.Kind == kind;
+  }
+
+  // other -> empty | other misc_code, then EOSTMT
+  bool Rest(Token& offending)
+  {
+    for (;;) {
+      Token t = this->Next();
+      if (t.Kind == EOSTMT) {
+        return true;
+      }
+      if (!IsMisc(t.Kind)) {
+        offending = t;
+        return false;
+      }
+    }
+  }
+
+  // A directive followed by a name, then the rest.
+  bool Named(int kind, std::string& name, Token& offending)
+  {
+    Token t;
+    if (!this->Expect(kind, t)) {
+      offending = t;
+      return false;
+    }
+    name = t.Text;
+    return this->Rest(offending);
+  }
+
+  bool Statement(Token const& first, Token& offending);
+  bool WordStatement(Token const& a, Token& offending);
+  bool ListStatement(Token const& a, Token& offending);
+  bool DirectiveStatement(int kind, Token& offending);
+
+  plDependsFortran_yyscan_t Scanner;
+  plDependsFortranParser_s* Parser;
+};
+
+bool Is(std::string const& word, const char* keyword)
+{
+  return plDependsFortranParserIsKeyword(word.c_str(), keyword);
+}
+
+// stmt -> keyword_stmt | assignment_stmt
+bool StatementParser::Statement(Token const& first, Token& offending)
+{
+  switch (first.Kind) {
+    case EOSTMT:
+      return true;
+    case GARBAGE:
+      return this->Rest(offending);
+    case WORD:
+      return this->WordStatement(first, offending);
+    default:
+      return this->DirectiveStatement(first.Kind, offending);
+  }
+}
+
+// keyword_stmt -> WORD EOSTMT | WORD WORD other EOSTMT
+//   | WORD DCOLON WORD other EOSTMT | WORD STRING other EOSTMT
+//   | WORD GARBAGE other EOSTMT | WORD COMMA ...
+// assignment_stmt -> WORD ASSIGNMENT_OP other EOSTMT
+bool StatementParser::WordStatement(Token const& a, Token& offending)
+{
+  Token t = this->Next();
+  plDependsFortranParser_s* p = this->Parser;
+  switch (t.Kind) {
+    case EOSTMT:
+      if (Is(a.Text, "interface")) {
+        plDependsFortranParser_SetInInterface(p, true);
+      }
+      return true;
+    case ASSIGNMENT_OP:
+    case GARBAGE:
+      return this->Rest(offending);
+    case WORD: {
+      if (!this->Rest(offending)) {
+        return false;
+      }
+      if (Is(a.Text, "use")) {
+        plDependsFortranParser_RuleUse(p, t.Text.c_str());
+      } else if (Is(a.Text, "module")) {
+        plDependsFortranParser_RuleModule(p, t.Text.c_str());
+      } else if (Is(a.Text, "interface")) {
+        plDependsFortranParser_SetInInterface(p, true);
+      } else if (Is(t.Text, "interface") && Is(a.Text, "end")) {
+        plDependsFortranParser_SetInInterface(p, false);
+      }
+      return true;
+    }
+    case DCOLON: {
+      std::string b;
+      if (!this->Named(WORD, b, offending)) {
+        return false;
+      }
+      if (Is(a.Text, "use")) {
+        plDependsFortranParser_RuleUse(p, b.c_str());
+      }
+      return true;
+    }
+    case STRING: {
+      if (!this->Rest(offending)) {
+        return false;
+      }
+      if (Is(a.Text, "include")) {
+        plDependsFortranParser_RuleInclude(p, t.Text.c_str());
+      }
+      return true;
+    }
+    case COMMA:
+      return this->ListStatement(a, offending);
+    default:
+      offending = t;
+      return false;
+  }
+}
+
+// keyword_stmt -> WORD COMMA WORD DCOLON WORD other EOSTMT
+bool StatementParser::ListStatement(Token const& a, Token& offending)
+{
+  Token b;
+  Token t;
+  if (!this->Expect(WORD, b)) {
+    offending = b;
+    return false;
+  }
+  if (!this->Expect(DCOLON, t)) {
+    offending = t;
+    return false;
+  }
+  std::string c;
+  if (!this->Named(WORD, c, offending)) {
+    return false;
+  }
+  if (Is(a.Text, "use") && Is(b.Text, "non_intrinsic")) {
+    plDependsFortranParser_RuleUse(this->Parser, c.c_str());
+  }
+  return true;
+}
+
+// keyword_stmt -> include STRING other EOSTMT | define WORD other EOSTMT
+//   | undef WORD ... | ifdef WORD ... | ifndef WORD ...
+//   | if other EOSTMT | elif ... | else ... | endif ...
+bool StatementParser::DirectiveStatement(int kind, Token& offending)
+{
+  plDependsFortranParser_s* p = this->Parser;
+  std::string name;
+  switch (kind) {
+    case CPP_INCLUDE:
+    case F90PPR_INCLUDE:
+    case COCO_INCLUDE:
+      if (!this->Named(STRING, name, offending)) {
+        return false;
+      }
+      plDependsFortranParser_RuleInclude(p, name.c_str());
+      return true;
+    case CPP_DEFINE:
+    case F90PPR_DEFINE:
+      if (!this->Named(WORD, name, offending)) {
+        return false;
+      }
+      plDependsFortranParser_RuleDefine(p, name.c_str());
+      return true;
+    case CPP_UNDEF:
+    case F90PPR_UNDEF:
+      if (!this->Named(WORD, name, offending)) {
+        return false;
+      }
+      plDependsFortranParser_RuleUndef(p, name.c_str());
+      return true;
+    case CPP_IFDEF:
+    case F90PPR_IFDEF:
+      if (!this->Named(WORD, name, offending)) {
+        return false;
+      }
+      plDependsFortranParser_RuleIfdef(p, name.c_str());
+      return true;
+    case CPP_IFNDEF:
+    case F90PPR_IFNDEF:
+      if (!this->Named(WORD, name, offending)) {
+        return false;
+      }
+      plDependsFortranParser_RuleIfndef(p, name.c_str());
+      return true;
+    default:
+      break;
+  }
+  if (!this->Rest(offending)) {
+    return false;
+  }
+  switch (kind) {
+    case CPP_IF:
+    case F90PPR_IF:
+      plDependsFortranParser_RuleIf(p);
+      break;
+    case CPP_ELIF:
+    case F90PPR_ELIF:
+      plDependsFortranParser_RuleElif(p);
+      break;
+    case CPP_ELSE:
+    case F90PPR_ELSE:
+      plDependsFortranParser_RuleElse(p);
+      break;
+    default:
+      plDependsFortranParser_RuleEndif(p);
+      break;
+  }
+  return true;
+}
+
+} // namespace
+
+int plDependsFortran_yyparse(plDependsFortran_yyscan_t scanner)
+{
+  StatementParser parser(scanner);
+  return parser.Parse();
+}
+
+void plDependsFortranError(plDependsFortran_yyscan_t scanner,
+                           const char* message)
+{
+  plDependsFortranParser_Error(plDependsFortran_yyget_extra(scanner),
+                               message);
+}
+
+bool plDependsFortranParserIsKeyword(const char* word, const char* keyword)
+{
+  return plsysString_strcasecmp(word, keyword) == 0;
+}
