@@ -1,5 +1,6 @@
 # plimo -E plimo_depends on hand-written information files of a Fortran
-# target: the module rules of depend.make, depend.internal,
+# target (one object listed twice, with two sources, is one record with the
+# first source): the module rules of depend.make, depend.internal,
 # fortran.internal and the clean script, modules located in this target,
 # in linked targets and along the include path, the target's definitions.
 P=$PLIMO_BIN/plimo
@@ -16,13 +17,14 @@ printf 'program main\nuse a\nuse Shared\n#ifdef B\nuse ext\n#endif\n#ifdef A\nus
 printf "module A\nuse b\nuse a\ninclude 'inc.h'\nend module\n" >"$S/a.f90"
 printf 'MODULE B\nend module b\nmodule Shared\nend module\n' >"$S/b.f90"
 printf 'x = 1\n' >"$S/inc.h"
+printf 'use a\n' >"$S/dup.f90"
 : >"$S/inc2/EXT.mod"
 : >"$S/inc3/ext.mod"
 printf '# The fortran modules provided by this target.\nprovides\n both\n shared\n' >"$L/lib.dir/fortran.internal"
 printf '# a comment\n\r\nprovides\n both\n only_lib2\nother\n nowhere\n' >"$L/lib2.dir/fortran.internal"
 cat >"$T/DependInfo.plimo" <<END
 SET(PLIMO_DEPENDS_LANGUAGES "Fortran")
-SET(PLIMO_DEPENDS_CHECK_Fortran "$S/main.f90" "$T/main.f90.o" "$S/a.f90" "$T/a.f90.o" "$S/b.f90" "$T/b.f90.o")
+SET(PLIMO_DEPENDS_CHECK_Fortran "$S/main.f90" "$T/main.f90.o" "$S/a.f90" "$T/a.f90.o" "$S/b.f90" "$T/b.f90.o" "$S/dup.f90" "$T/b.f90.o")
 SET(PLIMO_Fortran_COMPILER_ID "GNU")
 SET(PLIMO_TARGET_DEFINITIONS "A" "B=2")
 SET(PLIMO_TARGET_LINKED_INFO_FILES "$L/gone.dir/DependInfo.plimo" "$L/lib.dir/DependInfo.plimo" "$L/lib2.dir/DependInfo.plimo")
@@ -56,6 +58,8 @@ $tab\$(PLIMO_COMMAND) -E plimo_copy_f90_mod a $D/a.mod.stamp GNU
 $tab\$(PLIMO_COMMAND) -E touch $D/a.f90.o.provides.build
 $D/build: $D/a.f90.o.provides.build
 
+$D/b.f90.o.requires: $D/a.mod.proxy
+$D/b.f90.o: $D/a.mod.stamp
 $D/b.mod.proxy: $D/b.f90.o.provides
 $D/shared.mod.proxy: $D/b.f90.o.provides
 $D/b.f90.o.provides.build:

@@ -88,8 +88,10 @@ TEST_F(DependsFortranModules, MissingFilesDiffer)
 {
   std::string mod = this->Write("m.mod", "h\nbody");
   std::string none = this->Dir + "/none";
-  EXPECT_TRUE(plDependsFortran::ModulesDiffer(mod.c_str(), none.c_str(), "GNU"));
-  EXPECT_TRUE(plDependsFortran::ModulesDiffer(none.c_str(), mod.c_str(), ""));
+  EXPECT_TRUE(
+    plDependsFortran::ModulesDiffer(mod.c_str(), none.c_str(), "GNU"));
+  EXPECT_TRUE(
+    plDependsFortran::ModulesDiffer(none.c_str(), mod.c_str(), ""));
 }
 
 } // namespace
