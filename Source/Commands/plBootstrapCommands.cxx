@@ -23,6 +23,11 @@
 #include "Commands/plExecProgramCommand.h"
 #include "Commands/plExecuteProcessCommand.h"
 #include "Commands/plFileCommand.h"
+#include "Commands/plFindFileCommand.h"
+#include "Commands/plFindLibraryCommand.h"
+#include "Commands/plFindPackageCommand.h"
+#include "Commands/plFindPathCommand.h"
+#include "Commands/plFindProgramCommand.h"
 #include "Commands/plForEachCommand.h"
 #include "Commands/plFunctionCommand.h"
 #include "Commands/plGetDirectoryPropertyCommand.h"
@@ -103,11 +108,11 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "exec_program",                New<plExecProgramCommand>,           true,  true,  false },
   { "execute_process",             New<plExecuteProcessCommand>,        true,  false, false },
   { "file",                        New<plFileCommand>,                  true,  false, false },
-  { "find_file",                   nullptr,                             true,  false, false },
-  { "find_library",                nullptr,                             true,  false, false },
-  { "find_package",                nullptr,                             true,  false, false },
-  { "find_path",                   nullptr,                             true,  false, false },
-  { "find_program",                nullptr,                             true,  false, false },
+  { "find_file",                   New<plFindFileCommand>,              true,  false, false },
+  { "find_library",                New<plFindLibraryCommand>,           true,  false, false },
+  { "find_package",                New<plFindPackageCommand>,           true,  false, false },
+  { "find_path",                   New<plFindPathCommand>,              true,  false, false },
+  { "find_program",                New<plFindProgramCommand>,           true,  false, false },
   { "foreach",                     New<plForEachCommand>,               true,  false, false },
   { "function",                    New<plFunctionCommand>,              true,  false, false },
   { "get_plimo_property",          New<plGetPlimoPropertyCommand>,      true,  false, false },

@@ -4,6 +4,7 @@
 #include "Commands/plBuildNameCommand.h"
 #include "Commands/plElseIfCommand.h"
 #include "Commands/plEndWhileCommand.h"
+#include "Commands/plExportLibraryDependenciesCommand.h"
 #include "Commands/plFLTKWrapUICommand.h"
 #include "Commands/plIncludeExternalMSProjectCommand.h"
 #include "Commands/plLinkLibrariesCommand.h"
@@ -43,7 +44,7 @@ const plPendingCommand::Row PredefinedRows[] = {
   { "elseif",                       New<plElseIfCommand>,             true,  false, false },
   { "endwhile",                     New<plEndWhileCommand>,           true,  false, false },
   { "export",                       nullptr,                          false, false, false },
-  { "export_library_dependencies",  nullptr,                          false, true,  true  },
+  { "export_library_dependencies",  New<plExportLibraryDependenciesCommand>, false, true,  true  },
   { "fltk_wrap_ui",                 New<plFLTKWrapUICommand>,         false, false, true  },
   { "include_external_msproject",   New<plIncludeExternalMSProjectCommand>, false, false, false },
   { "install_programs",             nullptr,                          false, true,  true  },

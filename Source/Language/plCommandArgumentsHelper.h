@@ -28,6 +28,8 @@ public:
   void FollowsGroup(const plCommandArgumentGroup* group);
 
   bool KeyMatches(const std::string& word) const;
+  // True when the key started the argument in the latest parse.
+  bool WasActivated() const { return this->Activated; }
   bool MayFollow(const plCommandArgument* previous) const;
   // Lets the argument follow the other members of its group.
   void ApplyOwnGroup();

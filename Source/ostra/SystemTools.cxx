@@ -1121,6 +1121,19 @@ bool SystemTools::FileIsDirectory(const char* name)
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool SystemTools::FileIsExecutable(const char* name)
+{
+  return name && *name && access(name, X_OK) == 0 &&
+    !SystemTools::FileIsDirectory(name);
+}
+
+bool SystemTools::FileIsMissing(const char* name)
+{
+  struct stat st;
+  return name && *name && stat(name, &st) != 0 &&
+    (errno == ENOENT || errno == ENOTDIR);
+}
+
 bool SystemTools::FileIsSymlink(const char* name)
 {
   struct stat st;

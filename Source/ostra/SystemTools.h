@@ -173,6 +173,11 @@ public:
   static bool FileExists(const char* filename, bool isFile);
   // Follows symbolic links; false for an empty path.
   static bool FileIsDirectory(const char* name);
+  // True for a file that is not a directory and that the process may run.
+  static bool FileIsExecutable(const char* name);
+  // True only when the system says nothing is there (ENOENT or ENOTDIR);
+  // false for an existing path and for one that cannot be examined.
+  static bool FileIsMissing(const char* name);
   static bool FileIsSymlink(const char* name);
   // Same device, file number and size; false when either cannot be examined.
   static bool SameFile(const char* file1, const char* file2);
