@@ -67,7 +67,7 @@ tail -n +4 pkg/demo-1.0.sh | gzip -dc | tar -tf - | grep -q '^bin/tool$' || fail
 mkdir empty-root
 cp -R "$PLIMO_ROOT/Modules" empty-root/
 rm empty-root/Modules/Kesto.STGZ_Header.sh.in
-cp -R root/Modules/Platform root/Modules/PlimoFindTool.plimo empty-root/Modules/
+cp -R root/Modules/Platform empty-root/Modules/
 PLIMO_ROOT=$WORK/empty-root kesto_run --config nolicense.plimo -G STGZ
 [ "$rc" = 1 ] || fail "no template: exit $rc"
 printf 'Kesto Error: Cannot find template file: \nKesto Error: Cannot initialize the generator STGZ\n' |

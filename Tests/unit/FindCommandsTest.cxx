@@ -78,7 +78,7 @@ find_file(A_FILE x.h PATHS inc)
 find_library(A_LIB nothere)
 find_program(A_PROG nothere DOC "The tool.")
 find_library(A_ONE nothere DOC "")
-find_library(A_MANY NAMES a b c DOC "")
+find_library(A_MANY NAMES no_a no_b no_c DOC "")
 find_path(A_NONE NO_DEFAULT_PATH NAMES DOC "")
 find_package(Nope QUIET NO_MODULE NO_DEFAULT_PATH)
 )"));
@@ -92,8 +92,8 @@ find_package(Nope QUIET NO_MODULE NO_DEFAULT_PATH)
   EXPECT_EQ(this->Entry("A_ONE"),
             "FILEPATH A_ONE-NOTFOUND | Where can the nothere library be found");
   EXPECT_EQ(this->Entry("A_MANY"),
-            "FILEPATH A_MANY-NOTFOUND | Where can one of the a, b or c "
-            "libraries be found");
+            "FILEPATH A_MANY-NOTFOUND | Where can one of the no_a, no_b or "
+            "no_c libraries be found");
   EXPECT_EQ(this->Entry("A_NONE"),
             "PATH A_NONE-NOTFOUND | Where can the (unknown) library be found");
   EXPECT_EQ(this->Entry("Nope_DIR"),
