@@ -177,13 +177,9 @@ std::string plFindBase::MacPathVariable(const char* stem) const
 
 void plFindBase::AddPlimoVariablePath()
 {
-  if (this->NoPlimoPath || this->NoDefaultPath) {
-    return;
+  if (!this->NoPlimoPath && !this->NoDefaultPath) {
+    this->AddScriptVariablePaths("");
   }
-  std::string var = "PLIMO_" + this->PlimoPathName + "_PATH";
-  this->AddPlimoPrefixPath("PLIMO_PREFIX_PATH");
-  this->AddPlimoPath(var.c_str());
-  this->AddPlimoPath(this->MacPathVariable("").c_str());
 }
 
 void plFindBase::AddPlimoEnvironmentPath()
@@ -215,13 +211,17 @@ void plFindBase::AddSystemEnvironmentPath()
 
 void plFindBase::AddPlimoSystemVariablePath()
 {
-  if (this->NoPlimoSystemPath || this->NoDefaultPath) {
-    return;
+  if (!this->NoPlimoSystemPath && !this->NoDefaultPath) {
+    this->AddScriptVariablePaths("SYSTEM_");
   }
-  std::string var = "PLIMO_SYSTEM_" + this->PlimoPathName + "_PATH";
-  this->AddPlimoPrefixPath("PLIMO_SYSTEM_PREFIX_PATH");
-  this->AddPlimoPath(var.c_str());
-  this->AddPlimoPath(this->MacPathVariable("SYSTEM_").c_str());
+}
+
+void plFindBase::AddScriptVariablePaths(const char* stem)
+{
+  std::string prefix = std::string("PLIMO_") + stem;
+  this->AddPlimoPrefixPath((prefix + "PREFIX_PATH").c_str());
+  this->AddPlimoPath((prefix + this->PlimoPathName + "_PATH").c_str());
+  this->AddPlimoPath(this->MacPathVariable(stem).c_str());
 }
 
 void plFindBase::AddUserGuessPath()
@@ -307,6 +307,24 @@ bool plFindBase::CheckForVariableInCache()
     this->VariableDocumentation = help ? help : "(none)";
   }
   return false;
+}
+
+std::string plFindBase::SearchInOrder(
+  bool first, bool only, bool last,
+  std::function<std::string()> const& special,
+  std::function<std::string()> const& normal)
+{
+  std::string found;
+  if (first || only) {
+    found = special();
+  }
+  if (found.empty() && !only) {
+    found = normal();
+  }
+  if (found.empty() && last) {
+    found = special();
+  }
+  return found;
 }
 
 bool plFindBase::KeepFoundResult(int cacheType)

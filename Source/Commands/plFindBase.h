@@ -3,6 +3,7 @@
 
 #include "Commands/plFindCommon.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -44,6 +45,13 @@ protected:
   // Replaces every placeholder of FullDocumentation, in table order.
   void ReplacePlaceholders(DocumentationWords const& words);
 
+  // The special search (frameworks or bundles) and the normal one, in the
+  // order of the mode flags; empty when neither finds anything.
+  static std::string SearchInOrder(
+    bool first, bool only, bool last,
+    std::function<std::string()> const& special,
+    std::function<std::string()> const& normal);
+
   // After parsing: true when the variable already holds a result, which
   // then only gets its type and help string when it had no type.
   bool KeepFoundResult(int cacheType);
@@ -68,6 +76,9 @@ private:
   void AddSystemEnvironmentPath();
   void AddPlimoSystemVariablePath();
   void AddUserGuessPath();
+  // PLIMO_<stem>PREFIX_PATH, PLIMO_<stem><kind>_PATH and the framework or
+  // bundle list: groups 1 ("") and 5 ("SYSTEM_").
+  void AddScriptVariablePaths(const char* stem);
   void AddPlimoPrefixPath(const char* variable);
   void AddEnvPrefixPath(const char* variable);
   void AddPrefixPaths(std::vector<std::string> const& prefixes,

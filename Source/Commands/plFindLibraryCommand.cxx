@@ -89,17 +89,11 @@ void plFindLibraryCommand::RewritePaths(std::string const& libWord,
 
 std::string plFindLibraryCommand::FindLibrary()
 {
-  std::string library;
-  if (this->SearchFrameworkFirst || this->SearchFrameworkOnly) {
-    library = this->FindFrameworkLibrary();
-  }
-  if (library.empty() && !this->SearchFrameworkOnly) {
-    library = this->FindNormalLibrary();
-  }
-  if (library.empty() && this->SearchFrameworkLast) {
-    library = this->FindFrameworkLibrary();
-  }
-  return library;
+  return SearchInOrder(
+    this->SearchFrameworkFirst, this->SearchFrameworkOnly,
+    this->SearchFrameworkLast,
+    [&]() { return this->FindFrameworkLibrary(); },
+    [&]() { return this->FindNormalLibrary(); });
 }
 
 std::string plFindLibraryCommand::FindNormalLibrary()

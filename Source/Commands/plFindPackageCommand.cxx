@@ -366,7 +366,8 @@ bool plFindPackageCommand::HandlePackageMode()
   if (upperDir == this->DirVariable) {
     this->UpperCaseCompatibility = false;
   }
-  std::string def = this->Makefile->GetSafeDefinition(this->DirVariable.c_str());
+  std::string def =
+    this->Makefile->GetSafeDefinition(this->DirVariable.c_str());
   if (this->UpperCaseCompatibility && plSystemTools::IsOff(def.c_str())) {
     std::string upper = this->Makefile->GetSafeDefinition(upperDir.c_str());
     if (!plSystemTools::IsOff(upper.c_str())) {
@@ -407,7 +408,8 @@ bool plFindPackageCommand::HandlePackageMode()
 
   if (this->UpperCaseCompatibility) {
     this->Makefile->AddDefinition(
-      upperDir.c_str(), this->Makefile->GetDefinition(this->DirVariable.c_str()));
+      upperDir.c_str(),
+      this->Makefile->GetDefinition(this->DirVariable.c_str()));
     this->Makefile->AddDefinition(
       upperFound.c_str(),
       this->Makefile->GetDefinition((this->Name + "_FOUND").c_str()));

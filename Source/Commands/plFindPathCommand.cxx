@@ -30,17 +30,11 @@ bool plFindPathCommand::InitialPass(std::vector<std::string> const& args,
 
 std::string plFindPathCommand::FindHeader()
 {
-  std::string header;
-  if (this->SearchFrameworkFirst || this->SearchFrameworkOnly) {
-    header = this->FindFrameworkHeader();
-  }
-  if (header.empty() && !this->SearchFrameworkOnly) {
-    header = this->FindNormalHeader();
-  }
-  if (header.empty() && this->SearchFrameworkLast) {
-    header = this->FindFrameworkHeader();
-  }
-  return header;
+  return SearchInOrder(
+    this->SearchFrameworkFirst, this->SearchFrameworkOnly,
+    this->SearchFrameworkLast,
+    [&]() { return this->FindFrameworkHeader(); },
+    [&]() { return this->FindNormalHeader(); });
 }
 
 std::string plFindPathCommand::FindNormalHeader()

@@ -22,17 +22,11 @@ bool plFindProgramCommand::InitialPass(std::vector<std::string> const& args,
 std::string plFindProgramCommand::FindProgram(
   std::vector<std::string> const& names)
 {
-  std::string program;
-  if (this->SearchAppBundleFirst || this->SearchAppBundleOnly) {
-    program = this->FindAppBundle(names);
-  }
-  if (program.empty() && !this->SearchAppBundleOnly) {
-    program = this->FindProgramInPlaces(names);
-  }
-  if (program.empty() && this->SearchAppBundleLast) {
-    program = this->FindAppBundle(names);
-  }
-  return program;
+  return SearchInOrder(
+    this->SearchAppBundleFirst, this->SearchAppBundleOnly,
+    this->SearchAppBundleLast,
+    [&]() { return this->FindAppBundle(names); },
+    [&]() { return this->FindProgramInPlaces(names); });
 }
 
 std::string plFindProgramCommand::FindProgramInPlaces(

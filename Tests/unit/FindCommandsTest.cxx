@@ -120,7 +120,8 @@ find_library(N_LIB n DOC "other")
 find_library(S_LIB s)
 )"));
   ASSERT_EQ(this->Configure(), 0) << this->Errors();
-  EXPECT_EQ(this->Entry("U_LIB"), "FILEPATH /opt/u/libu.a | Path to a library.");
+  EXPECT_EQ(this->Entry("U_LIB"),
+            "FILEPATH /opt/u/libu.a | Path to a library.");
   EXPECT_EQ(this->Entry("U_PROG"), "FILEPATH /opt/u/tool | Tool.");
   EXPECT_EQ(this->Entry("N_LIB"), "FILEPATH N_LIB-NOTFOUND | kept help");
   EXPECT_EQ(this->Entry("S_LIB"), "STRING /opt/s/libs.a | typed");
@@ -248,12 +249,13 @@ TEST_F(FindCommandsTest, HelpIsGeneratedOnceWithoutPlaceholders)
     EXPECT_EQ(text.find("XXX"), std::string::npos) << name << ":\n" << text;
     EXPECT_EQ(command->GetFullDocumentation(), doc) << name;
   }
-  std::string path = this->Plimo->GetCommand("find_path")->GetFullDocumentation();
-  std::string file = this->Plimo->GetCommand("find_file")->GetFullDocumentation();
-  std::string lib =
-    this->Plimo->GetCommand("find_library")->GetFullDocumentation();
-  std::string prog =
-    this->Plimo->GetCommand("find_program")->GetFullDocumentation();
+  auto doc = [this](const char* name) {
+    return std::string(this->Plimo->GetCommand(name)->GetFullDocumentation());
+  };
+  std::string path = doc("find_path");
+  std::string file = doc("find_file");
+  std::string lib = doc("find_library");
+  std::string prog = doc("find_program");
   EXPECT_NE(path.find("A.framework/Headers/b.h"), std::string::npos);
   EXPECT_EQ(file.find("A.framework/Headers/b.h"), std::string::npos);
   EXPECT_EQ(file.find("find_path"), std::string::npos);
