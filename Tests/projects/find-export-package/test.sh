@@ -6,8 +6,9 @@ export HOME=$WORK/home
 build() { # source build-directory
   mkdir -p "$2" && cd "$2" || exit 1
   if ! "$PLIMO_BIN/plimo" "$1" >configure.log 2>&1; then
-    if grep -q 'not available' configure.log; then
-      echo "SKIP: needs the Unix Makefile generator and the target commands"
+    if grep -q 'not available\|plTryCompileExec.dir/build.make: No such file' \
+      configure.log; then
+      echo "SKIP: needs the executable and library rules of the Makefile generator"
       exit 77
     fi
     fail "configure $1: $(cat configure.log)"
