@@ -136,6 +136,14 @@ conf "coverage labels" "SetVardoConfiguration:BuildDirectory:$WORK/b" \
   'vardo_coverage(LABELS a b BUILD b)'
 conf "update source" "SetVardoConfiguration:SourceDirectory:$WORK/src" \
   'vardo_update(SOURCE src BUILD b)'
+conf "build line" 'SetMakeCommand:mymake -i -j2 "tgt"' \
+  'set(VARDO_PLIMO_GENERATOR "Unix Makefiles")' 'set(PLIMO_MAKE_PROGRAM mymake)' \
+  'set(VARDO_BUILD_TARGET tgt)' 'set(VARDO_BUILD_FLAGS -j2)' \
+  'vardo_build(BUILD b PROJECT_NAME p TARGET "")'
+conf "build line from the keywords" 'SetMakeCommand:mymake -i -k "t2"' \
+  'set(VARDO_PLIMO_GENERATOR "Unix Makefiles")' 'set(PLIMO_MAKE_PROGRAM mymake)' \
+  'set(VARDO_PROJECT_NAME p)' 'set(VARDO_BUILD_TARGET tgt)' \
+  'vardo_build(BUILD b TARGET t2 FLAGS -k)'
 conf "build command" "SetVardoConfiguration:MakeCommand:my make" \
   'set(VARDO_BUILD_COMMAND "my make")' 'vardo_build(BUILD b)'
 
