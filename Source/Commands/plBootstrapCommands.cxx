@@ -41,6 +41,9 @@
 #include "Commands/plIncludeCommand.h"
 #include "Commands/plIncludeDirectoryCommand.h"
 #include "Commands/plIncludeRegularExpressionCommand.h"
+#include "Commands/plInstallCommand.h"
+#include "Commands/plInstallFilesCommand.h"
+#include "Commands/plInstallTargetsCommand.h"
 #include "Commands/plLinkDirectoriesCommand.h"
 #include "Commands/plListCommand.h"
 #include "Commands/plMacroCommand.h"
@@ -125,9 +128,9 @@ const plPendingCommand::Row BootstrapRows[] = {
   { "include",                     New<plIncludeCommand>,               true,  false, false },
   { "include_directories",         New<plIncludeDirectoryCommand>,      false, false, false },
   { "include_regular_expression",  New<plIncludeRegularExpressionCommand>, false, false, false },
-  { "install",                     nullptr,                             false, false, false },
-  { "install_files",               nullptr,                             false, true,  false },
-  { "install_targets",             nullptr,                             false, true,  false },
+  { "install",                     New<plInstallCommand>,               false, false, false },
+  { "install_files",               New<plInstallFilesCommand>,          false, true,  true  },
+  { "install_targets",             New<plInstallTargetsCommand>,        false, true,  false },
   { "link_directories",            New<plLinkDirectoriesCommand>,       false, false, false },
   { "list",                        New<plListCommand>,                  true,  false, false },
   { "macro",                       New<plMacroCommand>,                 true,  false, false },

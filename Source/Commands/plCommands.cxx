@@ -7,6 +7,7 @@
 #include "Commands/plExportLibraryDependenciesCommand.h"
 #include "Commands/plFLTKWrapUICommand.h"
 #include "Commands/plIncludeExternalMSProjectCommand.h"
+#include "Commands/plInstallProgramsCommand.h"
 #include "Commands/plLinkLibrariesCommand.h"
 #include "Commands/plLoadCacheCommand.h"
 #include "Commands/plLoadCommandCommand.h"
@@ -47,7 +48,7 @@ const plPendingCommand::Row PredefinedRows[] = {
   { "export_library_dependencies",  New<plExportLibraryDependenciesCommand>, false, true,  true  },
   { "fltk_wrap_ui",                 New<plFLTKWrapUICommand>,         false, false, true  },
   { "include_external_msproject",   New<plIncludeExternalMSProjectCommand>, false, false, false },
-  { "install_programs",             nullptr,                          false, true,  true  },
+  { "install_programs",             New<plInstallProgramsCommand>,    false, true,  true  },
   { "link_libraries",               New<plLinkLibrariesCommand>,      false, true,  false },
   { "load_cache",                   New<plLoadCacheCommand>,          false, false, false },
   { "load_command",                 New<plLoadCommandCommand>,        false, false, false },

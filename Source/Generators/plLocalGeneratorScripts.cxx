@@ -3,6 +3,7 @@
 
 #include "Generators/plInstallGenerator.h"
 #include "Generators/plInstallScriptGenerator.h"
+#include "Generators/plInstallTargetGenerator.h"
 #include "Generators/plTestGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
@@ -232,11 +233,11 @@ void plLocalGenerator::GenerateTargetInstallRules(
         case plTarget::EXECUTABLE:
         case plTarget::STATIC_LIBRARY:
         case plTarget::SHARED_LIBRARY:
-        case plTarget::MODULE_LIBRARY:
-          // pending: the target install rule of the install issue, with
-          // this destination, no import library, no permissions, no
-          // configurations, component "Unspecified", not optional.
+        case plTarget::MODULE_LIBRARY: {
+          plInstallTargetGenerator g(target, destination.c_str(), false);
+          g.Generate(os, config, configurationTypes);
           break;
+        }
         default:
           break;
       }

@@ -30,6 +30,11 @@ Commands Generators/plLocalGenerator.h
 Commands Generators/plTestGenerator.h
 Commands Generators/plMakeDepend.h
 Commands Generators/plDependInformation.h
+Commands Generators/plInstallDirectoryGenerator.h
+Commands Generators/plInstallExportGenerator.h
+Commands Generators/plInstallFilesGenerator.h
+Commands Generators/plInstallScriptGenerator.h
+Commands Generators/plInstallTargetGenerator.h
 Driver Commands/plCommands.h
 Driver Commands/plBootstrapCommands.h
 Driver Generators/plGlobalGenerator.h

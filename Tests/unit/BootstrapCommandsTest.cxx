@@ -62,7 +62,7 @@ TEST(BootstrapCommands, BothListsGiveEveryBuiltInInOrder)
   Counts bootstrap = CountFlags(commands, 0, 70);
   EXPECT_EQ(bootstrap.Scriptable, 40);
   EXPECT_EQ(bootstrap.Discouraged, 5);
-  EXPECT_EQ(bootstrap.FinalPass, 0);
+  EXPECT_EQ(bootstrap.FinalPass, 1); // install_files until a FILES call
   Counts predefined = CountFlags(commands, 70, 95);
   EXPECT_EQ(predefined.Scriptable, 7);
   EXPECT_EQ(predefined.Discouraged, 10);
