@@ -81,8 +81,9 @@ void plInstallExportGenerator::GenerateScript(std::ostream& os)
   this->ExportWriter->SetNamespace(this->Namespace.c_str());
   this->ExportWriter->SetExportFile(this->MainImportFile.c_str());
   if (this->CurrentConfigTypes->empty()) {
+    // The configuration the install script installs when none is named.
     this->ExportWriter->AddConfiguration(
-      this->CurrentConfig ? this->CurrentConfig : "");
+      this->CurrentConfig ? this->CurrentConfig : "Release");
   } else {
     for (std::string const& config : *this->CurrentConfigTypes) {
       this->ExportWriter->AddConfiguration(config.c_str());
