@@ -5,6 +5,8 @@
 #include "Generators/plInstallExportGenerator.h"
 #include "System/plVersion.h"
 
+#include <utime.h>
+
 namespace {
 
 class ExportFileGeneratorTest : public InstallProjectTest
@@ -268,6 +270,48 @@ TEST_F(ExportFileGeneratorTest, FailedExportKeepsTheOldFile)
   ASSERT_EQ(this->Configure(), 0) << this->Errors();
   EXPECT_NE(this->Generate(), 0);
   EXPECT_EQ(this->Export("lib/s.plimo"), main);
+}
+
+TEST_F(ExportFileGeneratorTest, StaleConfigurationFilesAreRemoved)
+{
+  this->Tree(Targets + "set(PLIMO_BUILD_TYPE Debug)\n"
+                       "install(TARGETS foo EXPORT s DESTINATION lib OPTIONAL)\n"
+                       "install(EXPORT s DESTINATION lib/s)\n");
+  std::string out;
+  ASSERT_EQ(this->Install("", {}, &out), 0) << out;
+  std::string const dir = this->Dir + "/inst/lib/s/";
+  EXPECT_TRUE(plsys::SystemTools::FileExists((dir + "s.plimo").c_str()));
+  EXPECT_TRUE(plsys::SystemTools::FileExists((dir + "s-debug.plimo").c_str()));
+
+  // The same main file: the other configuration's file stays.
+  this->Tree(Targets + "set(PLIMO_BUILD_TYPE Release)\n"
+                       "install(TARGETS foo EXPORT s DESTINATION lib OPTIONAL)\n"
+                       "install(EXPORT s DESTINATION lib/s)\n");
+  ASSERT_EQ(this->Install("", {}, &out), 0) << out;
+  EXPECT_TRUE(plsys::SystemTools::FileExists((dir + "s-debug.plimo").c_str()));
+  EXPECT_TRUE(
+    plsys::SystemTools::FileExists((dir + "s-release.plimo").c_str()));
+
+  // A changed main file: the files of the old installation go.  The
+  // installed copy is made older than a second, as an earlier build's.
+  struct utimbuf old = { 1000, 1000 };
+  ASSERT_EQ(utime((dir + "s.plimo").c_str(), &old), 0);
+  this->Tree(Targets + "set(PLIMO_BUILD_TYPE Release)\n"
+                       "install(TARGETS foo bar EXPORT s DESTINATION lib "
+                       "OPTIONAL)\n"
+                       "install(EXPORT s DESTINATION lib/s)\n");
+  ASSERT_EQ(this->Install("", {}, &out), 0) << out;
+  EXPECT_NE(out.find("-- Old export file \"<T>/inst/lib/s/s.plimo\" will be "
+                     "replaced.  Removing files [<T>/inst/lib/s/s-"),
+            std::string::npos)
+    << out;
+  EXPECT_FALSE(
+    plsys::SystemTools::FileExists((dir + "s-debug.plimo").c_str()));
+  EXPECT_TRUE(
+    plsys::SystemTools::FileExists((dir + "s-release.plimo").c_str()));
+  EXPECT_NE(this->Read(dir + "s.plimo").find("ADD_LIBRARY(bar STATIC"),
+            std::string::npos)
+    << out;
 }
 
 // The build-tree writer as the export command uses it.

@@ -19,7 +19,7 @@ protected:
   typedef std::vector<std::string> Strings;
 
   // The platform values, then the lines; foo.c, bar.c and main.c are
-  // written empty.  Every target links as C.  Configures and generates.
+  // written empty unless they exist.  Configures and generates.
   void Tree(std::string const& lists)
   {
     this->Write("PlimoLists.txt",
@@ -27,7 +27,9 @@ protected:
                   "set(PLIMO_SHARED_LIBRARY_SONAME_C_FLAG -Wl,-soname,)\n"
                   "set(PLIMO_COMMAND /p/plimo)\n" + lists);
     for (const char* src : { "foo.c", "bar.c", "main.c" }) {
-      this->Write(src, "");
+      if (!plsys::SystemTools::FileExists((this->Source + "/" + src).c_str())) {
+        this->Write(src, "");
+      }
     }
     ASSERT_EQ(this->Configure(), 0) << this->Errors();
     ASSERT_EQ(this->Generate(), 0) << this->Errors();
