@@ -104,18 +104,41 @@ bool plInstallCommand::HandleScriptMode(std::vector<std::string> const& args)
   return true;
 }
 
-bool plInstallCommand::HandleFilesMode(std::vector<std::string> const& args)
+bool plInstallCommand::ParseModeArguments(
+  plInstallCommandArguments& ica, plCommandArgument& modeKeyword,
+  std::vector<std::string> const& args)
 {
-  bool programs = args[0] == "PROGRAMS";
-  plInstallCommandArguments ica;
-  plCAStringVector files(&ica.Parser, programs ? "PROGRAMS" : "FILES");
-  files.Follows(nullptr);
-  ica.ArgumentGroup.Follows(&files);
+  modeKeyword.Follows(nullptr);
+  ica.ArgumentGroup.Follows(&modeKeyword);
   std::vector<std::string> unknownArgs;
   ica.Parse(&args, &unknownArgs);
   if (!unknownArgs.empty()) {
     this->SetError(args[0] + " given unknown argument \"" + unknownArgs[0] +
                    "\".");
+    return false;
+  }
+  return true;
+}
+
+bool plInstallCommand::FinalizeWithDestination(plInstallCommandArguments& ica,
+                                               std::string const& mode)
+{
+  if (!ica.Finalize()) {
+    return false;
+  }
+  if (ica.GetDestination().empty()) {
+    this->SetError(mode + " given no DESTINATION!");
+    return false;
+  }
+  return true;
+}
+
+bool plInstallCommand::HandleFilesMode(std::vector<std::string> const& args)
+{
+  bool programs = args[0] == "PROGRAMS";
+  plInstallCommandArguments ica;
+  plCAStringVector files(&ica.Parser, programs ? "PROGRAMS" : "FILES");
+  if (!this->ParseModeArguments(ica, files, args)) {
     return false;
   }
 
@@ -129,14 +152,8 @@ bool plInstallCommand::HandleFilesMode(std::vector<std::string> const& args)
     return false;
   }
   std::vector<std::string> absFiles;
-  if (!this->MakeFilesFullPath(args[0].c_str(), filesVector, absFiles)) {
-    return false;
-  }
-  if (!ica.Finalize()) {
-    return false;
-  }
-  if (ica.GetDestination().empty()) {
-    this->SetError(args[0] + " given no DESTINATION!");
+  if (!this->MakeFilesFullPath(args[0].c_str(), filesVector, absFiles) ||
+      !this->FinalizeWithDestination(ica, args[0])) {
     return false;
   }
   this->Makefile->AddInstallGenerator(
@@ -152,20 +169,8 @@ bool plInstallCommand::HandleExportMode(std::vector<std::string> const& args)
   plCAString exp(&ica.Parser, "EXPORT");
   plCAString name_space(&ica.Parser, "NAMESPACE", &ica.ArgumentGroup);
   plCAString filename(&ica.Parser, "FILE", &ica.ArgumentGroup);
-  exp.Follows(nullptr);
-  ica.ArgumentGroup.Follows(&exp);
-  std::vector<std::string> unknownArgs;
-  ica.Parse(&args, &unknownArgs);
-  if (!unknownArgs.empty()) {
-    this->SetError(args[0] + " given unknown argument \"" + unknownArgs[0] +
-                   "\".");
-    return false;
-  }
-  if (!ica.Finalize()) {
-    return false;
-  }
-  if (ica.GetDestination().empty()) {
-    this->SetError(args[0] + " given no DESTINATION!");
+  if (!this->ParseModeArguments(ica, exp, args) ||
+      !this->FinalizeWithDestination(ica, args[0])) {
     return false;
   }
 

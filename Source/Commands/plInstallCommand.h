@@ -45,6 +45,15 @@ private:
   typedef plSubCommandTable<plInstallCommand> ModeTable;
   static const ModeTable::Row Modes[];
 
+  // Parses a mode's words with its first keyword; false after SetError
+  // for a word nothing takes.
+  bool ParseModeArguments(plInstallCommandArguments& ica,
+                          plCommandArgument& modeKeyword,
+                          std::vector<std::string> const& args);
+  // Finalize, then a destination is required; false, after SetError for
+  // a missing destination.
+  bool FinalizeWithDestination(plInstallCommandArguments& ica,
+                               std::string const& mode);
   // A files rule from the group's values.
   static plInstallFilesGenerator* CreateInstallFilesGenerator(
     std::vector<std::string> const& absFiles,

@@ -7,16 +7,26 @@
 #include "System/plSystemTools.h"
 #include "ostra/SystemTools.h"
 
+plGlobalGenerator* plInstallFilesCommand::StartCall(
+  plCommand& command, std::vector<std::string> const& args)
+{
+  if (args.size() < 2) {
+    command.SetError("called with incorrect number of arguments");
+    return nullptr;
+  }
+  plGlobalGenerator* gg =
+    command.GetMakefile()->GetLocalGenerator()->GetGlobalGenerator();
+  gg->EnableInstallTarget();
+  return gg;
+}
+
 bool plInstallFilesCommand::InitialPass(std::vector<std::string> const& args,
                                         plExecutionStatus&)
 {
-  if (args.size() < 2) {
-    this->SetError("called with incorrect number of arguments");
+  plGlobalGenerator* gg = StartCall(*this, args);
+  if (!gg) {
     return false;
   }
-  plGlobalGenerator* gg =
-    this->Makefile->GetLocalGenerator()->GetGlobalGenerator();
-  gg->EnableInstallTarget();
 
   std::vector<std::string> words;
   this->Makefile->ExpandSourceListArguments(args, words, 2);

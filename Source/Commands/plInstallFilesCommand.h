@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+class plGlobalGenerator;
 class plMakefile;
 
 // install_files(): the older form of install(FILES).  The extension and
@@ -29,7 +30,11 @@ public:
   }
   const char* GetFullDocumentation() override;
 
-  // Helpers shared with install_programs.
+  // Helpers shared with install_programs and install_targets.
+  // Null, after SetError, for fewer than two words; else the project's
+  // generator, with the install target enabled.
+  static plGlobalGenerator* StartCall(plCommand& command,
+                                      std::vector<std::string> const& args);
   // A full path as it is; else the build-tree file when it exists, else
   // the source-tree file when that exists, else the build-tree path.
   static std::string FindInstallSource(plMakefile* mf, const char* name);

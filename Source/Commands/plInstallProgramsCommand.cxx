@@ -3,19 +3,15 @@
 #include "Commands/plInstallFilesCommand.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plInstallFilesGenerator.h"
-#include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 
 bool plInstallProgramsCommand::InitialPass(
   std::vector<std::string> const& args, plExecutionStatus&)
 {
-  if (args.size() < 2) {
-    this->SetError("called with incorrect number of arguments");
+  plGlobalGenerator* gg = plInstallFilesCommand::StartCall(*this, args);
+  if (!gg) {
     return false;
   }
-  plGlobalGenerator* gg =
-    this->Makefile->GetLocalGenerator()->GetGlobalGenerator();
-  gg->EnableInstallTarget();
   this->Destination = args[0];
   this->FinalArgs.insert(this->FinalArgs.end(), args.begin() + 1,
                          args.end());

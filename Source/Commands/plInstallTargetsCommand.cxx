@@ -1,20 +1,17 @@
 #include "Commands/plInstallTargetsCommand.h"
 
+#include "Commands/plInstallFilesCommand.h"
 #include "Generators/plGlobalGenerator.h"
-#include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 
 bool plInstallTargetsCommand::InitialPass(
   std::vector<std::string> const& args, plExecutionStatus&)
 {
-  if (args.size() < 2) {
-    this->SetError("called with incorrect number of arguments");
+  plGlobalGenerator* gg = plInstallFilesCommand::StartCall(*this, args);
+  if (!gg) {
     return false;
   }
-  plGlobalGenerator* gg =
-    this->Makefile->GetLocalGenerator()->GetGlobalGenerator();
-  gg->EnableInstallTarget();
 
   // The first word is always the destination.
   std::string runtimeDir = "/bin";

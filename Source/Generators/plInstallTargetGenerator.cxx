@@ -300,14 +300,20 @@ void plInstallTargetGenerator::AddInstallNamePatchRule(
   os << "\n" << indent << "  \"" << file << "\")\n";
 }
 
+plComputeLinkInformation* plInstallTargetGenerator::GetChrpathInformation(
+  const char* config)
+{
+  if (this->ImportLibrary || !this->Target->IsChrpathUsed(config)) {
+    return nullptr;
+  }
+  return this->Target->GetLinkInformation(config);
+}
+
 void plInstallTargetGenerator::AddRPathCheckRule(
   std::ostream& os, plScriptGeneratorIndent const& indent, const char* config,
   std::string const& file)
 {
-  if (this->ImportLibrary || !this->Target->IsChrpathUsed(config)) {
-    return;
-  }
-  plComputeLinkInformation* cli = this->Target->GetLinkInformation(config);
+  plComputeLinkInformation* cli = this->GetChrpathInformation(config);
   if (!cli) {
     return;
   }
@@ -322,10 +328,7 @@ void plInstallTargetGenerator::AddChrpathPatchRule(
   std::ostream& os, plScriptGeneratorIndent const& indent, const char* config,
   std::string const& file)
 {
-  if (this->ImportLibrary || !this->Target->IsChrpathUsed(config)) {
-    return;
-  }
-  plComputeLinkInformation* cli = this->Target->GetLinkInformation(config);
+  plComputeLinkInformation* cli = this->GetChrpathInformation(config);
   if (!cli) {
     return;
   }

@@ -3,6 +3,7 @@
 
 #include "Generators/plInstallGenerator.h"
 
+class plComputeLinkInformation;
 class plTarget;
 
 // The install rule of one file kind of a target: its main file (with the
@@ -76,6 +77,10 @@ private:
                 TweakMethod tweak);
   // The path with $ENV{DESTDIR} in front.
   static std::string GetDestDirPath(std::string const& file);
+
+  // The link information when the run-path editor edits the installed
+  // file; null otherwise.
+  plComputeLinkInformation* GetChrpathInformation(const char* config);
 
   void PreReplacementTweaks(std::ostream& os,
                             plScriptGeneratorIndent const& indent,

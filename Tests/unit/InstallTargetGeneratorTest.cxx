@@ -241,4 +241,23 @@ TEST_F(InstallTargetGeneratorTest, ImportLibraryRuleOnDLLPlatforms)
                     "TYPE SHARED_LIBRARY FILES \"<B>/libbar.so\")\n"));
 }
 
+TEST_F(InstallTargetGeneratorTest, FileNamesAreEscaped)
+{
+  this->Tree(Targets + "set(PLIMO_STRIP /usr/bin/strip)\n"
+             "set_target_properties(bar PROPERTIES OUTPUT_NAME \"o\\$d\\\"d\")\n"
+             "install(TARGETS bar DESTINATION \"\\${LIB}\")\n");
+  std::string rules = this->Rules();
+  // The destination stays as written, for the install time to expand.
+  EXPECT_NE(rules.find("  FILE(INSTALL DESTINATION "
+                       "\"${PLIMO_INSTALL_PREFIX}/${LIB}\" TYPE SHARED_LIBRARY "
+                       "FILES \"<B>/libo\\$d\\\"d.so\")\n"),
+            std::string::npos)
+    << rules;
+  EXPECT_NE(rules.find("      EXECUTE_PROCESS(COMMAND \"/usr/bin/strip\" "
+                       "\"$ENV{DESTDIR}${PLIMO_INSTALL_PREFIX}/${LIB}/"
+                       "libo\\$d\\\"d.so\")\n"),
+            std::string::npos)
+    << rules;
+}
+
 } // namespace
