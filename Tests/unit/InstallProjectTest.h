@@ -25,7 +25,10 @@ protected:
     this->Write("PlimoLists.txt",
                 "project(P NONE)\n" + GccPlatform() +
                   "set(PLIMO_SHARED_LIBRARY_SONAME_C_FLAG -Wl,-soname,)\n"
-                  "set(PLIMO_COMMAND /p/plimo)\n" + lists);
+                  "set(PLIMO_COMMAND /p/plimo)\n"
+                  // No strip program unless the lines give one.
+                  "set(PLIMO_STRIP \"\")\n" +
+                  lists);
     for (const char* src : { "foo.c", "bar.c", "main.c" }) {
       if (!plsys::SystemTools::FileExists((this->Source + "/" + src).c_str())) {
         this->Write(src, "");
