@@ -5,6 +5,7 @@
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plInstallDirectoryGenerator.h"
 #include "Generators/plLocalGenerator.h"
+#include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
 #include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
@@ -27,18 +28,12 @@ enum DirectoryState
 
 // The literal text of a match expression inside double quotes: the
 // installer reads it back through the script interpreter.  A final "$" is
-// an anchor and needs no escape.
+// an anchor and stays bare.
 std::string QuotedExpression(std::string const& regex)
 {
-  std::string result = "\"";
-  for (std::string::size_type i = 0; i < regex.size(); ++i) {
-    char c = regex[i];
-    if (c == '\\' || c == '"' || (c == '$' && i + 1 < regex.size())) {
-      result += '\\';
-    }
-    result += c;
-  }
-  return result + "\"";
+  bool anchor = !regex.empty() && regex.back() == '$';
+  std::string body = anchor ? regex.substr(0, regex.size() - 1) : regex;
+  return "\"" + plScriptGenerator::Escape(body) + (anchor ? "$" : "") + "\"";
 }
 
 // The values one call collects.

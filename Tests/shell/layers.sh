@@ -35,6 +35,7 @@ Commands Generators/plInstallExportGenerator.h
 Commands Generators/plInstallFilesGenerator.h
 Commands Generators/plInstallScriptGenerator.h
 Commands Generators/plInstallTargetGenerator.h
+Commands Generators/plScriptGenerator.h
 Driver Commands/plCommands.h
 Driver Commands/plBootstrapCommands.h
 Driver Generators/plGlobalGenerator.h
