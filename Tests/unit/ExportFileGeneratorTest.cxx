@@ -159,6 +159,53 @@ TEST_F(ExportFileGeneratorTest, InstalledExportSet)
   EXPECT_EQ(rules.size() - rules.find(block), block.size()) << rules;
 }
 
+TEST_F(ExportFileGeneratorTest, RuleRestrictedToConfigurations)
+{
+  this->Tree(Targets + "set(PLIMO_BUILD_TYPE Debug)\n"
+                       "install(TARGETS foo EXPORT s DESTINATION lib)\n"
+                       "install(EXPORT s DESTINATION lib/s "
+                       "CONFIGURATIONS Release)\n");
+  // A Debug build: the main file, no configuration file.
+  std::string const dir = this->Binary + "/PlimoFiles/Export/lib/s/";
+  EXPECT_TRUE(plsys::SystemTools::FileExists((dir + "s.plimo").c_str()));
+  EXPECT_FALSE(plsys::SystemTools::FileExists((dir + "s-debug.plimo").c_str()));
+  std::string const release =
+    "\"${PLIMO_INSTALL_CONFIG_NAME}\" MATCHES "
+    "\"^([Rr][Ee][Ll][Ee][Aa][Ss][Ee])$\"";
+  std::string rules = this->Rules();
+  std::string::size_type start = rules.find("IF(" + release + ")\n"
+                                            "    IF(EXISTS ");
+  ASSERT_NE(start, std::string::npos) << rules;
+  std::string const end =
+    "    FILE(INSTALL DESTINATION \"${PLIMO_INSTALL_PREFIX}/lib/s\" TYPE FILE "
+    "FILES \"<B>/PlimoFiles/Export/lib/s/s.plimo\")\n"
+    "  ENDIF(" + release + ")\n"
+    "ENDIF(" + Component("Unspecified") + ")\n\n";
+  EXPECT_EQ(rules.substr(rules.size() - end.size()), end) << rules;
+
+  // Written for the types Debug and Release: only Release has a file, and
+  // its block stands outside the rule's own.
+  std::ostringstream os;
+  this->Directory()->GetInstallGenerators().back()->Generate(
+    os, nullptr, { "Debug", "Release" });
+  std::string text = this->Short(os.str());
+  EXPECT_FALSE(plsys::SystemTools::FileExists((dir + "s-debug.plimo").c_str()));
+  EXPECT_EQ(text.find("s-debug"), std::string::npos) << text;
+  std::string const block =
+    "  ENDIF(" + release + ")\n"
+    "  IF(" + release + ")\n"
+    "    FILE(INSTALL DESTINATION \"${PLIMO_INSTALL_PREFIX}/lib/s\" TYPE FILE "
+    "FILES \"<B>/PlimoFiles/Export/lib/s/s-release.plimo\")\n"
+    "  ENDIF(" + release + ")\n"
+    "ENDIF(" + Component("Unspecified") + ")\n\n";
+  ASSERT_GT(text.size(), block.size());
+  EXPECT_EQ(text.substr(text.size() - block.size()), block) << text;
+  EXPECT_NE(this->Export("lib/s/s-release.plimo")
+              .find("IMPORTED_LOCATION_RELEASE \"${_IMPORT_PREFIX}/lib/"
+                    "libfoo.so.1.2\""),
+            std::string::npos);
+}
+
 TEST_F(ExportFileGeneratorTest, ProblemsOfTheSetAtGenerate)
 {
   this->Write("PlimoLists.txt",
