@@ -28,17 +28,3 @@ project_configure_dir() {
 project_make() {
   make "$@" >make.log 2>&1 || fail "make $*: $(cat make.log)"
 }
-
-# Skips (77) while the Makefile generator cannot build a C program: a
-# one-file probe is configured and built in $WORK/probe first.
-project_require_c_build() {
-  mkdir -p "$WORK/probe/src" "$WORK/probe/build"
-  printf 'project(Probe C)\nadd_executable(probe probe.c)\n' \
-    >"$WORK/probe/src/PlimoLists.txt"
-  printf 'int main(void) { return 0; }\n' >"$WORK/probe/src/probe.c"
-  if ! (cd "$WORK/probe/build" && "$PLIMO_BIN/plimo" ../src && make) \
-       >"$WORK/probe/log" 2>&1 || [ ! -x "$WORK/probe/build/probe" ]; then
-    echo "SKIP: the Makefile generator cannot build C targets yet"
-    exit 77
-  fi
-}

@@ -6,7 +6,6 @@
 for tool in gcc readelf strip; do
   command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
 done
-project_require_c_build
 P=$WORK/prefix
 project_configure "-DPLIMO_INSTALL_PREFIX=$P" -DPLIMO_BUILD_TYPE=Release
 project_make
@@ -37,6 +36,7 @@ $P/lib/libfoo.so.1
 $P/include/foo.h
 $P/lib/static/libbar.a
 $P/lib/libfoo.so
+$P/bin/plain
 $P/share/ip/data.txt
 $P/share/ip/README
 $P/bin/tool.sh
@@ -50,6 +50,10 @@ diff -u expected install_manifest.txt || fail "manifest"
 readelf -d "$S/bin/app" | grep -q "path: \[$P/lib\]" ||
   fail "installed run path: $(readelf -d "$S/bin/app")"
 readelf -d app | grep -q "path: \[$WORK/build" || fail "build run path: $(readelf -d app)"
+# A program without an install run path is installed without any.
+readelf -d plain | grep -q "path: \[$WORK/build" || fail "build run path: $(readelf -d plain)"
+readelf -d "$S/bin/plain" | grep -q 'R.*PATH' &&
+  fail "installed run path of plain: $(readelf -d "$S/bin/plain")"
 [ "$(./app)" = 7 ] || fail "app: $(./app)"
 project_make install DESTDIR="$WORK/stage"
 
