@@ -26,7 +26,8 @@ install_tree() { # name [options]: configures, builds and installs into name/pre
 
 install_tree edit
 [ -e PlimoFiles/PlimoRelink.dir/app ] && fail "edit: relinked"
-readelf -d app | grep -q "R.*PATH.*\[$WORK/edit\]" || fail "build tree run path"
+# The build run path is padded with separators for the install one to fit.
+readelf -d app | grep -q "R.*PATH.*\[$WORK/edit:*\]" || fail "build tree run path"
 
 install_tree relink -DPLIMO_NO_BUILTIN_CHRPATH=ON
 [ -f PlimoFiles/PlimoRelink.dir/app ] || fail "relink: no relinked program"
