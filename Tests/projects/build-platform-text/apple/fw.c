@@ -1,0 +1,1 @@
+int fw(void) { return 1; }
