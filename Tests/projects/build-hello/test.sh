@@ -14,6 +14,11 @@ Linking C executable hello
 project_make
 check "second build" "[100%] Built target hello" "$(cat make.log)"
 check "run" "Hello, world" "$(./hello)"
+# The preprocessed and assembly forms, on request.
+project_make hello.c.i hello.c.s
+grep -q 'Hello, world' PlimoFiles/hello.dir/hello.c.i &&
+  grep -q '^main:' PlimoFiles/hello.dir/hello.c.s ||
+  fail "preprocessed or assembly source: $(cat make.log)"
 check "clean script" 'FILE(REMOVE_RECURSE
   "PlimoFiles/hello.dir/hello.c.o"
   "hello.pdb"
