@@ -1,8 +1,9 @@
 # The rule files of a configured tree: flags.make with the export macro,
 # definitions per configuration, custom-flag comments and the target
 # flags; object variables of names make cannot take; the warning for two
-# sources of one object name; and the errors of targets without a link
-# language, whose other rule files are still written.
+# sources of one object name; the errors of targets without a link
+# language, whose other rule files are still written; and the object
+# variables.
 . "$SRC/../../lib/project.sh"
 check() { # name expected actual
   [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
@@ -52,4 +53,17 @@ for t in noexe nolib; do
     fail "$t: no depend rule"
 done
 [ -f PlimoFiles/fine.dir/link.txt ] || fail "the other target lost its link rule"
+
+# The object variables with the quoting, continuation and object-name
+# variables set.
+project_configure_dir "$SRC/objvars" objvars
+check "object variables" "# Object files for target app
+app_OBJECTS = +
+PlimoFiles/app.dir/a.c.o +
+PlimoFiles/app.dir/b.c.o
+
+# External object files for target app
+app_EXTERNAL_OBJECTS = +
+obj:$SRC/objvars/ext.o" "$(sed -n '/^# Object files/,/^$/p;/^# External/,/^$/p' \
+  PlimoFiles/app.dir/build.make | sed '$d')"
 exit 0
