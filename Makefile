@@ -25,6 +25,11 @@ OPTFLAGS ?= -O2 -g
 CXXFLAGS += -std=c++17 -Wall -Wextra $(OPTFLAGS) $(SANFLAGS)
 CPPFLAGS += -ISource -MMD -MP -DPLIMO_SOURCE_TREE_ROOT='"$(TOP)"'
 LDFLAGS  += $(SANFLAGS)
+# plimo runs several times for every object a generated build compiles: at
+# a fixed address and with its C++ runtime inside it starts in half the time.
+ifneq ($(SANITIZE),1)
+  PLIMO_LDFLAGS := -no-pie -static-libstdc++ -static-libgcc
+endif
 LDLIBS   += -lexpat -lz -lformw -lncursesw -ldl -lutil
 
 # Headers of the dependencies; a missing one stops the build with one line.
@@ -80,7 +85,7 @@ $(CORE_LIB): $(CORE_OBJS)
 
 $(BINDIR)/plimo: $(call obj,Source/plimomain.cxx) $(CORE_LIB)
 	@mkdir -p $(@D)
-	$(CXX) $(LDFLAGS) -o $@ $^ $(LDLIBS)
+	$(CXX) $(LDFLAGS) $(PLIMO_LDFLAGS) -o $@ $^ $(LDLIBS)
 
 $(BINDIR)/vardo: $(call obj,Source/vardomain.cxx $(VARDO_SRCS)) $(CORE_LIB)
 	@mkdir -p $(@D)
