@@ -11,6 +11,10 @@
 #include "System/plFileTimeComparison.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plGlobalUnixMakefileGenerator3.h"
+#include "Generators/plExternalMakefileProjectGenerator.h"
+#include "Generators/plExtraCodeBlocksGenerator.h"
+#include "Generators/plExtraEclipseCDT4Generator.h"
+#include "Generators/plGlobalKdevelopGenerator.h"
 #include "Language/plPolicies.h"
 #include "System/plSystemTools.h"
 #include "Language/plVariableWatch.h"
@@ -36,13 +40,6 @@ void NeedBackwardsCompatibility(const std::string& variable, int access_type,
              "probably need to include a Plimo module to test for the "
              "feature this variable defines.";
   plSystemTools::Error(message.c_str());
-}
-
-// pending: plExtraCodeBlocksGenerator::New, plExtraEclipseCDT4Generator::New
-// and plGlobalKdevelopGenerator::New, with the extra generators.
-plExternalMakefileProjectGenerator* NewUnavailableExtraGenerator()
-{
-  return nullptr;
 }
 
 bool IsScriptDefined(plCommand& command)
@@ -210,22 +207,22 @@ void plimo::AddDefaultGenerators()
 
 void plimo::AddDefaultExtraGenerators()
 {
-  this->AddExtraGenerator("CodeBlocks", NewUnavailableExtraGenerator);
-  this->AddExtraGenerator("Eclipse CDT4", NewUnavailableExtraGenerator);
-  this->AddExtraGenerator("KDevelop3", NewUnavailableExtraGenerator);
-  this->ExtraGenerators["KDevelop3"] = NewUnavailableExtraGenerator;
+  this->AddExtraGenerator("CodeBlocks", plExtraCodeBlocksGenerator::New);
+  this->AddExtraGenerator("Eclipse CDT4", plExtraEclipseCDT4Generator::New);
+  this->AddExtraGenerator("KDevelop3", plGlobalKdevelopGenerator::New);
+  this->ExtraGenerators["KDevelop3"] = plGlobalKdevelopGenerator::New;
 }
 
 void plimo::AddExtraGenerator(const char* name,
                               CreateExtraGeneratorFunctionType newFunction)
 {
-  // pending: plExternalMakefileProjectGenerator.  Each extra generator
-  // supports only the Makefile generator; with the class, register the
-  // full name for every main generator the temporary object supports.
-  std::string fullName = name;
-  fullName += " - ";
-  fullName += MakefileGeneratorName;
-  this->ExtraGenerators[fullName] = newFunction;
+  std::unique_ptr<plExternalMakefileProjectGenerator> extra(newFunction());
+  for (std::string const& main : extra->GetSupportedGlobalGenerators()) {
+    std::string fullName =
+      plExternalMakefileProjectGenerator::CreateFullGeneratorName(
+        main.c_str(), name);
+    this->ExtraGenerators[fullName] = newFunction;
+  }
 }
 
 void plimo::GetRegisteredGenerators(std::vector<std::string>& names) const
@@ -243,20 +240,24 @@ plGlobalGenerator* plimo::CreateGlobalGenerator(const char* name)
   if (!name) {
     return nullptr;
   }
+  std::unique_ptr<plExternalMakefileProjectGenerator> extraGenerator;
   auto main = this->Generators.find(name);
   if (main == this->Generators.end()) {
     auto extra = this->ExtraGenerators.find(name);
     if (extra == this->ExtraGenerators.end()) {
       return nullptr;
     }
-    // pending: plExternalMakefileProjectGenerator::GetGlobalGeneratorName
-    // and plGlobalGenerator::SetExternalMakefileProjectGenerator; no extra
-    // generator can be made yet.
-    return nullptr;
+    extraGenerator.reset(extra->second());
+    const char* mainName = extraGenerator->GetGlobalGeneratorName(name);
+    main = mainName ? this->Generators.find(mainName) : this->Generators.end();
+    if (main == this->Generators.end()) {
+      return nullptr;
+    }
   }
   plGlobalGenerator* gg = main->second();
   if (gg) {
     gg->SetPlimoInstance(this);
+    gg->SetExternalMakefileProjectGenerator(extraGenerator.release());
   }
   return gg;
 }
@@ -346,8 +347,13 @@ void plimo::GetGeneratorDocumentation(std::vector<plDocumentationEntry>& v)
     gg->GetDocumentation(e);
     v.push_back(e);
   }
-  // pending: plExternalMakefileProjectGenerator::GetDocumentation for each
-  // registered extra name, once the extra generators exist.
+  for (auto const& entry : this->ExtraGenerators) {
+    std::unique_ptr<plExternalMakefileProjectGenerator> extra(entry.second());
+    plDocumentationEntry e;
+    extra->GetDocumentation(e, entry.first.c_str());
+    e.Name = entry.first;
+    v.push_back(e);
+  }
 }
 
 // Cache access and directories ------------------------------------------------

@@ -1,5 +1,10 @@
 #include "Generators/plExternalMakefileProjectGenerator.h"
 
+#include "Language/plMakefile.h"
+#include "ostra/SystemTools.h"
+
+#include <cstring>
+
 std::string plExternalMakefileProjectGenerator::CreateFullGeneratorName(
   const char* globalGenerator, const char* extraGenerator)
 {
@@ -31,4 +36,31 @@ const char* plExternalMakefileProjectGenerator::GetGlobalGeneratorName(
     }
   }
   return nullptr;
+}
+
+std::string plExternalMakefileProjectGenerator::EscapeForXML(std::string text)
+{
+  plsys::SystemTools::ReplaceString(text, "&", "&amp;");
+  plsys::SystemTools::ReplaceString(text, "<", "&lt;");
+  plsys::SystemTools::ReplaceString(text, ">", "&gt;");
+  plsys::SystemTools::ReplaceString(text, "\"", "&quot;");
+  return text;
+}
+
+bool plExternalMakefileProjectGenerator::IsDashboardStepTarget(
+  std::string const& name)
+{
+  for (const char* model : { "Nightly", "Continuous", "Experimental" }) {
+    std::string prefix = model;
+    if (name.compare(0, prefix.size(), prefix) == 0 && name != prefix) {
+      return true;
+    }
+  }
+  return false;
+}
+
+bool plExternalMakefileProjectGenerator::ListsEditCache(plMakefile const* mf)
+{
+  const char* editor = mf->GetDefinition("PLIMO_EDIT_COMMAND");
+  return editor && !strstr(editor, "tplimo");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 class plGlobalGenerator;
+class plMakefile;
 struct plDocumentationEntry;
 
 // Base of the generators of IDE project files, which run beside a main
@@ -32,6 +33,15 @@ public:
   {
     return this->SupportedGlobalGenerators;
   }
+
+  // The text with &, <, > and " replaced by their entities, in that order.
+  static std::string EscapeForXML(std::string text);
+
+protected:
+  // A dashboard step such as NightlyStart; Nightly itself is listed.
+  static bool IsDashboardStepTarget(std::string const& name);
+  // edit_cache is listed only for an editor other than the curses one.
+  static bool ListsEditCache(plMakefile const* mf);
 
 protected:
   // Filled by every concrete generator's constructor; never empty.

@@ -43,6 +43,10 @@ Driver Generators/plLocalGenerator.h
 Driver Generators/plGraphVizWriter.h
 Driver Generators/plGlobalUnixMakefileGenerator3.h
 Driver Generators/plDependsFortran.h
+Driver Generators/plExternalMakefileProjectGenerator.h
+Driver Generators/plExtraCodeBlocksGenerator.h
+Driver Generators/plExtraEclipseCDT4Generator.h
+Driver Generators/plGlobalKdevelopGenerator.h
 "
 
 rank() {

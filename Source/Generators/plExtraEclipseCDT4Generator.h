@@ -1,0 +1,86 @@
+#ifndef plExtraEclipseCDT4Generator_h
+#define plExtraEclipseCDT4Generator_h
+
+#include "Generators/plExternalMakefileProjectGenerator.h"
+
+#include <iosfwd>
+#include <set>
+#include <string>
+#include <vector>
+
+class plMakefile;
+
+// Writes the Eclipse CDT4 .project and .cproject files of the build tree.
+class plExtraEclipseCDT4Generator : public plExternalMakefileProjectGenerator
+{
+public:
+  plExtraEclipseCDT4Generator();
+
+  static plExternalMakefileProjectGenerator* New()
+  {
+    return new plExtraEclipseCDT4Generator;
+  }
+
+  const char* GetName() const override { return "Eclipse CDT4"; }
+  void GetDocumentation(plDocumentationEntry& entry,
+                        const char* fullName) const override;
+  void Generate() override;
+
+  static std::string GetEclipsePath(std::string const& path) { return path; }
+  static std::string GetPathBasename(std::string const& path);
+  static std::string GenerateProjectName(std::string const& name,
+                                         std::string const& type,
+                                         std::string const& path);
+
+private:
+  void CreateSourceProjectFile() const;
+  void CreateProjectFile();
+  void CreateCProjectFile() const;
+
+  plMakefile* GetTopMakefile() const;
+  void AppendDictionaries(std::ostream& fout, plMakefile* mf,
+                          std::string const& compilerId) const;
+  void AppendLinkedResources(std::ostream& fout, plMakefile* mf);
+  static void AddEnvVar(std::ostream& fout, const char* envVar,
+                        plMakefile* mf);
+  static void AppendLinkedResource(std::ostream& fout,
+                                   std::string const& name,
+                                   std::string const& path);
+  bool AppendOutLinkedResource(std::ostream& fout,
+                               std::string const& defname,
+                               std::string const& altdefname);
+
+  // The .cproject sections.
+  static void AppendBinaryParser(std::ostream& fout, plMakefile* mf);
+  void AppendPathEntries(std::ostream& fout) const;
+  void AppendMacros(std::ostream& fout, std::set<std::string>& emitted) const;
+  void AppendAllIncludeDirectories(std::ostream& fout,
+                                   std::set<std::string>& emitted) const;
+  void AppendMakeTargets(std::ostream& fout) const;
+  static void AppendMacro(std::ostream& fout, std::string const& name,
+                          std::string const& value,
+                          std::set<std::string>& emitted);
+  static void AppendIncludeDirectories(std::ostream& fout,
+                                       std::vector<std::string> const& dirs,
+                                       std::set<std::string>& emitted);
+  static void AppendStorageScanners(std::ostream& fout, plMakefile* mf);
+  static void AppendScannerProfile(
+    std::ostream& fout, std::string const& profileID, bool openActionEnabled,
+    std::string const& openActionFilePath, bool pParserEnabled,
+    std::string const& scannerInfoProviderID,
+    std::string const& runActionArguments, std::string const& runActionCommand,
+    bool runActionUseDefault, bool sipParserEnabled);
+  static void AppendTarget(std::ostream& fout, std::string const& target,
+                           std::string const& make,
+                           std::string const& makeArgs,
+                           std::string const& path, const char* prefix);
+
+  std::vector<std::string> SourceLinks;
+  std::vector<std::string> OutputLinks;
+  std::string HomeDirectory;
+  std::string HomeOutputDirectory;
+  bool OutOfSourceBuild = false;
+  bool WriteSourceProject = false;
+};
+
+#endif
