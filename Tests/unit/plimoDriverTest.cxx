@@ -2,6 +2,7 @@
 // environment around generator changes and the global properties.
 #include "MakefileTestCommand.h"
 
+#include "Documentation/plDocumentationEntry.h"
 #include "Driver/plCacheManager.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Language/plMakefile.h"
@@ -14,6 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -178,6 +180,31 @@ TEST_F(DriverTest, RegisteredGeneratorNamesInOrder)
     "KDevelop3 - Unix Makefiles"
   };
   EXPECT_EQ(names, expected);
+}
+
+TEST_F(DriverTest, ExtraGeneratorNamesAttachTheirGenerator)
+{
+  const char* const names[][2] = {
+    { "KDevelop3", "KDevelop3" },
+    { "KDevelop3 - Unix Makefiles", "KDevelop3" },
+    { "CodeBlocks - Unix Makefiles", "CodeBlocks" },
+    { "Eclipse CDT4 - Unix Makefiles", "Eclipse CDT4" },
+  };
+  for (auto const& name : names) {
+    std::unique_ptr<plGlobalGenerator> gg(
+      this->Plimo.CreateGlobalGenerator(name[0]));
+    ASSERT_NE(gg, nullptr) << name[0];
+    EXPECT_STREQ(gg->GetName(), "Unix Makefiles");
+    EXPECT_STREQ(gg->GetExtraGeneratorName(), name[1]);
+  }
+  std::vector<plDocumentationEntry> docs;
+  this->Plimo.GetGeneratorDocumentation(docs);
+  ASSERT_EQ(docs.size(), 5u);
+  EXPECT_EQ(docs[1].Name, "CodeBlocks - Unix Makefiles");
+  EXPECT_EQ(docs[1].Brief, "Generates CodeBlocks project files.");
+  EXPECT_EQ(docs[2].Brief, "Generates Eclipse CDT 4.0 project files.");
+  EXPECT_EQ(docs[3].Name, "KDevelop3");
+  EXPECT_EQ(docs[4].Brief, "Generates KDevelop 3 project files.");
 }
 
 TEST_F(DriverTest, UnknownGeneratorNamesGiveNull)

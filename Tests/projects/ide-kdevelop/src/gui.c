@@ -1,0 +1,1 @@
+int gui(void) { return 1; }
