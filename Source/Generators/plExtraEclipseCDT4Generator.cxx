@@ -78,32 +78,21 @@ std::string plExtraEclipseCDT4Generator::GenerateProjectName(
   return name + (type.empty() ? "" : "-") + type + "@" + path;
 }
 
-void plExtraEclipseCDT4Generator::CreateSourceProjectFile() const
+namespace {
+
+// Both .project files begin alike, up to their build specification.
+void WriteProjectHead(std::ostream& fout, std::string const& name)
 {
-  plMakefile* mf = this->GetTopMakefile();
-  std::string name = GenerateProjectName(
-    mf->GetProjectName(), "Source", GetPathBasename(this->HomeDirectory));
-  std::string filename = this->HomeDirectory + "/.project";
-  plGeneratedFileStream fout(filename.c_str());
-  if (!fout) {
-    return;
-  }
   fout << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           "<projectDescription>\n"
           "\t<name>"
-       << EscapeForXML(name)
+       << plExternalMakefileProjectGenerator::EscapeForXML(name)
        << "</name>\n"
           "\t<comment></comment>\n"
           "\t<projects>\n"
           "\t</projects>\n"
-          "\t<buildSpec>\n"
-          "\t</buildSpec>\n"
-          "\t<natures>\n"
-          "\t</natures>\n"
-          "</projectDescription>\n";
+          "\t<buildSpec>\n";
 }
-
-namespace {
 
 void AppendDictionary(std::ostream& fout, const char* key,
                       std::string const& value)
@@ -119,6 +108,24 @@ void AppendDictionary(std::ostream& fout, const char* key,
 }
 
 } // namespace
+
+void plExtraEclipseCDT4Generator::CreateSourceProjectFile() const
+{
+  plMakefile* mf = this->GetTopMakefile();
+  std::string name = GenerateProjectName(
+    mf->GetProjectName(), "Source", GetPathBasename(this->HomeDirectory));
+  std::string filename = this->HomeDirectory + "/.project";
+  plGeneratedFileStream fout(filename.c_str());
+  if (!fout) {
+    return;
+  }
+  WriteProjectHead(fout, name);
+  fout << "\t</buildSpec>\n"
+          "\t<natures>\n"
+          "\t</natures>\n"
+          "</projectDescription>\n";
+}
+
 
 void plExtraEclipseCDT4Generator::CreateProjectFile()
 {
@@ -137,16 +144,8 @@ void plExtraEclipseCDT4Generator::CreateProjectFile()
                         mf->GetSafeDefinition("PLIMO_BUILD_TYPE"),
                         GetPathBasename(this->HomeOutputDirectory));
 
-  fout << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
-          "<projectDescription>\n"
-          "\t<name>"
-       << EscapeForXML(name)
-       << "</name>\n"
-          "\t<comment></comment>\n"
-          "\t<projects>\n"
-          "\t</projects>\n"
-          "\t<buildSpec>\n"
-          "\t\t<buildCommand>\n"
+  WriteProjectHead(fout, name);
+  fout << "\t\t<buildCommand>\n"
           "\t\t\t<name>org.eclipse.cdt.make.core.makeBuilder</name>\n"
           "\t\t\t<triggers>clean,full,incremental,</triggers>\n"
           "\t\t\t<arguments>\n";
