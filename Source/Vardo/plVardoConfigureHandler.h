@@ -3,14 +3,15 @@
 
 #include "Vardo/plVardoGenericHandler.h"
 
-// The configure step, handler "configure".
-// Stand-in until the step is built: it reports that the step is not
-// available.
+// The configure step, handler "configure": runs "ConfigureCommand" in the
+// build directory and writes Configure.xml.
 class plVardoConfigureHandler : public plVardoGenericHandler
 {
 public:
   const char* GetNameOfClass() override { return "plVardoConfigureHandler"; }
-  // -1 after the message.
+  bool IsA(const char* type) override;
+  // 0 when the command exited with 0; -1 otherwise, in show-only mode and
+  // when the settings or Configure.xml are missing.
   int ProcessHandler() override;
 };
 
