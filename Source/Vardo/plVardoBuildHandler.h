@@ -107,6 +107,13 @@ private:
   void FindSourcePosition(plVardoBuildErrorWarning& cm,
                           const std::string& srcdir);
   void TakeLine(const std::string& line);
+  // Whether a match of the first list is found and none of the exceptions.
+  bool MatchClass(const char* data,
+                  std::vector<plsys::RegularExpression>& matches,
+                  const std::vector<std::string>& matchTexts,
+                  std::vector<plsys::RegularExpression>& exceptions,
+                  const std::vector<std::string>& exceptionTexts,
+                  const char* matchMsg, const char* exceptionMsg);
   void ShortenTexts();
   void PrintProgress(size_t& tick, size_t tickLen);
   void AddRunRecord(bool isError, const std::string& text);

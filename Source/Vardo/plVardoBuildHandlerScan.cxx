@@ -250,6 +250,31 @@ void plVardoBuildHandler::PrintProgress(size_t& tick, size_t tickLen)
   }
 }
 
+bool plVardoBuildHandler::MatchClass(
+  const char* data, std::vector<plsys::RegularExpression>& matches,
+  const std::vector<std::string>& matchTexts,
+  std::vector<plsys::RegularExpression>& exceptions,
+  const std::vector<std::string>& exceptionTexts, const char* matchMsg,
+  const char* exceptionMsg)
+{
+  bool found = false;
+  size_t i = FindFirst(matches, data);
+  if (i != std::string::npos) {
+    found = true;
+    plVardoLog(this->Driver, DEBUG,
+               matchMsg << data << " (matches: " << matchTexts[i] << ")"
+                        << std::endl);
+  }
+  i = FindFirst(exceptions, data);
+  if (i != std::string::npos) {
+    found = false;
+    plVardoLog(this->Driver, DEBUG,
+               exceptionMsg << data << " (matches: " << exceptionTexts[i]
+                            << ")" << std::endl);
+  }
+  return found;
+}
+
 int plVardoBuildHandler::ProcessSingleLine(const char* data)
 {
   if (this->LaunchersInUse) {
@@ -257,43 +282,14 @@ int plVardoBuildHandler::ProcessSingleLine(const char* data)
   }
   plVardoLog(this->Driver, DEBUG, "Line: [" << data << "]" << std::endl);
 
-  bool errorLine = false;
-  bool warningLine = false;
-  if (!this->ErrorLimitReached) {
-    size_t i = FindFirst(this->ErrorMatchRegex, data);
-    if (i != std::string::npos) {
-      errorLine = true;
-      plVardoLog(this->Driver, DEBUG,
-                 "  Error Line: " << data << " (matches: "
-                                  << this->CustomErrorMatches[i] << ")"
-                                  << std::endl);
-    }
-    i = FindFirst(this->ErrorExceptionRegex, data);
-    if (i != std::string::npos) {
-      errorLine = false;
-      plVardoLog(this->Driver, DEBUG,
-                 "  Not an error Line: " << data << " (matches: "
-                                         << this->CustomErrorExceptions[i]
-                                         << ")" << std::endl);
-    }
-  }
-  if (!this->WarningLimitReached) {
-    size_t i = FindFirst(this->WarningMatchRegex, data);
-    if (i != std::string::npos) {
-      warningLine = true;
-      plVardoLog(this->Driver, DEBUG,
-                 "  Warning Line: " << data << " (matches: "
-                                    << this->CustomWarningMatches[i] << ")"
-                                    << std::endl);
-    }
-    i = FindFirst(this->WarningExceptionRegex, data);
-    if (i != std::string::npos) {
-      warningLine = false;
-      plVardoLog(this->Driver, DEBUG,
-                 "  Not a warning Line: " << data << " (matches: "
-                                          << this->CustomWarningExceptions[i]
-                                          << ")" << std::endl);
-    }
-  }
+  bool errorLine = !this->ErrorLimitReached &&
+    this->MatchClass(data, this->ErrorMatchRegex, this->CustomErrorMatches,
+                     this->ErrorExceptionRegex, this->CustomErrorExceptions,
+                     "  Error Line: ", "  Not an error Line: ");
+  bool warningLine = !this->WarningLimitReached &&
+    this->MatchClass(data, this->WarningMatchRegex,
+                     this->CustomWarningMatches, this->WarningExceptionRegex,
+                     this->CustomWarningExceptions, "  Warning Line: ",
+                     "  Not a warning Line: ");
   return errorLine ? 2 : (warningLine ? 1 : 0);
 }
