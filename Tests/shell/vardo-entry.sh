@@ -31,9 +31,10 @@ grep -qx "add_executable" out && fail "list has unscriptable commands"
 "$vardo" --help-full full.html >out 2>err || fail "--help-full file"
 grep -q "<html" full.html || fail "no HTML help"
 
-"$vardo" --launch gcc -c x.c >out 2>err
+"$vardo" --launch >out 2>err
 [ $? = 1 ] || fail "--launch: exit not 1"
-check "--launch" "vardo --launch is not available yet." "$(cat err)"
+check "--launch" "vardo --launch: this mode is for internal Vardo use only" \
+  "$(cat err)"
 
 "$vardo" -D Nonsense >out 2>err
 [ $? = 1 ] || fail "-D Nonsense: exit not 1"
