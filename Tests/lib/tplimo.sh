@@ -19,7 +19,17 @@ tp_need() {
   [ -x "$tplimo" ] || { echo "SKIP: $tplimo is not built"; exit 77; }
 }
 
-tp_tmux() { tmux -S "$TP_SOCKET" -f /dev/null "$@"; }
+# Each new session gets a server of its own: a server whose last session
+# just ended may still hold the old socket and refuse the next client.
+TP_SESSIONS=0
+tp_tmux() {
+  if [ "$1" = new-session ]; then
+    tmux -S "$TP_SOCKET" kill-server >/dev/null 2>&1
+    TP_SESSIONS=$((TP_SESSIONS + 1))
+    TP_SOCKET=$WORK/.tmux$TP_SESSIONS
+  fi
+  tmux -S "$TP_SOCKET" -f /dev/null "$@"
+}
 
 # A source tree and a build tree whose cache holds what configuring it
 # leaves for the user: two options, a path and a string, an advanced file
