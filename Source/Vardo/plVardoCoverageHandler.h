@@ -3,21 +3,104 @@
 
 #include "Vardo/plVardoGenericHandler.h"
 
+#include "ostra/RegularExpression.h"
+
+#include <iosfwd>
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
-// The coverage step, handler "coverage".
-// Stand-in until the step is built: it reports that the step is not
-// available.
+class plGeneratedFileStream;
+class plVardoCoverageHandlerContainer;
+
+// The coverage step, handler "coverage": collects line counts from
+// Bullseye, gcov, Python trace and PHP xdebug data and writes Coverage.xml
+// and the CoverageLog-<n>.xml files.
 class plVardoCoverageHandler : public plVardoGenericHandler
 {
 public:
+  // Label ids, in ascending order.
+  typedef std::set<int> LabelSet;
+
   const char* GetNameOfClass() override { return "plVardoCoverageHandler"; }
-  // -1 after the message.
+  bool IsA(const char* type) override;
+  void PopulateCustomVectors(plMakefile* mf) override;
+  // 0 for success or no time; the collectors' error count when there was
+  // no data; -1 when the report cannot be written or found faults.
   int ProcessHandler() override;
+  void Initialize() override;
 
   // Replaces the label filter; an empty one lets every file through.
-  void SetLabelFilter(const std::set<std::string>&) {}
+  void SetLabelFilter(const std::set<std::string>& labels);
+
+  // Whether the file belongs in the report.
+  bool ShouldIDoCoverage(const char* file, const char* srcDir,
+                         const char* binDir);
+
+private:
+  int HandleBullseyeCoverage(plVardoCoverageHandlerContainer* cont);
+  int HandleGCovCoverage(plVardoCoverageHandlerContainer* cont);
+  int HandleTracePyCoverage(plVardoCoverageHandlerContainer* cont);
+  int HandlePHPCoverage(plVardoCoverageHandlerContainer* cont);
+
+  // gcov (plVardoCoverageHandlerGCov.cxx)
+  void FindGCovFiles(std::vector<std::string>& files);
+  void ReadGCovFile(plVardoCoverageHandlerContainer* cont,
+                    const std::string& gcovFile,
+                    const std::string& sourceFile);
+
+  // Python trace listings (plVardoCoverageHandlerTrace.cxx)
+  std::string FindFile(plVardoCoverageHandlerContainer* cont,
+                       const std::string& fileName);
+
+  // Bullseye (plVardoCoverageHandlerBullseye.cxx)
+  int RunBullseyeSourceSummary(plVardoCoverageHandlerContainer* cont);
+  int RunBullseyeCoverageBranch(plVardoCoverageHandlerContainer* cont,
+                                std::set<std::string>& coveredFileNames,
+                                std::vector<std::string>& files,
+                                std::vector<std::string>& filesFullPath);
+  int RunBullseyeCommand(plVardoCoverageHandlerContainer* cont,
+                         const char* cmd, const char* arg,
+                         std::string& outputFile);
+  bool ParseBullsEyeCovsrcLine(const std::string& inputLine,
+                               std::string& sourceFile, int& functionsCalled,
+                               int& totalFunctions, int& percentFunction,
+                               int& branchCovered, int& totalBranches,
+                               int& percentBranch);
+  bool GetNextInt(const std::string& inputLine, std::string::size_type& pos,
+                  int& value);
+
+  // The report (plVardoCoverageHandlerReport.cxx)
+  int WriteReport(plVardoCoverageHandlerContainer& cont,
+                  const std::string& startTime, unsigned int startStamp,
+                  double elapsedTimeStart, std::ostream& logStream,
+                  std::set<std::string>& uncovered);
+  bool StartCoverageLogFile(plGeneratedFileStream& covLogFile, int logFileCount);
+  void EndCoverageLogFile(plGeneratedFileStream& ostr, int logFileCount);
+  void CleanCoverageLogFiles(std::ostream& log);
+
+  // Labels (plVardoCoverageHandlerLabels.cxx)
+  void LoadLabels();
+  void LoadLabels(const char* dir);
+  int GetLabelId(const std::string& label);
+  bool IntersectsFilter(const LabelSet& labels);
+  bool IsFilteredOut(const std::string& source);
+  void WriteXMLLabels(std::ostream& os, const std::string& source);
+  std::set<std::string> FindUncoveredFiles(
+    plVardoCoverageHandlerContainer* cont);
+
+  std::vector<std::string> CoverageExcludes;
+  std::vector<plsys::RegularExpression> CoverageExcludeRegexes;
+  std::vector<std::string> CoverageGlobs;
+  std::map<std::string, LabelSet> SourceFileLabels;
+  std::map<std::string, LabelSet> TargetDirectoryLabels;
+  std::map<std::string, int> LabelIds;
+  std::vector<std::string> LabelNames;
+  LabelSet LabelFilter;
 };
+
+// Whether the file lies strictly below the directory.
+bool IsFileInDir(const std::string& infile, const std::string& indir);
 
 #endif

@@ -196,7 +196,7 @@ TEST_F(Handler, CostDataFile)
 
 TEST_F(Handler, TheStandInSteps)
 {
-  for (const char* name : { "buildtest", "coverage", "submit", "update" }) {
+  for (const char* name : { "submit", "update" }) {
     this->Err.str("");
     EXPECT_EQ(this->Vardo->ExecuteHandler(name), -1);
     EXPECT_EQ(this->Err.str(),

@@ -1,5 +1,6 @@
 #include "Vardo/plVardo.h"
 
+#include "Vardo/plVardoBuildAndTestHandler.h"
 #include "Vardo/plVardoGenericHandler.h"
 #include "VardoTestSupport.h"
 
@@ -327,8 +328,18 @@ TEST_F(Driver, InitializeFailureGivesTwelve)
 
 TEST_F(Driver, BuildAndTestWinsOverRejectedValues)
 {
-  EXPECT_EQ(this->Run({ "-D", "Nonsense", "--build-and-test", "src" }), -1);
-  EXPECT_NE(this->Err.str().find("The buildtest step is not available yet."),
+  EXPECT_EQ(
+    this->Run({ "-D", "Nonsense", "--build-and-test", "src", "bin" }), 1);
+  auto* handler = static_cast<plVardoBuildAndTestHandler*>(
+    this->Vardo->GetHandler("buildtest"));
+  EXPECT_EQ(handler->GetOutput().find("--build-and-test requires that both"),
+            0u);
+
+  // Without two directories the options are refused.
+  this->NewDriver();
+  EXPECT_EQ(this->Run({ "--build-and-test", "src" }), 1);
+  EXPECT_NE(this->Err.str().find(
+              "--build-and-test must have source and binary dir"),
             std::string::npos);
 }
 

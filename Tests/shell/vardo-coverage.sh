@@ -1,0 +1,182 @@
+# The coverage step: real gcov on a small C program, Python trace
+# listings, xdebug data written by hand, exclusions, markers, uncovered
+# files, log rotation and Coverage.xml with its logs.
+vardo=$PLIMO_BIN/vardo
+fail() { echo "$@"; exit 1; }
+command -v gcc >/dev/null && command -v gcov >/dev/null ||
+  { echo "gcc and gcov are needed"; exit 77; }
+unset COVFILE
+
+S=$WORK/src
+B=$WORK/build
+mkdir -p "$S/lib" "$B/t"
+cat >"$S/lib/a.c" <<'EOF'
+#include "h.h"
+int f(int x)
+{
+  if (x > 3)
+    return 1;
+  return 0;
+}
+int main(void)
+{
+  return f(2) + g();
+}
+EOF
+echo 'static int g(void) { return 0; }' >"$S/lib/h.h"
+(cd "$B/t" && gcc --coverage -c "$S/lib/a.c" -o a.o &&
+  gcc --coverage a.o -o a && ./a) || fail "cannot build the program"
+mkdir -p "$B/PlimoFiles"
+echo "$B/t" >"$B/PlimoFiles/TargetDirectories.txt"
+printf ' Core\n%s\n Fast\n' "$S/lib/a.c" >"$B/t/Labels.txt"
+
+config() {
+  printf 'SourceDirectory: %s\nBuildDirectory: %s\nCoverageCommand: %s\n' \
+    "$S" "$B" "${1:-gcov}" >"$B/VardoConfiguration.ini"
+}
+coverage() { (cd "$B" && "$vardo" -T Coverage -V "$@" >"$WORK/out" 2>"$WORK/err"); }
+tagdir() { echo "$B/Testing/$(head -1 "$B/Testing/TAG")"; }
+
+config
+coverage || fail "gcov: exit $? $(cat err)"
+xml=$(tagdir)/Coverage.xml
+log=$(tagdir)/CoverageLog-0.xml
+[ -s err ] && fail "gcov messages: $(cat err)"
+sed -n '/<Coverage>/,$p' "$xml" | sed 's/>[A-Z][a-z][a-z] [0-9][0-9] [0-9:]* [A-Z]*</>T</; s/>[0-9]\{9,\}</>N</' >summary
+cat >expected <<'EOF'
+<Coverage>
+	<StartDateTime>T</StartDateTime>
+	<StartTime>N</StartTime>
+	<File Name="a.c" FullPath="./lib/a.c" Covered="true">
+		<LOCTested>5</LOCTested>
+		<LOCUnTested>1</LOCUnTested>
+		<PercentCoverage>83.33</PercentCoverage>
+		<CoverageMetric>0.94</CoverageMetric>
+		<Labels>
+			<Label>Core</Label>
+			<Label>Fast</Label>
+		</Labels>
+	</File>
+	<File Name="h.h" FullPath="./lib/h.h" Covered="true">
+		<LOCTested>1</LOCTested>
+		<LOCUnTested>0</LOCUnTested>
+		<PercentCoverage>100.00</PercentCoverage>
+		<CoverageMetric>1.00</CoverageMetric>
+	</File>
+	<LOCTested>6</LOCTested>
+	<LOCUntested>1</LOCUntested>
+	<LOC>7</LOC>
+	<PercentCoverage>85.71</PercentCoverage>
+	<EndDateTime>T</EndDateTime>
+	<EndTime>N</EndTime>
+<ElapsedMinutes>0.00</ElapsedMinutes></Coverage>
+</Site>
+EOF
+diff expected summary || fail "Coverage.xml"
+grep -q '^		<Line Number="4" Count="0">    return 1;</Line>$' "$log" ||
+  fail "log: $(cat "$log")"
+grep -q '^		<Line Number="0" Count="-1">#include &quot;h.h&quot;</Line>$' "$log" ||
+  fail "escaped line"
+grep -q '^		<Line Number="3" Count="1">  if (x &gt; 3)</Line>$' "$log" ||
+  fail "counts"
+grep -q "^	Covered LOC:         6$" out || fail "summary: $(cat out)"
+ls "$B/Testing/CoverageInfo" | grep -q 'a.c.gcov$' || fail "no .gcov files"
+
+# Exclusions and markers in either tree.
+echo 'set(VARDO_CUSTOM_COVERAGE_EXCLUDE "h\\.h$")' >"$B/VardoCustom.plimo"
+coverage || fail "exclude: exit $?"
+grep -q 'Name="h.h"' "$xml" && fail "h.h not excluded"
+grep -q 'Name="a.c"' "$xml" || fail "a.c excluded"
+rm "$B/VardoCustom.plimo"
+mkdir -p "$B/lib" && touch "$B/lib/.NoTolvaCoverage"
+coverage || fail "marker in the build tree: exit $?"
+grep -q '<File ' "$xml" && fail "marker in the build tree ignored"
+rm "$B/lib/.NoTolvaCoverage" && touch "$S/.NoTolvaCoverage"
+coverage || fail "marker in the source tree: exit $?"
+grep -q '<File ' "$xml" && fail "marker in the source tree ignored"
+rm "$S/.NoTolvaCoverage"
+
+# gcov cannot run: every data file is a fault, and the step fails.
+config /no/such/gcov
+coverage
+[ $? = 32 ] || fail "gcov cannot run: exit $?"
+grep -q "^Problem running coverage on file: $B/t/a.gcda$" err ||
+  fail "$(cat err)"
+
+# A report style that changes: the rest of that report is ignored.
+cp "$B/t/a.gcda" "$B/t/b.gcda"
+cat >"$WORK/fakegcov" <<'EOF'
+#!/bin/sh
+case "$4" in
+*a.gcda) echo "File '$SRCDIR/lib/a.c'"; echo "Lines executed:50.00% of 2";
+  printf '        1:    1:x\n    #####:    2:y\n' >a.gcov
+  echo "Creating 'a.gcov'" ;;
+*) echo "50.00% of 2 source lines executed in file $SRCDIR/lib/a.c"
+  echo "Creating a.gcov." ;;
+esac
+EOF
+chmod +x "$WORK/fakegcov"
+config "$WORK/fakegcov"
+SRCDIR=$S coverage
+[ $? = 32 ] || fail "style conflict: exit $?"
+grep -q "^Unknown gcov output style e[13]$" err || fail "$(cat err)"
+rm "$B/t/b.gcda" "$B/t/a.gcda"
+
+# Python trace listings, uncovered files, and xdebug data.
+printf 'def f(x):\n    if x > 3:\n        return 1\n    return 0\n\n# comment line here\nfor i in range(5):\n    f(i)\n' \
+  >"$S/prog.py"
+(cd "$B" && python3 -m trace --count --missing -C . "$S/prog.py") ||
+  fail "python3 trace"
+printf 'one\ntwo\n' >"$S/lib/never.c"
+echo 'set(VARDO_EXTRA_COVERAGE_GLOB "*.c")' >"$B/VardoCustom.plimo"
+mkdir -p "$B/xdebugCoverage/sub"
+# A serialized file name.
+str() { printf 's:%d:"%s"' "$(printf %s "$1" | wc -c)" "$1"; }
+printf 'a:2:{%s;a:2:{i:3;i:1;i:5;i:-1;}%s;a:1:{i:1;i:1;}}' \
+  "$(str "$S/p.php")" "$(str /etc/passwd)" >"$B/xdebugCoverage/one"
+printf 'l1\nl2\nl3\nl4\nl5\n' >"$S/p.php"
+config
+coverage || fail "python and php: exit $? $(cat err)"
+sed -n '/Name="prog.py"/,/<\/File>/p' "$xml" >py
+grep -q '<LOCTested>6</LOCTested>' py && grep -q '<LOCUnTested>1</LOCUnTested>' py ||
+  fail "python counts: $(cat py)"
+grep -q '^		<Line Number="4" Count="-1"></Line>$' "$log" || fail "empty line"
+sed -n '/Name="p.php"/,/<\/File>/p' "$xml" >php
+grep -q '<LOCTested>1</LOCTested>' php && grep -q '<LOCUnTested>1</LOCUnTested>' php ||
+  fail "php counts: $(cat php) $(cat err)"
+grep -q passwd "$xml" && fail "a file outside the trees was reported"
+grep -q "^Failed to read" err && fail "php data: $(cat err)"
+sed -n '/Name="never.c"/,/<\/File>/p' "$xml" >never
+grep -q 'FullPath="./lib/never.c" Covered="false">' never ||
+  fail "uncovered: $(cat never)"
+grep -q '<PercentCoverage>0</PercentCoverage>' never || fail "uncovered zero"
+rm "$B/VardoCustom.plimo"
+
+# A malformed data file: the reading stops there with a message.
+printf 'a:1:{s:5000:"x";a:0:{}}' >"$B/xdebugCoverage/one"
+coverage
+grep -q "^Failed to read file #0$" err || fail "long name: $(cat err)"
+printf 'a:1:{%s;a:1:{i:20000000;i:1;}}' "$(str "$S")" >"$B/xdebugCoverage/one"
+coverage
+grep -q "^failed to read coverage array for file: $S$" err ||
+  fail "huge line number: $(cat err)"
+
+# 250 written files: logs 0, 1 and 2 with 99, 100 and 51 files.
+rm -rf "$S/many" "$B/prog.cover" "$B"/*.cover && mkdir "$S/many"
+data="a:250:{"
+i=0
+while [ $i -lt 250 ]; do
+  f=$S/many/f$i.php
+  echo x >"$f"
+  data="$data$(str "$f");a:1:{i:1;i:1;}"
+  i=$((i + 1))
+done
+printf '%s}' "$data" >"$B/xdebugCoverage/one"
+coverage || fail "250 files: exit $? $(head -5 err)"
+d=$(tagdir)
+for n in 0:99 1:100 2:51; do
+  c=$(grep -c '^	<File ' "$d/CoverageLog-${n%:*}.xml")
+  [ "$c" = "${n#*:}" ] || echo "log ${n%:*}: $c files"
+done >counts
+[ -s counts ] && fail "$(cat counts)"
+exit 0
