@@ -79,6 +79,10 @@ private:
   bool StartCoverageLogFile(plGeneratedFileStream& covLogFile, int logFileCount);
   void EndCoverageLogFile(plGeneratedFileStream& ostr, int logFileCount);
   void CleanCoverageLogFiles(std::ostream& log);
+  // The totals, the end and the closing of Coverage.xml; int or double.
+  template <typename T>
+  void WriteCoverageTail(std::ostream& os, T tested, T untested, T loc,
+                         double percent, double elapsedTimeStart);
 
   // Labels (plVardoCoverageHandlerLabels.cxx)
   void LoadLabels();

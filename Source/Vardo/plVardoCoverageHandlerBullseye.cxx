@@ -177,22 +177,10 @@ int plVardoCoverageHandler::RunBullseyeSourceSummary(
 
   std::ifstream fin(outputFile.c_str());
   auto writeTail = [&]() {
-    std::string end_time = this->Driver->CurrentTime();
-    covSumFile << "\t<LOCTested>" << total_tested << "</LOCTested>\n"
-               << "\t<LOCUntested>" << total_untested << "</LOCUntested>\n"
-               << "\t<LOC>" << total_functions << "</LOC>\n"
-               << "\t<PercentCoverage>" << std::fixed
-               << std::setprecision(2)
-               << (number_files > 0 ? percent_coverage / number_files : 0)
-               << "</PercentCoverage>\n"
-               << "\t<EndDateTime>" << end_time << "</EndDateTime>\n"
-               << "\t<EndTime>" << Stamp() << "</EndTime>\n"
-               << "<ElapsedMinutes>"
-               << static_cast<int>(
-                    (plsys::SystemTools::GetTime() - elapsedTimeStart) / 6) /
-                 10.0
-               << "</ElapsedMinutes>"
-               << "</Coverage>" << std::endl;
+    this->WriteCoverageTail(
+      covSumFile, total_tested, total_untested, total_functions,
+      number_files > 0 ? percent_coverage / number_files : 0,
+      elapsedTimeStart);
     this->Driver->EndXML(covSumFile);
   };
   if (!fin) {

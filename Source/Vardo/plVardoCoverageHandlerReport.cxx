@@ -44,6 +44,33 @@ void WriteFileEnd(std::ostream& os)
 
 } // namespace
 
+template <typename T>
+void plVardoCoverageHandler::WriteCoverageTail(std::ostream& os, T tested,
+                                               T untested, T loc,
+                                               double percent,
+                                               double elapsedTimeStart)
+{
+  std::string endTime = this->Driver->CurrentTime();
+  os << "\t<LOCTested>" << tested << "</LOCTested>\n"
+     << "\t<LOCUntested>" << untested << "</LOCUntested>\n"
+     << "\t<LOC>" << loc << "</LOC>\n"
+     << "\t<PercentCoverage>" << std::fixed << std::setprecision(2)
+     << percent << "</PercentCoverage>\n"
+     << "\t<EndDateTime>" << endTime << "</EndDateTime>\n"
+     << "\t<EndTime>" << Stamp() << "</EndTime>\n"
+     << "<ElapsedMinutes>"
+     << static_cast<int>((plsys::SystemTools::GetTime() - elapsedTimeStart) /
+                         6) /
+      10.0
+     << "</ElapsedMinutes>"
+     << "</Coverage>" << std::endl;
+}
+
+template void plVardoCoverageHandler::WriteCoverageTail<int>(
+  std::ostream&, int, int, int, double, double);
+template void plVardoCoverageHandler::WriteCoverageTail<double>(
+  std::ostream&, double, double, double, double, double);
+
 void plVardoCoverageHandler::CleanCoverageLogFiles(std::ostream& log)
 {
   std::string logGlob = this->Driver->GetVardoConfiguration("BuildDirectory") +
@@ -268,20 +295,8 @@ int plVardoCoverageHandler::WriteReport(plVardoCoverageHandlerContainer& cont,
   float percentCoverage = totalLines > 0
     ? 100 * float(totalTested) / float(totalLines)
     : 0;
-  std::string endTime = this->Driver->CurrentTime();
-  covSumFile << "\t<LOCTested>" << totalTested << "</LOCTested>\n"
-             << "\t<LOCUntested>" << totalUntested << "</LOCUntested>\n"
-             << "\t<LOC>" << totalLines << "</LOC>\n"
-             << "\t<PercentCoverage>" << std::fixed << std::setprecision(2)
-             << percentCoverage << "</PercentCoverage>\n"
-             << "\t<EndDateTime>" << endTime << "</EndDateTime>\n"
-             << "\t<EndTime>" << Stamp() << "</EndTime>\n"
-             << "<ElapsedMinutes>"
-             << static_cast<int>(
-                  (plsys::SystemTools::GetTime() - elapsedTimeStart) / 6) /
-               10.0
-             << "</ElapsedMinutes>"
-             << "</Coverage>" << std::endl;
+  this->WriteCoverageTail(covSumFile, totalTested, totalUntested, totalLines,
+                          percentCoverage, elapsedTimeStart);
   this->Driver->EndXML(covSumFile);
 
   std::ostringstream summary;
