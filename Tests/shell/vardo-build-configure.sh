@@ -43,7 +43,7 @@ config 'ConfigureCommand: /bin/true'
 
 # Build: clean, errors, a non-zero exit value without error lines.
 printf 'echo compiling\n' >clean.sh
-printf 'echo "src/a.c:3: error: bad"\n' >errors.sh
+printf 'echo "src/a.c:3: error: bad"\necho "%s/src/b.c:4: error: worse"\n' "$WORK" >errors.sh
 printf 'echo fine; exit 2\n' >exit2.sh
 config "MakeCommand: /bin/sh $WORK/clean.sh"
 "$vardo" -D ExperimentalBuild >out 2>err || fail "clean build: $? $(cat err)"
@@ -57,8 +57,12 @@ config "MakeCommand: /bin/sh $WORK/errors.sh"
 "$vardo" -D ExperimentalBuild >out 2>err
 [ $? = 4 ] || fail "errors: exit $?"
 grep -q "^Error(s) when building project$" err || fail "$(cat err)"
-grep -q "^   1 Compiler errors$" out || fail "$(cat out)"
+grep -q "^   2 Compiler errors$" out || fail "$(cat out)"
 grep -q "^		<SourceFile>src/a.c</SourceFile>$" $xml || fail "$(cat $xml)"
+# The parent of a long source directory is shortened.
+grep -qF "<Text>/.../${WORK##*/}/src/b.c:4: error: worse" $xml ||
+  fail "not shortened: $(cat $xml)"
+grep -q "^		<SourceFile>src/b.c</SourceFile>$" $xml || fail "$(cat $xml)"
 
 config "MakeCommand: /bin/sh $WORK/exit2.sh"
 "$vardo" -D ExperimentalBuild >out 2>err

@@ -80,6 +80,9 @@ grep -q '^		<Line Number="0" Count="-1">#include &quot;h.h&quot;</Line>$' "$log"
 grep -q '^		<Line Number="3" Count="1">  if (x &gt; 3)</Line>$' "$log" ||
   fail "counts"
 grep -q "^	Covered LOC:         6$" out || fail "summary: $(cat out)"
+grep -q "^	Covered LOC:         6$" \
+  "$B/Testing/Temporary/LastCoverage_$(head -1 "$B/Testing/TAG").log" ||
+  fail "no step log"
 ls "$B/Testing/CoverageInfo" | grep -q 'a.c.gcov$' || fail "no .gcov files"
 
 # Exclusions and markers in either tree.
@@ -152,6 +155,19 @@ grep -q 'FullPath="./lib/never.c" Covered="false">' never ||
 grep -q '<PercentCoverage>0</PercentCoverage>' never || fail "uncovered zero"
 rm "$B/VardoCustom.plimo"
 
+# Listing prefixes of six to eight characters.
+printf '    5: x = 12345\n>>>>>> y = 123456\n       # a comment\nshort\n123456: z = 1\n12345678: w = 1\n' \
+  >"$B/mod.cover"
+printf 'a\nb\nc\nd\ne\nf\n' >"$S/mod.py"
+coverage
+grep -q "^Currently the limit is maximum coverage of 999999$" err ||
+  fail "no limit message: $(cat err)"
+sed -n '/Name="mod.py"/,/<\/File>/p' "$xml" >mod
+grep -q '<LOCTested>2</LOCTested>' mod && grep -q '<LOCUnTested>3</LOCUnTested>' mod ||
+  fail "listing counts: $(cat mod)"
+grep -q '<Line Number="4" Count="123456">e</Line>' "$log" || fail "six digits"
+rm "$B/mod.cover"
+
 # A malformed data file: the reading stops there with a message.
 printf 'a:1:{s:5000:"x";a:0:{}}' >"$B/xdebugCoverage/one"
 coverage
@@ -179,4 +195,8 @@ for n in 0:99 1:100 2:51; do
   [ "$c" = "${n#*:}" ] || echo "log ${n%:*}: $c files"
 done >counts
 [ -s counts ] && fail "$(cat counts)"
+# The logs of an earlier run are removed.
+printf 'a:1:{%s;a:1:{i:1;i:1;}}' "$(str "$S/p.php")" >"$B/xdebugCoverage/one"
+coverage || fail "small run: exit $?"
+[ -f "$d/CoverageLog-1.xml" ] && fail "old log kept"
 exit 0
