@@ -221,72 +221,60 @@ bool StatementParser::ListStatement(Token const& a, Token& offending)
   return true;
 }
 
+// The directives: the token after the keyword (0 for none) and the action.
+struct Directive
+{
+  int Kind;
+  int Operand;
+  void (*Named)(plDependsFortranParser_s*, const char*);
+  void (*Plain)(plDependsFortranParser_s*);
+};
+
+// ORDER TOKENS: every directive kind, "#" and "$" forms.
+const Directive Directives[] = {
+  { CPP_INCLUDE, STRING, plDependsFortranParser_RuleInclude, nullptr },
+  { F90PPR_INCLUDE, STRING, plDependsFortranParser_RuleInclude, nullptr },
+  { COCO_INCLUDE, STRING, plDependsFortranParser_RuleInclude, nullptr },
+  { CPP_DEFINE, WORD, plDependsFortranParser_RuleDefine, nullptr },
+  { F90PPR_DEFINE, WORD, plDependsFortranParser_RuleDefine, nullptr },
+  { CPP_UNDEF, WORD, plDependsFortranParser_RuleUndef, nullptr },
+  { F90PPR_UNDEF, WORD, plDependsFortranParser_RuleUndef, nullptr },
+  { CPP_IFDEF, WORD, plDependsFortranParser_RuleIfdef, nullptr },
+  { F90PPR_IFDEF, WORD, plDependsFortranParser_RuleIfdef, nullptr },
+  { CPP_IFNDEF, WORD, plDependsFortranParser_RuleIfndef, nullptr },
+  { F90PPR_IFNDEF, WORD, plDependsFortranParser_RuleIfndef, nullptr },
+  { CPP_IF, 0, nullptr, plDependsFortranParser_RuleIf },
+  { F90PPR_IF, 0, nullptr, plDependsFortranParser_RuleIf },
+  { CPP_ELIF, 0, nullptr, plDependsFortranParser_RuleElif },
+  { F90PPR_ELIF, 0, nullptr, plDependsFortranParser_RuleElif },
+  { CPP_ELSE, 0, nullptr, plDependsFortranParser_RuleElse },
+  { F90PPR_ELSE, 0, nullptr, plDependsFortranParser_RuleElse },
+  { CPP_ENDIF, 0, nullptr, plDependsFortranParser_RuleEndif },
+  { F90PPR_ENDIF, 0, nullptr, plDependsFortranParser_RuleEndif },
+};
+
 // keyword_stmt -> include STRING other EOSTMT | define WORD other EOSTMT
 //   | undef WORD ... | ifdef WORD ... | ifndef WORD ...
 //   | if other EOSTMT | elif ... | else ... | endif ...
 bool StatementParser::DirectiveStatement(int kind, Token& offending)
 {
-  plDependsFortranParser_s* p = this->Parser;
-  std::string name;
-  switch (kind) {
-    case CPP_INCLUDE:
-    case F90PPR_INCLUDE:
-    case COCO_INCLUDE:
-      if (!this->Named(STRING, name, offending)) {
+  for (Directive const& d : Directives) {
+    if (d.Kind != kind) {
+      continue;
+    }
+    if (!d.Operand) {
+      if (!this->Rest(offending)) {
         return false;
       }
-      plDependsFortranParser_RuleInclude(p, name.c_str());
+      d.Plain(this->Parser);
       return true;
-    case CPP_DEFINE:
-    case F90PPR_DEFINE:
-      if (!this->Named(WORD, name, offending)) {
-        return false;
-      }
-      plDependsFortranParser_RuleDefine(p, name.c_str());
-      return true;
-    case CPP_UNDEF:
-    case F90PPR_UNDEF:
-      if (!this->Named(WORD, name, offending)) {
-        return false;
-      }
-      plDependsFortranParser_RuleUndef(p, name.c_str());
-      return true;
-    case CPP_IFDEF:
-    case F90PPR_IFDEF:
-      if (!this->Named(WORD, name, offending)) {
-        return false;
-      }
-      plDependsFortranParser_RuleIfdef(p, name.c_str());
-      return true;
-    case CPP_IFNDEF:
-    case F90PPR_IFNDEF:
-      if (!this->Named(WORD, name, offending)) {
-        return false;
-      }
-      plDependsFortranParser_RuleIfndef(p, name.c_str());
-      return true;
-    default:
-      break;
-  }
-  if (!this->Rest(offending)) {
-    return false;
-  }
-  switch (kind) {
-    case CPP_IF:
-    case F90PPR_IF:
-      plDependsFortranParser_RuleIf(p);
-      break;
-    case CPP_ELIF:
-    case F90PPR_ELIF:
-      plDependsFortranParser_RuleElif(p);
-      break;
-    case CPP_ELSE:
-    case F90PPR_ELSE:
-      plDependsFortranParser_RuleElse(p);
-      break;
-    default:
-      plDependsFortranParser_RuleEndif(p);
-      break;
+    }
+    std::string name;
+    if (!this->Named(d.Operand, name, offending)) {
+      return false;
+    }
+    d.Named(this->Parser, name.c_str());
+    return true;
   }
   return true;
 }

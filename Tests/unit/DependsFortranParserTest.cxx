@@ -122,11 +122,15 @@ const ScanCase Cases[] = {
   { "include forms",
     { { "main.f90",
         "INCLUDE 'q.inc'\n#include <angle.inc>\n??include \"c.inc\"\n"
-        "include 'missing.inc'\n" },
+        "include 'missing.inc'\ninclude 'spl&\n  &it.inc'\n"
+        "include \"spl\n     it2.inc\"\n" },
       { "q.inc", "use from_q\n" },
+      { "split.inc", "use from_split\n" },
+      { "split2.inc", "use from_split2\n" },
       { "angle.inc", "use from_angle\n" },
       { "c.inc", "module from_c\n" } },
-    "from_c", "from_q", "c.inc q.inc" },
+    "from_c", "from_q from_split from_split2",
+    "c.inc q.inc split.inc split2.inc" },
   { "last line without a newline",
     { { "main.f90", "include 'tail.inc'\nuse b\nuse c ! no newline" },
       { "tail.inc", "use a" } },
