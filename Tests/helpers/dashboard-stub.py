@@ -2,19 +2,35 @@
 """A dashboard server for the tests, on 127.0.0.1 and a free port.
 
 GET serves the files of --root.  POST and PUT are logged and answered with
---body, or with --status when that is given.  Every request is logged to
---log as "METHOD TARGET", and the body of a POST or PUT as one more line
-"BODY <text>".  The port goes to --port-file once the server listens.  The
-server exits by itself after 60 seconds; tests stop it by its PID.
+--body, or with the body of the first --reply PATTERN=BODY whose pattern the
+target holds, or with --status when that is given; --fail-first N answers
+the first N of them with 503.  A GET whose path begins with /trigger is the
+trigger: it is answered with --trigger-status (200 by default).  A target
+in absolute form (a request to a proxy) is answered for its path.
+
+Every request is logged to --log as "METHOD TARGET", and the body of a POST
+or PUT as one more line "BODY <text>".  With --details every request header
+follows as "HEADER <name>: <value>" and the body's digest as "MD5 <hex>".
+With --cert and --key the server speaks HTTPS.  The port goes to
+--port-file once the server listens.  The server exits by itself after 60
+seconds; tests stop it by its PID.
 """
 import argparse
+import hashlib
 import http.server
 import os
+import ssl
 import threading
+import urllib.parse
 
 
 def make_handler(args):
+    state = {"uploads": 0}
+
     class Handler(http.server.SimpleHTTPRequestHandler):
+        # Answers "Expect: 100-continue" at once; one request a connection.
+        protocol_version = "HTTP/1.1"
+
         def __init__(self, *a, **kw):
             super().__init__(*a, directory=args.root, **kw)
 
@@ -23,25 +39,59 @@ def make_handler(args):
 
         def record(self, body=None):
             with open(args.log, "a") as log:
-                log.write("%s %s\n" % (self.command, self.path))
+                log.write("%s %s\n" % (self.command, self.target))
+                if args.details:
+                    for name, value in self.headers.items():
+                        log.write("HEADER %s: %s\n" % (name, value))
                 if body is not None:
                     log.write("BODY %s\n" % body.decode("utf-8", "replace"))
+                    if args.details:
+                        log.write("MD5 %s\n" % hashlib.md5(body).hexdigest())
 
-        def do_GET(self):
-            self.record()
-            super().do_GET()
+        def parse_target(self):
+            # A proxy is asked for the whole URL; answer for its path.
+            self.target = self.path
+            if "://" in self.path:
+                parts = urllib.parse.urlsplit(self.path)
+                self.path = parts.path + ("?" + parts.query if parts.query else "")
 
-        def upload(self):
-            length = int(self.headers.get("Content-Length", 0))
-            self.record(self.rfile.read(length))
-            if args.status:
-                self.send_error(args.status)
-                return
-            data = args.body.encode()
-            self.send_response(200)
+        def end_headers(self):
+            self.send_header("Connection", "close")
+            self.close_connection = True
+            super().end_headers()
+
+        def answer(self, status, data):
+            self.send_response(status)
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             self.wfile.write(data)
+
+        def do_GET(self):
+            self.parse_target()
+            self.record()
+            if self.path.startswith("/trigger"):
+                self.answer(args.trigger_status, b"triggered\n")
+                return
+            super().do_GET()
+
+        def upload(self):
+            self.parse_target()
+            length = int(self.headers.get("Content-Length", 0))
+            self.record(self.rfile.read(length))
+            state["uploads"] += 1
+            if state["uploads"] <= args.fail_first:
+                self.send_error(503)
+                return
+            if args.status:
+                self.send_error(args.status)
+                return
+            body = args.body
+            for reply in args.reply:
+                pattern, _, text = reply.partition("=")
+                if pattern in self.target:
+                    body = text
+                    break
+            self.answer(200, body.encode())
 
         do_POST = upload
         do_PUT = upload
@@ -55,10 +105,20 @@ def main():
     parser.add_argument("--port-file", required=True)
     parser.add_argument("--log", required=True)
     parser.add_argument("--body", default="")
+    parser.add_argument("--reply", action="append", default=[])
     parser.add_argument("--status", type=int, default=0)
+    parser.add_argument("--fail-first", type=int, default=0)
+    parser.add_argument("--trigger-status", type=int, default=200)
+    parser.add_argument("--details", action="store_true")
+    parser.add_argument("--cert")
+    parser.add_argument("--key")
     args = parser.parse_args()
 
     server = http.server.HTTPServer(("127.0.0.1", 0), make_handler(args))
+    if args.cert:
+        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
+        context.load_cert_chain(args.cert, args.key)
+        server.socket = context.wrap_socket(server.socket, server_side=True)
     threading.Timer(60, lambda: os._exit(0)).start()
     tmp = args.port_file + ".tmp"
     with open(tmp, "w") as f:

@@ -1,0 +1,529 @@
+#include "Vardo/plVardoSubmitHandler.h"
+
+#include "System/plSystemTools.h"
+
+#include "ostra/SystemTools.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ostream>
+
+#include <curl/curl.h>
+
+namespace {
+
+extern "C" size_t plVardoSubmitHandlerWriteMemoryCallback(void* ptr,
+                                                          size_t size,
+                                                          size_t nmemb,
+                                                          void* data)
+{
+  size_t realsize = size * nmemb;
+  std::vector<char>* vec = static_cast<std::vector<char>*>(data);
+  const char* chPtr = static_cast<char*>(ptr);
+  vec->insert(vec->end(), chPtr, chPtr + realsize);
+  return realsize;
+}
+
+extern "C" int plVardoSubmitHandlerCurlDebugCallback(CURL*, curl_infotype,
+                                                     char* chPtr, size_t size,
+                                                     void* data)
+{
+  std::vector<char>* vec = static_cast<std::vector<char>*>(data);
+  vec->insert(vec->end(), chPtr, chPtr + size);
+  return 0;
+}
+
+// The library's text of the last error; its general one when it left the
+// buffer empty.
+std::string ErrorText(const char* buffer, int res)
+{
+  return buffer[0] ? buffer : curl_easy_strerror(static_cast<CURLcode>(res));
+}
+
+std::string Text(std::vector<char> const& bytes)
+{
+  return std::string(bytes.begin(), bytes.end());
+}
+
+// The remote name for a query: blank, "%", "&", "+", "/", "=", "?" and
+// "\" as "%XX"; every other byte unchanged.
+std::string EscapeForQuery(std::string const& name)
+{
+  std::string out;
+  char hexCh[4] = { 0, 0, 0, 0 };
+  for (char c : name) {
+    switch (c) {
+      case ' ':
+      case '%':
+      case '&':
+      case '+':
+      case '/':
+      case '=':
+      case '?':
+      case '\\':
+        snprintf(hexCh, sizeof(hexCh), "%%%02X",
+                 static_cast<unsigned char>(c));
+        out += hexCh;
+        break;
+      default:
+        out += c;
+    }
+  }
+  return out;
+}
+
+void SetProxy(CURL* curl, std::string const& proxy, int type,
+              std::string const* auth)
+{
+  if (type <= 0) {
+    return;
+  }
+  curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+  switch (type) {
+    case 2:
+      curl_easy_setopt(curl, CURLOPT_PROXYTYPE, CURLPROXY_SOCKS4);
+      break;
+    case 3:
+      curl_easy_setopt(curl, CURLOPT_PROXYTYPE, CURLPROXY_SOCKS5);
+      break;
+    default:
+      curl_easy_setopt(curl, CURLOPT_PROXYTYPE, CURLPROXY_HTTP);
+      // Credentials go to an HTTP proxy only.
+      if (auth && !auth->empty()) {
+        curl_easy_setopt(curl, CURLOPT_PROXYUSERPWD, auth->c_str());
+      }
+  }
+}
+
+// The retry setting: the option when set and not empty, else the
+// configuration value; its leading number of seconds or attempts.
+int RetrySetting(const char* option, std::string const& configured)
+{
+  return atoi(option && *option ? option : configured.c_str());
+}
+
+} // namespace
+
+bool plVardoSubmitHandler::SetCredentials(void* handle, bool alwaysUser)
+{
+  CURL* curl = static_cast<CURL*>(handle);
+  std::string user = this->Driver->GetVardoConfiguration("DropSiteUser");
+  std::string password =
+    this->Driver->GetVardoConfiguration("DropSitePassword");
+  // Handed over apart from the address, so that no character of them can
+  // change where the upload goes.
+  if (user.empty() && (!alwaysUser || password.empty())) {
+    return false;
+  }
+  curl_easy_setopt(curl, CURLOPT_USERNAME, user.c_str());
+  if (!password.empty()) {
+    curl_easy_setopt(curl, CURLOPT_PASSWORD, password.c_str());
+  }
+  return true;
+}
+
+std::string plVardoSubmitHandler::ShowAddress(std::string const& url)
+{
+  std::string::size_type pos = url.find("://");
+  if (pos == std::string::npos) {
+    return url;
+  }
+  pos += 3;
+  return url.substr(0, pos) + this->ShownCredentials() + url.substr(pos);
+}
+
+bool plVardoSubmitHandler::SubmitUsingFTP(std::string const& localprefix,
+                                          FileSet const& files,
+                                          std::string const& remoteprefix,
+                                          std::string const& url)
+{
+  curl_global_init(CURL_GLOBAL_ALL);
+  for (std::string const& file : files) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Cannot create transfer handle" << std::endl);
+      curl_global_cleanup();
+      return false;
+    }
+    SetProxy(curl, this->FtpProxy, this->FtpProxyType, nullptr);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    // Abandon a transfer that moves less than a byte a second for 120 s.
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
+
+    std::string local;
+    std::string remote;
+    this->ResolveFile(localprefix, file, remoteprefix, local, remote);
+    std::string upload_as = url + "/" + remote;
+    FILE* ftpfile = nullptr;
+    if (!this->OpenForUpload(local, ftpfile)) {
+      curl_easy_cleanup(curl);
+      curl_global_cleanup();
+      return false;
+    }
+    std::string shown = this->ShowAddress(upload_as);
+    this->WriteSubmitLog("\tUpload file: " + local + " to " + shown + "\n");
+    plVardoSubmitLog(this, HANDLER_VERBOSE_OUTPUT,
+                     "   Upload file: " << local << " to " << shown
+                                        << std::endl);
+
+    std::vector<char> chunk;
+    std::vector<char> chunkDebug;
+    char error_buffer[1024] = "";
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_URL, upload_as.c_str());
+    curl_easy_setopt(curl, CURLOPT_READDATA, ftpfile);
+    curl_easy_setopt(
+      curl, CURLOPT_INFILESIZE,
+      static_cast<long>(plsys::SystemTools::FileLength(local.c_str())));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
+                     plVardoSubmitHandlerWriteMemoryCallback);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION,
+                     plVardoSubmitHandlerCurlDebugCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &chunk);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &chunkDebug);
+    this->SetCredentials(curl, true);
+
+    CURLcode res = curl_easy_perform(curl);
+    if (!chunk.empty()) {
+      plVardoSubmitLog(this, DEBUG,
+                       "CURL output: [" << Text(chunk) << "]" << std::endl);
+    }
+    if (!chunkDebug.empty()) {
+      plVardoSubmitLog(this, DEBUG,
+                       "CURL debug output: [" << Text(chunkDebug) << "]"
+                                              << std::endl);
+    }
+    fclose(ftpfile);
+    if (res) {
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Error when uploading file: " << local
+                                                        << std::endl);
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Error message was: "
+                         << ErrorText(error_buffer, res) << std::endl);
+      this->WriteSubmitLog("   Error when uploading file: " + local +
+                           "\n   Error message was: " +
+                           ErrorText(error_buffer, res) +
+                           "\n   Curl output was: ");
+      if (!chunk.empty()) {
+        this->WriteSubmitLog(Text(chunk));
+        plVardoSubmitLog(this, ERROR_MESSAGE,
+                         "CURL output: [" << Text(chunk) << "]"
+                                          << std::endl);
+      }
+      this->WriteSubmitLog("\n");
+      curl_easy_cleanup(curl);
+      curl_global_cleanup();
+      return false;
+    }
+    curl_easy_cleanup(curl);
+    plVardoSubmitLog(this, HANDLER_OUTPUT,
+                     "   Uploaded: " + local << std::endl);
+  }
+  curl_global_cleanup();
+  return true;
+}
+
+bool plVardoSubmitHandler::OpenForUpload(std::string const& local,
+                                         FILE*& file)
+{
+  if (!plsys::SystemTools::FileExists(local.c_str())) {
+    plVardoSubmitLog(this, ERROR_MESSAGE,
+                     "   Cannot find file: " << local << std::endl);
+    return false;
+  }
+  // Nothing is sent without an open file.
+  file = fopen(local.c_str(), "rb");
+  if (!file) {
+    plVardoSubmitLog(this, ERROR_MESSAGE,
+                     "   Cannot open file: " << local << std::endl);
+    return false;
+  }
+  return true;
+}
+
+bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
+                                           FileSet const& files,
+                                           std::string const& remoteprefix,
+                                           std::string const& url)
+{
+  curl_global_init(CURL_GLOBAL_ALL);
+  bool verifyPeerOff = false;
+  bool verifyHostOff = false;
+  std::vector<std::string> args;
+  plSystemTools::ExpandListArgument(
+    this->Driver->GetVardoConfiguration("CurlOptions"), args);
+  for (std::string const& a : args) {
+    if (a == "CURLOPT_SSL_VERIFYPEER_OFF") {
+      verifyPeerOff = true;
+    }
+    if (a == "CURLOPT_SSL_VERIFYHOST_OFF") {
+      verifyHostOff = true;
+    }
+  }
+  for (std::string const& file : files) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Cannot create transfer handle" << std::endl);
+      curl_global_cleanup();
+      return false;
+    }
+    if (verifyPeerOff) {
+      plVardoSubmitLog(this, HANDLER_VERBOSE_OUTPUT,
+                       "  Set CURLOPT_SSL_VERIFYPEER to off\n");
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 0L);
+    }
+    if (verifyHostOff) {
+      plVardoSubmitLog(this, HANDLER_VERBOSE_OUTPUT,
+                       "  Set CURLOPT_SSL_VERIFYHOST to off\n");
+      curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+    SetProxy(curl, this->HttpProxy, this->HttpProxyType,
+             &this->HttpProxyAuth);
+    if (this->Driver->GetUseHTTP10()) {
+      curl_easy_setopt(curl, CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    }
+    // A status of 400 or more is a failed transfer.
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+
+    std::string local;
+    std::string remote;
+    this->ResolveFile(localprefix, file, remoteprefix, local, remote);
+    this->WriteSubmitLog("\tUpload file: " + local + " to " + remote + "\n");
+    std::string upload_as = url +
+      (url.find('?') == std::string::npos ? "?" : "&") +
+      "FileName=" + EscapeForQuery(remote) + "&MD5=";
+    const char* internalTest = this->GetOption("InternalTest");
+    if (plSystemTools::IsOn(internalTest)) {
+      upload_as += "bad_md5sum";
+    } else {
+      char md5[33] = "";
+      plSystemTools::ComputeFileMD5(local.c_str(), md5);
+      md5[32] = 0;
+      upload_as += md5;
+    }
+    FILE* ftpfile = nullptr;
+    if (!this->OpenForUpload(local, ftpfile)) {
+      curl_easy_cleanup(curl);
+      curl_global_cleanup();
+      return false;
+    }
+    unsigned long filelen = plsys::SystemTools::FileLength(local.c_str());
+    plVardoSubmitLog(this, HANDLER_VERBOSE_OUTPUT,
+                     "   Upload file: " << local << " to "
+                                        << this->ShowAddress(upload_as)
+                                        << " Size: " << filelen
+                                        << std::endl);
+
+    std::vector<char> chunk;
+    std::vector<char> chunkDebug;
+    char error_buffer[1024] = "";
+    curl_easy_setopt(curl, CURLOPT_URL, upload_as.c_str());
+    curl_easy_setopt(curl, CURLOPT_READDATA, ftpfile);
+    curl_easy_setopt(curl, CURLOPT_INFILESIZE, static_cast<long>(filelen));
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
+                     plVardoSubmitHandlerWriteMemoryCallback);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION,
+                     plVardoSubmitHandlerCurlDebugCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &chunk);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &chunkDebug);
+    this->SetCredentials(curl, false);
+
+    // Each file is judged by its own replies.
+    this->HasErrors = false;
+    CURLcode res = curl_easy_perform(curl);
+    if (plSystemTools::IsOn(internalTest) &&
+        plSystemTools::VersionCompare(
+          plSystemTools::LessThan, this->Driver->GetRindleVersion().c_str(),
+          "1.7")) {
+      const char* reply = "<rindle version=\"1.7.0\">\n"
+                          "  <status>ERROR</status>\n"
+                          "  <message>Checksum failed for file.</message>\n"
+                          "</rindle>\n";
+      chunk.assign(reply, reply + strlen(reply));
+    }
+    if (!chunk.empty()) {
+      plVardoSubmitLog(this, DEBUG,
+                       "CURL output: [" << Text(chunk) << "]" << std::endl);
+      this->ParseResponse(chunk);
+    }
+    if (!chunkDebug.empty()) {
+      plVardoSubmitLog(this, DEBUG,
+                       "CURL debug output: [" << Text(chunkDebug) << "]"
+                                              << std::endl);
+    }
+    if (res != CURLE_OK || this->HasErrors) {
+      res = static_cast<CURLcode>(
+        this->RetryUpload(curl, local, ftpfile, chunk, chunkDebug, res));
+    }
+    if (ftpfile) {
+      fclose(ftpfile);
+    }
+    if (res) {
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Error when uploading file: " << local
+                                                        << std::endl);
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Error message was: "
+                         << ErrorText(error_buffer, res) << std::endl);
+      this->WriteSubmitLog("   Error when uploading file: " + local +
+                           "\n   Error message was: " +
+                           ErrorText(error_buffer, res) + "\n");
+      if (!chunk.empty()) {
+        this->WriteSubmitLog("   Curl output was: " + Text(chunk) + "\n");
+        plVardoSubmitLog(this, ERROR_MESSAGE,
+                         "CURL output: [" << Text(chunk) << "]"
+                                          << std::endl);
+      }
+      curl_easy_cleanup(curl);
+      curl_global_cleanup();
+      return false;
+    }
+    if (this->HasErrors) {
+      this->ServerErrors = true;
+    }
+    curl_easy_cleanup(curl);
+    plVardoSubmitLog(this, HANDLER_OUTPUT,
+                     "   Uploaded: " + local << std::endl);
+  }
+  curl_global_cleanup();
+  return true;
+}
+
+int plVardoSubmitHandler::RetryUpload(void* handle, std::string const& local,
+                                      FILE*& file, std::vector<char>& chunk,
+                                      std::vector<char>& chunkDebug,
+                                      int res)
+{
+  CURL* curl = static_cast<CURL*>(handle);
+  int retryDelay = RetrySetting(
+    this->GetOption("RetryDelay"),
+    this->Driver->GetVardoConfiguration("VardoSubmitRetryDelay"));
+  int retryCount = RetrySetting(
+    this->GetOption("RetryCount"),
+    this->Driver->GetVardoConfiguration("VardoSubmitRetryCount"));
+  for (int i = 0; i < retryCount; ++i) {
+    plVardoSubmitLog(this, HANDLER_OUTPUT,
+                     "   Submit failed, waiting " << retryDelay
+                                                  << " seconds...\n");
+    double stop = plsys::SystemTools::GetTime() + retryDelay;
+    while (plsys::SystemTools::GetTime() < stop) {
+      plsys::SystemTools::Delay(100);
+    }
+    plVardoSubmitLog(this, HANDLER_OUTPUT,
+                     "   Retry submission: Attempt "
+                       << (i + 1) << " of " << retryCount << std::endl);
+    fclose(file);
+    file = fopen(local.c_str(), "rb");
+    if (!file) {
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Cannot open file: " << local << std::endl);
+      return res ? res : CURLE_READ_ERROR;
+    }
+    curl_easy_setopt(curl, CURLOPT_READDATA, file);
+    chunk.clear();
+    chunkDebug.clear();
+    this->HasErrors = false;
+    res = curl_easy_perform(curl);
+    if (!chunk.empty()) {
+      plVardoSubmitLog(this, DEBUG,
+                       "CURL output: [" << Text(chunk) << "]" << std::endl);
+      this->ParseResponse(chunk);
+    }
+    if (res == CURLE_OK && !this->HasErrors) {
+      break;
+    }
+  }
+  return res;
+}
+
+bool plVardoSubmitHandler::TriggerUsingHTTP(FileSet const& files,
+                                            std::string const& remoteprefix,
+                                            std::string const& url)
+{
+  curl_global_init(CURL_GLOBAL_ALL);
+  std::string localprefix = this->Driver->GetBinaryDir() + "/Testing/" +
+    this->Driver->GetCurrentTag();
+  for (std::string const& file : files) {
+    CURL* curl = curl_easy_init();
+    if (!curl) {
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Cannot create transfer handle" << std::endl);
+      curl_global_cleanup();
+      return false;
+    }
+    SetProxy(curl, this->HttpProxy, this->HttpProxyType,
+             &this->HttpProxyAuth);
+    std::vector<char> chunk;
+    std::vector<char> chunkDebug;
+    char error_buffer[1024] = "";
+    curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
+    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
+                     plVardoSubmitHandlerWriteMemoryCallback);
+    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION,
+                     plVardoSubmitHandlerCurlDebugCallback);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &chunk);
+    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &chunkDebug);
+    // An error page means the server did not take the file.
+    curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
+
+    // The name the file was uploaded under.
+    std::string local;
+    std::string remote;
+    this->ResolveFile(localprefix, file, remoteprefix, local, remote);
+    std::string turl = url +
+      (url.find('?') == std::string::npos ? "?" : "&") + "xmlfile=" +
+      EscapeForQuery(remote);
+    this->WriteSubmitLog("Trigger url: " + turl + "\n");
+    plVardoSubmitLog(this, HANDLER_VERBOSE_OUTPUT,
+                     "   Trigger url: " << turl << std::endl);
+    curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
+    curl_easy_setopt(curl, CURLOPT_URL, turl.c_str());
+    CURLcode res = curl_easy_perform(curl);
+    if (res != CURLE_OK) {
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Error when triggering: " << turl << std::endl);
+      plVardoSubmitLog(this, ERROR_MESSAGE,
+                       "   Error message was: "
+                         << ErrorText(error_buffer, res) << std::endl);
+      std::string error = ErrorText(error_buffer, res);
+      this->WriteSubmitLog("\tTriggering failed with error: " + error +
+                           "\n   Error message was: " + error + "\n");
+      if (!chunk.empty()) {
+        this->WriteSubmitLog("   Curl output was: " + Text(chunk) + "\n");
+        plVardoSubmitLog(this, ERROR_MESSAGE,
+                         "CURL output: [" << Text(chunk) << "]"
+                                          << std::endl);
+      }
+      curl_easy_cleanup(curl);
+      curl_global_cleanup();
+      return false;
+    }
+    if (!chunk.empty()) {
+      plVardoSubmitLog(this, DEBUG,
+                       "CURL output: [" << Text(chunk) << "]" << std::endl);
+    }
+    if (!chunkDebug.empty()) {
+      plVardoSubmitLog(this, DEBUG,
+                       "CURL debug output: [" << Text(chunkDebug) << "]"
+                                              << std::endl);
+    }
+    curl_easy_cleanup(curl);
+    plVardoSubmitLog(this, HANDLER_VERBOSE_OUTPUT, std::endl);
+  }
+  curl_global_cleanup();
+  plVardoSubmitLog(this, HANDLER_OUTPUT,
+                   "   Tolva server triggered..." << std::endl);
+  return true;
+}
