@@ -352,9 +352,12 @@ void plVardoBZR::LoadRevisions()
   }
   std::string revs = this->OldRevision + ".." + this->NewRevision;
   const char* bzr = this->CommandLineTool.c_str();
-  char const* bzr_log[] = { bzr,   "log",       "-v",
-                            "-r",  revs.c_str(), "--xml",
-                            this->BranchURL.c_str(), nullptr };
+  // Bazaar lists the newest first unless asked; the files must see the
+  // revisions in the order they were made.
+  char const* bzr_log[] = { bzr,          "log",   "-v",
+                            "-r",         revs.c_str(), "--xml",
+                            "--forward",  this->BranchURL.c_str(),
+                            nullptr };
   {
     LogParser out(this, "log-out> ");
     plProcessTools::OutputLogger err(this->Log, "log-err> ");
