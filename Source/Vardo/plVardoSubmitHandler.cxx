@@ -53,28 +53,43 @@ std::string PercentEncode(std::string const& in, bool upper)
 
 const char Mask[] = "******";
 
-bool StartsWithNoCase(std::string const& text, size_t pos, const char* word)
+// Whether the text at pos begins with the word, in any case for a header
+// name.
+bool StartsWith(std::string const& text, size_t pos, const char* word,
+                bool anyCase)
 {
   size_t n = strlen(word);
   if (text.size() - pos < n) {
     return false;
   }
   for (size_t i = 0; i < n; ++i) {
-    if (tolower(static_cast<unsigned char>(text[pos + i])) != word[i]) {
+    char c = text[pos + i];
+    if (anyCase) {
+      c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
+    }
+    if (c != word[i]) {
       return false;
     }
   }
   return true;
 }
 
-// Masks the rest of every line that begins with one of the words.
+// Masks the rest of every line that begins with an authorization header
+// or the FTP password command.
 void MaskLineValues(std::string& text)
 {
-  static const char* const words[] = { "authorization:",
-                                       "proxy-authorization:", "pass " };
+  struct Word
+  {
+    const char* Text;
+    bool AnyCase;
+  };
+  static const Word words[] = { { "authorization:", true },
+                                { "proxy-authorization:", true },
+                                { "PASS ", false } };
   for (size_t pos = 0; pos < text.size();) {
-    for (const char* word : words) {
-      if (StartsWithNoCase(text, pos, word)) {
+    for (Word const& w : words) {
+      const char* word = w.Text;
+      if (StartsWith(text, pos, word, w.AnyCase)) {
         size_t value = pos + strlen(word);
         while (value < text.size() && text[value] == ' ') {
           ++value;
