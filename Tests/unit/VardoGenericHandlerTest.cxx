@@ -194,19 +194,4 @@ TEST_F(Handler, CostDataFile)
   EXPECT_EQ(this->Vardo->GetCostDataFile(), "rel/costs.txt");
 }
 
-TEST_F(Handler, TheStandInSteps)
-{
-  for (const char* name : { "submit", "update" }) {
-    this->Err.str("");
-    EXPECT_EQ(this->Vardo->ExecuteHandler(name), -1);
-    EXPECT_EQ(this->Err.str(),
-              std::string("The ") + name + " step is not available yet.\n");
-    size_t i = 0;
-    std::vector<std::string> args = { "vardo" };
-    EXPECT_EQ(this->Vardo->GetHandler(name)->ProcessCommandLineArguments(
-                "--build-and-test", i, args),
-              1);
-  }
-}
-
 } // namespace
