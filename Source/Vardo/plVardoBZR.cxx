@@ -21,16 +21,6 @@ const int Cp1252High[32] = {
   0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178
 };
 
-std::vector<char const*> ToArgv(std::vector<std::string> const& words)
-{
-  std::vector<char const*> argv;
-  for (std::string const& w : words) {
-    argv.push_back(w.c_str());
-  }
-  argv.push_back(nullptr);
-  return argv;
-}
-
 } // namespace
 
 extern "C" int plBZRXMLParserUnknownEncodingHandler(void*,
@@ -290,21 +280,16 @@ std::string plVardoBZR::LoadInfo()
 
 void plVardoBZR::NoteOldRevision()
 {
-  this->OldRevision = this->LoadInfo();
-  this->Log << "Revision before update: " << this->OldRevision << "\n";
-  plVardoLog(this->Vardo, HANDLER_OUTPUT,
-             "   Old revision of repository is: " << this->OldRevision
-                                                   << "\n");
-  this->PriorRevision.Rev = this->OldRevision;
+  std::string rev = this->LoadInfo();
+  this->Log << "Revision before update: " << rev << "\n";
+  this->SetOldRevision(rev);
 }
 
 void plVardoBZR::NoteNewRevision()
 {
-  this->NewRevision = this->LoadInfo();
-  this->Log << "Revision after update: " << this->NewRevision << "\n";
-  plVardoLog(this->Vardo, HANDLER_OUTPUT,
-             "   New revision of repository is: " << this->NewRevision
-                                                   << "\n");
+  std::string rev = this->LoadInfo();
+  this->Log << "Revision after update: " << rev << "\n";
+  this->SetNewRevision(rev);
   this->Log << "URL = " << this->BranchURL << "\n";
 }
 

@@ -14,21 +14,6 @@
 #include <ostream>
 #include <vector>
 
-namespace {
-
-// The words as a null-terminated vector; the strings must outlive it.
-std::vector<char const*> ToArgv(std::vector<std::string> const& words)
-{
-  std::vector<char const*> argv;
-  for (std::string const& w : words) {
-    argv.push_back(w.c_str());
-  }
-  argv.push_back(nullptr);
-  return argv;
-}
-
-} // namespace
-
 // Takes the first line of the output, even an empty one, and stops.
 class plVardoGIT::OneLineParser : public plProcessTools::LineParser
 {
@@ -336,19 +321,12 @@ std::string plVardoGIT::GetWorkingRevision()
 
 void plVardoGIT::NoteOldRevision()
 {
-  this->OldRevision = this->GetWorkingRevision();
-  plVardoLog(this->Vardo, HANDLER_OUTPUT,
-             "   Old revision of repository is: " << this->OldRevision
-                                                   << "\n");
-  this->PriorRevision.Rev = this->OldRevision;
+  this->SetOldRevision(this->GetWorkingRevision());
 }
 
 void plVardoGIT::NoteNewRevision()
 {
-  this->NewRevision = this->GetWorkingRevision();
-  plVardoLog(this->Vardo, HANDLER_OUTPUT,
-             "   New revision of repository is: " << this->NewRevision
-                                                   << "\n");
+  this->SetNewRevision(this->GetWorkingRevision());
 }
 
 std::string plVardoGIT::FindGitDir()

@@ -15,6 +15,21 @@ plVardoGlobalVC::plVardoGlobalVC(plVardo* vardo, std::ostream& log)
 
 plVardoGlobalVC::~plVardoGlobalVC() = default;
 
+void plVardoGlobalVC::SetOldRevision(std::string const& rev)
+{
+  this->OldRevision = rev;
+  plVardoLog(this->Vardo, HANDLER_OUTPUT,
+             "   Old revision of repository is: " << rev << "\n");
+  this->PriorRevision.Rev = rev;
+}
+
+void plVardoGlobalVC::SetNewRevision(std::string const& rev)
+{
+  this->NewRevision = rev;
+  plVardoLog(this->Vardo, HANDLER_OUTPUT,
+             "   New revision of repository is: " << rev << "\n");
+}
+
 const char* plVardoGlobalVC::LocalPath(std::string const& path)
 {
   return path.c_str();

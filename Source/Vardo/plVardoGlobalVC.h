@@ -41,6 +41,10 @@ protected:
   virtual void LoadRevisions() = 0;
   // The repository-wide revision elements.
   virtual void WriteXMLGlobal(std::ostream& xml);
+  // Keep and show the revision of the work tree before and after the
+  // update; the one before is the prior revision of every file at first.
+  void SetOldRevision(std::string const& rev);
+  void SetNewRevision(std::string const& rev);
 
   bool WriteXMLUpdates(std::ostream& xml) override;
   void WriteXMLDirectory(std::ostream& xml, std::string const& path,

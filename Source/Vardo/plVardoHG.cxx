@@ -183,19 +183,12 @@ std::string plVardoHG::GetWorkingRevision()
 
 void plVardoHG::NoteOldRevision()
 {
-  this->OldRevision = this->GetWorkingRevision();
-  plVardoLog(this->Vardo, HANDLER_OUTPUT,
-             "   Old revision of repository is: " << this->OldRevision
-                                                   << "\n");
-  this->PriorRevision.Rev = this->OldRevision;
+  this->SetOldRevision(this->GetWorkingRevision());
 }
 
 void plVardoHG::NoteNewRevision()
 {
-  this->NewRevision = this->GetWorkingRevision();
-  plVardoLog(this->Vardo, HANDLER_OUTPUT,
-             "   New revision of repository is: " << this->NewRevision
-                                                   << "\n");
+  this->SetNewRevision(this->GetWorkingRevision());
 }
 
 bool plVardoHG::UpdateImpl()

@@ -21,16 +21,6 @@ bool plVardoSVNPathStarts(std::string const& p1, std::string const& p2)
      p1.compare(0, p2.size(), p2) == 0);
 }
 
-std::vector<char const*> ToArgv(std::vector<std::string> const& words)
-{
-  std::vector<char const*> argv;
-  for (std::string const& w : words) {
-    argv.push_back(w.c_str());
-  }
-  argv.push_back(nullptr);
-  return argv;
-}
-
 } // namespace
 
 class plVardoSVN::InfoParser : public plProcessTools::LineParser
@@ -220,21 +210,16 @@ std::string plVardoSVN::LoadInfo()
 
 void plVardoSVN::NoteOldRevision()
 {
-  this->OldRevision = this->LoadInfo();
-  this->Log << "Revision before update: " << this->OldRevision << "\n";
-  plVardoLog(this->Vardo, HANDLER_OUTPUT,
-             "   Old revision of repository is: " << this->OldRevision
-                                                   << "\n");
-  this->PriorRevision.Rev = this->OldRevision;
+  std::string rev = this->LoadInfo();
+  this->Log << "Revision before update: " << rev << "\n";
+  this->SetOldRevision(rev);
 }
 
 void plVardoSVN::NoteNewRevision()
 {
-  this->NewRevision = this->LoadInfo();
-  this->Log << "Revision after update: " << this->NewRevision << "\n";
-  plVardoLog(this->Vardo, HANDLER_OUTPUT,
-             "   New revision of repository is: " << this->NewRevision
-                                                   << "\n");
+  std::string rev = this->LoadInfo();
+  this->Log << "Revision after update: " << rev << "\n";
+  this->SetNewRevision(rev);
   this->Log << "URL = " << this->URL << "\n";
   this->Log << "Root = " << this->Root << "\n";
   if (!this->Root.empty() && plVardoSVNPathStarts(this->URL, this->Root)) {

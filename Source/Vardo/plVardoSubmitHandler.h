@@ -139,6 +139,17 @@ private:
                   std::vector<char>& chunk, std::vector<char>& chunkDebug,
                   int res);
 
+  // A transfer's reply and the library's records, at DEBUG when not
+  // empty.
+  void LogReply(std::vector<char> const& reply);
+  void LogDebugOutput(std::vector<char> const& records);
+  // The reply of a failed transfer in the submit log ("   Curl output
+  // was: ", also for none when always is set) and at ERROR_MESSAGE.
+  void ReportFailedReply(std::vector<char> const& reply, bool always);
+  // The messages of a file that could not be uploaded.
+  void ReportUploadFailure(std::string const& local, std::string const& error,
+                           std::vector<char> const& reply, bool always);
+
   std::vector<std::string> Secrets; // longest first
 };
 

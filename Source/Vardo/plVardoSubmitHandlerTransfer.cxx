@@ -46,6 +46,38 @@ std::string Text(std::vector<char> const& bytes)
   return std::string(bytes.begin(), bytes.end());
 }
 
+// A transfer handle; null after a message.
+CURL* NewHandle(plVardoSubmitHandler* handler)
+{
+  CURL* curl = curl_easy_init();
+  if (!curl) {
+    plVardoSubmitLog(handler, ERROR_MESSAGE,
+                     "   Cannot create transfer handle" << std::endl);
+  }
+  return curl;
+}
+
+// An upload, abandoned when it moves less than a byte a second for 120 s.
+void SetUpload(CURL* curl)
+{
+  curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
+}
+
+// Collects the reply, the library's records and its error text.
+void SetBuffers(CURL* curl, std::vector<char>& chunk,
+                std::vector<char>& chunkDebug, char* error_buffer)
+{
+  curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
+  curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
+                   plVardoSubmitHandlerWriteMemoryCallback);
+  curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION,
+                   plVardoSubmitHandlerCurlDebugCallback);
+  curl_easy_setopt(curl, CURLOPT_WRITEDATA, &chunk);
+  curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &chunkDebug);
+}
+
 // The remote name for a query: blank, "%", "&", "+", "/", "=", "?" and
 // "\" as "%XX"; every other byte unchanged.
 std::string EscapeForQuery(std::string const& name)
@@ -105,6 +137,48 @@ int RetrySetting(const char* option, std::string const& configured)
 
 } // namespace
 
+void plVardoSubmitHandler::LogReply(std::vector<char> const& reply)
+{
+  if (!reply.empty()) {
+    plVardoSubmitLog(this, DEBUG,
+                     "CURL output: [" << Text(reply) << "]" << std::endl);
+  }
+}
+
+void plVardoSubmitHandler::LogDebugOutput(std::vector<char> const& records)
+{
+  if (!records.empty()) {
+    plVardoSubmitLog(this, DEBUG,
+                     "CURL debug output: [" << Text(records) << "]"
+                                            << std::endl);
+  }
+}
+
+void plVardoSubmitHandler::ReportFailedReply(std::vector<char> const& reply,
+                                             bool always)
+{
+  if (always || !reply.empty()) {
+    this->WriteSubmitLog("   Curl output was: " + Text(reply) + "\n");
+  }
+  if (!reply.empty()) {
+    plVardoSubmitLog(this, ERROR_MESSAGE,
+                     "CURL output: [" << Text(reply) << "]" << std::endl);
+  }
+}
+
+void plVardoSubmitHandler::ReportUploadFailure(
+  std::string const& local, std::string const& error,
+  std::vector<char> const& reply, bool always)
+{
+  plVardoSubmitLog(this, ERROR_MESSAGE,
+                   "   Error when uploading file: " << local << std::endl);
+  plVardoSubmitLog(this, ERROR_MESSAGE,
+                   "   Error message was: " << error << std::endl);
+  this->WriteSubmitLog("   Error when uploading file: " + local +
+                       "\n   Error message was: " + error + "\n");
+  this->ReportFailedReply(reply, always);
+}
+
 bool plVardoSubmitHandler::SetCredentials(void* handle, bool alwaysUser)
 {
   CURL* curl = static_cast<CURL*>(handle);
@@ -140,18 +214,13 @@ bool plVardoSubmitHandler::SubmitUsingFTP(std::string const& localprefix,
 {
   curl_global_init(CURL_GLOBAL_ALL);
   for (std::string const& file : files) {
-    CURL* curl = curl_easy_init();
+    CURL* curl = NewHandle(this);
     if (!curl) {
-      plVardoSubmitLog(this, ERROR_MESSAGE,
-                       "   Cannot create transfer handle" << std::endl);
       curl_global_cleanup();
       return false;
     }
     SetProxy(curl, this->FtpProxy, this->FtpProxyType, nullptr);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    // Abandon a transfer that moves less than a byte a second for 120 s.
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
+    SetUpload(curl);
 
     std::string local;
     std::string remote;
@@ -178,44 +247,16 @@ bool plVardoSubmitHandler::SubmitUsingFTP(std::string const& localprefix,
     curl_easy_setopt(
       curl, CURLOPT_INFILESIZE,
       static_cast<long>(plsys::SystemTools::FileLength(local.c_str())));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
-                     plVardoSubmitHandlerWriteMemoryCallback);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION,
-                     plVardoSubmitHandlerCurlDebugCallback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &chunk);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &chunkDebug);
+    SetBuffers(curl, chunk, chunkDebug, error_buffer);
     this->SetCredentials(curl, true);
 
     CURLcode res = curl_easy_perform(curl);
-    if (!chunk.empty()) {
-      plVardoSubmitLog(this, DEBUG,
-                       "CURL output: [" << Text(chunk) << "]" << std::endl);
-    }
-    if (!chunkDebug.empty()) {
-      plVardoSubmitLog(this, DEBUG,
-                       "CURL debug output: [" << Text(chunkDebug) << "]"
-                                              << std::endl);
-    }
+    this->LogReply(chunk);
+    this->LogDebugOutput(chunkDebug);
     fclose(ftpfile);
     if (res) {
-      plVardoSubmitLog(this, ERROR_MESSAGE,
-                       "   Error when uploading file: " << local
-                                                        << std::endl);
-      plVardoSubmitLog(this, ERROR_MESSAGE,
-                       "   Error message was: "
-                         << ErrorText(error_buffer, res) << std::endl);
-      this->WriteSubmitLog("   Error when uploading file: " + local +
-                           "\n   Error message was: " +
-                           ErrorText(error_buffer, res) +
-                           "\n   Curl output was: ");
-      if (!chunk.empty()) {
-        this->WriteSubmitLog(Text(chunk));
-        plVardoSubmitLog(this, ERROR_MESSAGE,
-                         "CURL output: [" << Text(chunk) << "]"
-                                          << std::endl);
-      }
-      this->WriteSubmitLog("\n");
+      this->ReportUploadFailure(local, ErrorText(error_buffer, res), chunk,
+                                true);
       curl_easy_cleanup(curl);
       curl_global_cleanup();
       return false;
@@ -266,10 +307,8 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
     }
   }
   for (std::string const& file : files) {
-    CURL* curl = curl_easy_init();
+    CURL* curl = NewHandle(this);
     if (!curl) {
-      plVardoSubmitLog(this, ERROR_MESSAGE,
-                       "   Cannot create transfer handle" << std::endl);
       curl_global_cleanup();
       return false;
     }
@@ -290,9 +329,7 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
     }
     // A status of 400 or more is a failed transfer.
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
-    curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 120L);
+    SetUpload(curl);
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
 
     std::string local;
@@ -330,13 +367,7 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
     curl_easy_setopt(curl, CURLOPT_URL, upload_as.c_str());
     curl_easy_setopt(curl, CURLOPT_READDATA, ftpfile);
     curl_easy_setopt(curl, CURLOPT_INFILESIZE, static_cast<long>(filelen));
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
-                     plVardoSubmitHandlerWriteMemoryCallback);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION,
-                     plVardoSubmitHandlerCurlDebugCallback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &chunk);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &chunkDebug);
+    SetBuffers(curl, chunk, chunkDebug, error_buffer);
     this->SetCredentials(curl, false);
 
     // Each file is judged by its own replies.
@@ -353,15 +384,10 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
       chunk.assign(reply, reply + strlen(reply));
     }
     if (!chunk.empty()) {
-      plVardoSubmitLog(this, DEBUG,
-                       "CURL output: [" << Text(chunk) << "]" << std::endl);
+      this->LogReply(chunk);
       this->ParseResponse(chunk);
     }
-    if (!chunkDebug.empty()) {
-      plVardoSubmitLog(this, DEBUG,
-                       "CURL debug output: [" << Text(chunkDebug) << "]"
-                                              << std::endl);
-    }
+    this->LogDebugOutput(chunkDebug);
     if (res != CURLE_OK || this->HasErrors) {
       res = static_cast<CURLcode>(
         this->RetryUpload(curl, local, ftpfile, chunk, chunkDebug, res));
@@ -370,21 +396,8 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
       fclose(ftpfile);
     }
     if (res) {
-      plVardoSubmitLog(this, ERROR_MESSAGE,
-                       "   Error when uploading file: " << local
-                                                        << std::endl);
-      plVardoSubmitLog(this, ERROR_MESSAGE,
-                       "   Error message was: "
-                         << ErrorText(error_buffer, res) << std::endl);
-      this->WriteSubmitLog("   Error when uploading file: " + local +
-                           "\n   Error message was: " +
-                           ErrorText(error_buffer, res) + "\n");
-      if (!chunk.empty()) {
-        this->WriteSubmitLog("   Curl output was: " + Text(chunk) + "\n");
-        plVardoSubmitLog(this, ERROR_MESSAGE,
-                         "CURL output: [" << Text(chunk) << "]"
-                                          << std::endl);
-      }
+      this->ReportUploadFailure(local, ErrorText(error_buffer, res), chunk,
+                                false);
       curl_easy_cleanup(curl);
       curl_global_cleanup();
       return false;
@@ -436,8 +449,7 @@ int plVardoSubmitHandler::RetryUpload(void* handle, std::string const& local,
     this->HasErrors = false;
     res = curl_easy_perform(curl);
     if (!chunk.empty()) {
-      plVardoSubmitLog(this, DEBUG,
-                       "CURL output: [" << Text(chunk) << "]" << std::endl);
+      this->LogReply(chunk);
       this->ParseResponse(chunk);
     }
     if (res == CURLE_OK && !this->HasErrors) {
@@ -455,10 +467,8 @@ bool plVardoSubmitHandler::TriggerUsingHTTP(FileSet const& files,
   std::string localprefix = this->Driver->GetBinaryDir() + "/Testing/" +
     this->Driver->GetCurrentTag();
   for (std::string const& file : files) {
-    CURL* curl = curl_easy_init();
+    CURL* curl = NewHandle(this);
     if (!curl) {
-      plVardoSubmitLog(this, ERROR_MESSAGE,
-                       "   Cannot create transfer handle" << std::endl);
       curl_global_cleanup();
       return false;
     }
@@ -468,13 +478,7 @@ bool plVardoSubmitHandler::TriggerUsingHTTP(FileSet const& files,
     std::vector<char> chunkDebug;
     char error_buffer[1024] = "";
     curl_easy_setopt(curl, CURLOPT_VERBOSE, 1L);
-    curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error_buffer);
-    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION,
-                     plVardoSubmitHandlerWriteMemoryCallback);
-    curl_easy_setopt(curl, CURLOPT_DEBUGFUNCTION,
-                     plVardoSubmitHandlerCurlDebugCallback);
-    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &chunk);
-    curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &chunkDebug);
+    SetBuffers(curl, chunk, chunkDebug, error_buffer);
     // An error page means the server did not take the file.
     curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
 
@@ -500,25 +504,13 @@ bool plVardoSubmitHandler::TriggerUsingHTTP(FileSet const& files,
       std::string error = ErrorText(error_buffer, res);
       this->WriteSubmitLog("\tTriggering failed with error: " + error +
                            "\n   Error message was: " + error + "\n");
-      if (!chunk.empty()) {
-        this->WriteSubmitLog("   Curl output was: " + Text(chunk) + "\n");
-        plVardoSubmitLog(this, ERROR_MESSAGE,
-                         "CURL output: [" << Text(chunk) << "]"
-                                          << std::endl);
-      }
+      this->ReportFailedReply(chunk, false);
       curl_easy_cleanup(curl);
       curl_global_cleanup();
       return false;
     }
-    if (!chunk.empty()) {
-      plVardoSubmitLog(this, DEBUG,
-                       "CURL output: [" << Text(chunk) << "]" << std::endl);
-    }
-    if (!chunkDebug.empty()) {
-      plVardoSubmitLog(this, DEBUG,
-                       "CURL debug output: [" << Text(chunkDebug) << "]"
-                                              << std::endl);
-    }
+    this->LogReply(chunk);
+    this->LogDebugOutput(chunkDebug);
     curl_easy_cleanup(curl);
     plVardoSubmitLog(this, HANDLER_VERBOSE_OUTPUT, std::endl);
   }

@@ -102,6 +102,17 @@ bool plVardoVC::WriteXMLUpdates(std::ostream&)
   return true;
 }
 
+std::vector<char const*> plVardoVC::ToArgv(
+  std::vector<std::string> const& words)
+{
+  std::vector<char const*> argv;
+  for (std::string const& w : words) {
+    argv.push_back(w.c_str());
+  }
+  argv.push_back(nullptr);
+  return argv;
+}
+
 std::string plVardoVC::ComputeCommandLine(char const* const* cmd)
 {
   std::string line;

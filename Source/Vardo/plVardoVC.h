@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 class plVardo;
 
@@ -75,6 +76,9 @@ public:
 
   // The words in double quotes, joined by blanks; nothing is escaped.
   static std::string ComputeCommandLine(char const* const* cmd);
+  // The words as a null-terminated argument vector; the words must
+  // outlive it.
+  static std::vector<char const*> ToArgv(std::vector<std::string> const& words);
 
 protected:
   virtual void CleanupImpl() {}
