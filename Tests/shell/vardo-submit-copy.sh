@@ -15,6 +15,15 @@ cmp "$TAGDIR/Notes.xml" "drop/${PREFIX}Notes.xml" || fail "Notes.xml"
 grep -q "^   Copy file: Testing/$TAG/Test.xml to $WORK/drop/${PREFIX}Test.xml$" out ||
   fail "$(cat out)"
 
+# A result file that lies on disk compressed is copied so, named ".gz".
+rm "$TAGDIR/Test.xml" "drop/${PREFIX}Test.xml"
+echo test | gzip >"$TAGDIR/Test.xml.gz"
+"$V" -T Submit >out 2>err || fail "cp gz: $? $(cat err)"
+cmp "$TAGDIR/Test.xml.gz" "drop/${PREFIX}Test.xml.gz" || fail "gz: $(ls drop)"
+[ -f "drop/${PREFIX}Test.xml" ] && fail "copied under the plain name"
+rm "$TAGDIR/Test.xml.gz"
+echo test >"$TAGDIR/Test.xml"
+
 # A drop location below a file: no copy can be made, and the step fails.
 echo "a file" >blocker
 configure <<EOF2

@@ -125,6 +125,8 @@ TEST_F(Update, UnknownToolAndTheLocale)
 {
   this->StartDashboard();
   this->Vardo->SetVardoConfiguration("UpdateCommand", "/bin/true");
+  this->Vardo->SetVardoConfiguration("Site", "a&b");
+  this->Vardo->SetVardoConfiguration("BuildName", "<gcc>");
   struct
   {
     const char* Before; // null: not set
@@ -155,6 +157,10 @@ TEST_F(Update, UnknownToolAndTheLocale)
     << xml;
   EXPECT_NE(xml.find("<UpdateReturnStatus></UpdateReturnStatus>"),
             std::string::npos);
+  EXPECT_NE(xml.find("\t<Site>a&amp;b</Site>\n"
+                     "\t<BuildName>&lt;gcc&gt;</BuildName>\n"),
+            std::string::npos)
+    << xml;
 }
 
 // A driver base whose revisions and modifications come from the test.
