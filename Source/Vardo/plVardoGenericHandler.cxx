@@ -123,10 +123,3 @@ bool plVardoGenericHandler::StartLogFile(const char* name,
   }
   return true;
 }
-
-int plVardoGenericHandler::StepNotAvailable(const char* step)
-{
-  plVardoLog(this->Driver, ERROR_MESSAGE,
-             "The " << step << " step is not available yet." << std::endl);
-  return -1;
-}

@@ -59,10 +59,6 @@ public:
   bool StartLogFile(const char* name, plGeneratedFileStream& xofs);
 
 protected:
-  // Stand-in of a step whose handler is not in the tree yet: logs that the
-  // step is not available and answers -1.
-  int StepNotAvailable(const char* step);
-
   bool AppendMode;
   bool VerboseOutput;
   plVardo* Driver; // not owned
