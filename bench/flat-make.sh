@@ -79,12 +79,14 @@ elapsed() {
   _t1=$(now)
   echo "$_t0 $_t1" | awk '{ printf "%.4f", $2 - $1 }'
 }
-# best N COMMAND...: the shortest of N runs.
+# best N PREPARE COMMAND...: the shortest of N runs of the command, each
+# after an untimed run of PREPARE (":" for none).
 best() {
-  _n=$1
-  shift
+  _n=$1 _prep=$2
+  shift 2
   _best=1e9
   while [ $_n -gt 0 ]; do
+    $_prep >"$WORK/prep.log" 2>&1 || { cat "$WORK/prep.log" >&2; exit 1; }
     _t=$(elapsed "$@")
     _best=$(echo "$_best $_t" | awk '{ print ($2 < $1) ? $2 : $1 }')
     _n=$((_n - 1))
@@ -97,25 +99,29 @@ M=$WORK/meson
 mkdir "$P"
 configure_plimo() { rm -rf "$P" && mkdir "$P" && cd "$P" && "$PLIMO" "$S"; }
 configure_meson() { rm -rf "$M" && meson setup --buildtype=plain "$M" "$S"; }
-plimo_cfg=$(best 3 configure_plimo)
-meson_cfg=$(best 3 configure_meson)
+plimo_cfg=$(best 3 : configure_plimo)
+meson_cfg=$(best 3 : configure_meson)
 
-full_plimo() { cd "$P" && make clean && make -j$JOBS; }
-full_flat() { cd "$WORK/flat" && rm -rf obj app && make -j$JOBS; }
-full_ninja() { cd "$M" && ninja -t clean && ninja -j$JOBS; }
+# Full builds from clean trees; the cleaning is not timed.
+clean_plimo() { cd "$P" && make clean; }
+clean_flat() { cd "$WORK/flat" && rm -rf obj app; }
+clean_ninja() { cd "$M" && ninja -t clean; }
+full_plimo() { cd "$P" && make -j$JOBS; }
+full_flat() { cd "$WORK/flat" && make -j$JOBS; }
+full_ninja() { cd "$M" && ninja -j$JOBS; }
 # Warm the compiler and the file cache, then alternate the builds.
 elapsed full_plimo >/dev/null
-plimo_full=$(best 3 full_plimo)
-flat_full=$(best 3 full_flat)
-ninja_full=$(best 3 full_ninja)
+plimo_full=$(best 3 clean_plimo full_plimo)
+flat_full=$(best 3 clean_flat full_flat)
+ninja_full=$(best 3 clean_ninja full_ninja)
 [ "$("$P/app")" = "$("$WORK/flat/app")" ] || { echo "the programs differ" >&2; exit 1; }
 
 noop_plimo() { cd "$P" && make; }
 noop_flat() { cd "$WORK/flat" && make; }
 noop_ninja() { cd "$M" && ninja; }
-plimo_noop=$(best 5 noop_plimo)
-flat_noop=$(best 5 noop_flat)
-ninja_noop=$(best 5 noop_ninja)
+plimo_noop=$(best 5 : noop_plimo)
+flat_noop=$(best 5 : noop_flat)
+ninja_noop=$(best 5 : noop_ninja)
 
 echo "$N sources + main, make -j$JOBS; seconds, best of several runs"
 printf '%-22s %10s %10s %10s\n' "" plimo flat meson
