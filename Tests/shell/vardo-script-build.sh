@@ -28,7 +28,14 @@ S
 if grep -q "is not available yet" err; then
   echo "the dashboard steps this needs are not in this build"; exit 77
 fi
-check "results" "0 1 1" "$(cat result)"
+# make -i goes on to the link, which fails as well: util.c's error and
+# the linker's count, main.c's warning is the only one.
+read c e w <result
+check "configure result, warnings" "0 1" "$c $w"
+[ "$e" -ge 1 ] || fail "no errors counted: $(cat result)"
+grep -q "util.c:1:[0-9]*: error: " b/Testing/*/Build.xml || fail "no util.c error"
+grep -q "main.c:2:[0-9]*: warning: " b/Testing/*/Build.xml ||
+  fail "no main.c warning"
 grep -qx "PLIMO_BUILD_TYPE:STRING=Release" b/PlimoCache.txt ||
   fail "no build type in the cache"
 [ -f b/PlimoFiles/app.dir/main.c.o ] || fail "main.c was not compiled"
