@@ -12,10 +12,11 @@
 #include "Vardo/plVardoEmptyBinaryDirectoryCommand.h"
 #include "Vardo/plVardoMemCheckCommand.h"
 #include "Vardo/plVardoReadCustomFilesCommand.h"
-#include "Vardo/plVardoPendingCommand.h"
 #include "Vardo/plVardoRunScriptCommand.h"
 #include "Vardo/plVardoScriptFunctionBlocker.h"
 #include "Vardo/plVardoSleepCommand.h"
+#include "Vardo/plVardoStartCommand.h"
+#include "Vardo/plVardoSubmitCommand.h"
 #include "Vardo/plVardoTestCommand.h"
 #include "Vardo/plVardoUpdateCommand.h"
 
@@ -205,8 +206,8 @@ void plVardoScriptHandler::CreatePlimo()
   this->AddVardoCommand(new plVardoReadCustomFilesCommand);
   this->AddVardoCommand(new plVardoRunScriptCommand);
   this->AddVardoCommand(new plVardoSleepCommand);
-  this->AddVardoCommand(new plVardoPendingCommand("vardo_start"));
-  this->AddVardoCommand(new plVardoPendingCommand("vardo_submit"));
+  this->AddVardoCommand(new plVardoStartCommand);
+  this->AddVardoCommand(new plVardoSubmitCommand);
   this->AddVardoCommand(new plVardoTestCommand);
   this->AddVardoCommand(new plVardoUpdateCommand);
 }

@@ -83,6 +83,8 @@ TEST_F(ScriptHandler, EveryScriptCommandKnowsItsKinds)
       { "plVardoHandlerCommand", "plVardoTestCommand" } },
     { "vardo_test", "plVardoTestCommand", { "plVardoHandlerCommand" } },
     { "vardo_update", "plVardoUpdateCommand", { "plVardoHandlerCommand" } },
+    { "vardo_submit", "plVardoSubmitCommand", { "plVardoHandlerCommand" } },
+    { "vardo_start", "plVardoStartCommand", {} },
     { "vardo_sleep", "plVardoSleepCommand", {} },
     { "vardo_empty_binary_directory", "plVardoEmptyBinaryDirectoryCommand",
       {} },
@@ -105,6 +107,24 @@ TEST_F(ScriptHandler, EveryScriptCommandKnowsItsKinds)
     EXPECT_STREQ(clone->GetName(), c.Name);
   }
   EXPECT_FALSE(this->Handler->IsA("plVardoGenericHandler"));
+  size_t vardoCommands = 0;
+  for (const std::string& name : cm->GetCommandNames()) {
+    vardoCommands += name.compare(0, 6, "vardo_") == 0;
+  }
+  EXPECT_EQ(vardoCommands, sizeof(commands) / sizeof(commands[0]));
+
+  // Help texts kept word for word, oddities included.
+  std::string submit = cm->GetCommand("vardo_submit")->GetFullDocumentation();
+  EXPECT_EQ(submit.substr(0, submit.find('\n')),
+            "  vardo_submit([PARTS ...] [FILES ...] [RETRY_COUNT count]" +
+              std::string(16, ' ') +
+              "[RETRY_DELAY delay][RETURN_VALUE res])");
+  EXPECT_EQ(submit.back(), '\n');
+  std::string memcheck =
+    cm->GetCommand("vardo_memcheck")->GetFullDocumentation();
+  EXPECT_NE(memcheck.find("stores results in MemCheck.xml."),
+            std::string::npos);
+  EXPECT_EQ(memcheck.find("STOP_TIME"), std::string::npos);
 }
 
 TEST_F(ScriptHandler, RemainingTime)
