@@ -127,6 +127,9 @@ conf "configure with a build type" "SetVardoConfiguration:ConfigureCommand:\"$PL
   'set(VARDO_PLIMO_GENERATOR "Unix Makefiles")' \
   "set(VARDO_SOURCE_DIRECTORY $WORK/src)" \
   'vardo_configure(BUILD b OPTIONS "-DA=1;-DPLIMO_BUILD_TYPE=Debug")'
+conf "configuration type of the script" "SetVardoConfiguration:ConfigureCommand:\"$PLIMO_BIN/plimo\" \"-DPLIMO_BUILD_TYPE:STRING=MinSizeRel\" \"-GUnix Makefiles\" \"$WORK/src\"" \
+  'set(VARDO_PLIMO_GENERATOR "Unix Makefiles")' \
+  'set(VARDO_CONFIGURATION_TYPE MinSizeRel)' 'vardo_configure(BUILD b SOURCE src)'
 conf "configure command" "SetVardoConfiguration:ConfigureCommand:my configure" \
   'set(VARDO_CONFIGURE_COMMAND "my configure")' \
   'vardo_configure(BUILD "" OPTIONS "-DA=1")'

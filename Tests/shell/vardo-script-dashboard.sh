@@ -8,7 +8,7 @@ errline() { tr '\n' ' ' <err | tr -s ' '; }
 has() { errline | grep -qF "$(echo "$1" | tr -s ' ')"; }
 # Runs a script of the given lines with -V; output in out and err.
 script() {
-  printf '%s\n' 'set(VARDO_SITE here)' 'set(VARDO_BUILD_NAME bn)' "$@" >s.plimo
+  printf '%s\n' 'set(VARDO_RUN_CURRENT_SCRIPT OFF)' 'set(VARDO_SITE here)' 'set(VARDO_BUILD_NAME bn)' "$@" >s.plimo
   "$vardo" -V -S s.plimo >out 2>err
 }
 
@@ -64,6 +64,17 @@ script "vardo_start(Experimental src b)" "vardo_test(BUILD b)" ||
 grep -q "   Use Experimental tag: 2020" out && fail "the old tag was reused"
 grep -q 'Append=' b/Testing/$(head -1 b/Testing/TAG)/Test.xml &&
   fail "Append without APPEND"
+
+# SUBMIT_INDEX needs a server of version 2 or above; there it names the
+# result file, a number read as with atoi.
+script "vardo_start(Experimental src b)" "vardo_test(BUILD b SUBMIT_INDEX 3)"
+has "Tolva before version 2.0 does not support collecting submissions. Please upgrade the server to Tolva 2 or higher, or do not use SUBMIT_INDEX." ||
+  fail "version 1: $(cat err)"
+rm -rf b/Testing
+script "set(VARDO_TOLVA_SERVER_VERSION 2)" "vardo_start(Experimental src b)" \
+  "vardo_test(BUILD b SUBMIT_INDEX 3)" "vardo_test(BUILD b SUBMIT_INDEX abc)" ||
+  fail "version 2: $(cat err)"
+check "indexed files" "Test.xml Test_3.xml" "$(ls b/Testing/2*/ | tr '\n' ' ' | sed 's/ $//')"
 
 # A checkout that creates the source tree, then vardo_update on it.
 git init -q --bare repo.git

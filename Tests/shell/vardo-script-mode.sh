@@ -1,6 +1,5 @@
 # Dashboard scripts: their variables and arguments, the order of -S, -SR and
-# -SP, new-process runs, the environment between scripts and the script
-# commands that are not available yet.
+# -SP, new-process runs and the environment between scripts.
 vardo=$PLIMO_BIN/vardo
 fail() { echo "$@"; exit 1; }
 check() { # name expected actual
@@ -43,12 +42,6 @@ printf 'message(FATAL_ERROR "stop")\n' >stop.plimo
 [ $? = 255 ] || fail "failing script: exit not 255"
 grep -q "^Error in read script: $WORK/stop.plimo$" err || fail "no read error"
 grep -q "^other.plimo no arg" err || fail "second script did not run"
-
-# The script commands are stand-ins for now.
-printf 'vardo_start(Experimental)\n' >start.plimo
-"$vardo" -S start.plimo >out 2>err
-[ $? = 255 ] || fail "vardo_start: exit not 255"
-grep -q "vardo_start is not available yet." err || fail "$(cat err)"
 
 # A script in a new process: its output comes through the parent.
 "$vardo" -SP show.plimo,x -VV >out 2>err || fail "-SP: exit $?"
