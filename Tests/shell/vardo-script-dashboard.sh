@@ -139,4 +139,12 @@ done <<'TABLE'
 PARTS Test Bogus|Part name "Bogus" is invalid.
 FILES none.txt|File "none.txt" does not exist. Cannot submit a non-existent file.
 TABLE
+# A result file that cannot be created fails the step.
+rm -rf b/Testing; mkdir -p b/Testing
+printf '20200101-0000\nExperimental\n' >b/Testing/TAG
+: >b/Testing/20200101-0000
+script "vardo_start(Experimental APPEND src b)" \
+  "vardo_test(BUILD b RETURN_VALUE r)" 'file(WRITE r "${r}")'
+check "no result file" "-1" "$(cat r)"
+has "Cannot create testing XML file" || fail "no message: $(cat err)"
 exit 0
