@@ -126,6 +126,14 @@ FILES extra.txt extra.txt|extra.txt
 PARTS Notes FILES extra.txt|Notes.xml extra.txt
 TABLE
 grep -qx "BODY the extra file" http.log || fail "extra.txt not sent"
+# The password reaches the configuration but no log line.
+printf '%s\n' 'set(VARDO_RUN_CURRENT_SCRIPT OFF)' 'vardo_start(Experimental src b)' \
+  "set(VARDO_DROP_SITE $site)" 'set(VARDO_DROP_SITE_USER u)' \
+  'set(VARDO_DROP_SITE_PASSWORD s3cret)' \
+  "set(VARDO_TRIGGER_SITE http://$site/trigger)" 'vardo_submit(BUILD b)' >pw.plimo
+"$vardo" -VV -S pw.plimo >out 2>err
+grep -q "SetVardoConfiguration:DropSitePassword:$" out || fail "no password entry: $(cat out)"
+grep -q s3cret out err b/Testing/Temporary/*.log && fail "the password was logged"
 # With PARTS and no name nothing is sent (the step reports the failure).
 rm -f http.log
 script "vardo_start(Experimental src b)" "set(VARDO_DROP_SITE $site)" \
