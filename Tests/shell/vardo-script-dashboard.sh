@@ -2,6 +2,7 @@
 # directories, the initial checkout, new and reused tags), APPEND in the
 # result files, vardo_update on a git clone and vardo_submit by copying.
 . "$TESTS/lib/vardo.sh"
+. "$TESTS/lib/vardo-submit.sh"
 command -v git >/dev/null || { echo "git is not installed"; exit 77; }
 
 errline() { tr '\n' ' ' <err | tr -s ' '; }
@@ -100,14 +101,8 @@ check "updated files" "2" "$(cat r)"
 # vardo_submit to a dashboard server on this machine: the parts and files
 # sent, as a table: arguments | files put (the prefix cut off).  A file
 # named relative to the script's directory is the one sent.
-mkdir www
-python3 "$TESTS/helpers/dashboard-stub.py" --root www --log http.log \
-  --port-file port >/dev/null 2>&1 &
-stub=$!
-trap 'kill $stub 2>/dev/null' EXIT
-i=0
-while [ ! -s port ] && [ $i -lt 100 ]; do sleep 0.05; i=$((i + 1)); done
-site=127.0.0.1:$(cat port)
+start_stub http >/dev/null 2>&1
+site=127.0.0.1:$PORT
 echo "the extra file" >extra.txt
 while IFS='|' read -r args expected; do
   rm -rf b/Testing http.log
