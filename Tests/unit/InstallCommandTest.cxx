@@ -773,3 +773,71 @@ TEST_F(InstallCommandTest, OlderFileCommandsResolveInTheFinalPass)
   EXPECT_NE(text.find("\"<DIR>/build/gen.sh\""), std::string::npos) << text;
 }
 } // namespace
+
+namespace {
+
+TEST_F(InstallCommandTest, CommandObjectsOfTheFamily)
+{
+  struct Row
+  {
+    const char* Name;
+    const char* Class;
+    const char* Terse;
+    bool Discouraged;
+    const char* Opening;
+  };
+  const char* const superceded = "This command has been superceded by the "
+                                 "install command.  It is provided for "
+                                 "compatibility with older Plimo code.";
+  Row const rows[] = {
+    { "install", "plInstallCommand", "Specify rules to run at install time.",
+      false, "This command generates installation rules for a project." },
+    { "install_files", "plInstallFilesCommand",
+      "Deprecated.  Use the install(FILES ) command instead.", true,
+      superceded },
+    { "install_targets", "plInstallTargetsCommand",
+      "Deprecated. Use the install(TARGETS )  command instead.", true,
+      superceded },
+    { "install_programs", "plInstallProgramsCommand",
+      "Deprecated. Use the install(PROGRAMS ) command instead.", true,
+      superceded },
+  };
+  for (Row const& r : rows) {
+    std::unique_ptr<plCommand> c(this->Plimo->GetCommand(r.Name)->Clone());
+    EXPECT_STREQ(c->GetName(), r.Name);
+    EXPECT_STREQ(c->GetNameOfClass(), r.Class);
+    EXPECT_STREQ(c->GetTerseDocumentation(), r.Terse) << r.Name;
+    EXPECT_EQ(c->IsDiscouraged(), r.Discouraged) << r.Name;
+    EXPECT_FALSE(c->IsScriptable()) << r.Name;
+    EXPECT_TRUE(c->IsA(r.Class) && c->IsA("plCommand") && c->IsA("plObject"))
+      << r.Name;
+    EXPECT_FALSE(c->IsA("plcommand")) << r.Name;
+    for (Row const& other : rows) {
+      EXPECT_EQ(c->IsA(other.Class), &other == &r) << r.Name;
+    }
+    std::string full = c->GetFullDocumentation();
+    EXPECT_EQ(full.compare(0, strlen(r.Opening), r.Opening), 0) << full;
+  }
+
+  // Which calls stay for the final pass; a clone starts with nothing of
+  // the call its prototype ran.
+  auto afterCall = [this](const char* name,
+                          std::vector<std::string> const& args) {
+    std::unique_ptr<plCommand> c(this->Plimo->GetCommand(name)->Clone());
+    c->SetMakefile(this->MF);
+    plExecutionStatus status;
+    c->InitialPass(args, status);
+    return c;
+  };
+  EXPECT_FALSE(afterCall("install", { "FILES", "afile", "DESTINATION", "d" })
+                 ->HasFinalPass());
+  EXPECT_FALSE(afterCall("install_targets", { "/lib", "st" })->HasFinalPass());
+  std::unique_ptr<plCommand> files =
+    afterCall("install_files", { "/include", "FILES", "a.h" });
+  EXPECT_FALSE(files->HasFinalPass());
+  EXPECT_TRUE(std::unique_ptr<plCommand>(files->Clone())->HasFinalPass());
+  EXPECT_TRUE(afterCall("install_files", { "/include", ".h" })->HasFinalPass());
+  EXPECT_TRUE(afterCall("install_programs", { "/bin" })->HasFinalPass());
+}
+
+} // namespace
