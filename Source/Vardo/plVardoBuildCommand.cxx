@@ -3,6 +3,7 @@
 #include "Driver/plimo.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
 #include "Vardo/plVardo.h"
 #include "Vardo/plVardoBuildHandler.h"
 
@@ -127,8 +128,9 @@ bool plVardoBuildCommand::GenerateMakeCommand(const char* generator,
     return false;
   }
   this->OwnedGenerator->FindMakeProgram(this->Makefile);
+  // The search leaves a NOTFOUND value when it found nothing.
   const char* make = this->Makefile->GetDefinition("PLIMO_MAKE_PROGRAM");
-  if (!make) {
+  if (!make || plSystemTools::IsOff(make)) {
     this->SetError((std::string("could not find a make program for "
                                 "generator \"") +
                     generator + "\"")

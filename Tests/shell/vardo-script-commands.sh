@@ -168,6 +168,15 @@ set(VARDO_PLIMO_GENERATOR nosuch);vardo_build(BUILD b PROJECT_NAME p)|vardo_buil
 vardo_test()|VARDO_BINARY_DIRECTORY not set
 TABLE
 
+# No make program on the search path: the build line is not made.
+printf '%s\n' 'set(VARDO_RUN_CURRENT_SCRIPT OFF)' \
+  'set(VARDO_PLIMO_GENERATOR "Unix Makefiles")' \
+  'vardo_build(BUILD b PROJECT_NAME p)' >nomake.plimo
+PATH=/nonexistent "$vardo" -VV -S nomake.plimo >out 2>err
+has 'vardo_build could not find a make program for generator "Unix Makefiles"' ||
+  fail "no make program: $(cat out err)"
+grep -q "MakeCommand" out && fail "a build line without make: $(cat out)"
+
 # NUMBER_ERRORS and NUMBER_WARNINGS are stored when a build handler was
 # obtained, also when the call failed; not after a grammar error.
 script count.plimo "vardo_build(BUILD b NUMBER_ERRORS ne NUMBER_WARNINGS nw)" \
