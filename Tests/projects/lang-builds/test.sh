@@ -35,5 +35,22 @@ lang_try_configure
 unset CC
 [ $configure_status != 0 ] || fail "configured with a missing compiler"
 expect_in configure.log 'The C compiler "/nonexistent/cc" cannot build a test program'
+expect_in configure.log 'your C compiler: "/nonexistent/cc" was not found.'
+expect_in PlimoCache.txt "PLIMO_C_COMPILER:FILEPATH=/nonexistent/cc"
 [ ! -f PlimoFiles/PlimoCCompiler.plimo ] || fail "compiler file kept"
+
+# No compiler given and none on the search path: not-found values, no
+# compiler test, and every compiler named.
+mkdir "$WORK/nocc" "$WORK/tools" && cd "$WORK/nocc" || exit 1
+for tool in make uname; do ln -s "$(command -v $tool)" "$WORK/tools/$tool"; done
+saved_path=$PATH PATH=$WORK/tools
+lang_try_configure
+PATH=$saved_path
+[ $configure_status != 0 ] || fail "configured without compilers"
+expect_not_in configure.log "Testing the"
+for lang in C CXX Fortran; do
+  expect_in PlimoCache.txt "PLIMO_${lang}_COMPILER:FILEPATH=PLIMO_${lang}_COMPILER-NOTFOUND"
+  expect_in configure.log "your $lang compiler: \"PLIMO_${lang}_COMPILER-NOTFOUND\" was not found."
+  [ ! -f PlimoFiles/Plimo${lang}Compiler.plimo ] || fail "$lang compiler file kept"
+done
 exit 0
