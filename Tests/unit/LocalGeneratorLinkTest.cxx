@@ -1,6 +1,6 @@
-// Link-library lines, target link flags, real dependencies, comments and
-// the compile and link steps as custom commands, on a configured C tree
-// with the module set (compilers taken as working).
+// Link-library lines, target link flags, real dependencies, comments, the
+// target manifest and the compile and link steps as custom commands, on a
+// configured C tree with the module set (compilers taken as working).
 #include "GeneratorTestTree.h"
 
 #include "Model/plCustomCommand.h"
@@ -138,6 +138,26 @@ TEST_F(LocalGeneratorLinkTest, Comments)
   EXPECT_EQ(this->LG->ConstructComment(outputs), "Generating a.h, b.h");
   plCustomCommand bare(this->MF, {}, {}, none, nullptr, nullptr);
   EXPECT_EQ(this->LG->ConstructComment(bare, "fallback"), "fallback");
+}
+
+TEST_F(LocalGeneratorLinkTest, TargetManifest)
+{
+  // No build type: each target once without a configuration.
+  this->LG->GenerateTargetManifest();
+  plTargetManifest const& manifest = this->Generator->GetTargetManifest();
+  ASSERT_EQ(manifest.size(), 1u);
+  plTargetSet const& files = manifest.at("");
+  for (const char* f : { "/app", "/libst.a", "/libsh.so", "/libmod.so" }) {
+    EXPECT_EQ(files.count(this->Binary + f), 1u) << f;
+  }
+  for (std::string const& f : files) {
+    EXPECT_EQ(f.find("util"), std::string::npos) << f; // builds no file
+  }
+
+  this->MF->AddDefinition("PLIMO_BUILD_TYPE", "Debug");
+  this->LG->GenerateTargetManifest();
+  ASSERT_EQ(manifest.count("Debug"), 1u);
+  EXPECT_EQ(manifest.at("Debug").count(this->Binary + "/app"), 1u);
 }
 
 TEST_F(LocalGeneratorLinkTest, StepsAsCustomCommands)
