@@ -29,7 +29,7 @@ scratch=PlimoFiles/PlimoTmp/PlimoLists.txt
 expect_in $scratch "PROJECT(PLIMO_TRY_COMPILE C)"
 expect_in $scratch 'ADD_EXECUTABLE(plTryCompileExec "'"$SRC"'/bad.c")'
 expect_in $scratch 'SET(PLIMO_C_FLAGS "  -DQUOTED=\"\\\"x;y\\\"\"  ${COMPILE_DEFINITIONS}")'
-[ -f PlimoFiles/PlimoTmp/PlimoCache.txt ] || fail "debug: no trial cache"
+expect_in PlimoFiles/PlimoTmp/PlimoCache.txt "PLIMO_OSX_DEPLOYMENT_TARGET:UNINITIALIZED=10.9"
 
 # Errors fail the configure.
 for c in "unknown:Unknown extension \".zz\" for file" \
