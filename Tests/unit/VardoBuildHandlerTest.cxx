@@ -121,6 +121,19 @@ TEST_F(BuildScan, CustomExpressionsComeFirstAndExceptionsCancel)
   EXPECT_EQ(this->Handler->ProcessSingleLine("HMM odd"), 1);
 }
 
+TEST_F(BuildScan, CustomListsAccumulateOverCustomFiles)
+{
+  this->Custom({ { "VARDO_CUSTOM_ERROR_MATCH", "^FIRST" } });
+  this->Custom({ { "VARDO_CUSTOM_ERROR_MATCH", "^SECOND" } });
+  this->Handler->CompileExpressions();
+  EXPECT_EQ(this->Handler->ProcessSingleLine("FIRST one"), 2);
+  EXPECT_EQ(this->Handler->ProcessSingleLine("SECOND one"), 2);
+  // Initialize forgets them.
+  this->Handler->Initialize();
+  this->Handler->CompileExpressions();
+  EXPECT_EQ(this->Handler->ProcessSingleLine("FIRST one"), 0);
+}
+
 TEST_F(BuildScan, ContextBeforeAndAfter)
 {
   this->Scan(Lines(1, 12) + "e.c:1: error: one\n" + Lines(13, 27) +
