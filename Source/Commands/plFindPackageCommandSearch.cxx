@@ -35,6 +35,9 @@ public:
 protected:
   virtual bool Search(std::string const& parent, plFileList& list) = 0;
   bool Consider(std::string const& path, plFileList& list);
+  // Considers the parent followed by each name, in order.
+  bool ConsiderEach(std::string const& parent,
+                    std::vector<std::string> const& names, plFileList& list);
 
 private:
   std::unique_ptr<plFileListGeneratorBase> Next;
@@ -75,9 +78,32 @@ bool plFileListGeneratorBase::Consider(std::string const& path,
   return this->Next ? this->Next->Search(dir, list) : list.Visit(dir);
 }
 
-bool IsDotEntry(const char* name)
+bool plFileListGeneratorBase::ConsiderEach(
+  std::string const& parent, std::vector<std::string> const& names,
+  plFileList& list)
 {
-  return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
+  for (std::string const& name : names) {
+    if (this->Consider(parent + name, list)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+// The entries of a directory without "." and "..", in the order the
+// system lists them; none when it cannot be read.
+std::vector<std::string> ListEntries(std::string const& dir)
+{
+  std::vector<std::string> entries;
+  plsys::Directory d;
+  d.Load(dir);
+  for (unsigned long i = 0; i < d.GetNumberOfFiles(); ++i) {
+    const char* fname = d.GetFile(i);
+    if (strcmp(fname, ".") != 0 && strcmp(fname, "..") != 0) {
+      entries.push_back(fname);
+    }
+  }
+  return entries;
 }
 
 // The parent followed by one fixed name; nothing is tested.
@@ -119,12 +145,7 @@ public:
 private:
   bool Search(std::string const& parent, plFileList& list) override
   {
-    for (std::string const& entry : this->Entries) {
-      if (this->Consider(parent + entry, list)) {
-        return true;
-      }
-    }
-    return false;
+    return this->ConsiderEach(parent, this->Entries, list);
   }
   std::vector<std::string> const& Entries;
 };
@@ -148,26 +169,15 @@ private:
   bool Search(std::string const& parent, plFileList& list) override
   {
     std::vector<std::string> matches;
-    plsys::Directory d;
-    d.Load(parent);
-    for (unsigned long i = 0; i < d.GetNumberOfFiles(); ++i) {
-      const char* fname = d.GetFile(i);
-      if (IsDotEntry(fname)) {
-        continue;
-      }
+    for (std::string const& entry : ListEntries(parent)) {
       for (std::string const& name : this->PackageNames) {
-        if (plsysString_strncasecmp(fname, name.c_str(), name.length()) ==
-            0) {
-          matches.push_back(fname);
+        if (plsysString_strncasecmp(entry.c_str(), name.c_str(),
+                                    name.length()) == 0) {
+          matches.push_back(entry);
         }
       }
     }
-    for (std::string const& match : matches) {
-      if (this->Consider(parent + match, list)) {
-        return true;
-      }
-    }
-    return false;
+    return this->ConsiderEach(parent, matches, list);
   }
   std::vector<std::string> const& PackageNames;
 };
@@ -192,26 +202,15 @@ private:
   bool Search(std::string const& parent, plFileList& list) override
   {
     std::vector<std::string> matches;
-    plsys::Directory d;
-    d.Load(parent);
-    for (unsigned long i = 0; i < d.GetNumberOfFiles(); ++i) {
-      const char* fname = d.GetFile(i);
-      if (IsDotEntry(fname)) {
-        continue;
-      }
+    for (std::string const& entry : ListEntries(parent)) {
       for (std::string const& name : this->PackageNames) {
         std::string wanted = name + this->Extension;
-        if (plsysString_strcasecmp(fname, wanted.c_str()) == 0) {
-          matches.push_back(fname);
+        if (plsysString_strcasecmp(entry.c_str(), wanted.c_str()) == 0) {
+          matches.push_back(entry);
         }
       }
     }
-    for (std::string const& match : matches) {
-      if (this->Consider(parent + match, list)) {
-        return true;
-      }
-    }
-    return false;
+    return this->ConsiderEach(parent, matches, list);
   }
   std::vector<std::string> const& PackageNames;
   std::string Extension;
@@ -234,17 +233,14 @@ public:
 private:
   bool Search(std::string const& parent, plFileList& list) override
   {
-    plsys::Directory d;
-    d.Load(parent);
-    for (unsigned long i = 0; i < d.GetNumberOfFiles(); ++i) {
-      const char* fname = d.GetFile(i);
-      if (!IsDotEntry(fname) &&
-          plsysString_strcasecmp(fname, this->FixedName.c_str()) == 0 &&
-          this->Consider(parent + fname, list)) {
-        return true;
+    std::vector<std::string> matches;
+    for (std::string const& entry : ListEntries(parent)) {
+      if (plsysString_strcasecmp(entry.c_str(), this->FixedName.c_str()) ==
+          0) {
+        matches.push_back(entry);
       }
     }
-    return false;
+    return this->ConsiderEach(parent, matches, list);
   }
   std::string FixedName;
 };
