@@ -4,6 +4,7 @@
 #include "Commands/plBuildNameCommand.h"
 #include "Commands/plElseIfCommand.h"
 #include "Commands/plEndWhileCommand.h"
+#include "Commands/plExportCommand.h"
 #include "Commands/plExportLibraryDependenciesCommand.h"
 #include "Commands/plFLTKWrapUICommand.h"
 #include "Commands/plIncludeExternalMSProjectCommand.h"
@@ -44,7 +45,7 @@ const plPendingCommand::Row PredefinedRows[] = {
   { "build_name",                   New<plBuildNameCommand>,          true,  true,  false },
   { "elseif",                       New<plElseIfCommand>,             true,  false, false },
   { "endwhile",                     New<plEndWhileCommand>,           true,  false, false },
-  { "export",                       nullptr,                          false, false, false },
+  { "export",                       New<plExportCommand>,             false, false, false },
   { "export_library_dependencies",  New<plExportLibraryDependenciesCommand>, false, true,  true  },
   { "fltk_wrap_ui",                 New<plFLTKWrapUICommand>,         false, false, true  },
   { "include_external_msproject",   New<plIncludeExternalMSProjectCommand>, false, false, false },

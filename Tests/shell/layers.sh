@@ -31,6 +31,7 @@ Commands Generators/plTestGenerator.h
 Commands Generators/plMakeDepend.h
 Commands Generators/plDependInformation.h
 Commands Generators/plInstallDirectoryGenerator.h
+Commands Generators/plExportBuildFileGenerator.h
 Commands Generators/plInstallExportGenerator.h
 Commands Generators/plInstallFilesGenerator.h
 Commands Generators/plInstallScriptGenerator.h
