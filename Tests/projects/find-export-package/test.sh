@@ -1,23 +1,28 @@
-# Project A builds a shared library and exports it with export(TARGETS)
-# and export(PACKAGE); project B finds A through the user package registry
-# alone, links the library and runs.
+# Project A builds a shared library, exports it with export(TARGETS) and
+# export(PACKAGE) and installs it with its import file and configuration
+# file; project B finds A through the user package registry alone, links
+# the library and runs, and then finds the installed A below a prefix.
 . "$SRC/../../lib/project.sh"
 export HOME=$WORK/home
-build() { # source build-directory
-  mkdir -p "$2" && cd "$2" || exit 1
-  if ! "$PLIMO_BIN/plimo" "$1" >configure.log 2>&1; then
+P=$WORK/prefix
+build() { # source build-directory plimo-options...
+  src=$1 dir=$2
+  shift 2
+  mkdir -p "$dir" && cd "$dir" || exit 1
+  if ! "$PLIMO_BIN/plimo" "$@" "$src" >configure.log 2>&1; then
     if grep -q 'not available\|plTryCompileExec.dir/build.make: No such file' \
       configure.log; then
       echo "SKIP: needs the executable and library rules of the Makefile generator"
       exit 77
     fi
-    fail "configure $1: $(cat configure.log)"
+    fail "configure $src: $(cat configure.log)"
   fi
   project_make
 }
-build "$SRC/A" "$WORK/a-build"
+build "$SRC/A" "$WORK/a-build" "-DPLIMO_INSTALL_PREFIX=$P"
 [ "$(cat "$HOME"/.plimo/packages/A/*)" = "$WORK/a-build" ] ||
   fail "registry: $(ls -R "$HOME/.plimo")"
+project_make install
 build "$SRC/B" "$WORK/b-build"
 grep -q "^A_DIR:PATH=$WORK/a-build\$" PlimoCache.txt ||
   fail "A_DIR: $(grep A_DIR PlimoCache.txt)"
@@ -28,4 +33,11 @@ rm -rf "$WORK/a-build" "$WORK/b-build"
 mkdir "$WORK/b-build" && cd "$WORK/b-build" || exit 1
 "$PLIMO_BIN/plimo" "$SRC/B" >configure.log 2>&1 && fail "B found A without A"
 [ -z "$(ls "$HOME/.plimo/packages/A")" ] || fail "stale entry kept"
+
+# The installed A, in <prefix>/lib/plimo/A.
+rm -rf "$WORK/b-build"
+build "$SRC/B" "$WORK/b-build" "-DPLIMO_PREFIX_PATH=$P"
+grep -q "^A_DIR:PATH=$P/lib/plimo/A\$" PlimoCache.txt ||
+  fail "installed A_DIR: $(grep A_DIR PlimoCache.txt)"
+[ "$(./use)" = "hello from A" ] || fail "installed use: $(./use 2>&1)"
 exit 0
