@@ -2,11 +2,13 @@
 // output path and its guard, the import file written during the call, a
 // failed export that keeps the old file, and the package registry entry.
 #include "ProjectTest.h"
+#include "SystemToolsTestSupport.h"
 
 #include "System/plSystemTools.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -14,22 +16,18 @@ namespace {
 class ExportCommandTest : public ProjectTest
 {
 protected:
+  // The registry lies in the scratch tree; the final slash must not
+  // show in the entry's path.
   void SetUp() override
   {
     ProjectTest::SetUp();
-    const char* home = getenv("HOME");
-    this->HadHome = home != nullptr;
-    this->OldHome = home ? home : "";
     this->Home = this->Dir + "/home";
-    setenv("HOME", (this->Home + "/").c_str(), 1);
+    std::string home = this->Home + "/";
+    this->HomeGuard.reset(new sttest::EnvGuard("HOME", home.c_str()));
   }
   void TearDown() override
   {
-    if (this->HadHome) {
-      setenv("HOME", this->OldHome.c_str(), 1);
-    } else {
-      unsetenv("HOME");
-    }
+    this->HomeGuard.reset();
     ProjectTest::TearDown();
   }
 
@@ -76,8 +74,7 @@ protected:
   }
 
   std::string Home;
-  bool HadHome = false;
-  std::string OldHome;
+  std::unique_ptr<sttest::EnvGuard> HomeGuard;
 };
 
 TEST_F(ExportCommandTest, ArgumentAndTargetErrors)

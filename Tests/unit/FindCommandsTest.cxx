@@ -2,11 +2,13 @@
 // properties of find_package, the upper-case compatibility, the rewrites
 // and versions of find_library that need driver state, and the help texts.
 #include "ProjectTest.h"
+#include "SystemToolsTestSupport.h"
 
 #include "Driver/plCacheManager.h"
 
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace {
@@ -19,18 +21,12 @@ protected:
   void SetUp() override
   {
     ProjectTest::SetUp();
-    const char* home = getenv("HOME");
-    this->HadHome = home != nullptr;
-    this->OldHome = home ? home : "";
-    setenv("HOME", (this->Dir + "/home").c_str(), 1);
+    std::string home = this->Dir + "/home";
+    this->Home.reset(new sttest::EnvGuard("HOME", home.c_str()));
   }
   void TearDown() override
   {
-    if (this->HadHome) {
-      setenv("HOME", this->OldHome.c_str(), 1);
-    } else {
-      unsetenv("HOME");
-    }
+    this->Home.reset();
     ProjectTest::TearDown();
   }
 
@@ -67,8 +63,7 @@ protected:
       body;
   }
 
-  bool HadHome = false;
-  std::string OldHome;
+  std::unique_ptr<sttest::EnvGuard> Home;
 };
 
 TEST_F(FindCommandsTest, CacheEntriesHaveTheirTypesAndHelp)
