@@ -15,6 +15,9 @@ ifeq ($(SANITIZE),1)
   BUILD  := build-san
   BINDIR := bin-san
   SANFLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+  # The instrumented code makes g++ warn of uninitialised members inside
+  # <regex> that the plain build does not see.
+  SANFLAGS += -Wno-maybe-uninitialized
 else
   BUILD  := build
   BINDIR := bin
