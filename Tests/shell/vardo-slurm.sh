@@ -11,9 +11,17 @@ done
 D=$WORK/slurm
 mkdir -p $D/state $D/spool $D/munge
 pids=
+# The daemons still write their state as they stop: wait for each, so that
+# the working directory is removable when the case ends.
 cleanup() {
   for f in $D/slurmd.pid $D/slurmctld.pid $D/munge/munged.pid; do
-    [ -s $f ] && kill "$(cat $f)" 2>/dev/null
+    [ -s $f ] || continue
+    p=$(cat $f)
+    kill "$p" 2>/dev/null || continue
+    i=0
+    while kill -0 "$p" 2>/dev/null && [ $i -lt 100 ]; do
+      sleep 0.1; i=$((i + 1))
+    done
   done
 }
 trap cleanup EXIT
