@@ -214,7 +214,7 @@ public:
   // False, changing nothing, when the variable is not defined.
   bool SetVardoConfigurationFromPlimoVariable(plMakefile* mf,
                                               const char* dconfig,
-                                              const char* cmake_var);
+                                              const char* plimoVariable);
   // Re-reads the configuration file; false when it is missing while result
   // files are wanted, or cannot be opened.
   bool UpdateVardoConfiguration();

@@ -96,15 +96,15 @@ void plVardo::AddVardoConfigurationOverwrite(const char* encstr)
 
 bool plVardo::SetVardoConfigurationFromPlimoVariable(plMakefile* mf,
                                                      const char* dconfig,
-                                                     const char* cmake_var)
+                                                     const char* plimoVariable)
 {
-  const char* ctvar = mf->GetDefinition(cmake_var);
+  const char* ctvar = mf->GetDefinition(plimoVariable);
   if (!ctvar) {
     return false;
   }
   plVardoLog(this, HANDLER_VERBOSE_OUTPUT,
              "SetVardoConfigurationFromPlimoVariable:" << dconfig << ":"
-                                                       << cmake_var);
+                                                       << plimoVariable);
   this->SetVardoConfiguration(dconfig, ctvar);
   return true;
 }

@@ -315,8 +315,8 @@ int plVardoScriptHandler::ConfigureAndTest()
 {
   std::string output;
   int retVal = 0;
-  bool cmakeFailed = false;
-  std::string cmakeFailedOutput;
+  bool plimoFailed = false;
+  std::string plimoFailedOutput;
   if (!this->PlimoCmd.empty()) {
     std::string command = this->PlimoCmd + " \"" + this->SourceDir + "\"";
     plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
@@ -339,8 +339,8 @@ int plVardoScriptHandler::ConfigureAndTest()
       }
     }
     if (!res || retVal != 0) {
-      cmakeFailed = true;
-      cmakeFailedOutput = output;
+      plimoFailed = true;
+      plimoFailedOutput = output;
     }
   }
 
@@ -351,14 +351,14 @@ int plVardoScriptHandler::ConfigureAndTest()
                "Run vardo command: " << line << std::endl);
     bool res = this->RunChild(line, this->BinaryDir, output, retVal);
     // Failed tests (8) do not stop the dashboard; a failed build (4) does.
-    if (res && !cmakeFailed && !(retVal & 4)) {
+    if (res && !plimoFailed && !(retVal & 4)) {
       continue;
     }
     this->RestoreBackupDirectories();
-    if (cmakeFailed) {
+    if (plimoFailed) {
       plVardoLog(this->Driver, ERROR_MESSAGE,
                  "Unable to run plimo:" << std::endl
-                                        << cmakeFailedOutput << std::endl);
+                                        << plimoFailedOutput << std::endl);
       return 10;
     }
     plVardoLog(this->Driver, ERROR_MESSAGE,
