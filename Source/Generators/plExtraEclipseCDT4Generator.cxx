@@ -80,7 +80,7 @@ std::string plExtraEclipseCDT4Generator::GenerateProjectName(
 
 namespace {
 
-// Both .project files begin alike, up to their build specification.
+// Both .project files begin alike, up to their buildSpec element.
 void WriteProjectHead(std::ostream& fout, std::string const& name)
 {
   fout << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"

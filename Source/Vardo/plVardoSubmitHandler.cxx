@@ -306,8 +306,8 @@ plVardoSubmitHandler::FileSet plVardoSubmitHandler::GatherFiles(
 
 int plVardoSubmitHandler::ProcessHandler()
 {
-  std::string iscdash = this->Driver->GetVardoConfiguration("IsRindle");
-  if (!plSystemTools::IsOff(iscdash.c_str())) {
+  std::string isRindle = this->Driver->GetVardoConfiguration("IsRindle");
+  if (!plSystemTools::IsOff(isRindle.c_str())) {
     this->RindleServer = true;
   }
   std::string buildDirectory =

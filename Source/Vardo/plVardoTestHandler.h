@@ -105,7 +105,7 @@ public:
   void UseExcludeRegExp();
   void SetIncludeRegExp(const char* text) { this->IncludeNamePattern = text; }
   void SetExcludeRegExp(const char* text) { this->ExcludeNamePattern = text; }
-  // Null leaves the specification; a file name gives its first line.
+  // Null leaves the selection as it is; a file name gives its first line.
   void SetTestsToRunInformation(const char* text);
   // Reads the test lists and keeps the chosen tests in Tests.
   void ComputeTestList();
