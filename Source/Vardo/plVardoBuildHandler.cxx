@@ -364,11 +364,8 @@ int plVardoBuildHandler::ProcessHandler()
     return -1;
   }
   std::string buildDirectory =
-    this->Driver->GetVardoConfiguration("BuildDirectory");
+    this->GetRequiredConfiguration("BuildDirectory", "  ");
   if (buildDirectory.empty()) {
-    plVardoLog(this->Driver, ERROR_MESSAGE,
-               "Cannot find BuildDirectory  key in the TolvaConfiguration.tcl"
-                 << std::endl);
     return -1;
   }
   this->LaunchersInUse = plSystemTools::IsOn(

@@ -18,19 +18,13 @@ int plVardoConfigureHandler::ProcessHandler()
 {
   plVardoLog(this->Driver, HANDLER_OUTPUT, "Configure project" << std::endl);
   std::string cCommand =
-    this->Driver->GetVardoConfiguration("ConfigureCommand");
+    this->GetRequiredConfiguration("ConfigureCommand", " ");
   if (cCommand.empty()) {
-    plVardoLog(this->Driver, ERROR_MESSAGE,
-               "Cannot find ConfigureCommand key in the TolvaConfiguration.tcl"
-                 << std::endl);
     return -1;
   }
   std::string buildDirectory =
-    this->Driver->GetVardoConfiguration("BuildDirectory");
+    this->GetRequiredConfiguration("BuildDirectory", "  ");
   if (buildDirectory.empty()) {
-    plVardoLog(this->Driver, ERROR_MESSAGE,
-               "Cannot find BuildDirectory  key in the TolvaConfiguration.tcl"
-                 << std::endl);
     return -1;
   }
 

@@ -123,3 +123,16 @@ bool plVardoGenericHandler::StartLogFile(const char* name,
   }
   return true;
 }
+
+std::string plVardoGenericHandler::GetRequiredConfiguration(const char* key,
+                                                            const char* blanks)
+{
+  std::string value = this->Driver->GetVardoConfiguration(key);
+  if (value.empty()) {
+    plVardoLog(this->Driver, ERROR_MESSAGE,
+               "Cannot find " << key << blanks
+                              << "key in the TolvaConfiguration.tcl"
+                              << std::endl);
+  }
+  return value;
+}

@@ -58,6 +58,10 @@ public:
   // a message.
   bool StartLogFile(const char* name, plGeneratedFileStream& xofs);
 
+  // The configured value of key; empty after the message that it is missing
+  // (the text keeps the blanks given after the key).
+  std::string GetRequiredConfiguration(const char* key, const char* blanks);
+
 protected:
   bool AppendMode;
   bool VerboseOutput;
