@@ -191,7 +191,7 @@ TEST_F(InstallCommandTest, FilesAndProgramsRules)
   EXPECT_EQ(this->Rules(), 0u);
   EXPECT_TRUE(this->Components().empty());
 
-  this->Run("install(FILES a FILES /opt/z ../y DESTINATION d\\\\e "
+  this->Run("install(FILES a FILES /opt/z adir/../y DESTINATION d\\\\e "
             "NAMELINK_ONLY)\n"
             "install(PROGRAMS run.sh DESTINATION /opt/bin RENAME go "
             "PERMISSIONS OWNER_READ OWNER_EXECUTE CONFIGURATIONS Debug "
@@ -212,7 +212,7 @@ TEST_F(InstallCommandTest, FilesAndProgramsRules)
               "    \"<DIR>/a\"\n"
               "    \"<DIR>/FILES\"\n"
               "    \"/opt/z\"\n"
-              "    \"<DIR>/../y\"\n"
+              "    \"<DIR>/adir/../y\"\n"
               "    )\n"
               "ENDIF(" + un + ")\n\n"
               "IF(" + tools + ")\n"
