@@ -21,9 +21,10 @@ bool plVardoSubmitHandler::SubmitUsingSCP(std::string const& scp_command,
   int problems = 0;
   for (std::string const& file : files) {
     // No shell runs scp, so the paths are passed as they are.
-    std::string lfname = prefix + "/" + file;
-    std::string rfname = url + "/" + remoteprefix + file;
-    UseCompressed(lfname, rfname);
+    std::string lfname;
+    std::string rfname;
+    this->ResolveFile(prefix, file, remoteprefix, lfname, rfname);
+    rfname = url + "/" + rfname;
     char const* argv[] = { scp_command.c_str(), lfname.c_str(),
                            rfname.c_str(), nullptr };
     std::string line = "Execute \"" + scp_command + "\" \"" + lfname +
@@ -91,9 +92,10 @@ bool plVardoSubmitHandler::SubmitUsingCP(std::string const& localprefix,
   plsys::SystemTools::ConvertToUnixSlashes(prefix);
   bool problems = false;
   for (std::string const& file : files) {
-    std::string lfname = prefix + "/" + file;
-    std::string rfname = destination + "/" + remoteprefix + file;
-    UseCompressed(lfname, rfname);
+    std::string lfname;
+    std::string rfname;
+    this->ResolveFile(prefix, file, remoteprefix, lfname, rfname);
+    rfname = destination + "/" + rfname;
     if (!plsys::SystemTools::CopyFileAlways(lfname.c_str(),
                                             rfname.c_str())) {
       problems = true;

@@ -121,6 +121,28 @@ FILES extra.txt extra.txt|extra.txt
 PARTS Notes FILES extra.txt|Notes.xml extra.txt
 TABLE
 grep -qx "BODY the extra file" http.log || fail "extra.txt not sent"
+# By cp and scp, files named with a directory are read where they are and
+# put under their own names.
+mkdir -p res drop
+echo "a result" >res/r.xml
+printf '#!/bin/sh\necho "$@" >>"$0.log"\n' >scp
+chmod +x scp
+for m in cp scp; do
+  rm -rf b/Testing drop/*
+  script "vardo_start(Experimental src b)" "set(VARDO_DROP_METHOD $m)" \
+    "set(VARDO_DROP_SITE host)" "set(VARDO_DROP_LOCATION $WORK/drop)" \
+    "set(VARDO_SCP_COMMAND $WORK/scp)" \
+    "vardo_submit(BUILD b FILES extra.txt res/r.xml RETURN_VALUE s)" \
+    'file(WRITE r "${s}")'
+  check "$m FILES" "0" "$(cat r)"
+  [ $m = cp ] || continue
+  check "cp FILES: files" "DONE extra.txt r.xml" \
+    "$(ls drop | sed 's/.*___XML___//' | LC_ALL=C sort | tr '\n' ' ' | sed 's/ $//')"
+  cmp res/r.xml drop/*___r.xml || fail "cp FILES: r.xml"
+done
+check "scp FILES" "$WORK/extra.txt host:$WORK/drop/X___XML___extra.txt
+$WORK/res/r.xml host:$WORK/drop/X___XML___r.xml" \
+  "$(sed 's|/[^/ ]*___XML___|/X___XML___|' scp.log)"
 # The password reaches the configuration but no log line.
 printf '%s\n' 'set(VARDO_RUN_CURRENT_SCRIPT OFF)' 'vardo_start(Experimental src b)' \
   "set(VARDO_DROP_SITE $site)" 'set(VARDO_DROP_SITE_USER u)' \
