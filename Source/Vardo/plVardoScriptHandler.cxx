@@ -42,6 +42,16 @@ std::string ShownArgument(const char* previous, const char* arg)
   return a;
 }
 
+// A status message of a script becomes a "-- " line, shown as the driver's
+// plain output is whatever the verbosity.
+void StatusCallback(const char* msg, float progress, void* driver)
+{
+  if (progress < 0) {
+    plVardoLog(static_cast<plVardo*>(driver), OTHER,
+               "-- " << msg << std::endl);
+  }
+}
+
 } // namespace
 
 plVardoScriptHandler::plVardoScriptHandler()
@@ -185,6 +195,7 @@ void plVardoScriptHandler::CreatePlimo()
   this->DeleteInterpreter();
   this->Plimo.reset(new plimo);
   this->Plimo->AddPlimoPaths();
+  this->Plimo->SetProgressCallback(StatusCallback, this->Driver);
   this->GlobalGenerator.reset(new plGlobalGenerator);
   this->GlobalGenerator->SetPlimoInstance(this->Plimo.get());
   this->LocalGenerator.reset(this->GlobalGenerator->CreateLocalGenerator());

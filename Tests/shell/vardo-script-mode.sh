@@ -36,6 +36,14 @@ check "-SR first" "show.plimo arg=[a] ENV=[]" "$(cat err)"
 check "-S then -SR" "other.plimo no arg ENV=[]
 show.plimo arg=[a] ENV=[]" "$(cat err)"
 
+# A status message is a "-- " line on standard output, also without -V;
+# -Q silences it.
+printf 'message(STATUS "step one")\nset(VARDO_RUN_CURRENT_SCRIPT OFF)\n' >status.plimo
+"$vardo" -S status.plimo >out 2>err || fail "status: exit $?"
+check "status" "-- step one" "$(cat out)"
+"$vardo" -Q -S status.plimo >out 2>err || fail "status -Q: exit $?"
+check "status -Q" "" "$(cat out)"
+
 # A failing script does not stop the next one; the result is 255.
 printf 'message(FATAL_ERROR "stop")\n' >stop.plimo
 "$vardo" -S stop.plimo -S other.plimo >out 2>err
