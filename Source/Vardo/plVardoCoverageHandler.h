@@ -46,8 +46,17 @@ private:
 
   // gcov (plVardoCoverageHandlerGCov.cxx)
   void FindGCovFiles(std::vector<std::string>& files);
+  // Runs one gcov command line in runDir and logs it; false when it could
+  // not run.
+  bool RunGCov(plVardoCoverageHandlerContainer* cont,
+               const std::string& command, const std::string& fileDir,
+               const std::string& runDir, std::string& output,
+               std::string& errors, int& retVal);
+  // Adds the counts of a .gcov file written in runDir; one written
+  // elsewhere than workDir is moved there afterwards.
   void ReadGCovFile(plVardoCoverageHandlerContainer* cont,
-                    const std::string& gcovFile,
+                    const std::string& gcovFile, const std::string& runDir,
+                    const std::string& workDir,
                     const std::string& sourceFile);
 
   // Python trace listings (plVardoCoverageHandlerTrace.cxx)

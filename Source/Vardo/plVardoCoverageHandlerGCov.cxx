@@ -6,7 +6,10 @@
 #include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -49,40 +52,91 @@ const GCovLine GCovLines[] = {
 
 const size_t GCovLineCount = sizeof(GCovLines) / sizeof(GCovLines[0]);
 
-} // namespace
-
-void plVardoCoverageHandler::FindGCovFiles(std::vector<std::string>& files)
+// The directory held by the length-prefixed string at off of a note file
+// head, or empty.  The length counts bytes or 4-byte words.
+std::string NoteString(const char* head, size_t size, size_t off, bool swap)
 {
-  plsys::Glob gl;
-  gl.SetRecursive(true);
-  gl.SetFollowSymlinks(false);
-  for (auto const& entry : this->TargetDirectoryLabels) {
-    if (!this->IntersectsFilter(entry.second)) {
+  uint32_t len = 0;
+  if (off + 4 > size) {
+    return std::string();
+  }
+  memcpy(&len, head + off, 4);
+  if (swap) {
+    len = (len >> 24) | ((len >> 8) & 0xff00) | ((len << 8) & 0xff0000) |
+      (len << 24);
+  }
+  for (uint64_t bytes : { uint64_t(len), uint64_t(len) * 4 }) {
+    if (bytes == 0 || off + 4 + bytes > size) {
       continue;
     }
-    plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
-               "   globbing for coverage in: " << entry.first << std::endl);
-    for (const char* ext : { "/*.da", "/*.gcda" }) {
-      gl.FindFiles(entry.first + ext);
-      files.insert(files.end(), gl.GetFiles().begin(), gl.GetFiles().end());
+    const char* text = head + off + 4;
+    size_t n = strnlen(text, bytes);
+    bool padded = n < bytes &&
+      std::all_of(text + n, text + bytes, [](char c) { return c == 0; });
+    if (padded && text[0] == '/') {
+      return std::string(text, n);
     }
   }
+  return std::string();
 }
 
-void plVardoCoverageHandler::ReadGCovFile(
-  plVardoCoverageHandlerContainer* cont, const std::string& gcovFile,
-  const std::string& sourceFile)
+// The directory the object of a .gcda file was compiled in, as its note
+// file records it (gcc 8 and later: after magic, version and stamp, from
+// gcc 12 on also a checksum); empty when unknown.
+std::string RecordedCompileDirectory(const std::string& dataFile)
 {
-  plVardoCoverageHandlerContainer::LineCounts& vec =
-    cont->FileLineCounts[sourceFile];
-  plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
-             "   in gcovFile: " << gcovFile << std::endl);
-  std::ifstream ifile(gcovFile.c_str());
-  if (!ifile) {
-    plVardoLog(this->Driver, ERROR_MESSAGE,
-               "Cannot open file: " << gcovFile << std::endl);
-    return;
+  const std::string ext = ".gcda";
+  if (dataFile.size() <= ext.size() ||
+      dataFile.compare(dataFile.size() - ext.size(), ext.size(), ext) != 0) {
+    return std::string();
   }
+  std::string note = dataFile.substr(0, dataFile.size() - ext.size()) +
+    ".gcno";
+  std::ifstream in(note.c_str(), std::ios::binary);
+  char head[4200];
+  in.read(head, sizeof(head));
+  size_t size = static_cast<size_t>(in.gcount());
+  if (size < 4 || (memcmp(head, "oncg", 4) != 0 &&
+                   memcmp(head, "gcno", 4) != 0)) {
+    return std::string();
+  }
+  // The magic reads "oncg" in the byte order of a little-endian host.
+  uint32_t probe = 1;
+  bool littleHost = *reinterpret_cast<unsigned char*>(&probe) == 1;
+  bool swap = (memcmp(head, "oncg", 4) == 0) != littleHost;
+  for (size_t off : { 12, 16 }) {
+    std::string dir = NoteString(head, size, off, swap);
+    if (!dir.empty() && plsys::SystemTools::FileIsDirectory(dir.c_str())) {
+      return dir;
+    }
+  }
+  return std::string();
+}
+
+// Whether a report names a source by a relative path: gcov then found it
+// (or not) relative to the directory it ran in.
+bool NamesRelativeSource(const std::vector<std::string>& lines,
+                         std::vector<plsys::RegularExpression>& regexes)
+{
+  for (const std::string& line : lines) {
+    for (size_t r = 0; r < GCovLineCount; ++r) {
+      if (GCovLines[r].Yield == YieldSource && regexes[r].find(line)) {
+        std::string source = regexes[r].match_text(GCovLines[r].Group);
+        if (!plsys::SystemTools::FileIsFullPath(source.c_str())) {
+          return true;
+        }
+        break;
+      }
+    }
+  }
+  return false;
+}
+
+// Adds the counts of the lines of a .gcov file: "count:lineno:source",
+// the count field 9 wide.
+void ReadGCovLines(std::istream& ifile,
+                   plVardoCoverageHandlerContainer::LineCounts& vec)
+{
   std::string nl;
   while (plsys::SystemTools::GetLineFromStream(ifile, nl)) {
     if (nl.size() < 12) {
@@ -104,6 +158,72 @@ void plVardoCoverageHandler::ReadGCovFile(
       vec[idx] = 0;
     }
     vec[idx] += count;
+  }
+}
+
+} // namespace
+
+void plVardoCoverageHandler::FindGCovFiles(std::vector<std::string>& files)
+{
+  plsys::Glob gl;
+  gl.SetRecursive(true);
+  gl.SetFollowSymlinks(false);
+  for (auto const& entry : this->TargetDirectoryLabels) {
+    if (!this->IntersectsFilter(entry.second)) {
+      continue;
+    }
+    plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
+               "   globbing for coverage in: " << entry.first << std::endl);
+    for (const char* ext : { "/*.da", "/*.gcda" }) {
+      gl.FindFiles(entry.first + ext);
+      files.insert(files.end(), gl.GetFiles().begin(), gl.GetFiles().end());
+    }
+  }
+}
+
+bool plVardoCoverageHandler::RunGCov(plVardoCoverageHandlerContainer* cont,
+                                     const std::string& command,
+                                     const std::string& fileDir,
+                                     const std::string& runDir,
+                                     std::string& output, std::string& errors,
+                                     int& retVal)
+{
+  *cont->LogStream << "* Run coverage for: " << fileDir << std::endl
+                   << "  Command: " << command << std::endl;
+  retVal = 0;
+  bool res = this->Driver->RunCommand(command.c_str(), &output, &errors,
+                                      &retVal, runDir.c_str(), 0);
+  *cont->LogStream << "  Output: " << output << std::endl
+                   << "  Errors: " << errors << std::endl;
+  return res;
+}
+
+void plVardoCoverageHandler::ReadGCovFile(
+  plVardoCoverageHandlerContainer* cont, const std::string& gcovFile,
+  const std::string& runDir, const std::string& workDir,
+  const std::string& sourceFile)
+{
+  plVardoCoverageHandlerContainer::LineCounts& vec =
+    cont->FileLineCounts[sourceFile];
+  plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
+             "   in gcovFile: " << gcovFile << std::endl);
+  std::string path =
+    plsys::SystemTools::CollapseFullPath(gcovFile.c_str(), runDir.c_str());
+  std::ifstream ifile(path.c_str());
+  if (!ifile) {
+    plVardoLog(this->Driver, ERROR_MESSAGE,
+               "Cannot open file: " << gcovFile << std::endl);
+    return;
+  }
+  ReadGCovLines(ifile, vec);
+  ifile.close();
+  if (runDir != workDir) {
+    // gcov wrote it beside the build; it belongs with the others.
+    std::string moved =
+      workDir + "/" + plsys::SystemTools::GetFilenameName(path);
+    if (plsys::SystemTools::CopyFileAlways(path.c_str(), moved.c_str())) {
+      plsys::SystemTools::RemoveFile(path.c_str());
+    }
   }
 }
 
@@ -147,16 +267,28 @@ int plVardoCoverageHandler::HandleGCovCoverage(
     std::string command = "\"" + gcovCommand + "\" -l -o \"" + fileDir +
       "\" \"" + file + "\"";
     plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT, command << std::endl);
-    *cont->LogStream << "* Run coverage for: " << fileDir << std::endl
-                     << "  Command: " << command << std::endl;
 
     std::string output;
     std::string errors;
     int retVal = 0;
-    bool res = this->Driver->RunCommand(command.c_str(), &output, &errors,
-                                        &retVal, tempDir.c_str(), 0);
-    *cont->LogStream << "  Output: " << output << std::endl
-                     << "  Errors: " << errors << std::endl;
+    std::string runDir = tempDir;
+    bool res =
+      this->RunGCov(cont, command, fileDir, runDir, output, errors, retVal);
+    std::vector<std::string> lines;
+    plSystemTools::Split(output.c_str(), lines);
+    // gcov opens a source compiled with a relative path only from the
+    // directory it was compiled in, so it runs once more there.
+    std::string compileDir;
+    if (res && NamesRelativeSource(lines, regexes) &&
+        !(compileDir = RecordedCompileDirectory(file)).empty()) {
+      runDir = compileDir;
+      *cont->LogStream << "  Relative source, run again in: " << runDir
+                       << std::endl;
+      res = this->RunGCov(cont, command, fileDir, runDir, output, errors,
+                          retVal);
+      lines.clear();
+      plSystemTools::Split(output.c_str(), lines);
+    }
     if (!res) {
       plVardoLog(this->Driver, ERROR_MESSAGE,
                  "Problem running coverage on file: " << file << std::endl);
@@ -178,8 +310,6 @@ int plVardoCoverageHandler::HandleGCovCoverage(
                                     << output << std::endl
                                     << std::string(62, '-') << std::endl);
 
-    std::vector<std::string> lines;
-    plSystemTools::Split(output.c_str(), lines);
     for (const std::string& line : lines) {
       plVardoLog(this->Driver, DEBUG, "Line: [" << line << "]" << std::endl);
       if (line.empty()) {
@@ -237,24 +367,25 @@ int plVardoCoverageHandler::HandleGCovCoverage(
       }
 
       if (!gcovFile.empty() && !actualSourceFile.empty()) {
-        this->ReadGCovFile(cont, gcovFile, actualSourceFile);
+        this->ReadGCovFile(cont, gcovFile, runDir, tempDir,
+                           actualSourceFile);
         actualSourceFile.clear();
       }
       if (!sourceFile.empty() && actualSourceFile.empty()) {
-        if (IsFileInDir(sourceFile, cont->SourceDirectory)) {
+        std::string fullSource = plsys::SystemTools::CollapseFullPath(
+          sourceFile.c_str(), runDir.c_str());
+        if (IsFileInDir(fullSource, cont->SourceDirectory)) {
           plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
                      "   produced s: " << sourceFile << std::endl);
           *cont->LogStream << "  produced in source dir: " << sourceFile
                            << std::endl;
-          actualSourceFile =
-            plsys::SystemTools::CollapseFullPath(sourceFile.c_str());
-        } else if (IsFileInDir(sourceFile, cont->BuildDirectory)) {
+          actualSourceFile = fullSource;
+        } else if (IsFileInDir(fullSource, cont->BuildDirectory)) {
           plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
                      "   produced b: " << sourceFile << std::endl);
           *cont->LogStream << "  produced in binary dir: " << sourceFile
                            << std::endl;
-          actualSourceFile =
-            plsys::SystemTools::CollapseFullPath(sourceFile.c_str());
+          actualSourceFile = fullSource;
         }
         if (actualSourceFile.empty() &&
             missingFiles.insert(sourceFile).second) {

@@ -26,8 +26,13 @@ EOF
 echo 'static int g(void) { return 0; }' >"$S/lib/h.h"
 (cd "$B/t" && gcc --coverage -c "$S/lib/a.c" -o a.o &&
   gcc --coverage a.o -o a && ./a) || fail "cannot build the program"
+# A source compiled with a relative path, its object in a subdirectory.
+mkdir -p "$S/rel" "$B/r/obj"
+printf 'int main(void)\n{\n  return 0;\n}\n' >"$S/rel/b.c"
+(cd "$B/r" && gcc --coverage -c ../../src/rel/b.c -o obj/b.o &&
+  gcc --coverage obj/b.o -o b && ./b) || fail "cannot build the second program"
 mkdir -p "$B/PlimoFiles"
-echo "$B/t" >"$B/PlimoFiles/TargetDirectories.txt"
+printf '%s\n' "$B/t" "$B/r" >"$B/PlimoFiles/TargetDirectories.txt"
 printf ' Core\n%s\n Fast\n' "$S/lib/a.c" >"$B/t/Labels.txt"
 
 config() {
@@ -63,10 +68,16 @@ cat >expected <<'EOF'
 		<PercentCoverage>100.00</PercentCoverage>
 		<CoverageMetric>1.00</CoverageMetric>
 	</File>
-	<LOCTested>6</LOCTested>
+	<File Name="b.c" FullPath="./rel/b.c" Covered="true">
+		<LOCTested>2</LOCTested>
+		<LOCUnTested>0</LOCUnTested>
+		<PercentCoverage>100.00</PercentCoverage>
+		<CoverageMetric>1.00</CoverageMetric>
+	</File>
+	<LOCTested>8</LOCTested>
 	<LOCUntested>1</LOCUntested>
-	<LOC>7</LOC>
-	<PercentCoverage>85.71</PercentCoverage>
+	<LOC>9</LOC>
+	<PercentCoverage>88.89</PercentCoverage>
 	<EndDateTime>T</EndDateTime>
 	<EndTime>N</EndTime>
 <ElapsedMinutes>0.00</ElapsedMinutes></Coverage>
@@ -79,11 +90,13 @@ grep -q '^		<Line Number="0" Count="-1">#include &quot;h.h&quot;</Line>$' "$log"
   fail "escaped line"
 grep -q '^		<Line Number="3" Count="1">  if (x &gt; 3)</Line>$' "$log" ||
   fail "counts"
-grep -q "^	Covered LOC:         6$" out || fail "summary: $(cat out)"
-grep -q "^	Covered LOC:         6$" \
+grep -q "^	Covered LOC:         8$" out || fail "summary: $(cat out)"
+grep -q "^	Covered LOC:         8$" \
   "$B/Testing/Temporary/LastCoverage_$(head -1 "$B/Testing/TAG").log" ||
   fail "no step log"
 ls "$B/Testing/CoverageInfo" | grep -q 'a.c.gcov$' || fail "no .gcov files"
+ls "$B/Testing/CoverageInfo" | grep -q 'b.c.gcov$' || fail "no .gcov file of b.c"
+ls "$B/r" | grep -q 'gcov$' && fail "a .gcov file left in the build tree"
 
 # Exclusions and markers in either tree.
 echo 'set(VARDO_CUSTOM_COVERAGE_EXCLUDE "h\\.h$")' >"$B/VardoCustom.plimo"
@@ -93,7 +106,8 @@ grep -q 'Name="a.c"' "$xml" || fail "a.c excluded"
 rm "$B/VardoCustom.plimo"
 mkdir -p "$B/lib" && touch "$B/lib/.NoTolvaCoverage"
 coverage || fail "marker in the build tree: exit $?"
-grep -q '<File ' "$xml" && fail "marker in the build tree ignored"
+grep -q 'Name="[ah]\.[ch]"' "$xml" && fail "marker in the build tree ignored"
+grep -q 'Name="b.c"' "$xml" || fail "marker in the build tree: b.c excluded"
 rm "$B/lib/.NoTolvaCoverage" && touch "$S/.NoTolvaCoverage"
 coverage || fail "marker in the source tree: exit $?"
 grep -q '<File ' "$xml" && fail "marker in the source tree ignored"
@@ -123,7 +137,28 @@ config "$WORK/fakegcov"
 SRCDIR=$S coverage
 [ $? = 32 ] || fail "style conflict: exit $?"
 grep -q "^Unknown gcov output style e[13]$" err || fail "$(cat err)"
-rm "$B/t/b.gcda" "$B/t/a.gcda"
+rm "$B/t/b.gcda" "$B/t/a.gcda" "$B/r/obj/b.gcda"
+
+# The note file of gcc 8 to 11 counts the length of the directory it
+# records in 4-byte words; gcov runs again there for a relative source.
+mkdir -p "$B/w/o" && : >"$B/w/o/w.gcda" && echo x >"$B/w/w.c"
+words=$(( (${#B} + 6) / 4 ))
+{ printf 'oncg*80AABCD\'"$(printf %03o $words)"'\000\000\000%s' "$B/w"
+  head -c $((words * 4 - ${#B} - 2)) /dev/zero; } >"$B/w/o/w.gcno"
+cat >"$WORK/fakegcov" <<'EOF'
+#!/bin/sh
+echo "File 'w.c'"
+if [ "$(pwd)" = "$WDIR" ]; then printf '        3:    1:x\n'; fi >w.gcov
+echo "Creating 'w.gcov'"
+EOF
+echo "$B/w" >"$B/PlimoFiles/TargetDirectories.txt"
+WDIR=$B/w coverage || fail "gcc 8 note file: exit $? $(cat err)"
+grep -q 'Name="w.c" FullPath="./w/w.c" Covered="true"' "$xml" ||
+  fail "gcc 8 note file: $(cat "$xml")"
+[ -f "$B/Testing/CoverageInfo/w.gcov" ] && [ ! -f "$B/w/w.gcov" ] ||
+  fail "w.gcov not moved"
+printf '%s\n' "$B/t" "$B/r" >"$B/PlimoFiles/TargetDirectories.txt"
+rm -r "$B/w"
 
 # Python trace listings, uncovered files, and xdebug data.
 printf 'def f(x):\n    if x > 3:\n        return 1\n    return 0\n\n# comment line here\nfor i in range(5):\n    f(i)\n' \
