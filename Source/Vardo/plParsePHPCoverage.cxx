@@ -92,7 +92,9 @@ bool plParsePHPCoverage::ReadCoverageArray(std::istream& in,
     this->ReadUntil(in, ':');
     int line = 0;
     this->ReadInt(in, line);
-    if (line > MaxLineNumber) {
+    if (line > MaxLineNumber || !in) {
+      // A count larger than the entries that follow ends at the end of the
+      // data.
       return false;
     }
     line = line - 1 < 0 ? 0 : line - 1;

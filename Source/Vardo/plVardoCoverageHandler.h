@@ -72,11 +72,14 @@ private:
   int RunBullseyeCommand(plVardoCoverageHandlerContainer* cont,
                          const char* cmd, const char* arg,
                          std::string& outputFile);
+  // False, with a message, for a line without a comma or with fewer than
+  // seven fields.
   bool ParseBullsEyeCovsrcLine(const std::string& inputLine,
                                std::string& sourceFile, int& functionsCalled,
                                int& totalFunctions, int& percentFunction,
                                int& branchCovered, int& totalBranches,
                                int& percentBranch);
+  // The field at pos; false (value 0) when none is left or it is empty.
   bool GetNextInt(const std::string& inputLine, std::string::size_type& pos,
                   int& value);
 

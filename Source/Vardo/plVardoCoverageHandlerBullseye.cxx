@@ -108,8 +108,13 @@ bool plVardoCoverageHandler::GetNextInt(std::string const& inputLine,
                                         int& value)
 {
   std::string::size_type start = pos;
+  value = 0;
+  if (start >= inputLine.size()) {
+    // No field left, or an empty last one.
+    return false;
+  }
   pos = inputLine.find(',', start);
-  value = atoi(inputLine.substr(start).c_str());
+  value = atoi(inputLine.c_str() + start);
   if (pos != std::string::npos) {
     pos++;
   }
@@ -129,9 +134,16 @@ bool plVardoCoverageHandler::ParseBullsEyeCovsrcLine(
   }
   sourceFile = inputLine.substr(1, pos >= 2 ? pos - 2 : 0);
   pos++;
+  bool complete = true;
   for (int* v : { &functionsCalled, &totalFunctions, &percentFunction,
                   &branchCovered, &totalBranches, &percentBranch }) {
-    this->GetNextInt(inputLine, pos, *v);
+    complete = this->GetNextInt(inputLine, pos, *v) && complete;
+  }
+  if (!complete) {
+    plVardoLog(this->Driver, WARNING,
+               "Warning: covsrc line with fewer than seven fields skipped: "
+                 << inputLine << "\n");
+    return false;
   }
   if (pos != std::string::npos) {
     plVardoLog(this->Driver, ERROR_MESSAGE,

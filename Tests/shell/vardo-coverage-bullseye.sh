@@ -15,6 +15,7 @@ echo '"Source","Function Coverage","out of","%","C/D Coverage","out of","%"'
 echo '"src/a.c",7,10,70,6,10,60'
 echo '"src/b.c",1,2,50,0,0,0'
 echo 'no comma here'
+cat "$0.bad" 2>/dev/null
 echo '"Total",8,12,66,6,10,60'
 EOF2
 cat >tools/covbr <<'EOF2'
@@ -54,6 +55,20 @@ grep -q "<PercentCoverage>50.00</PercentCoverage>" "$xml" ||
 grep -q "^	<LOCTested>8.00</LOCTested>$" "$xml" || fail "tail: $(cat "$xml")"
 grep -q "^	<PercentCoverage>57.50</PercentCoverage>$" "$xml" || fail "average"
 grep -q "^Error parsing string : no comma here$" err || fail "$(cat err)"
+
+# Summary lines that miss fields are skipped with a warning.
+cat >tools/covsrc.bad <<'EOF2'
+"src/c.c",1
+"src/c.c",1,2,3,4,5
+"src/c.c",1,2,3,4,5,
+,
+EOF2
+coverage || fail "short lines: exit $? $(cat err)"
+sed -n 's/^Warning: covsrc line with fewer than seven fields skipped: //p' err >skipped
+diff tools/covsrc.bad skipped || fail "short lines: $(cat err)"
+grep -q 'src/c.c' "$xml" && fail "a short line was used"
+grep -q 'Name="src/a.c"' "$xml" || fail "short lines: a.c lost"
+rm tools/covsrc.bad
 log=$d/CoverageLog-0.xml
 grep -q '^	<File Name="src/a.c" FullPath="./src/a.c">$' "$log" ||
   fail "log: $(cat "$log")"

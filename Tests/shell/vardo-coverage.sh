@@ -211,6 +211,11 @@ printf 'a:1:{%s;a:1:{i:20000000;i:1;}}' "$(str "$S")" >"$B/xdebugCoverage/one"
 coverage
 grep -q "^failed to read coverage array for file: $S$" err ||
   fail "huge line number: $(cat err)"
+# A count of entries far beyond the data ends where the data ends.
+printf 'a:1:{%s;a:2000000000:{i:1;i:1;' "$(str "$S/p.php")" >"$B/xdebugCoverage/one"
+coverage
+grep -q "^failed to read coverage array for file: $S/p.php$" err ||
+  fail "truncated array: $(cat err)"
 
 # 250 written files: logs 0, 1 and 2 with 99, 100 and 51 files.
 rm -rf "$S/many" "$B/prog.cover" "$B"/*.cover && mkdir "$S/many"

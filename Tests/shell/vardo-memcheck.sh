@@ -59,6 +59,8 @@ cat >tools/purify-standin <<'T'
 log=${1#-log-file=}; shift
 name=$(basename "$1")
 printf '[W] MLK: Memory leak in %s\n[E] ABR: read\n[I] ZZZZ: what\nplain line\n' "$name" >"$log"
+# Lines that look almost like reports count as plain lines.
+printf '[W] \n[E] AB: short code\n[W]MLK: no blank\n[Q] MLK: other kind\n[W] MLK:\n' >>"$log"
 exec "$@"
 T
 cat >tools/BC/checker <<'T'
