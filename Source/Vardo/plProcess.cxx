@@ -38,6 +38,8 @@ bool plProcess::StartProcess()
                                      this->WorkingDirectory.c_str());
   }
   plsysProcess_SetTimeout(this->Process, this->Timeout);
+  // Whatever the test leaves behind ends with it at its time limit.
+  plsysProcess_SetOption(this->Process, plsysProcess_Option_ProcessGroup, 1);
   plsysProcess_Execute(this->Process);
   return plsysProcess_GetState(this->Process) ==
     plsysProcess_State_Executing;
@@ -118,6 +120,17 @@ int plProcess::GetProcessStatus()
 {
   return this->Process ? plsysProcess_GetState(this->Process)
                        : plsysProcess_State_Exited;
+}
+
+std::vector<std::pair<int, bool>> plProcess::GetStrays()
+{
+  std::vector<std::pair<int, bool>> strays;
+  for (int i = 0; i < plsysProcess_GetStrayCount(this->Process); ++i) {
+    int ended = 0;
+    int pid = plsysProcess_GetStrayPid(this->Process, i, &ended);
+    strays.emplace_back(pid, ended != 0);
+  }
+  return strays;
 }
 
 int plProcess::GetExitException()

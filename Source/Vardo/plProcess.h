@@ -2,6 +2,7 @@
 #define plProcess_h
 
 #include <string>
+#include <utility>
 #include <vector>
 
 typedef struct plsysProcess_s plsysProcess;
@@ -40,6 +41,9 @@ public:
   int GetExitException();
   int GetExitValue() const { return this->ExitValue; }
   double GetTotalTime() const { return this->TotalTime; }
+  // Processes outside the child's group that still held its output when
+  // its time limit ended it, each with whether it could be killed.
+  std::vector<std::pair<int, bool>> GetStrays();
   // Prints the state on standard error; the exit value when it exited,
   // else 1.
   int ReportStatus();

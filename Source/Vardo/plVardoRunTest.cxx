@@ -274,6 +274,13 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
          << "Output:" << std::endl
          << Dashes << std::endl
          << this->ProcessOutput << "<end of output>" << std::endl;
+    if (this->TestProcess) {
+      for (const auto& stray : this->TestProcess->GetStrays()) {
+        *log << (stray.second ? "Killed" : "Could not kill") << " process "
+             << stray.first << ", left running by the test with its output"
+             << std::endl;
+      }
+    }
   }
   plVardoLog(this->Driver, HANDLER_OUTPUT, field);
   plVardoLog(this->Driver, DEBUG, "Testing " << name << " ... ");

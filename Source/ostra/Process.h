@@ -45,7 +45,11 @@ enum plsysProcess_Option_e
 {
   plsysProcess_Option_HideWindow = 0,
   plsysProcess_Option_Detach = 1,
-  plsysProcess_Option_Verbatim = 2
+  plsysProcess_Option_Verbatim = 2,
+  // The children run in a process group of their own, which ends with them
+  // when they are killed and receives the hang-up, interrupt, quit and
+  // termination signals this process is ended by.
+  plsysProcess_Option_ProcessGroup = 3
 };
 
 // Returns a new handle in the starting state, or null when out of memory.
@@ -80,7 +84,7 @@ void plsysProcess_SetPipeShared(plsysProcess* cp, int pipe, int shared);
 // input read end is closed once the first child has started.
 void plsysProcess_SetPipeNative(plsysProcess* cp, int pipe, const int p[2]);
 
-// Detach and verbatim options; any other option reads as 0.
+// Detach, verbatim and process-group options; any other option reads as 0.
 int plsysProcess_GetOption(plsysProcess* cp, int optionId);
 void plsysProcess_SetOption(plsysProcess* cp, int optionId, int value);
 
@@ -123,8 +127,16 @@ int plsysProcess_WaitForAny(plsysProcess* const* cps, int count,
 // when *timeout passed first (the children keep running).
 int plsysProcess_WaitForExit(plsysProcess* cp, double* timeout);
 
-// Kills the children of an executing handle and all their descendants.
+// Kills the children of an executing handle and all their descendants;
+// with the process-group option also the rest of their group and every
+// process that still holds their output (found through /proc).
 void plsysProcess_Kill(plsysProcess* cp);
+
+// The processes outside the children's group that still held their output
+// when they were killed, in the order found (at most 16 are kept); 0 when
+// none.  *ended tells whether the process could be killed.
+int plsysProcess_GetStrayCount(plsysProcess* cp);
+int plsysProcess_GetStrayPid(plsysProcess* cp, int index, int* ended);
 
 // Time arithmetic of the module, visible for its tests.  Microseconds are
 // kept in 0 to 999999; a deadline with seconds -1 is not set.

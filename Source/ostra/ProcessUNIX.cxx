@@ -2,6 +2,7 @@
 
 #include "System.h"
 
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
@@ -9,6 +10,7 @@
 #include <stdlib.h>
 #include <string.h>
 #include <sys/select.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/types.h>
 #include <sys/wait.h>
@@ -23,10 +25,11 @@ enum
   OSTRA_PIPE_COUNT = 3
 };
 
-// Size of ReadBuffer and of one error text.
+// Size of ReadBuffer and of one error text; room for stray processes.
 enum
 {
-  OSTRA_PIPE_BUFFER_SIZE = 1024
+  OSTRA_PIPE_BUFFER_SIZE = 1024,
+  OSTRA_STRAY_MAX = 16
 };
 
 struct plsysProcess_s
@@ -51,6 +54,20 @@ struct plsysProcess_s
   int DetachOption;
   int Detached;
   int VerbatimOption;
+  int ProcessGroupOption;
+
+  // Group of the running children with the process-group option, else 0.
+  // Its leader, the first child, is reaped only after the group was last
+  // signalled, so that the number cannot name another group meanwhile.
+  pid_t ProcessGroup;
+  // The leader when it has ended but is not reaped yet, else 0.
+  pid_t EndedLeader;
+  // Counted among the handles whose groups receive forwarded signals.
+  int ForwardsSignals;
+  // Holders of the output outside the group when it was killed.
+  int StrayCount;
+  pid_t Strays[OSTRA_STRAY_MAX];
+  int StrayEnded[OSTRA_STRAY_MAX];
 
   ostraProcessTime StartTime;
   // StartTime + Timeout, computed at the first wait.
@@ -118,6 +135,19 @@ struct ostraProcessInstances
 
 static ostraProcessInstances ostraProcesses;
 static struct sigaction ostraProcessesOldSigChldAction;
+
+// ORDER FORWARDED: the signals passed on to the children's groups, and the
+// actions they replaced (only default actions are replaced).
+static const int ostraProcessForwarded[] = { SIGHUP, SIGINT, SIGQUIT,
+                                              SIGTERM };
+enum
+{
+  OSTRA_FORWARDED_COUNT = 4
+};
+static struct sigaction ostraProcessesOldForwardActions[OSTRA_FORWARDED_COUNT];
+static int ostraProcessesForwardInstalled[OSTRA_FORWARDED_COUNT];
+// Registered handles with the process-group option.
+static int ostraProcessesGroupCount;
 
 static void ostraProcessesSignalHandler(int signum, siginfo_t* info,
                                         void* ucontext);
@@ -443,6 +473,8 @@ int plsysProcess_GetOption(plsysProcess* cp, int optionId)
       return cp->DetachOption;
     case plsysProcess_Option_Verbatim:
       return cp->VerbatimOption;
+    case plsysProcess_Option_ProcessGroup:
+      return cp->ProcessGroupOption;
     default:
       return 0;
   }
@@ -459,6 +491,9 @@ void plsysProcess_SetOption(plsysProcess* cp, int optionId, int value)
       break;
     case plsysProcess_Option_Verbatim:
       cp->VerbatimOption = value;
+      break;
+    case plsysProcess_Option_ProcessGroup:
+      cp->ProcessGroupOption = value;
       break;
     default:
       break;
@@ -513,11 +548,15 @@ const char* plsysProcess_GetExceptionString(plsysProcess* cp)
 // ---------------------------------------------------------------------------
 // Registry of executing handles and the SIGCHLD handler
 
+// Blocks every signal whose handler reads the registry.
 static void ostraProcessesBlock(sigset_t* oldset)
 {
   sigset_t newset;
   sigemptyset(&newset);
   sigaddset(&newset, SIGCHLD);
+  for (int sig : ostraProcessForwarded) {
+    sigaddset(&newset, sig);
+  }
   sigprocmask(SIG_BLOCK, &newset, oldset);
 }
 
@@ -571,6 +610,57 @@ static int ostraProcessesMakeSignalPipe(plsysProcess* cp)
     ostraProcessSetNonBlocking(p[1]) && ostraProcessSetCloseOnExec(p[1]);
 }
 
+// Passes a signal that ends this process on to the children's groups,
+// then ends this process by it as the default action would.
+static void ostraProcessesForwardSignal(int sig)
+{
+  int savedErrno = errno;
+  for (int i = 0; i < ostraProcesses.Count; ++i) {
+    pid_t group = ostraProcesses.Processes[i]->ProcessGroup;
+    if (group > 0) {
+      kill(-group, sig);
+    }
+  }
+  for (int k = 0; k < OSTRA_FORWARDED_COUNT; ++k) {
+    if (ostraProcessForwarded[k] == sig && ostraProcessesForwardInstalled[k]) {
+      sigaction(sig, &ostraProcessesOldForwardActions[k], 0);
+      ostraProcessesForwardInstalled[k] = 0;
+    }
+  }
+  // Blocked until the handler returns; then the default action applies.
+  raise(sig);
+  errno = savedErrno;
+}
+
+// Signals that are ignored or handled by someone else stay as they are.
+static void ostraProcessesInstallForwarding()
+{
+  struct sigaction action;
+  memset(&action, 0, sizeof(action));
+  action.sa_handler = ostraProcessesForwardSignal;
+  sigemptyset(&action.sa_mask);
+  for (int k = 0; k < OSTRA_FORWARDED_COUNT; ++k) {
+    struct sigaction old;
+    if (sigaction(ostraProcessForwarded[k], 0, &old) == 0 &&
+        !(old.sa_flags & SA_SIGINFO) && old.sa_handler == SIG_DFL &&
+        sigaction(ostraProcessForwarded[k], &action,
+                  &ostraProcessesOldForwardActions[k]) == 0) {
+      ostraProcessesForwardInstalled[k] = 1;
+    }
+  }
+}
+
+static void ostraProcessesRemoveForwarding()
+{
+  for (int k = 0; k < OSTRA_FORWARDED_COUNT; ++k) {
+    if (ostraProcessesForwardInstalled[k]) {
+      sigaction(ostraProcessForwarded[k], &ostraProcessesOldForwardActions[k],
+                0);
+      ostraProcessesForwardInstalled[k] = 0;
+    }
+  }
+}
+
 static int ostraProcessesAdd(plsysProcess* cp)
 {
   if (!ostraProcessesMakeSignalPipe(cp) || !ostraProcessesUpdate(cp)) {
@@ -584,6 +674,12 @@ static int ostraProcessesAdd(plsysProcess* cp)
     sigemptyset(&action.sa_mask);
     while (sigaction(SIGCHLD, &action, &ostraProcessesOldSigChldAction) < 0 &&
            errno == EINTR) {
+    }
+  }
+  if (cp->ProcessGroupOption) {
+    cp->ForwardsSignals = 1;
+    if (++ostraProcessesGroupCount == 1) {
+      ostraProcessesInstallForwarding();
     }
   }
   return 1;
@@ -617,6 +713,12 @@ static void ostraProcessesRemove(plsysProcess* cp)
     }
     ostraProcessesUnblock(&oldset);
     free(unused);
+  }
+  if (cp->ForwardsSignals) {
+    cp->ForwardsSignals = 0;
+    if (--ostraProcessesGroupCount == 0) {
+      ostraProcessesRemoveForwarding();
+    }
   }
   ostraProcessCleanupDescriptor(&cp->SignalPipeWriteEnd);
 }
@@ -791,6 +893,92 @@ static void ostraProcessKillChildren(plsysProcess* cp)
   }
 }
 
+// Reaps a group leader kept as a zombie; the group number is then given up.
+static void ostraProcessReapLeader(plsysProcess* cp)
+{
+  cp->ProcessGroup = 0;
+  if (cp->EndedLeader) {
+    while (waitpid(cp->EndedLeader, &cp->ChildStatuses[0], 0) < 0 &&
+           errno == EINTR) {
+    }
+    cp->EndedLeader = 0;
+  }
+}
+
+// The pipe numbers of the output streams still open, for finding their
+// holders; returns how many.
+static int ostraProcessOutputPipes(plsysProcess* cp, ino_t* inodes)
+{
+  int n = 0;
+  for (int i = OSTRA_PIPE_STDOUT; i <= OSTRA_PIPE_STDERR; ++i) {
+    struct stat st;
+    if (cp->PipeReadEnds[i] >= 0 && fstat(cp->PipeReadEnds[i], &st) == 0 &&
+        S_ISFIFO(st.st_mode)) {
+      inodes[n++] = st.st_ino;
+    }
+  }
+  return n;
+}
+
+// Whether the process has one of the pipes open, by /proc/PID/fd.
+static int ostraProcessHoldsPipe(long pid, const ino_t* inodes, int count)
+{
+  char dir[64];
+  snprintf(dir, sizeof(dir), "/proc/%ld/fd", pid);
+  DIR* d = opendir(dir);
+  if (!d) {
+    return 0;
+  }
+  int found = 0;
+  while (struct dirent* e = found ? 0 : readdir(d)) {
+    char path[384];
+    char link[64];
+    snprintf(path, sizeof(path), "%s/%s", dir, e->d_name);
+    ssize_t len = readlink(path, link, sizeof(link) - 1);
+    unsigned long long inode = 0;
+    if (len <= 0) {
+      continue;
+    }
+    link[len] = '\0';
+    if (sscanf(link, "pipe:[%llu]", &inode) != 1) {
+      continue;
+    }
+    for (int k = 0; k < count; ++k) {
+      found = found || inode == static_cast<unsigned long long>(inodes[k]);
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+// Kills the processes outside the ended group that still hold its output,
+// such as a child that made a session of its own, and notes them.
+static void ostraProcessEndStrays(plsysProcess* cp, const ino_t* inodes,
+                                  int count)
+{
+  DIR* d = count ? opendir("/proc") : 0;
+  if (!d) {
+    return;
+  }
+  long self = static_cast<long>(getpid());
+  while (struct dirent* e = readdir(d)) {
+    char* end = 0;
+    long pid = strtol(e->d_name, &end, 10);
+    if (*end || pid <= 0 || pid == self ||
+        getpgid(static_cast<pid_t>(pid)) == cp->ProcessGroup ||
+        !ostraProcessHoldsPipe(pid, inodes, count)) {
+      continue;
+    }
+    int ended = kill(static_cast<pid_t>(pid), SIGKILL) == 0;
+    if (cp->StrayCount < OSTRA_STRAY_MAX) {
+      cp->Strays[cp->StrayCount] = static_cast<pid_t>(pid);
+      cp->StrayEnded[cp->StrayCount] = ended;
+      ++cp->StrayCount;
+    }
+  }
+  closedir(d);
+}
+
 // ---------------------------------------------------------------------------
 // Starting
 
@@ -805,6 +993,9 @@ static int ostraProcessInitialize(plsysProcess* cp)
   cp->Killed = 0;
   cp->OpenPipes = 0;
   cp->LiveChildren = 0;
+  cp->ProcessGroup = 0;
+  cp->EndedLeader = 0;
+  cp->StrayCount = 0;
   FD_ZERO(&cp->ReadySet);
   cp->StartTime.tv_sec = -1;
   cp->StartTime.tv_usec = -1;
@@ -871,6 +1062,7 @@ static void ostraProcessCleanup(plsysProcess* cp, int error)
   // Not registered when detached; removing anyway stays right if the
   // option changed while the children ran.
   ostraProcessesRemove(cp);
+  ostraProcessReapLeader(cp);
   free(cp->ChildPids);
   cp->ChildPids = 0;
   free(cp->SavedDirectory);
@@ -975,6 +1167,9 @@ static void ostraProcessChildExecute(plsysProcess* cp, int index,
                                      const ostraProcessCreateInformation* si)
 {
   close(si->ErrorPipe[0]);
+  if (cp->ProcessGroupOption && !cp->DetachOption) {
+    setpgid(0, cp->ProcessGroup);
+  }
   ostraProcessChildSetupStreams(si);
   ostraProcessRestoreDefaultSignalHandlers();
   execvp(cp->Commands[index][0], cp->Commands[index]);
@@ -1099,6 +1294,11 @@ static int ostraProcessStartChild(plsysProcess* cp, int index,
   }
   cp->ChildPids[index] = pid;
   ++cp->LiveChildren;
+  if (cp->ProcessGroupOption && !cp->DetachOption) {
+    // Also here, so that the group exists before anything signals it.
+    cp->ProcessGroup = cp->ProcessGroup ? cp->ProcessGroup : pid;
+    setpgid(pid, cp->ProcessGroup);
+  }
   size_t n = ostraProcessReadAll(si->ErrorPipe[0], cp->ErrorText,
                                  OSTRA_PIPE_BUFFER_SIZE);
   cp->ErrorText[n] = '\0';
@@ -1233,6 +1433,28 @@ void plsysProcess_Execute(plsysProcess* cp)
 // ---------------------------------------------------------------------------
 // Waiting
 
+// Whether the group leader has ended, leaving it unreaped: its number keeps
+// naming the group.  Returns its identifier when it has, 0 when not, -1
+// on failure.
+static pid_t ostraProcessWaitLeader(plsysProcess* cp)
+{
+  siginfo_t info;
+  memset(&info, 0, sizeof(info));
+  int r;
+  while ((r = waitid(P_PID, static_cast<id_t>(cp->ChildPids[0]), &info,
+                     WEXITED | WNOHANG | WNOWAIT)) < 0 &&
+         errno == EINTR) {
+  }
+  if (r < 0) {
+    return -1;
+  }
+  if (info.si_pid != cp->ChildPids[0]) {
+    return 0;
+  }
+  cp->EndedLeader = cp->ChildPids[0];
+  return cp->EndedLeader;
+}
+
 // Reaps every child that has ended.
 static void ostraProcessDestroy(plsysProcess* cp)
 {
@@ -1241,9 +1463,13 @@ static void ostraProcessDestroy(plsysProcess* cp)
       continue;
     }
     pid_t r;
-    while ((r = waitpid(cp->ChildPids[i], &cp->ChildStatuses[i], WNOHANG)) <
-             0 &&
-           errno == EINTR) {
+    if (i == 0 && cp->ProcessGroup > 0) {
+      r = ostraProcessWaitLeader(cp);
+    } else {
+      while ((r = waitpid(cp->ChildPids[i], &cp->ChildStatuses[i],
+                          WNOHANG)) < 0 &&
+             errno == EINTR) {
+      }
     }
     if (r > 0) {
       cp->ChildPids[i] = 0;
@@ -1584,6 +1810,9 @@ int plsysProcess_WaitForExit(plsysProcess* cp, double* userTimeout)
       return 0;
     }
   }
+  // The group is not signalled any more; the status of the leader is
+  // needed.
+  ostraProcessReapLeader(cp);
   if (cp->State != plsysProcess_State_Error) {
     if (cp->SelectFailed) {
       cp->State = plsysProcess_State_Error;
@@ -1604,11 +1833,37 @@ void plsysProcess_Kill(plsysProcess* cp)
   if (!cp || cp->State != plsysProcess_State_Executing) {
     return;
   }
+  ino_t inodes[2];
+  int pipes = cp->ProcessGroup > 0 ? ostraProcessOutputPipes(cp, inodes) : 0;
   ostraProcessCleanupDescriptor(&cp->SignalPipeWriteEnd);
   ostraProcessClosePipes(cp);
   cp->Killed = 1;
+  if (cp->ProcessGroup > 0) {
+    // Stopped, the group cannot start more processes meanwhile.
+    kill(-cp->ProcessGroup, SIGSTOP);
+  }
   ostraProcessKillChildren(cp);
+  if (cp->ProcessGroup > 0) {
+    kill(-cp->ProcessGroup, SIGKILL);
+    ostraProcessEndStrays(cp, inodes, pipes);
+  }
   cp->LiveChildren = 0;
+}
+
+int plsysProcess_GetStrayCount(plsysProcess* cp)
+{
+  return cp ? cp->StrayCount : 0;
+}
+
+int plsysProcess_GetStrayPid(plsysProcess* cp, int index, int* ended)
+{
+  if (!cp || index < 0 || index >= cp->StrayCount) {
+    return 0;
+  }
+  if (ended) {
+    *ended = cp->StrayEnded[index];
+  }
+  return static_cast<int>(cp->Strays[index]);
 }
 
 void plsysProcess_Disown(plsysProcess* cp)

@@ -11,6 +11,10 @@
 //   sleep:SECONDS      sleep
 //   fork:SECONDS       fork a grandchild that prints its pid and sleeps;
 //                      the child then sleeps as well
+//   bg:SECONDS         fork a grandchild that prints its pid and sleeps,
+//                      keeping the output open; the child goes on
+//   setsid:SECONDS     the same with a grandchild in a session of its own
+//   pgid               print the process group and the pid
 //   exit:N             exit with value N
 //   signal:N           end by signal N
 #include <fcntl.h>
@@ -86,6 +90,30 @@ static void ForkSleeper(double seconds)
   Sleep(seconds);
 }
 
+static void ForkHolder(double seconds, bool ownSession)
+{
+  int ready[2];
+  if (pipe(ready) < 0) {
+    exit(103);
+  }
+  if (fork() == 0) {
+    if (ownSession) {
+      setsid();
+    }
+    close(ready[0]);
+    WriteAll(1, std::to_string(getpid()) + "\n");
+    close(ready[1]);
+    Sleep(seconds);
+    _exit(0);
+  }
+  // Return once the grandchild has printed.
+  close(ready[1]);
+  char c;
+  while (read(ready[0], &c, 1) > 0) {
+  }
+  close(ready[0]);
+}
+
 static void EndBySignal(int sig)
 {
   // No core files, and no sanitizer handler in the way.
@@ -130,6 +158,10 @@ static void RunAction(const std::string& action)
     Sleep(atof(value));
   } else if (name == "fork") {
     ForkSleeper(atof(value));
+  } else if (name == "bg" || name == "setsid") {
+    ForkHolder(atof(value), name == "setsid");
+  } else if (name == "pgid") {
+    WriteAll(1, std::to_string(getpgrp()) + " " + std::to_string(getpid()));
   } else if (name == "exit") {
     exit(atoi(value));
   } else if (name == "signal") {

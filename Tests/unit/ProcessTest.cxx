@@ -679,6 +679,96 @@ TEST(Process, DetachedMissingProgramIsAnError)
   plsysProcess_Delete(cp);
 }
 
+TEST(Process, GroupOptionGivesThePipelineAGroupOfItsOwn)
+{
+  Command first{ "out:x\n" };
+  Command last{ "pgid" };
+  plsysProcess* cp = plsysProcess_New();
+  plsysProcess_SetOption(cp, plsysProcess_Option_ProcessGroup, 1);
+  EXPECT_EQ(1, plsysProcess_GetOption(cp, plsysProcess_Option_ProcessGroup));
+  plsysProcess_AddCommand(cp, first.argv());
+  plsysProcess_AddCommand(cp, last.argv());
+  plsysProcess_Execute(cp);
+  Result r = Finish(cp);
+  int group = 0;
+  int pid = 0;
+  ASSERT_EQ(2, sscanf(r.Out.c_str(), "%d %d", &group, &pid)) << r.Out;
+  // The last command joined the group the first one leads.
+  EXPECT_NE(group, pid);
+  EXPECT_NE(group, static_cast<int>(getpgrp()));
+  EXPECT_EQ(plsysProcess_State_Exited, r.State);
+  plsysProcess_Delete(cp);
+}
+
+TEST(Process, GroupOptionEndsTheGroupAndStrayHoldersAtTheLimit)
+{
+  // The child ends at once; a grandchild in its group and one in a session
+  // of its own keep the output open.
+  Command command{ "bg:60", "setsid:60", "out:done" };
+  plsysProcess* cp = plsysProcess_New();
+  plsysProcess_SetOption(cp, plsysProcess_Option_ProcessGroup, 1);
+  plsysProcess_SetCommand(cp, command.argv());
+  plsysProcess_SetTimeout(cp, 1);
+  double start = Now();
+  plsysProcess_Execute(cp);
+  Result r = Finish(cp);
+  EXPECT_LT(Now() - start, 10);
+  EXPECT_EQ(plsysProcess_State_Expired, r.State);
+  int inGroup = 0;
+  int ownSession = 0;
+  ASSERT_EQ(2, sscanf(r.Out.c_str(), "%d %d", &inGroup, &ownSession))
+    << r.Out;
+  EXPECT_TRUE(ProcessEnds(inGroup));
+  EXPECT_TRUE(ProcessEnds(ownSession));
+  ASSERT_EQ(1, plsysProcess_GetStrayCount(cp));
+  int ended = 0;
+  EXPECT_EQ(ownSession, plsysProcess_GetStrayPid(cp, 0, &ended));
+  EXPECT_EQ(1, ended);
+  EXPECT_EQ(0, plsysProcess_GetStrayPid(cp, 1, &ended));
+  plsysProcess_Delete(cp);
+}
+
+TEST(Process, GroupOptionPassesOnTheSignalThatEndsTheParent)
+{
+  int report[2];
+  ASSERT_EQ(0, pipe(report));
+  pid_t parent = fork();
+  ASSERT_GE(parent, 0);
+  if (parent == 0) {
+    // A parent that runs a child in its own group and is then terminated.
+    close(report[0]);
+    signal(SIGTERM, SIG_DFL);
+    Command command{ "pgid", "sleep:60" };
+    plsysProcess* cp = plsysProcess_New();
+    plsysProcess_SetOption(cp, plsysProcess_Option_ProcessGroup, 1);
+    plsysProcess_SetCommand(cp, command.argv());
+    plsysProcess_Execute(cp);
+    char* data = nullptr;
+    int length = 0;
+    if (plsysProcess_WaitForData(cp, &data, &length, nullptr) ==
+        plsysProcess_Pipe_STDOUT) {
+      ssize_t n = write(report[1], data, static_cast<size_t>(length));
+      (void)n;
+    }
+    close(report[1]);
+    plsysProcess_WaitForExit(cp, nullptr);
+    _exit(3);
+  }
+  close(report[1]);
+  char buffer[64] = { 0 };
+  ssize_t n = read(report[0], buffer, sizeof(buffer) - 1);
+  close(report[0]);
+  int group = 0;
+  int child = 0;
+  ASSERT_GT(n, 0);
+  ASSERT_EQ(2, sscanf(buffer, "%d %d", &group, &child)) << buffer;
+  kill(parent, SIGTERM);
+  int status = 0;
+  ASSERT_EQ(parent, waitpid(parent, &status, 0));
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
+  EXPECT_TRUE(ProcessEnds(child));
+}
+
 TEST(ProcessTime, Arithmetic)
 {
   auto eq = [](ostraProcessTime t, long long s, long long us) {

@@ -1,0 +1,57 @@
+# What a test leaves running ends with vardo: at the time limit its group
+# and a process of its own session that holds its output; when vardo is
+# terminated, the running tests.
+. "$TESTS/lib/vardo.sh"
+command -v setsid >/dev/null || { echo "setsid is not installed"; exit 77; }
+
+gone() { # pid: true once the process has ended (a zombie counts)
+  n=0
+  while [ $n -lt 100 ]; do
+    s=$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ "$s" = Z ] && return 0
+    n=$((n + 1))
+    sleep 0.05
+  done
+  kill -9 "$1" 2>/dev/null
+  return 1
+}
+
+cat >left.sh <<'T'
+#!/bin/sh
+sleep 300 & echo $! >group.pid
+setsid sleep 300 & echo $! >session.pid
+echo started
+T
+chmod +x left.sh
+cat >VardoTestfile.plimo <<T
+ADD_TEST(left $WORK/left.sh)
+SET_TESTS_PROPERTIES(left PROPERTIES TIMEOUT 1)
+T
+"$vardo" >out 2>err
+[ $? = 8 ] || fail "left: exit $? $(cat out err)"
+grep -q "Timeout" out || fail "left: $(cat out)"
+[ -s group.pid ] && [ -s session.pid ] || fail "the test did not start both"
+gone "$(cat group.pid)" || fail "the child in the test's group still runs"
+gone "$(cat session.pid)" || fail "the child in its own session still runs"
+grep -qx "Killed process $(cat session.pid), left running by the test with its output" \
+  Testing/Temporary/LastTest.log || fail "log: $(cat Testing/Temporary/LastTest.log)"
+
+# vardo terminated while a test runs: the test ends too.
+cat >long.sh <<'T'
+#!/bin/sh
+echo $$ >long.pid
+exec sleep 300
+T
+chmod +x long.sh
+printf 'ADD_TEST(long %s/long.sh)\n' "$WORK" >VardoTestfile.plimo
+rm -f long.pid
+"$vardo" >out 2>err &
+v=$!
+n=0
+while [ ! -s long.pid ] && [ $n -lt 200 ]; do n=$((n + 1)); sleep 0.05; done
+[ -s long.pid ] || fail "the long test did not start"
+kill -TERM $v
+wait $v
+[ $? = 143 ] || fail "vardo was not ended by the signal"
+gone "$(cat long.pid)" || fail "the test outlived vardo"
+exit 0
