@@ -222,7 +222,8 @@ TEST_F(Submit, SelectionByCopy)
   this->Probe.Initialize();
   this->Probe.SelectParts({});
   this->Probe.SelectFiles({ this->Path("extra.txt") });
-  EXPECT_EQ(this->Probe.ProcessHandler(), -1);
+  EXPECT_EQ(this->Probe.ProcessHandler(), 0) << this->Err.str();
+  EXPECT_TRUE(std::filesystem::exists(drop + prefix + "extra.txt"));
   EXPECT_FALSE(std::filesystem::exists(drop + prefix + "Test.xml"));
   EXPECT_EQ(plsys::SystemTools::GetCurrentWorkingDirectory(),
             this->Path("elsewhere"));
