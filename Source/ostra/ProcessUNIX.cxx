@@ -6,6 +6,7 @@
 #include <errno.h>
 #include <fcntl.h>
 #include <signal.h>
+#include <spawn.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -132,6 +133,8 @@ struct ostraProcessInstances
 };
 
 } // namespace
+
+extern char** environ;
 
 static ostraProcessInstances ostraProcesses;
 static struct sigaction ostraProcessesOldSigChldAction;
@@ -806,9 +809,8 @@ static void ostraProcessSetExitException(plsysProcess* cp, int sig)
   snprintf(cp->ExceptionText, sizeof(cp->ExceptionText), "Signal %d", sig);
 }
 
-static void ostraProcessRestoreDefaultSignalHandlers()
-{
-  static const int signals[] = {
+// The signals every child starts with at their default action.
+static const int ostraProcessDefaultSignals[] = {
     SIGHUP,  SIGINT,  SIGQUIT, SIGILL,    SIGTRAP,  SIGABRT,  SIGIOT,
     SIGBUS,  SIGFPE,  SIGUSR1, SIGSEGV,   SIGUSR2,  SIGPIPE,  SIGALRM,
     SIGTERM, SIGCHLD, SIGCONT, SIGTSTP,   SIGTTIN,  SIGTTOU,  SIGURG,
@@ -825,13 +827,16 @@ static void ostraProcessRestoreDefaultSignalHandlers()
 #ifdef SIGPWR
     SIGPWR,
 #endif
-  };
+};
+
+static void ostraProcessRestoreDefaultSignalHandlers()
+{
   struct sigaction act;
   memset(&act, 0, sizeof(act));
   act.sa_handler = SIG_DFL;
   sigemptyset(&act.sa_mask);
-  for (size_t i = 0; i < sizeof(signals) / sizeof(signals[0]); ++i) {
-    sigaction(signals[i], &act, 0);
+  for (int sig : ostraProcessDefaultSignals) {
+    sigaction(sig, &act, 0);
   }
 }
 
@@ -1167,9 +1172,6 @@ static void ostraProcessChildExecute(plsysProcess* cp, int index,
                                      const ostraProcessCreateInformation* si)
 {
   close(si->ErrorPipe[0]);
-  if (cp->ProcessGroupOption && !cp->DetachOption) {
-    setpgid(0, cp->ProcessGroup);
-  }
   ostraProcessChildSetupStreams(si);
   ostraProcessRestoreDefaultSignalHandlers();
   execvp(cp->Commands[index][0], cp->Commands[index]);
@@ -1193,16 +1195,12 @@ static size_t ostraProcessReadAll(int fd, char* buffer, size_t size)
   return total;
 }
 
-// With the detach option the child forks again at once and the grandchild,
-// which no one waits for, becomes the child.  The grandchild sends its own
-// identifier before anything else goes into the error pipe, so that the
-// text of a failed exec cannot overtake it.
-static pid_t ostraProcessFork(plsysProcess* cp,
-                              const ostraProcessCreateInformation* si)
+// The child forks again at once and the grandchild, which no one waits
+// for, becomes the child.  The grandchild sends its own identifier before
+// anything else goes into the error pipe, so that the text of a failed exec
+// cannot overtake it.
+static pid_t ostraProcessForkDetached(const ostraProcessCreateInformation* si)
 {
-  if (!cp->DetachOption) {
-    return fork();
-  }
   pid_t middle = fork();
   if (middle == 0) {
     if (fork() == 0) {
@@ -1273,12 +1271,15 @@ static void ostraProcessCloseChildStreams(ostraProcessCreateInformation* si,
   }
 }
 
-// Forks child index and waits until it has exec'ed; the text a failed
-// exec reports becomes ErrorText.
-static int ostraProcessStartChild(plsysProcess* cp, int index,
-                                  ostraProcessCreateInformation* si)
+// A detached child: forks it and waits until it has exec'ed; the text a
+// failed exec reports becomes ErrorText.
+static int ostraProcessStartDetached(plsysProcess* cp, int index,
+                                     ostraProcessCreateInformation* si)
 {
-  pid_t pid = ostraProcessFork(cp, si);
+  if (pipe(si->ErrorPipe) < 0 || !ostraProcessSetCloseOnExec(si->ErrorPipe[1])) {
+    return 0;
+  }
+  pid_t pid = ostraProcessForkDetached(si);
   if (pid < 0) {
     return 0;
   }
@@ -1286,23 +1287,153 @@ static int ostraProcessStartChild(plsysProcess* cp, int index,
     ostraProcessChildExecute(cp, index, si);
   }
   ostraProcessCleanupDescriptor(&si->ErrorPipe[1]);
-  if (cp->DetachOption) {
-    pid = ostraProcessReadDetachedPid(si->ErrorPipe[0], pid);
-    if (pid < 0) {
-      return 0;
-    }
+  pid = ostraProcessReadDetachedPid(si->ErrorPipe[0], pid);
+  if (pid < 0) {
+    return 0;
   }
   cp->ChildPids[index] = pid;
   ++cp->LiveChildren;
-  if (cp->ProcessGroupOption && !cp->DetachOption) {
-    // Also here, so that the group exists before anything signals it.
-    cp->ProcessGroup = cp->ProcessGroup ? cp->ProcessGroup : pid;
-    setpgid(pid, cp->ProcessGroup);
-  }
   size_t n = ostraProcessReadAll(si->ErrorPipe[0], cp->ErrorText,
                                  OSTRA_PIPE_BUFFER_SIZE);
   cp->ErrorText[n] = '\0';
   return n == 0;
+}
+
+// A file that is no program runs in the shell, as execvp runs it.
+static int ostraProcessSpawnShell(pid_t* pid, char** argv,
+                                  const posix_spawn_file_actions_t* actions,
+                                  const posix_spawnattr_t* attr)
+{
+  char found[4096];
+  const char* file = argv[0];
+  const char* path = getenv("PATH");
+  for (const char* dir = path ? path : "/bin:/usr/bin";
+       !strchr(file, '/') && dir;) {
+    const char* end = strchr(dir, ':');
+    int len = end ? static_cast<int>(end - dir) : static_cast<int>(strlen(dir));
+    snprintf(found, sizeof(found), "%.*s%s%s", len, dir, len ? "/" : "",
+             argv[0]);
+    if (access(found, X_OK) == 0) {
+      file = found;
+    }
+    dir = end ? end + 1 : 0;
+  }
+  int n = 0;
+  while (argv[n]) {
+    ++n;
+  }
+  char** shell = static_cast<char**>(calloc(n + 2, sizeof(char*)));
+  if (!shell) {
+    return ENOMEM;
+  }
+  shell[0] = const_cast<char*>("/bin/sh");
+  shell[1] = const_cast<char*>(file);
+  for (int i = 1; i < n; ++i) {
+    shell[i + 1] = argv[i];
+  }
+  int r = posix_spawn(pid, "/bin/sh", actions, attr, shell, environ);
+  free(shell);
+  return r;
+}
+
+// The child's standard streams as file actions.  A source on another
+// standard number, or one that closes at exec, is first copied above them
+// into moved[], which the caller closes after the start.
+static int ostraProcessSpawnStreams(const ostraProcessCreateInformation* si,
+                                    posix_spawn_file_actions_t* actions,
+                                    int moved[3])
+{
+  int fds[3] = { si->StdIn, si->StdOut, si->StdErr };
+  for (int k = 0; k < 3; ++k) {
+    int fd = fds[k];
+    int flags = fd >= 0 && fd < 3 ? fcntl(fd, F_GETFD) : 0;
+    if (flags < 0) {
+      // A closed standard descriptor of this process stays closed.
+      fd = -1;
+    } else if (fd >= 0 && fd < 3 && (fd != k || (flags & FD_CLOEXEC))) {
+      fd = moved[k] = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+      if (fd < 0) {
+        return errno;
+      }
+    }
+    int r = 0;
+    if (fd < 0 && fcntl(k, F_GETFD) >= 0) {
+      r = posix_spawn_file_actions_addclose(actions, k);
+    } else if (fd >= 0 && fd != k) {
+      r = posix_spawn_file_actions_adddup2(actions, fd, k);
+    }
+    if (r != 0) {
+      return r;
+    }
+  }
+  return 0;
+}
+
+// Starts child index without copying this process: posix_spawn with the
+// streams, the default signal actions and the group the child set-up
+// needs.  Returns the identifier, or -1 with ErrorText set.
+static pid_t ostraProcessSpawn(plsysProcess* cp, int index,
+                               const ostraProcessCreateInformation* si)
+{
+  char** argv = cp->Commands[index];
+  posix_spawn_file_actions_t actions;
+  posix_spawnattr_t attr;
+  int moved[3] = { -1, -1, -1 };
+  pid_t pid = -1;
+  int r = posix_spawn_file_actions_init(&actions);
+  if (r == 0 && (r = posix_spawnattr_init(&attr)) != 0) {
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  if (r == 0) {
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    for (int sig : ostraProcessDefaultSignals) {
+      sigaddset(&defaults, sig);
+    }
+    short flags = POSIX_SPAWN_SETSIGDEF;
+    if (cp->ProcessGroupOption) {
+      flags |= POSIX_SPAWN_SETPGROUP;
+      r = posix_spawnattr_setpgroup(&attr, cp->ProcessGroup);
+    }
+    r = r ? r : posix_spawnattr_setsigdefault(&attr, &defaults);
+    r = r ? r : posix_spawnattr_setflags(&attr, flags);
+    r = r ? r : ostraProcessSpawnStreams(si, &actions, moved);
+    r = r ? r : posix_spawnp(&pid, argv[0], &actions, &attr, argv, environ);
+    if (r == ENOEXEC) {
+      r = ostraProcessSpawnShell(&pid, argv, &actions, &attr);
+    }
+    posix_spawnattr_destroy(&attr);
+    posix_spawn_file_actions_destroy(&actions);
+  }
+  for (int& fd : moved) {
+    ostraProcessCleanupDescriptor(&fd);
+  }
+  if (r != 0) {
+    ostraProcessSetText(cp->ErrorText, strerror(r));
+    errno = r;
+    return -1;
+  }
+  return pid;
+}
+
+// Starts child index; false with ErrorText set when it could not start.
+static int ostraProcessStartChild(plsysProcess* cp, int index,
+                                  ostraProcessCreateInformation* si)
+{
+  if (cp->DetachOption) {
+    return ostraProcessStartDetached(cp, index, si);
+  }
+  pid_t pid = ostraProcessSpawn(cp, index, si);
+  if (pid < 0) {
+    return 0;
+  }
+  cp->ChildPids[index] = pid;
+  ++cp->LiveChildren;
+  if (cp->ProcessGroupOption) {
+    // The first child leads the group; the spawn put it there already.
+    cp->ProcessGroup = cp->ProcessGroup ? cp->ProcessGroup : pid;
+  }
+  return 1;
 }
 
 static int ostraProcessCreate(plsysProcess* cp, int index,
@@ -1325,11 +1456,7 @@ static int ostraProcessCreate(plsysProcess* cp, int index,
                                    1);
     }
   }
-  if (ok && pipe(si->ErrorPipe) < 0) {
-    ok = 0;
-  }
-  ok = ok && ostraProcessSetCloseOnExec(si->ErrorPipe[1]) &&
-    ostraProcessStartChild(cp, index, si);
+  ok = ok && ostraProcessStartChild(cp, index, si);
   int savedErrno = errno;
   ostraProcessCleanupDescriptor(&si->ErrorPipe[0]);
   ostraProcessCleanupDescriptor(&si->ErrorPipe[1]);

@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -767,6 +768,44 @@ TEST(Process, GroupOptionPassesOnTheSignalThatEndsTheParent)
   ASSERT_EQ(parent, waitpid(parent, &status, 0));
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << status;
   EXPECT_TRUE(ProcessEnds(child));
+}
+
+TEST(Process, FileWithoutInterpreterLineRunsInTheShell)
+{
+  TempDir dir;
+  std::string script = dir.File("plain-script");
+  {
+    std::ofstream out(script);
+    out << "echo from the shell \"$1\"\n";
+  }
+  ASSERT_EQ(0, chmod(script.c_str(), 0755));
+  const char* argv[] = { script.c_str(), "arg", nullptr };
+  plsysProcess* cp = plsysProcess_New();
+  plsysProcess_SetCommand(cp, argv);
+  plsysProcess_Execute(cp);
+  Result r = Finish(cp);
+  EXPECT_EQ("from the shell arg\n", r.Out);
+  EXPECT_EQ(plsysProcess_State_Exited, r.State);
+  plsysProcess_Delete(cp);
+}
+
+TEST(Process, ParentWithoutStandardStreamsStillGivesTheChildItsOwn)
+{
+  // In a process of its own with descriptors 0 to 2 closed, the pipes get
+  // those numbers and must be moved into place without overwriting each
+  // other.
+  pid_t tester = fork();
+  ASSERT_GE(tester, 0);
+  if (tester == 0) {
+    close(0);
+    close(1);
+    close(2);
+    Result r = RunToEnd(Command{ "out:O", "err:E" });
+    _exit(r.Out == "O" && r.Err == "E" ? 0 : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(tester, waitpid(tester, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 TEST(ProcessTime, Arithmetic)
