@@ -36,10 +36,14 @@ void plVardoMultiProcessHandler::SetTests(TestMap& tests,
 {
   this->PendingTests = tests;
   this->PropertyRecords = properties;
+  this->TestsByNameValid = false;
   this->TestCount = static_cast<unsigned>(this->PendingTests.size());
   for (const auto& t : this->PendingTests) {
     this->RunningFlags[t.first] = false;
     this->FinishedFlags[t.first] = false;
+    for (int dep : t.second) {
+      this->Dependents[dep].insert(t.first);
+    }
   }
   if (!this->Driver->GetShowOnly()) {
     this->ReadCostData();
@@ -89,8 +93,16 @@ void plVardoMultiProcessHandler::StartNextTests()
   if (numToStart == 0) {
     return;
   }
-  TestList copy = this->StartOrder;
-  for (int test : copy) {
+  TestList& order = this->StartOrder;
+  size_t& cursor = this->StartCursor;
+  while (cursor < order.size() &&
+         (this->RunningFlags[order[cursor]] ||
+          this->FinishedFlags[order[cursor]])) {
+    ++cursor;
+  }
+  // Starting a test never reorders the list, so the walk may go on.
+  for (size_t i = cursor; i < order.size(); ++i) {
+    int test = order[i];
     if (this->RunningFlags[test] || this->FinishedFlags[test]) {
       continue;
     }
@@ -212,8 +224,14 @@ void plVardoMultiProcessHandler::CompleteTest(plVardoRunTest* run)
   } else {
     this->FailedNames->push_back(run->GetTestProperties()->Name);
   }
-  for (auto& pending : this->PendingTests) {
-    pending.second.erase(test);
+  auto waiting = this->Dependents.find(test);
+  if (waiting != this->Dependents.end()) {
+    for (int dependent : waiting->second) {
+      auto pending = this->PendingTests.find(dependent);
+      if (pending != this->PendingTests.end()) {
+        pending->second.erase(test);
+      }
+    }
   }
   this->FinishedFlags[test] = true;
   this->RunningFlags[test] = false;
@@ -239,19 +257,13 @@ void plVardoMultiProcessHandler::UnlockResources(int test)
 void plVardoMultiProcessHandler::EraseTest(int test)
 {
   this->PendingTests.erase(test);
-  for (auto it = this->StartOrder.begin(); it != this->StartOrder.end();
-       ++it) {
-    if (*it == test) {
-      this->StartOrder.erase(it);
-      break;
-    }
-  }
 }
 
 void plVardoMultiProcessHandler::RemoveTest(int test)
 {
   this->EraseTest(test);
   this->PropertyRecords.erase(test);
+  this->TestsByNameValid = false;
   this->RunningFlags[test] = false;
   this->FinishedFlags[test] = true;
   this->CompletedCount++;

@@ -87,7 +87,12 @@ protected:
   std::string CheckpointFile() const;
 
   TestMap PendingTests;
+  // The tests waiting for each test; PendingTests holds the reverse.
+  TestMap Dependents;
+  // Descending cost; entries stay when their tests start, and those before
+  // StartCursor have all started.
   TestList StartOrder;
+  size_t StartCursor = 0;
   unsigned TestCount;
   unsigned CompletedCount;
   unsigned ProcessorsInUse;
@@ -98,7 +103,7 @@ protected:
   std::map<int, bool> FinishedFlags;
   std::vector<std::string>* PassedNames; // not owned
   std::vector<std::string>* FailedNames; // not owned
-  std::vector<std::string> PreviouslyFailed;
+  std::set<std::string> PreviouslyFailed;
   std::set<std::string> HeldResources;
   unsigned ParallelLevel;
   // Owned; deleted when their test completes.
@@ -107,6 +112,9 @@ protected:
   plVardo* Driver;                 // not owned
   // The ordering key of each test, kept apart from the stored mean.
   std::map<int, float> SortCost;
+  // The highest test number of each name; rebuilt when a test is removed.
+  std::map<std::string, int> TestsByName;
+  bool TestsByNameValid = false;
 };
 
 #endif

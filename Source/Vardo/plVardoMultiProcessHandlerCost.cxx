@@ -93,7 +93,7 @@ void plVardoMultiProcessHandler::ReadCostData()
   std::string line;
   while (std::getline(fin, line)) {
     if (!line.empty()) {
-      this->PreviouslyFailed.push_back(line);
+      this->PreviouslyFailed.insert(line);
     }
   }
 }
@@ -104,9 +104,7 @@ void plVardoMultiProcessHandler::CreateTestCostList()
     int test = pending.first;
     this->StartOrder.push_back(test);
     if (this->ParallelLevel > 1 &&
-        std::find(this->PreviouslyFailed.begin(), this->PreviouslyFailed.end(),
-                  this->PropertyRecords[test]->Name) !=
-          this->PreviouslyFailed.end()) {
+        this->PreviouslyFailed.count(this->PropertyRecords[test]->Name)) {
       this->SortCost[test] = FLT_MAX;
     }
   }
@@ -119,13 +117,16 @@ void plVardoMultiProcessHandler::CreateTestCostList()
 
 int plVardoMultiProcessHandler::SearchByName(const std::string& name)
 {
-  int index = -1;
-  for (const auto& entry : this->PropertyRecords) {
-    if (entry.second->Name == name) {
-      index = entry.first;
+  if (!this->TestsByNameValid) {
+    this->TestsByName.clear();
+    // Ascending numbers: of equal names the highest stays.
+    for (const auto& entry : this->PropertyRecords) {
+      this->TestsByName[entry.second->Name] = entry.first;
     }
+    this->TestsByNameValid = true;
   }
-  return index;
+  auto it = this->TestsByName.find(name);
+  return it == this->TestsByName.end() ? -1 : it->second;
 }
 
 void plVardoMultiProcessHandler::UpdateCostData()

@@ -95,6 +95,7 @@ void plVardoTestHandler::Initialize()
   this->TestsToRunSpec.clear();
   this->UnionMode = false;
   this->Tests.clear();
+  this->TestPositions.clear();
 }
 
 void plVardoTestHandler::PopulateCustomVectors(plMakefile* mf)
@@ -316,17 +317,20 @@ bool plVardoTestHandler::ProcessDirectory(std::vector<std::string>& passed,
 
   plVardoMultiProcessHandler::TestMap tests;
   plVardoMultiProcessHandler::PropertiesMap properties;
+  // A dependency names the first test of that name.
+  std::map<std::string, int> numbers;
+  for (const plVardoTestProperties& q : this->Tests) {
+    numbers.emplace(q.Name, q.Index);
+  }
   for (plVardoTestProperties& p : this->Tests) {
     if (p.Timeout == 0 && this->Driver->GetGlobalTimeout() != 0) {
       p.Timeout = this->Driver->GetGlobalTimeout();
     }
     plVardoMultiProcessHandler::TestSet depends;
     for (const std::string& name : p.Depends) {
-      for (const plVardoTestProperties& q : this->Tests) {
-        if (q.Name == name) {
-          depends.insert(q.Index);
-          break;
-        }
+      auto found = numbers.find(name);
+      if (found != numbers.end()) {
+        depends.insert(found->second);
       }
     }
     tests[p.Index] = depends;

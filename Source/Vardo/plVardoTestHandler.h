@@ -211,6 +211,8 @@ private:
   bool UnionMode;
   // Complete before the scheduler takes pointers into it.
   std::vector<plVardoTestProperties> Tests;
+  // The positions in Tests of each name, while the test lists are read.
+  std::map<std::string, std::vector<size_t>> TestPositions;
 };
 
 #endif

@@ -292,6 +292,7 @@ bool plVardoTestHandler::AddTest(const std::vector<std::string>& args)
              this->ExcludeNameExpression.find(name)) {
     test.SelectedByExpressions = false;
   }
+  this->TestPositions[name].push_back(this->Tests.size());
   this->Tests.push_back(test);
   return true;
 }
@@ -309,10 +310,12 @@ bool plVardoTestHandler::SetTestsProperties(
   }
   for (++it; it != args.end() && it + 1 != args.end(); it += 2) {
     for (const std::string& name : names) {
-      for (plVardoTestProperties& rt : this->Tests) {
-        if (rt.Name == name) {
-          ApplyProperty(rt, *it, *(it + 1));
-        }
+      auto found = this->TestPositions.find(name);
+      if (found == this->TestPositions.end()) {
+        continue;
+      }
+      for (size_t position : found->second) {
+        ApplyProperty(this->Tests[position], *it, *(it + 1));
       }
     }
   }

@@ -156,7 +156,9 @@ void plVardoTestHandler::CompileExpressions()
 void plVardoTestHandler::ComputeTestList()
 {
   this->Tests.clear();
+  this->TestPositions.clear();
   this->GetListOfTests();
+  this->TestPositions.clear();
   size_t all = this->Tests.size();
   size_t selected = 0;
   for (plVardoTestProperties& p : this->Tests) {
