@@ -10,9 +10,11 @@
 #include "ostra/Process.h"
 #include "ostra/SystemTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <iomanip>
+#include <utility>
 
 #include <zlib.h>
 
@@ -20,6 +22,10 @@ namespace {
 
 const char* const Dashes =
   "----------------------------------------------------------";
+
+// Held in memory beyond the larger output limit, so that the kept part is
+// still long enough after measurement tags are cut out of it.
+const size_t KeptOutputSlack = 1024 * 1024;
 
 // Digits of a count in the console fields: 1, 2 or at most 3.
 int Width(unsigned n)
@@ -81,6 +87,7 @@ bool plVardoRunTest::StartTest(unsigned total)
   r.TestIndex = this->TestProperties->Index;
   r.Name = this->TestProperties->Name;
   r.Path = this->TestProperties->Directory;
+  this->ProcessOutput.SetKeep(this->KeptOutputLimit());
 
   for (const std::string& file : this->TestProperties->RequiredFiles) {
     if (!plsys::SystemTools::FileExists(file.c_str())) {
@@ -236,9 +243,58 @@ bool plVardoRunTest::CheckOutput(double wait)
     }
     plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
                this->Index << ": " << line << std::endl);
-    this->ProcessOutput += line;
-    this->ProcessOutput += "\n";
+    if (this->ProcessOutput.AppendLine(line)) {
+      this->NoteSpooledLine(line);
+    }
   }
+}
+
+size_t plVardoRunTest::KeptOutputLimit() const
+{
+  // The memory checkers read all of it, and a limit of 0 keeps all.
+  int passed = this->TestHandler->PassedOutputLimit;
+  int failed = this->TestHandler->FailedOutputLimit;
+  if (this->TestHandler->MemoryCheckMode || passed <= 0 || failed <= 0) {
+    return 0;
+  }
+  return static_cast<size_t>(std::max(passed, failed)) + KeptOutputSlack;
+}
+
+void plVardoRunTest::NoteSpooledLine(const std::string& line)
+{
+  if (line.find("VARDO_FULL_OUTPUT") != std::string::npos) {
+    this->FullOutputSeen = true;
+  }
+  auto& pass = this->TestProperties->PassRegularExpressions;
+  auto& fail = this->TestProperties->FailRegularExpressions;
+  this->PassFound.resize(pass.size());
+  this->FailFound.resize(fail.size());
+  for (size_t i = 0; i < pass.size(); ++i) {
+    this->PassFound[i] = this->PassFound[i] || pass[i].first.find(line);
+  }
+  for (size_t i = 0; i < fail.size(); ++i) {
+    this->FailFound[i] = this->FailFound[i] || fail[i].first.find(line);
+  }
+  size_t open = line.rfind("<TolvaMeasurement");
+  if (!this->TagOpen && open == std::string::npos) {
+    return;
+  }
+  this->SpooledTags += line;
+  this->SpooledTags += '\n';
+  size_t close = line.rfind("</TolvaMeasurement");
+  if (open != std::string::npos &&
+      (close == std::string::npos || close < open)) {
+    this->TagOpen = true;
+  } else if (close != std::string::npos) {
+    this->TagOpen = false;
+  }
+}
+
+void plVardoRunTest::WriteOutput(std::ostream& os)
+{
+  this->ProcessOutput.ForEachChunk([&os](const char* data, size_t n) {
+    os.write(data, static_cast<std::streamsize>(n));
+  });
 }
 
 void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
@@ -272,8 +328,9 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
          << "Directory: " << this->TestProperties->Directory << std::endl
          << "\"" << name << "\" start time: " << this->StartTime << std::endl
          << "Output:" << std::endl
-         << Dashes << std::endl
-         << this->ProcessOutput << "<end of output>" << std::endl;
+         << Dashes << std::endl;
+    this->WriteOutput(*log);
+    *log << "<end of output>" << std::endl;
     if (this->TestProcess) {
       for (const auto& stray : this->TestProcess->GetStrays()) {
         *log << (stray.second ? "Killed" : "Could not kill") << " process "
@@ -289,11 +346,14 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
 std::string plVardoRunTest::CheckExpressions(bool& forceFail)
 {
   std::string reason;
+  const std::string& output = this->ProcessOutput.GetKept();
   auto& pass = this->TestProperties->PassRegularExpressions;
+  this->PassFound.resize(pass.size());
+  this->FailFound.resize(this->TestProperties->FailRegularExpressions.size());
   if (!pass.empty()) {
     bool found = false;
-    for (auto& re : pass) {
-      if (re.first.find(this->ProcessOutput)) {
+    for (size_t i = 0; i < pass.size(); ++i) {
+      if (this->PassFound[i] || pass[i].first.find(output)) {
         found = true;
         reason = "Required regular expression found.";
       }
@@ -308,10 +368,11 @@ std::string plVardoRunTest::CheckExpressions(bool& forceFail)
     }
     reason += "]";
   }
-  for (auto& re : this->TestProperties->FailRegularExpressions) {
-    if (re.first.find(this->ProcessOutput)) {
+  auto& fail = this->TestProperties->FailRegularExpressions;
+  for (size_t i = 0; i < fail.size(); ++i) {
+    if (this->FailFound[i] || fail[i].first.find(output)) {
       reason = "Error regular expression found in output.";
-      reason += " Regex=[" + re.second + "]";
+      reason += " Regex=[" + fail[i].second + "]";
       forceFail = true;
     }
   }
@@ -372,6 +433,10 @@ bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
 {
   this->Started = started;
   bool memcheck = this->TestHandler->MemoryCheckMode;
+  if (this->FullOutputSeen) {
+    // The result reports all of it.
+    this->ProcessOutput.LoadAll();
+  }
   if (!memcheck && this->Driver->ShouldCompressTestOutput()) {
     this->CompressOutput();
   }
@@ -385,12 +450,20 @@ bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
   std::string timeText = SecondsText(runTime);
   plVardoLog(this->Driver, HANDLER_OUTPUT, timeText << "\n");
   if (echo) {
-    plVardoLog(this->Driver, HANDLER_OUTPUT,
-               this->ProcessOutput << std::endl);
+    this->ProcessOutput.ForEachChunk([this](const char* data, size_t n) {
+      plVardoLog(this->Driver, HANDLER_OUTPUT, std::string(data, n));
+    });
+    plVardoLog(this->Driver, HANDLER_OUTPUT, std::endl);
   }
   std::ostream* log = this->TestHandler->LogStream;
   if (log) {
     *log << "Test time = " << timeText << std::endl;
+  }
+  std::string& output = this->ProcessOutput.GetKept();
+  bool whole = this->ProcessOutput.IsWhole();
+  if (!whole) {
+    // What follows the kept part counts only for its measurements.
+    output += this->SpooledTags;
   }
   {
     plVardoWorkingDirectory back;
@@ -400,9 +473,10 @@ bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
   }
   if (!memcheck && started) {
     this->TestHandler->CleanTestOutput(
-      this->ProcessOutput,
+      output,
       static_cast<size_t>(passed ? this->TestHandler->PassedOutputLimit
-                                 : this->TestHandler->FailedOutputLimit));
+                                 : this->TestHandler->FailedOutputLimit),
+      whole);
   }
   r.Reason = reason;
   if (log) {
@@ -424,7 +498,7 @@ bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
   if (started) {
     bool compress = !memcheck && this->CompressionRatio < 1.0 &&
       this->Driver->ShouldCompressTestOutput();
-    r.Output = compress ? this->CompressedOutput : this->ProcessOutput;
+    r.Output = std::move(compress ? this->CompressedOutput : output);
     r.CompressOutput = compress;
     r.ReturnValue = this->TestProcess->GetExitValue();
     r.CompletionStatus = "Completed";
@@ -432,16 +506,13 @@ bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
     this->MemCheckPostProcess();
     this->ComputeWeightedCost();
   }
-  this->TestHandler->Results.push_back(r);
+  this->TestHandler->Results.push_back(std::move(r));
   this->TestProcess.reset();
   return passed;
 }
 
 void plVardoRunTest::CompressOutput()
 {
-  const std::string& in = this->ProcessOutput;
-  size_t size = static_cast<size_t>(in.size() * 1.001 + 13);
-  std::vector<unsigned char> out(size);
   z_stream strm;
   strm.zalloc = Z_NULL;
   strm.zfree = Z_NULL;
@@ -449,25 +520,49 @@ void plVardoRunTest::CompressOutput()
   if (deflateInit(&strm, -1) != Z_OK) {
     return;
   }
-  strm.avail_in = static_cast<uInt>(in.size());
-  strm.next_in =
-    reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
-  strm.avail_out = static_cast<uInt>(size);
-  strm.next_out = out.data();
-  int ret = deflate(&strm, Z_FINISH);
-  if (ret == Z_STREAM_ERROR || ret != Z_STREAM_END) {
-    deflateEnd(&strm);
+  // A compressed text as long as the whole output is never sent, so the
+  // work stops there.
+  size_t total = this->ProcessOutput.GetSize();
+  std::vector<unsigned char> out;
+  unsigned char chunk[16384];
+  bool failed = false;
+  auto deflateSome = [&](const char* data, size_t n, int flush) {
+    strm.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+    strm.avail_in = static_cast<uInt>(n);
+    int ret;
+    do {
+      strm.next_out = chunk;
+      strm.avail_out = sizeof(chunk);
+      ret = deflate(&strm, flush);
+      out.insert(out.end(), chunk, chunk + (sizeof(chunk) - strm.avail_out));
+    } while (ret == Z_OK && (strm.avail_in > 0 || strm.avail_out == 0) &&
+             out.size() < total);
+    failed = failed || ret == Z_STREAM_ERROR ||
+      (flush == Z_FINISH && ret != Z_STREAM_END && out.size() < total);
+  };
+  this->ProcessOutput.ForEachChunk([&](const char* data, size_t n) {
+    if (!failed && out.size() < total) {
+      deflateSome(data, n, Z_NO_FLUSH);
+    }
+  });
+  if (!failed && out.size() < total) {
+    deflateSome(nullptr, 0, Z_FINISH);
+  }
+  deflateEnd(&strm);
+  if (failed) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "Error during output compression. Sending uncompressed output."
                  << std::endl);
     return;
   }
-  deflateEnd(&strm);
-  std::vector<unsigned char> encoded(static_cast<size_t>(size * 1.5));
-  unsigned long rlen =
-    plsysBase64_Encode(out.data(), strm.total_out, encoded.data(), 1);
-  this->CompressedOutput.assign(encoded.begin(),
-                                encoded.begin() + static_cast<long>(rlen));
+  if (out.size() >= total) {
+    return;
+  }
+  std::string& encoded = this->CompressedOutput;
+  encoded.resize(out.size() * 4 / 3 + 8);
+  encoded.resize(plsysBase64_Encode(
+    out.data(), out.size(), reinterpret_cast<unsigned char*>(&encoded[0]),
+    1));
   if (strm.total_in) {
     this->CompressionRatio = static_cast<double>(strm.total_out) /
       static_cast<double>(strm.total_in);
@@ -476,7 +571,7 @@ void plVardoRunTest::CompressOutput()
 
 void plVardoRunTest::TolvaProcessing()
 {
-  std::string& out = this->ProcessOutput;
+  std::string& out = this->ProcessOutput.GetKept();
   if (out.empty() || out.find("<TolvaMeasurement") == std::string::npos) {
     return;
   }

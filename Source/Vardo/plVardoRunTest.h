@@ -2,6 +2,7 @@
 #define plVardoRunTest_h
 
 #include "Vardo/plVardoTestHandler.h"
+#include "Vardo/plVardoTestOutput.h"
 
 #include <memory>
 #include <string>
@@ -50,6 +51,9 @@ private:
   bool ForkProcess(double testTimeOut, bool explicitTimeout,
                    std::vector<std::string>* environment);
   void WriteLogOutputTop(unsigned completed, unsigned total);
+  size_t KeptOutputLimit() const;
+  void NoteSpooledLine(const std::string& line);
+  void WriteOutput(std::ostream& os);
   std::string CheckExpressions(bool& forceFail);
   bool JudgeOutcome(const std::string& reason, bool forceFail);
   void CompressOutput();
@@ -61,7 +65,17 @@ private:
   plVardoTestHandler* TestHandler;                          // not owned
   plVardo* Driver;                                           // not owned
   std::unique_ptr<plProcess> TestProcess;
-  std::string ProcessOutput;
+  // Lines beyond what the result keeps are spooled; of them only what the
+  // result needs is noted below.
+  plVardoTestOutput ProcessOutput;
+  // Of the spooled lines: which pass and fail expressions matched one, the
+  // lines that carry measurement tags, whether a tag is still open at the
+  // last of them, and whether the full-output marker came.
+  std::vector<bool> PassFound;
+  std::vector<bool> FailFound;
+  std::string SpooledTags;
+  bool TagOpen = false;
+  bool FullOutputSeen = false;
   std::string CompressedOutput;
   double CompressionRatio;
   plVardoTestHandler::plVardoTestResult TestResult;

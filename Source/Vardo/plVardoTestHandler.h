@@ -136,8 +136,11 @@ public:
   void AttachFiles(std::ostream& os, plVardoTestResult* result);
   // "" after a message when the archive cannot be made.
   std::string EncodeFile(std::string file);
-  // Always true.
-  bool CleanTestOutput(std::string& output, size_t length);
+  // Cuts the output to length bytes and says so.  With whole false the
+  // output is only the start of a longer one and is marked cut even when
+  // it is no longer than length.  Always true.
+  bool CleanTestOutput(std::string& output, size_t length,
+                       bool whole = true);
   std::string GenerateRegressionImages(const std::string& text);
 
   // "No Status" outside the ten codes.

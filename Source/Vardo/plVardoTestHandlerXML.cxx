@@ -7,6 +7,7 @@
 #include "ostra/Base64.h"
 #include "ostra/SystemTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <sstream>
@@ -263,16 +264,18 @@ std::string plVardoTestHandler::EncodeFile(std::string file)
   return Base64(bytes);
 }
 
-bool plVardoTestHandler::CleanTestOutput(std::string& output, size_t length)
+bool plVardoTestHandler::CleanTestOutput(std::string& output, size_t length,
+                                         bool whole)
 {
-  if (!length || length >= output.size() ||
+  if (!length || (whole && length >= output.size()) ||
       output.find("VARDO_FULL_OUTPUT") != std::string::npos) {
     return true;
   }
   const char* const begin = output.data();
   const char* const end = begin + output.size();
+  const char* const limit = begin + std::min(length, output.size());
   const char* current = begin;
-  while (current < begin + length) {
+  while (current < limit) {
     unsigned int ch;
     const char* next = pl_utf8_decode_character(current, end, &ch);
     if (next && next > begin + length) {

@@ -1,0 +1,87 @@
+#include "Vardo/plVardoTestOutput.h"
+
+#include <algorithm>
+#include <vector>
+
+plVardoTestOutput::plVardoTestOutput(size_t keep)
+  : Keep(keep)
+{
+}
+
+plVardoTestOutput::~plVardoTestOutput()
+{
+  if (this->Spool) {
+    fclose(this->Spool);
+  }
+}
+
+bool plVardoTestOutput::AppendLine(const std::string& line)
+{
+  this->Size += line.size() + 1;
+  if (!this->Spooling &&
+      (this->Keep == 0 || this->Kept.size() + line.size() < this->Keep)) {
+    this->Kept += line;
+    this->Kept += '\n';
+    return false;
+  }
+  if (!this->Spooling) {
+    this->Spooling = true;
+    this->Spool = tmpfile();
+  }
+  if (this->Spool &&
+      fwrite(line.data(), 1, line.size(), this->Spool) == line.size() &&
+      fputc('\n', this->Spool) != EOF) {
+    this->Spooled += line.size() + 1;
+    return true;
+  }
+  // Without a spool, or with a full disk, everything stays in memory.
+  this->LoadAll();
+  this->Kept += line;
+  this->Kept += '\n';
+  return false;
+}
+
+bool plVardoTestOutput::ForEachChunk(
+  const std::function<void(const char*, size_t)>& write)
+{
+  if (!this->Kept.empty()) {
+    write(this->Kept.data(), this->Kept.size());
+  }
+  if (!this->Spool) {
+    return true;
+  }
+  if (fflush(this->Spool) != 0 || fseek(this->Spool, 0, SEEK_SET) != 0) {
+    return false;
+  }
+  std::vector<char> buffer(64 * 1024);
+  size_t left = this->Spooled;
+  size_t n;
+  while (left > 0 &&
+         (n = fread(buffer.data(), 1, std::min(left, buffer.size()),
+                    this->Spool)) > 0) {
+    write(buffer.data(), n);
+    left -= n;
+  }
+  fseek(this->Spool, 0, SEEK_END);
+  return left == 0;
+}
+
+bool plVardoTestOutput::LoadAll()
+{
+  if (!this->Spooling) {
+    return true;
+  }
+  std::string all;
+  all.reserve(this->Size);
+  bool complete = this->ForEachChunk(
+    [&all](const char* data, size_t n) { all.append(data, n); });
+  if (this->Spool) {
+    fclose(this->Spool);
+    this->Spool = nullptr;
+  }
+  this->Spooling = false;
+  this->Spooled = 0;
+  this->Keep = 0;
+  this->Kept.swap(all);
+  return complete;
+}

@@ -1,0 +1,67 @@
+# A test that writes much: vardo keeps in memory only what Test.xml needs
+# and streams the rest to the log, and what follows the kept part still
+# counts for the pass and fail expressions, the measurements and the
+# full-output marker.
+. "$TESTS/lib/vardo.sh"
+[ -x /usr/bin/time ] || fail "/usr/bin/time is missing (package time)"
+
+# gen.sh MB [LAST]: MB megabytes of 99-character lines, then the line LAST.
+cat >gen.sh <<'T'
+#!/bin/sh
+head -c $(($1 * 1048576)) /dev/zero | tr '\0' x | fold -w 99
+echo
+[ -n "$2" ] && printf '%s\n' "$2"
+exit 0
+T
+chmod +x gen.sh
+cat >VardoTestfile.plimo <<T
+ADD_TEST(big $WORK/gen.sh 32)
+ADD_TEST(pass $WORK/gen.sh 3 "the end came")
+SET_TESTS_PROPERTIES(pass PROPERTIES PASS_REGULAR_EXPRESSION "end came")
+ADD_TEST(fail $WORK/gen.sh 3 BROKEN)
+SET_TESTS_PROPERTIES(fail PROPERTIES FAIL_REGULAR_EXPRESSION BROKEN)
+ADD_TEST(measure $WORK/gen.sh 3 "a<TolvaMeasurement name=\\"m\\" type=\\"numeric/double\\">42</TolvaMeasurement>b")
+ADD_TEST(full $WORK/gen.sh 3 VARDO_FULL_OUTPUT)
+T
+# 32 MB of output once cost several times that in memory; now the peak
+# stays below the output's size.
+/usr/bin/time -o rss -f %M "$vardo" -R '^big$' >out 2>err ||
+  fail "big: $(cat out err)"
+[ "$(tail -1 rss)" -lt 24000 ] || fail "peak memory $(tail -1 rss) KB"
+"$vardo" -T Test --no-compress-output >out 2>err
+[ $? = 8 ] || fail "exit not 8: $(cat out err)"
+
+log=$(ls Testing/Temporary/LastTest_*.log)
+[ "$(grep -c '^x\{99\}$' "$log")" = $((32 * 1048576 / 99 + 4 * 3 * 1048576 / 99)) ] ||
+  fail "the log lost output"
+grep -A1 "^the end came$" "$log" | grep -qx "<end of output>" || fail "log: no end"
+xml=$(ls Testing/*/Test.xml)
+python3 - "$xml" <<'PY' || exit 1
+import sys, xml.etree.ElementTree as ET
+root = ET.parse(sys.argv[1]).getroot()
+tests = {t.find("Name").text: t for t in root.iter("Test") if t.find("Name") is not None}
+def expect(what, want, got):
+    if want != got:
+        sys.exit("%s: expected %r, got %r" % (what, want, got))
+def output(name):
+    return tests[name].find("Results/Measurement/Value").text or ""
+def measure(name, what):
+    for m in tests[name].iter("NamedMeasurement"):
+        if m.get("name") == what:
+            return m.find("Value").text
+status = {n: t.get("Status") for n, t in tests.items()}
+expect("status", {"big": "passed", "pass": "passed", "fail": "failed",
+                  "measure": "passed", "full": "passed"}, status)
+expect("cut", True, output("big").endswith(
+    "...\nThe rest of the test output was removed since it exceeds the threshold of 1024 bytes.\n"))
+expect("kept", True, len(output("big")) < 2000)
+expect("pass reason", True, measure("pass", "Pass Reason").startswith(
+    "Required regular expression found."))
+expect("fail reason", "Error regular expression found in output. Regex=[BROKEN]",
+       measure("fail", "Fail Reason"))
+expect("measurement", "42", measure("measure", "m"))
+n = 3 * 1048576
+expect("full", n // 99 * 100 + n % 99 + 1 + len("VARDO_FULL_OUTPUT\n"),
+       len(output("full")))
+PY
+exit 0
