@@ -1,4 +1,4 @@
-# The check modules as a project calls them: the answers
+# The check modules and FindThreads as a project calls them: the answers
 # known on this machine, the INTERNAL cache entries, the logs of the
 # trials, a program built from the results, and a second configure that
 # checks nothing again.
@@ -40,9 +40,12 @@ grep -A1 -F "The program exited with 0 and printed:" PlimoFiles/PlimoOutput.log 
   grep -qx ran || fail "PlimoOutput.log lacks the output of the program run"
 [ -z "$(find PlimoFiles -name '*.bin')" ] || fail "the size trials left their copies"
 
-# A program includes a header made from the results.
+# One program includes a header made from the results, one links with
+# the thread flag.
 project_make
 ./checked || fail "checked: exit $?"
+./threaded || fail "threaded: exit $?"
+expect_in PlimoFiles/threaded.dir/link.txt " -pthread"
 
 # The cache holds: nothing is checked again, the results stay.
 lang_configure
