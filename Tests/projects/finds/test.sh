@@ -120,7 +120,18 @@ check "hints" "-- ZLIB_INCLUDE_DIRS=$WORK/zlib/include
 -- EXPAT_LIBRARIES=$WORK/expat/lib/libexpat.so
 -- EXPAT_VERSION_STRING=7.0.1
 -- CURL_LIBRARIES=/opt/curl/libcurl.so
--- CURL_VERSION_STRING=" "$(grep -e '-- [A-Z]*_[A-Z_]*=' configure.log)"
+-- CURL_VERSION_STRING=
+-- Boost_LIBRARIES=/usr/lib/$triple/libboost_system.a" \
+  "$(grep -e '-- [A-Za-z]*_[A-Z_]*=' configure.log)"
+
+# The rule commands of flex and bison called wrongly.
+missing usage
+check "usage: exit" 1 "$(cat rc)"
+check "usage" "  Usage: flex_target(<Name> <input> <output> [COMPILE_FLAGS \"<flags>\"])
+  Usage: bison_target(<Name> <input> <output> [VERBOSE <file>] [COMPILE_FLAGS
+  Usage: bison_target(<Name> <input> <output> [VERBOSE <file>] [COMPILE_FLAGS
+  There is no flex_target named \"Nope\"." "$(error)"
+grep -q 'end of usage' configure.log || fail "usage: $(cat configure.log)"
 
 # The module list and the help of one module.
 "$PLIMO_BIN/plimo" --help-module-list >list.txt
