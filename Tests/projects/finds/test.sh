@@ -22,7 +22,7 @@ check "zlib version" "$(pkg-config --modversion zlib)" "$(value ZLIB_VERSION_STR
 check "png libraries" "/usr/lib/$triple/libpng.so;/usr/lib/$triple/libz.so" "$(value PNG_LIBRARIES)"
 check "openssl libraries" "/usr/lib/$triple/libssl.so;/usr/lib/$triple/libcrypto.so" "$(value OPENSSL_LIBRARIES)"
 check "curl include" "/usr/include/$triple" "$(value CURL_INCLUDE_DIRS)"
-check "gtest, main first" "/usr/lib/$triple/libgtest_main.a;/usr/lib/$triple/libgtest.a" "$(value GTEST_BOTH_LIBRARIES)"
+check "gtest, main first" "/usr/lib/$triple/libgtest_main.a;/usr/lib/$triple/libgtest.a;-pthread" "$(value GTEST_BOTH_LIBRARIES)"
 check "opengl" "/usr/lib/$triple/libGLU.so;/usr/lib/$triple/libGL.so" "$(value OPENGL_LIBRARIES)"
 check "x11" "/usr/lib/$triple/libX11.so;/usr/lib/$triple/libXext.so" "$(value X11_LIBRARIES)"
 check "XShm lives in Xext" "/usr/lib/$triple/libXext.so" "$(value X11_XShm_LIB)"
