@@ -5,8 +5,12 @@
 # the build tree and the repository, and the component helpers reach the
 # installer.
 . "$SRC/../../lib/project.sh"
-for tool in dpkg-deb rpm rpmbuild git gzip; do
-  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
+# The modules document themselves.
+"$PLIMO_BIN/plimo" --help-module-list >modules.txt 2>/dev/null || fail "module list"
+for m in Kesto KestoComponent; do
+  grep -qx $m modules.txt || fail "module list lacks $m"
+  "$PLIMO_BIN/plimo" --help-module $m 2>/dev/null | grep -q "Defined in: .*/Modules/$m.plimo$" ||
+    fail "no documentation of $m"
 done
 HOME=$WORK GIT_CONFIG_NOSYSTEM=1
 export HOME GIT_CONFIG_NOSYSTEM

@@ -6,11 +6,15 @@
 # include(Tolva), with BUILD_TESTING off and on, and the launchers.
 . "$SRC/../../lib/project.sh"
 HELPERS=$(cd "$SRC/../../helpers" && pwd)
-for tool in git valgrind gcov python3; do
-  command -v $tool >/dev/null || { echo "SKIP: $tool is not installed"; exit 77; }
-done
 unset http_proxy https_proxy all_proxy no_proxy HTTP_PROXY HTTPS_PROXY \
   ALL_PROXY NO_PROXY
+# The modules document themselves.
+"$PLIMO_BIN/plimo" --help-module-list >modules.txt 2>/dev/null || fail "module list"
+for m in Vardo Tolva; do
+  grep -qx $m modules.txt || fail "module list lacks $m"
+  "$PLIMO_BIN/plimo" --help-module $m 2>/dev/null | grep -q "Defined in: .*/Modules/$m.plimo$" ||
+    fail "no documentation of $m"
+done
 HOME=$WORK GIT_CONFIG_NOSYSTEM=1
 GIT_AUTHOR_NAME=dev GIT_AUTHOR_EMAIL=dev@example.org
 GIT_COMMITTER_NAME=dev GIT_COMMITTER_EMAIL=dev@example.org
