@@ -97,23 +97,30 @@ printf '%s\n' PlimoLists.txt greet.c hello.c include/PlimoLists.txt \
   include/greet.h | sed 's|^|greet-1.2.3-Source/|' | diff - got ||
   fail "source archive"
 
-# A project's own values stay; a text takes one argument.
-mkdir "$WORK/own"
-cat >"$WORK/own/PlimoLists.txt" <<'EOF'
+# A project's own values stay; a text takes one argument.  Built in its
+# source directory, whose source archive leaves out the files plimo wrote
+# but the Makefile, which could be the project's own.
+mkdir "$WORK/own" && cd "$WORK/own" || exit 1
+cat >PlimoLists.txt <<'EOF'
 project(own NONE)
 set(KESTO_GENERATOR ZIP)
 set(KESTO_PACKAGE_DESCRIPTION "Its own text.")
 include(Kesto)
+include(Vardo)
 EOF
-project_configure_dir "$WORK/own" own-build
+"$PLIMO_BIN/plimo" . >../own.log 2>&1 || fail "own: $(cat ../own.log)"
 for line in 'set(KESTO_GENERATOR "ZIP")' 'set(KESTO_PACKAGE_VERSION "0.1.0")' \
   'set(KESTO_PACKAGE_DESCRIPTION "Its own text.")' \
   'set(KESTO_PACKAGE_FILE_NAME "own-0.1.0-'"$(uname -s)"'")'; do
   grep -qxF "$line" KestoConfig.plimo || fail "no '$line' in: $(cat KestoConfig.plimo)"
 done
 grep -q "DESCRIPTION_FILE" KestoConfig.plimo && fail "a description file besides the text"
+"$K" --config KestoSourceConfig.plimo -G TGZ >../own.log 2>&1 || fail "$(cat ../own.log)"
+[ "$(tar -tzf own-0.1.0-Source.tar.gz | grep -v '/$' | sort | tr '\n' ' ')" = \
+  "own-0.1.0-Source/Makefile own-0.1.0-Source/PlimoLists.txt " ] ||
+  fail "in-source archive: $(tar -tzf own-0.1.0-Source.tar.gz)"
 echo 'kesto_add_component(x DISPLAY_NAME X Y)' >>"$WORK/own/PlimoLists.txt"
-"$PLIMO_BIN/plimo" . >configure.log 2>&1 && fail "a second word of a text accepted"
-grep -q 'kesto_add_component given unknown argument "Y"' configure.log ||
-  fail "$(cat configure.log)"
+"$PLIMO_BIN/plimo" . >../own.log 2>&1 && fail "a second word of a text accepted"
+grep -q 'kesto_add_component given unknown argument "Y"' ../own.log ||
+  fail "$(cat ../own.log)"
 exit 0
