@@ -125,6 +125,10 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
 
 // Listed directories -------------------------------------------------------
 
+// In DESTDIR mode the directory is the staging root, as for the install
+// commands: a listed subdirectory names its place from the root of the
+// package ("usr/share/x"), and the same list gives the same tree with the
+// defaults of every generator.
 int plKestoGenerator::InstallProjectViaInstalledDirectories(
   bool, const std::string& dir)
 {
