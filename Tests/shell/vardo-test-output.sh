@@ -15,6 +15,7 @@ exit 0
 T
 chmod +x gen.sh
 cat >VardoTestfile.plimo <<T
+ADD_TEST(small $WORK/gen.sh 0)
 ADD_TEST(big $WORK/gen.sh 32)
 ADD_TEST(pass $WORK/gen.sh 3 "the end came")
 SET_TESTS_PROPERTIES(pass PROPERTIES PASS_REGULAR_EXPRESSION "end came")
@@ -24,10 +25,16 @@ ADD_TEST(measure $WORK/gen.sh 3 "a<TolvaMeasurement name=\\"m\\" type=\\"numeric
 ADD_TEST(full $WORK/gen.sh 3 VARDO_FULL_OUTPUT)
 T
 # 32 MB of output once cost several times that in memory; now the peak
-# stays below the output's size.
-/usr/bin/time -o rss -f %M "$vardo" -R '^big$' >out 2>err ||
-  fail "big: $(cat out err)"
-[ "$(tail -1 rss)" -lt 24000 ] || fail "peak memory $(tail -1 rss) KB"
+# grows by less than half the output's size.  (Freed memory is given back
+# at once under the address sanitizer, so that it measures the same.)
+peak() { # test-name: the peak memory of vardo running it, in KB
+  /usr/bin/time -o rss -f %M \
+    env ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}quarantine_size_mb=0" \
+    "$vardo" -R "^$1\$" >out 2>err || fail "$1: $(cat out err)"
+  tail -1 rss
+}
+small=$(peak small) && big=$(peak big) || exit 1
+[ $((big - small)) -lt 16000 ] || fail "peak memory $small KB, with 32 MB $big KB"
 "$vardo" -T Test --no-compress-output >out 2>err
 [ $? = 8 ] || fail "exit not 8: $(cat out err)"
 
@@ -50,7 +57,7 @@ def measure(name, what):
         if m.get("name") == what:
             return m.find("Value").text
 status = {n: t.get("Status") for n, t in tests.items()}
-expect("status", {"big": "passed", "pass": "passed", "fail": "failed",
+expect("status", {"small": "passed", "big": "passed", "pass": "passed", "fail": "failed",
                   "measure": "passed", "full": "passed"}, status)
 expect("cut", True, output("big").endswith(
     "...\nThe rest of the test output was removed since it exceeds the threshold of 1024 bytes.\n"))
