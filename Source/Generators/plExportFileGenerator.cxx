@@ -69,6 +69,11 @@ bool plExportFileGenerator::GenerateImportFile()
       return false;
     }
     fout << os.str();
+    fout.close();
+    if (!fout) {
+      ReportCannotWrite(this->ExportFile);
+      return false;
+    }
     return true;
   }
   plGeneratedFileStream fout(this->ExportFile.c_str(), true);
@@ -78,6 +83,11 @@ bool plExportFileGenerator::GenerateImportFile()
     return false;
   }
   fout << os.str();
+  fout.Close();
+  if (fout.WriteFailed()) {
+    ReportCannotWrite(this->ExportFile);
+    return false;
+  }
   return true;
 }
 

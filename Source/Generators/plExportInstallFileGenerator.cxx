@@ -88,6 +88,11 @@ bool plExportInstallFileGenerator::GenerateImportFileConfig(
   this->GenerateImportHeaderCode(exportFileStream, config);
   this->GenerateImportConfig(exportFileStream, config);
   this->GenerateImportFooterCode(exportFileStream);
+  exportFileStream.Close();
+  if (exportFileStream.WriteFailed()) {
+    ReportCannotWrite(fileName);
+    return false;
+  }
   this->PerConfigFiles[config ? config : ""] = fileName;
   return true;
 }

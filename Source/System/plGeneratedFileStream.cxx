@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <zlib.h>
 
@@ -21,8 +22,11 @@ void plGeneratedFileStreamBase::SetName(const char* name)
   this->DestinationName = name ? name : "";
 }
 
-void plGeneratedFileStreamBase::Open(const char* name)
+void plGeneratedFileStreamBase::Open(const char* name, bool quiet)
 {
+  this->Quiet = quiet;
+  this->Failed = false;
+  this->WriteErrno = 0;
   this->DestinationName = name ? name : "";
   this->TemporaryName = this->DestinationName + ".tmp";
   plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
@@ -44,15 +48,35 @@ bool plGeneratedFileStreamBase::Close()
     finalName += ".gz";
   }
   bool replaced = false;
-  if (!this->DestinationName.empty() && this->StreamGood &&
-      (!this->CopyIfDifferent ||
-       plsys::SystemTools::FilesDiffer(this->TemporaryName.c_str(),
-                                       finalName.c_str()))) {
+  if (this->DestinationName.empty()) {
+    // Nothing is to be replaced.
+  } else if (!this->StreamGood) {
+    this->ReportWriteFailure(finalName);
+  } else if (!this->CopyIfDifferent ||
+             plsys::SystemTools::FilesDiffer(this->TemporaryName.c_str(),
+                                             finalName.c_str())) {
     replaced = true;
-    this->ReplaceDestination(finalName);
+    if (!this->ReplaceDestination(finalName)) {
+      this->Failed = true;
+    }
   }
   plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
   return replaced;
+}
+
+void plGeneratedFileStreamBase::ReportWriteFailure(
+  std::string const& finalName)
+{
+  this->Failed = true;
+  if (this->Quiet) {
+    return;
+  }
+  std::string m = "Cannot write file \"" + finalName + "\"";
+  if (this->WriteErrno) {
+    m += ": ";
+    m += strerror(this->WriteErrno);
+  }
+  plSystemTools::Error(m.c_str());
 }
 
 bool plGeneratedFileStreamBase::ReplaceDestination(
@@ -62,13 +86,21 @@ bool plGeneratedFileStreamBase::ReplaceDestination(
     return this->CompressInto(finalName);
   }
   if (!RenameFile(this->TemporaryName.c_str(), finalName.c_str())) {
-    std::string err = plsys::SystemTools::GetLastSystemError();
-    plSystemTools::Error("Cannot rename \"", this->TemporaryName.c_str(),
-                         ("\" to \"" + finalName + "\": ").c_str(),
-                         err.c_str());
+    this->ReportRenameFailure(this->TemporaryName, finalName);
     return false;
   }
   return true;
+}
+
+void plGeneratedFileStreamBase::ReportRenameFailure(
+  std::string const& from, std::string const& to) const
+{
+  if (this->Quiet) {
+    return;
+  }
+  std::string err = plsys::SystemTools::GetLastSystemError();
+  plSystemTools::Error("Cannot rename \"", from.c_str(),
+                       ("\" to \"" + to + "\": ").c_str(), err.c_str());
 }
 
 bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
@@ -76,13 +108,12 @@ bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
   std::string gzName = this->TemporaryName + ".temp.gz";
   bool ok = false;
   if (!CompressFile(this->TemporaryName.c_str(), gzName.c_str())) {
-    plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
-                         "\" into \"", (gzName + "\"").c_str());
+    if (!this->Quiet) {
+      plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
+                           "\" into \"", (gzName + "\"").c_str());
+    }
   } else if (!RenameFile(gzName.c_str(), finalName.c_str())) {
-    std::string err = plsys::SystemTools::GetLastSystemError();
-    plSystemTools::Error("Cannot rename \"", gzName.c_str(),
-                         ("\" to \"" + finalName + "\": ").c_str(),
-                         err.c_str());
+    this->ReportRenameFailure(gzName, finalName);
   } else {
     ok = true;
   }
@@ -134,12 +165,15 @@ plGeneratedFileStream::~plGeneratedFileStream()
 plGeneratedFileStream& plGeneratedFileStream::Open(const char* name,
                                                    bool quiet, bool binary)
 {
-  this->plGeneratedFileStreamBase::Open(name);
+  this->plGeneratedFileStreamBase::Open(name, quiet);
   std::ios::openmode mode = std::ios::out | std::ios::trunc;
   if (binary) {
     mode |= std::ios::binary;
   }
   this->std::ofstream::open(this->TemporaryName.c_str(), mode);
+  if (!*this) {
+    this->Failed = true;
+  }
   if (!*this && !quiet) {
     int openErrno = errno;
     plSystemTools::Error("Cannot open file for write: ",
@@ -152,9 +186,15 @@ plGeneratedFileStream& plGeneratedFileStream::Open(const char* name,
 
 bool plGeneratedFileStream::Close()
 {
-  // A write error may only show when the last buffer is flushed.
+  // A write error may only show when the last buffer is flushed; that
+  // flush is retried here and leaves its reason in errno.
+  bool wasOpen = this->is_open();
+  errno = 0;
   this->std::ofstream::close();
   this->StreamGood = !this->fail();
+  if (wasOpen && !this->StreamGood) {
+    this->WriteErrno = errno;
+  }
   return this->plGeneratedFileStreamBase::Close();
 }
 
