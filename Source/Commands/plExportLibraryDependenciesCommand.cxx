@@ -139,15 +139,13 @@ void plExportLibraryDependenciesCommand::ConstFinalPass() const
   WriteSets(fout, tables.LinkType, "general");
   fout << "ENDIF(" << vertest << ")\n";
 
-  bool failed;
+  // The generated stream reports a failed commit itself.
   if (generated) {
     generated->Close();
-    failed = generated->WriteFailed();
-  } else {
-    appended->close();
-    failed = appended->fail();
+    return;
   }
-  if (failed) {
+  appended->close();
+  if (appended->fail()) {
     plSystemTools::Error("Error Writing ", this->Filename.c_str());
     plSystemTools::ReportLastSystemError("");
   }

@@ -83,12 +83,9 @@ bool plExportFileGenerator::GenerateImportFile()
     return false;
   }
   fout << os.str();
+  // A failed commit has been reported by the stream.
   fout.Close();
-  if (fout.WriteFailed()) {
-    ReportCannotWrite(this->ExportFile);
-    return false;
-  }
-  return true;
+  return !fout.WriteFailed();
 }
 
 void plExportFileGenerator::ReportCannotWrite(std::string const& file)

@@ -88,9 +88,9 @@ bool plExportInstallFileGenerator::GenerateImportFileConfig(
   this->GenerateImportHeaderCode(exportFileStream, config);
   this->GenerateImportConfig(exportFileStream, config);
   this->GenerateImportFooterCode(exportFileStream);
+  // A failed commit has been reported by the stream.
   exportFileStream.Close();
   if (exportFileStream.WriteFailed()) {
-    ReportCannotWrite(fileName);
     return false;
   }
   this->PerConfigFiles[config ? config : ""] = fileName;

@@ -22,9 +22,8 @@ void plGeneratedFileStreamBase::SetName(const char* name)
   this->DestinationName = name ? name : "";
 }
 
-void plGeneratedFileStreamBase::Open(const char* name, bool quiet)
+void plGeneratedFileStreamBase::Open(const char* name)
 {
-  this->Quiet = quiet;
   this->Failed = false;
   this->WriteErrno = 0;
   this->DestinationName = name ? name : "";
@@ -68,9 +67,6 @@ void plGeneratedFileStreamBase::ReportWriteFailure(
   std::string const& finalName)
 {
   this->Failed = true;
-  if (this->Quiet) {
-    return;
-  }
   std::string m = "Cannot write file \"" + finalName + "\"";
   if (this->WriteErrno) {
     m += ": ";
@@ -93,11 +89,8 @@ bool plGeneratedFileStreamBase::ReplaceDestination(
 }
 
 void plGeneratedFileStreamBase::ReportRenameFailure(
-  std::string const& from, std::string const& to) const
+  std::string const& from, std::string const& to)
 {
-  if (this->Quiet) {
-    return;
-  }
   std::string err = plsys::SystemTools::GetLastSystemError();
   plSystemTools::Error("Cannot rename \"", from.c_str(),
                        ("\" to \"" + to + "\": ").c_str(), err.c_str());
@@ -108,10 +101,8 @@ bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
   std::string gzName = this->TemporaryName + ".temp.gz";
   bool ok = false;
   if (!CompressFile(this->TemporaryName.c_str(), gzName.c_str())) {
-    if (!this->Quiet) {
-      plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
-                           "\" into \"", (gzName + "\"").c_str());
-    }
+    plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
+                         "\" into \"", (gzName + "\"").c_str());
   } else if (!RenameFile(gzName.c_str(), finalName.c_str())) {
     this->ReportRenameFailure(gzName, finalName);
   } else {
@@ -165,7 +156,7 @@ plGeneratedFileStream::~plGeneratedFileStream()
 plGeneratedFileStream& plGeneratedFileStream::Open(const char* name,
                                                    bool quiet, bool binary)
 {
-  this->plGeneratedFileStreamBase::Open(name, quiet);
+  this->plGeneratedFileStreamBase::Open(name);
   std::ios::openmode mode = std::ios::out | std::ios::trunc;
   if (binary) {
     mode |= std::ios::binary;

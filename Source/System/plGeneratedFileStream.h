@@ -19,17 +19,17 @@ public:
 
   // True when the temporary file could not be opened, a write or the close
   // failed, or the destination could not be replaced: the destination does
-  // not hold what was written.  Reported unless the stream is quiet.
+  // not hold what was written.  All but the first are always reported.
   bool WriteFailed() const { return this->Failed; }
 
 protected:
   // Sets the names, removes a stale temporary file and creates its
   // directory; failures show as a stream that does not open.
-  void Open(const char* name, bool quiet);
+  void Open(const char* name);
   // Replaces the destination from the temporary file when due and removes
   // the temporary. True when a replacement was attempted.  A stream that
   // failed, a failed rename or compression is reported through
-  // plSystemTools::Error unless quiet, and makes WriteFailed true.
+  // plSystemTools::Error and makes WriteFailed true.
   bool Close();
 
   // False when either file cannot be opened or a write fails.
@@ -45,8 +45,6 @@ protected:
   bool Compression = false;
   // When compressing, the destination gets a ".gz" suffix.
   bool CompressionExtraExtension = true;
-  // The caller reports failures itself.
-  bool Quiet = false;
   // See WriteFailed; cleared by Open.
   bool Failed = false;
   // The system error of a failed close, 0 when none was seen.
@@ -56,8 +54,8 @@ private:
   bool ReplaceDestination(std::string const& finalName);
   bool CompressInto(std::string const& finalName);
   void ReportWriteFailure(std::string const& finalName);
-  void ReportRenameFailure(std::string const& from,
-                           std::string const& to) const;
+  static void ReportRenameFailure(std::string const& from,
+                                  std::string const& to);
 };
 
 // Output file stream whose destination is replaced only on Close (or
@@ -68,9 +66,9 @@ class plGeneratedFileStream
 {
 public:
   plGeneratedFileStream();
-  // Opens the temporary file; unless quiet, a failure to open or to commit
-  // is reported through plSystemTools::Error. Callers test the stream
-  // state, or WriteFailed after Close.
+  // Opens the temporary file; unless quiet, a failure is reported through
+  // plSystemTools::Error.  Callers test the stream state, or WriteFailed
+  // after Close; a failed commit is always reported.
   explicit plGeneratedFileStream(const char* name, bool quiet = false);
   // Commits what was written unless Close already did.
   ~plGeneratedFileStream();

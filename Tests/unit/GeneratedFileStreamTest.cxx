@@ -132,15 +132,11 @@ TEST_F(GeneratedFileStream, FailedWriteKeepsTheOldFileAndIsReported)
     }
     EXPECT_EQ(Read(dest), "old");
     EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt" });
-    if (c.quiet) {
-      EXPECT_TRUE(this->Messages.empty());
-      EXPECT_FALSE(plSystemTools::GetErrorFlag());
-    } else {
-      EXPECT_EQ(this->Messages,
-                std::vector<std::string>{ "Plimo Error: Cannot write file \"" +
-                                          dest + "\"" });
-      EXPECT_TRUE(plSystemTools::GetErrorFlag());
-    }
+    // Quiet is for the opening only.
+    EXPECT_EQ(this->Messages,
+              std::vector<std::string>{ "Plimo Error: Cannot write file \"" +
+                                        dest + "\"" });
+    EXPECT_TRUE(plSystemTools::GetErrorFlag());
   }
 }
 
@@ -289,7 +285,8 @@ TEST_F(GeneratedFileStream, FailedRenameIsReported)
     EXPECT_TRUE(quiet.Close());
     EXPECT_TRUE(quiet.WriteFailed());
   }
-  EXPECT_EQ(this->Messages.size(), 1u);
+  EXPECT_EQ(this->Messages.size(), 2u);
+  this->Messages.resize(1);
   EXPECT_TRUE(std::filesystem::is_directory(dest));
   EXPECT_EQ(this->Listing(), std::vector<std::string>{ "d" });
 
