@@ -402,13 +402,16 @@ void plimo::UpdateConversionPathTable()
 
 void plimo::TruncateOutputLog(const char* fname)
 {
-  std::string fullPath = this->HomeOutputDirectory + "/" + fname;
-  if (!FileExists(fullPath)) {
+  // Only a tree configured for the first time loses its old logs.  The
+  // trials log below PlimoFiles; older trees kept the logs at the top.
+  if (this->GetCacheDefinition("PLIMO_CACHEFILE_DIR")) {
     return;
   }
-  // Only a tree configured for the first time loses its old logs.
-  if (!this->GetCacheDefinition("PLIMO_CACHEFILE_DIR")) {
-    plsys::SystemTools::RemoveFile(fullPath.c_str());
+  for (const char* dir : { "/", "/PlimoFiles/" }) {
+    std::string fullPath = this->HomeOutputDirectory + dir + fname;
+    if (FileExists(fullPath)) {
+      plsys::SystemTools::RemoveFile(fullPath.c_str());
+    }
   }
 }
 
