@@ -432,7 +432,11 @@ int main(int argc, char const* const* argv)
   plSystemTools::FindExecutableDirectory(argv[0]);
   plKestoLog log;
   SetPrefixes(log);
-  plsys::SystemTools::GetCurrentWorkingDirectory();
+  bool noCwd = plsys::SystemTools::GetCurrentWorkingDirectory().empty();
+  if (noCwd) {
+    plKesto_Log(&log, plKestoLog::MSG_ERROR,
+                "Current working directory cannot be established.");
+  }
 
   KestoOptions o;
   kestoDefinitions definitions;
@@ -464,6 +468,12 @@ int main(int argc, char const* const* argv)
     log.SetDebug(true);
     plKesto_Log(&log, plKestoLog::MSG_OUTPUT, "Enable Debug");
   }
+  bool help = helpToOutput || o.Help || o.Version || !o.HelpFull.empty() ||
+    !o.HelpHTML.empty() || !o.HelpMan.empty();
+  // Without a directory only a help or version request works.
+  if (noCwd && !help) {
+    return 1;
+  }
   plKesto_Log(&log, plKestoLog::MSG_VERBOSE,
               "Read Kesto config file: " << o.ConfigFile);
 
@@ -477,8 +487,6 @@ int main(int argc, char const* const* argv)
   plKestoGeneratorFactory factory;
   factory.SetLogger(&log);
 
-  bool help = helpToOutput || o.Help || o.Version || !o.HelpFull.empty() ||
-    !o.HelpHTML.empty() || !o.HelpMan.empty();
   if (success && !help) {
     int rc = RunPackaging(stack, o, definitions, factory, &log, configNamed,
                           success);
