@@ -220,6 +220,11 @@ public:
   // Copies into a file or into a directory under the source's name, with
   // the source's permissions.
   static bool CopyFileAlways(const char* source, const char* destination);
+  // CopyFileAlways for a caller that knows the two are different files and
+  // sets the mode of a copy made at destination itself; a copy into a
+  // destination directory still takes the source's permissions.
+  static bool CopyFileLeavingMode(const char* source,
+                                  const char* destination);
   // True when the contents differ or either file cannot be examined.
   static bool FilesDiffer(const char* file1, const char* file2);
   // Leaves an equal destination untouched.
