@@ -2,7 +2,7 @@
 # files with 3+2 and with 250 actions, the percentages make prints, and a
 # project with RULE_MESSAGES off.
 plimo=$PLIMO_BIN/plimo
-fail() { echo "FAIL: $*"; exit 1; }
+. "$SRC/../lib/project.sh"
 check() { # name expected actual
   [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
 }
@@ -56,7 +56,7 @@ check "small build" "Scanning dependencies of target a
 Scanning dependencies of target b
 [ 80%] b 1
 [100%] b 2
-[100%] Built target b" "$(cat small/build/out)"
+[100%] Built target b" "$(without_directory_lines small/build/out)"
 # b alone still counts what it depends on.
 (cd small/build && make clean >/dev/null && make b >out 2>&1) || fail "make b"
 check "b alone" "[ 60%] Built target a" "$(grep 'Built target a' small/build/out)"
@@ -85,5 +85,5 @@ PlimoFiles/a.dir/rule: plimo_check_build_system
   "$(sed -n '/^# Build rule for subdir.*/,/^\.PHONY/p' quiet/build/PlimoFiles/Makefile2 | head -n 4)"
 (cd quiet/build && make >out 2>&1) || fail "quiet: make"
 check "quiet build" "Scanning dependencies of target a
-Scanning dependencies of target b" "$(cat quiet/build/out)"
+Scanning dependencies of target b" "$(without_directory_lines quiet/build/out)"
 exit 0

@@ -15,16 +15,6 @@ SUFFIXES =
 # Suppress display of executed commands.
 $(VERBOSE).SILENT:
 
-# Suppress the directory messages of recursive GNU make calls.
-$(VERBOSE)GNUMAKEFLAGS = --no-print-directory
-
-# Disable the implicit rules of version-control files.
-%:: %,v
-%:: RCS/%,v
-%:: RCS/%
-%:: s.%
-%:: SCCS/s.%
-
 # A target that is always out of date.
 plimo_force:
 .PHONY : plimo_force
