@@ -122,6 +122,8 @@ private:
                             std::string const& path, bool optional);
   void WriteTargetRules2(std::ostream& os, plLocalUnixMakefileGenerator3* lg,
                          plTarget& target);
+  // Sets RULE_MESSAGES from PLIMO_RULE_MESSAGES when the project did not.
+  void InitializeRuleMessages();
 
   // Holds the records of the current generate run only.
   ProgressMapType ProgressTable;

@@ -86,4 +86,21 @@ PlimoFiles/a.dir/rule: plimo_check_build_system
 (cd quiet/build && make >out 2>&1) || fail "quiet: make"
 check "quiet build" "Scanning dependencies of target a
 Scanning dependencies of target b" "$(without_directory_lines quiet/build/out)"
+
+# A PLIMO_RULE_MESSAGES cache entry sets the property the project leaves
+# unset, and counts as used; a project's own setting wins.
+tree cached 1 1
+tree own 1 1 "set_property(GLOBAL PROPERTY RULE_MESSAGES ON)"
+for dir in cached own; do
+  rm -rf $dir/build && mkdir $dir/build
+  (cd $dir/build && "$plimo" -DPLIMO_RULE_MESSAGES=OFF ../src >configure.log 2>&1) ||
+    fail "$dir: -DPLIMO_RULE_MESSAGES=OFF: $(cat $dir/build/configure.log)"
+done
+grep -q 'was not used' cached/build/configure.log &&
+  fail "cached: $(cat cached/build/configure.log)"
+[ -e cached/build/PlimoFiles/a.dir/progress.make ] && fail "cached: progress.make"
+(cd cached/build && make >out 2>&1) || fail "cached: make"
+check "cached build" "Scanning dependencies of target a
+Scanning dependencies of target b" "$(without_directory_lines cached/build/out)"
+[ -s own/build/PlimoFiles/a.dir/progress.make ] || fail "own: no progress.make"
 exit 0
