@@ -2,7 +2,7 @@
 // top and bottom of a Makefile and the directory's entry rules.
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 
-#include "Generators/plGlobalGenerator.h"
+#include "Generators/plGlobalUnixMakefileGenerator3.h"
 #include "Language/plMakefile.h"
 #include "Model/plCustomCommand.h"
 #include "Model/plSourceFile.h"
@@ -66,7 +66,7 @@ void plLocalUnixMakefileGenerator3::WriteMakeRule(
   for (std::string const& cmd : commands) {
     os << "\t" << cmd << "\n";
   }
-  if (symbolic) {
+  if (symbolic && !this->GetUnixGlobalGenerator()->AddPhonyName(os, tgt)) {
     os << ".PHONY : " << tgt << "\n";
   }
   os << "\n";

@@ -80,9 +80,8 @@ grep -q progress quiet/build/PlimoFiles/Makefile2 quiet/build/PlimoFiles/a.dir/b
   fail "quiet: progress commands"
 check "quiet rule" "# Build rule for subdir invocation for target.
 PlimoFiles/a.dir/rule: plimo_check_build_system
-	\$(MAKE) -f PlimoFiles/Makefile2 PlimoFiles/a.dir/all
-.PHONY : PlimoFiles/a.dir/rule" \
-  "$(sed -n '/^# Build rule for subdir.*/,/^\.PHONY/p' quiet/build/PlimoFiles/Makefile2 | head -n 4)"
+	\$(MAKE) -f PlimoFiles/Makefile2 PlimoFiles/a.dir/all" \
+  "$(sed -n '/^# Build rule for subdir.*/,/^$/p' quiet/build/PlimoFiles/Makefile2 | head -n 3)"
 (cd quiet/build && make >out 2>&1) || fail "quiet: make"
 check "quiet build" "Scanning dependencies of target a
 Scanning dependencies of target b" "$(without_directory_lines quiet/build/out)"
