@@ -141,9 +141,15 @@ void plGlobalUnixMakefileGenerator3::Generate()
   this->ProgressTable.clear();
   this->InitializeRuleMessages();
   this->plGlobalGenerator::Generate();
-  if (!this->GenerateCompleted) {
-    return;
+  if (plSystemTools::GetErrorFlag()) {
+    std::string check = this->PlimoInstance->GetHomeOutputDirectory();
+    check += "/PlimoFiles/Makefile.plimo";
+    plsys::SystemTools::RemoveFile(check.c_str());
   }
+}
+
+void plGlobalUnixMakefileGenerator3::WriteProjectFiles()
+{
   if (const char* ruleStatus =
         this->PlimoInstance->GetProperty("RULE_MESSAGES")) {
     this->RuleMessagesOff = plSystemTools::IsOff(ruleStatus);

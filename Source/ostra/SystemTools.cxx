@@ -1129,6 +1129,11 @@ bool SystemTools::FileIsExecutable(const char* name)
     !SystemTools::FileIsDirectory(name);
 }
 
+bool SystemTools::FileIsWritable(const char* name)
+{
+  return name && *name && access(name, W_OK) == 0;
+}
+
 bool SystemTools::FileIsMissing(const char* name)
 {
   struct stat st;

@@ -175,6 +175,9 @@ public:
   static bool FileIsDirectory(const char* name);
   // True for a file that is not a directory and that the process may run.
   static bool FileIsExecutable(const char* name);
+  // True when the process may write the file or directory; otherwise the
+  // reason (a read-only file system or an immutable file too) is in errno.
+  static bool FileIsWritable(const char* name);
   // True only when the system says nothing is there (ENOENT or ENOTDIR);
   // false for an existing path and for one that cannot be examined.
   static bool FileIsMissing(const char* name);
