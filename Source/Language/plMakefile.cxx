@@ -17,6 +17,32 @@
 #include <iostream>
 #include <sstream>
 
+namespace {
+
+// Calls nest at most this deep.  A level takes up to about 1 KB of stack
+// (3.5 KB in the sanitizer build, for an include), so the deepest nesting
+// stays well inside the usual 8 MB; no real project comes near it.
+const unsigned int MaxCallDepth = 1000;
+
+// Counts one level of call nesting for its lifetime.
+class CallDepthCount
+{
+public:
+  explicit CallDepthCount(unsigned int& depth)
+    : Depth(depth)
+  {
+    ++this->Depth;
+  }
+  ~CallDepthCount() { --this->Depth; }
+  CallDepthCount(const CallDepthCount&) = delete;
+  CallDepthCount& operator=(const CallDepthCount&) = delete;
+
+private:
+  unsigned int& Depth;
+};
+
+} // namespace
+
 // Construction and destruction ------------------------------------------------
 
 plMakefile::plMakefile()
@@ -26,6 +52,7 @@ plMakefile::plMakefile()
   , WarnUnused(false)
   , CheckSystemVars(false)
   , CheckPLP0000(false)
+  , CallDepth(0)
 {
   this->Internal->VarStack.push_back(plDefinitions());
   this->Internal->VarInitStack.push_back(std::set<std::string>());
@@ -74,6 +101,7 @@ plMakefile::plMakefile(const plMakefile& mf)
   , WarnUnused(mf.WarnUnused)
   , CheckSystemVars(false)
   , CheckPLP0000(false)
+  , CallDepth(0)
 {
   this->Internal->VarStack.push_back(mf.Internal->VarStack.back().Closure());
   this->Internal->VarInitStack.push_back(mf.Internal->VarInitStack.back());
@@ -349,12 +377,25 @@ void plMakefile::EnforceDirectoryLevelRules()
 bool plMakefile::ExecuteCommand(const plListFileFunction& lff,
                                 plExecutionStatus& status)
 {
+  // A block that closes replays its calls from here, so they count too.
+  CallDepthCount depth(this->CallDepth);
   // A call swallowed by an open block never enters the call stack.
   if (this->IsFunctionBlocked(lff, status)) {
     return true;
   }
 
   plMakefileCall stack_manager(this, lff, status);
+  if (this->CallDepth > MaxCallDepth) {
+    if (!plSystemTools::GetFatalErrorFlag()) {
+      this->IssueMessage(plimo::FATAL_ERROR,
+                         "Calls nest deeper than " +
+                           std::to_string(MaxCallDepth) +
+                           " levels; a function, a macro or an included "
+                           "file probably calls itself without end.");
+      plSystemTools::SetFatalErrorFlag();
+    }
+    return false;
+  }
 
   plimo* cm = this->GetPlimoInstance();
   plCommand* proto = cm ? cm->GetCommand(lff.Name.c_str()) : nullptr;
@@ -681,6 +722,8 @@ void plMakefile::InitializeFromParent()
 void plMakefile::ConfigureSubDirectory(plLocalGenerator* lg)
 {
   plMakefile* child = lg->GetMakefile();
+  // The child's calls nest inside the one that configures it.
+  child->CallDepth = this->CallDepth;
   child->InitializeFromParent();
   child->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", child->GetStartDirectory());
   child->AddDefinition("PLIMO_CURRENT_BINARY_DIR",

@@ -699,6 +699,9 @@ private:
   std::vector<PolicyStackEntry> PolicyStack;         // innermost last
   std::vector<std::size_t> PolicyBarriers;
   bool CheckPLP0000;
+  // Calls being dispatched, in this directory and the ones configuring it;
+  // ExecuteCommand refuses to nest deeper than a fixed limit.
+  unsigned int CallDepth;
 };
 
 // Puts one call on the call stack for its lifetime.
