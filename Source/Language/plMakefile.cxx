@@ -755,11 +755,39 @@ void plMakefile::AddSubDirectory(const char* sub, bool excludeFromAll,
                         preorder, false);
 }
 
+// Reports a source directory that this directory or one of the directories
+// configuring it is already configuring: adding it again would nest it
+// inside itself without end.
+bool plMakefile::EnforceNoCycle(const char* srcPath) const
+{
+  std::string src = plsys::SystemTools::CollapseFullPath(srcPath);
+  const plMakefile* mf = this;
+  while (mf && mf->plStartDirectory != src) {
+    mf = mf->GetParentMakefile();
+  }
+  if (!mf) {
+    return true;
+  }
+  std::ostringstream e;
+  e << "The source directory\n  " << src << "\n";
+  if (mf->AddedBy.FilePath.empty()) {
+    e << "is the top source directory and is already being configured, so ";
+  } else {
+    plListFileContext added = mf->AddedBy;
+    added.FilePath = this->ConvertForMessage(added.FilePath);
+    e << "is already being configured, added by\n  " << added << "\nso ";
+  }
+  e << "adding it again from inside it would configure it without end.";
+  this->IssueMessage(plimo::FATAL_ERROR, e.str());
+  return false;
+}
+
 void plMakefile::AddSubDirectory(const char* srcPath, const char* binPath,
                                  bool excludeFromAll, bool preorder,
                                  bool immediate)
 {
-  if (!this->EnforceUniqueDir(srcPath, binPath)) {
+  if (!this->EnforceNoCycle(srcPath) ||
+      !this->EnforceUniqueDir(srcPath, binPath)) {
     return;
   }
   plGlobalGenerator* gg = this->LocalGenerator->GetGlobalGenerator();
@@ -769,6 +797,9 @@ void plMakefile::AddSubDirectory(const char* srcPath, const char* binPath,
   gg->AddLocalGenerator(lg2);
 
   plMakefile* child = lg2->GetMakefile();
+  if (!this->CallStack.empty()) {
+    child->AddedBy = *this->CallStack.back().Context;
+  }
   child->SetStartDirectory(srcPath);
   child->SetStartOutputDirectory(binPath);
   if (excludeFromAll) {

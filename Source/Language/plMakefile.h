@@ -148,7 +148,9 @@ public:
   // The state must belong to a local generator that has a parent.
   void InitializeFromParent();
   void ConfigureSubDirectory(plLocalGenerator* lg);
-  // Creates nothing when the binary directory is refused.
+  // Creates nothing, after an error, for a source directory already being
+  // configured here or in a directory configuring this one, and when the
+  // binary directory is refused.
   void AddSubDirectory(const char* srcPath, const char* binPath,
                        bool excludeFromAll, bool preorder, bool immediate);
   void AddSubDirectory(const char* fullSrcDir, bool excludeFromAll = false,
@@ -635,6 +637,7 @@ private:
   void ReadListFileCalls(plListFile& cacheFile, const char* filenametoread,
                          bool noPolicyScope);
   plMakefile* GetParentMakefile() const;
+  bool EnforceNoCycle(const char* srcPath) const;
   bool GetPolicyStatusInternal(plPolicies::PolicyID id,
                                plPolicies::PolicyStatus& status) const;
   void NotifyWatches(const char* name, int access, const char* value) const;
@@ -702,6 +705,8 @@ private:
   // Calls being dispatched, in this directory and the ones configuring it;
   // ExecuteCommand refuses to nest deeper than a fixed limit.
   unsigned int CallDepth;
+  // The call that added this directory; empty for the top directory.
+  plListFileContext AddedBy;
 };
 
 // Puts one call on the call stack for its lifetime.
