@@ -651,7 +651,8 @@ private:
   bool EnforceNoCycle(const char* srcPath) const;
   bool GetPolicyStatusInternal(plPolicies::PolicyID id,
                                plPolicies::PolicyStatus& status) const;
-  void NotifyWatches(const char* name, int access, const char* value) const;
+  // True when a watch ran, which may have changed any variable.
+  bool NotifyWatches(const char* name, int access, const char* value) const;
   // The value of a variable in the scopes, else the cache; no marks, no
   // notifications.
   const char* LookupDefinition(const char* name) const;

@@ -85,12 +85,11 @@ std::string plMakefile::GetListFileStack() const
 
 // Definitions -------------------------------------------------------------------
 
-void plMakefile::NotifyWatches(const char* name, int access,
+bool plMakefile::NotifyWatches(const char* name, int access,
                                const char* value) const
 {
-  if (plVariableWatch* vv = this->GetVariableWatch()) {
-    vv->VariableAccessed(name, access, value, this);
-  }
+  plVariableWatch* vv = this->GetVariableWatch();
+  return vv && vv->VariableAccessed(name, access, value, this);
 }
 
 void plMakefile::AddDefinition(const char* name, const char* value)
@@ -203,7 +202,10 @@ const char* plMakefile::GetDefinition(const char* name) const
   const char* def = this->LookupDefinition(name);
   if (this->GetVariableWatch()) {
     if (def) {
-      this->NotifyWatches(name, plVariableWatch::READ_ACCESS, def);
+      // A watch that changed the variable has freed the text found.
+      if (this->NotifyWatches(name, plVariableWatch::READ_ACCESS, def)) {
+        def = this->LookupDefinition(name);
+      }
     } else if (plSystemTools::IsOn(
                  scope.Get("PLIMO_ALLOW_UNKNOWN_VARIABLE_READ_ACCESS"))) {
       this->NotifyWatches(
