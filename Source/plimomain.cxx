@@ -441,9 +441,11 @@ int do_plimo(int ac, char const* const* av)
               << std::endl;
   }
   plDocumentation doc;
-  if (doc.CheckOptions(ac, av, "-E") || noCwd) {
+  bool helpRequested = doc.CheckOptions(ac, av, "-E");
+  if (helpRequested || noCwd) {
     int result = PrintHelp(ac, av, doc);
-    return noCwd ? 1 : result;
+    // Without a directory only an explicit help or version request works.
+    return noCwd && (!helpRequested || ac == 1) ? 1 : result;
   }
 
   Switches s;

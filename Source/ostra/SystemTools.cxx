@@ -67,19 +67,18 @@ const size_t WorkingDirectorySize = 2048;
 const size_t CopyBufferSize = 4096;
 const size_t MaximumFilePathLength = 1024;
 
-[[noreturn]] void NoCurrentWorkingDirectory()
-{
-  fprintf(stderr, "No current working directory\n");
-  abort();
-}
-
+// The working directory, however long; empty when the process has none
+// (it was removed, or a parent cannot be read).
 std::string WorkingDirectory()
 {
-  char buf[WorkingDirectorySize];
-  if (!getcwd(buf, sizeof(buf))) {
-    NoCurrentWorkingDirectory();
+  std::vector<char> buf(WorkingDirectorySize);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) {
+      return std::string();
+    }
+    buf.resize(buf.size() * 2);
   }
-  return buf;
+  return buf.data();
 }
 
 bool IsSlash(char c)
@@ -868,6 +867,9 @@ namespace {
 void AddWorkingDirectoryTranslation(const char* pwdValue)
 {
   std::string cwd = WorkingDirectory();
+  if (cwd.empty()) {
+    return;
+  }
   std::string pwd = pwdValue;
   std::string bestCwd;
   std::string bestPwd;
@@ -1248,13 +1250,15 @@ bool SystemTools::IsSubDirectory(const char* subdir, const char* dir)
 std::string SystemTools::GetCurrentWorkingDirectory(bool collapse)
 {
   std::string cwd = WorkingDirectory();
-  return collapse ? SystemTools::CollapseFullPath(cwd.c_str()) : cwd;
+  if (cwd.empty() || !collapse) {
+    return cwd;
+  }
+  return SystemTools::CollapseFullPath(cwd.c_str());
 }
 
 bool SystemTools::WorkingDirectoryExists()
 {
-  char buf[WorkingDirectorySize];
-  return getcwd(buf, sizeof(buf)) != nullptr;
+  return !WorkingDirectory().empty();
 }
 
 size_t SystemTools::GetMaximumFilePathLength()

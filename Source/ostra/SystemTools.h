@@ -197,7 +197,7 @@ public:
   static std::string GetParentDirectory(const char* fileOrDir);
   // Textual test that dir is a proper ancestor of subdir.
   static bool IsSubDirectory(const char* subdir, const char* dir);
-  // Aborts the program after a message when there is no working directory.
+  // Empty when the process has no working directory (it was removed).
   static std::string GetCurrentWorkingDirectory(bool collapse = true);
   // False when the process has no working directory (it was removed).
   static bool WorkingDirectoryExists();

@@ -52,4 +52,26 @@ out=$("$plimo" --help-module FindFrob 2>/dev/null)
   fail "--help-custom-modules: exit $?"
 grep -qx '  FindFrob' custom || fail "custom reference: no FindFrob"
 grep -qx 'Custom Plimo Modules' custom || fail "custom reference: no section"
+# The standard modules are listed and print their blocks; the internal
+# helper of the checks is not listed.
+"$plimo" --help-module-list >list 2>/dev/null || fail "standard module list: exit $?"
+for m in CheckCCompilerFlag CheckCSourceCompiles CheckCSourceRuns \
+  CheckCXXCompilerFlag CheckCXXSourceCompiles CheckCXXSourceRuns \
+  CheckCXXSymbolExists CheckFunctionExists CheckIncludeFile CheckIncludeFileCXX \
+  CheckIncludeFiles CheckLibraryExists CheckStructHasMember CheckSymbolExists \
+  CheckTypeSize CheckVariableExists FindThreads GNUInstallDirs \
+  PlimoDependentOption PlimoParseArguments TestBigEndian; do
+  grep -qx "$m" list || fail "module list lacks $m"
+done
+grep -qx PlimoCheckTrial list && fail "the internal PlimoCheckTrial is listed"
+out=$("$plimo" --help-module CheckTypeSize 2>/dev/null) || fail "CheckTypeSize: exit $?"
+check "CheckTypeSize" "plimo version 2.8.4
+  CheckTypeSize
+       Find the size of a C type.
+
+         check_type_size(<type> <variable>)" "$(printf '%s\n' "$out" | head -n 5)"
+case $out in
+  *"PLIMO_EXTRA_INCLUDE_FILES"*"Defined in: "*/Modules/CheckTypeSize.plimo) ;;
+  *) fail "CheckTypeSize block: $out" ;;
+esac
 exit 0

@@ -1,0 +1,3 @@
+#ifndef NEED_FLAGGED
+#error flagged.h needs NEED_FLAGGED
+#endif

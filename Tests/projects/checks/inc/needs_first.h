@@ -1,0 +1,3 @@
+#ifndef FIRST_H
+#error first.h must come first
+#endif

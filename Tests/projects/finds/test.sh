@@ -1,0 +1,149 @@
+# The search modules on the real packages: a project finds each of them,
+# builds a program against it and runs it, and the program reports what the
+# module said.  A second project shows a REQUIRED package that is absent,
+# QUIET, the hints and cache entries that steer a search.
+. "$SRC/../../lib/project.sh"
+check() { # name expected actual
+  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+
+project_configure_dir "$SRC/all" all
+value() { sed -n "s/^$1=//p" found.txt; }
+check "found lines" "ZLIB BZip2 PNG JPEG TIFF EXPAT LibXml2 OpenSSL CURL Curses GTest OpenGL X11 OpenMP Boost PythonInterp PythonLibs Perl Doxygen Git FLEX BISON PkgConfig PC ONE" \
+  "$(sed -n 's/^-- Found \([^:]*\):.*/\1/p' configure.log | tr '\n' ' ' | sed 's/ $//')"
+grep -q "^-- Found Boost: /usr/include (version $(value Boost_MAJOR_VERSION).$(value Boost_MINOR_VERSION).[0-9]*)$" configure.log ||
+  fail "Boost line: $(grep Boost configure.log)"
+"$PLIMO_BIN/plimo" . >again.log 2>&1 || fail "second configure: $(cat again.log)"
+grep -q '^-- Found' again.log && fail "found lines printed again: $(cat again.log)"
+
+triple=$(gcc -print-multiarch)
+check "zlib library" "/usr/lib/$triple/libz.so" "$(value ZLIB_LIBRARIES)"
+check "zlib version" "$(pkg-config --modversion zlib)" "$(value ZLIB_VERSION_STRING)"
+check "png libraries" "/usr/lib/$triple/libpng.so;/usr/lib/$triple/libz.so" "$(value PNG_LIBRARIES)"
+check "openssl libraries" "/usr/lib/$triple/libssl.so;/usr/lib/$triple/libcrypto.so" "$(value OPENSSL_LIBRARIES)"
+check "curl include" "/usr/include/$triple" "$(value CURL_INCLUDE_DIRS)"
+check "gtest, main first" "/usr/lib/$triple/libgtest_main.a;/usr/lib/$triple/libgtest.a;-pthread" "$(value GTEST_BOTH_LIBRARIES)"
+check "opengl" "/usr/lib/$triple/libGLU.so;/usr/lib/$triple/libGL.so" "$(value OPENGL_LIBRARIES)"
+check "x11" "/usr/lib/$triple/libX11.so;/usr/lib/$triple/libXext.so" "$(value X11_LIBRARIES)"
+check "XShm lives in Xext" "/usr/lib/$triple/libXext.so" "$(value X11_XShm_LIB)"
+check "Xkb lives in X11" "/usr/lib/$triple/libX11.so" "$(value X11_Xkb_LIB)"
+for ext in Xext Xkb Xrandr Xi Xxf86vm Xcursor Xinerama Xft Xpm; do
+  check "X11_${ext}_FOUND" TRUE "$(value X11_${ext}_FOUND)"
+done
+check "boost libraries" "/usr/lib/$triple/libboost_filesystem.so;/usr/lib/$triple/libboost_system.so" "$(value Boost_LIBRARIES)"
+check "openmp" "-fopenmp -fopenmp" "$(value OpenMP_C_FLAGS) $(value OpenMP_CXX_FLAGS)"
+check "pkg-config libraries" "xml2;z" "$(value PC_LIBRARIES)"
+check "pkg-config include" "$(pkg-config --cflags-only-I libxml-2.0 | sed 's/^-I//; s/ *$//')" "$(value PC_INCLUDE_DIRS)"
+check "pkg-config prefix" "$(pkg-config --variable=prefix libxml-2.0)" "$(value PC_libxml-2.0_PREFIX)"
+check "pkg-config search" "z $(pkg-config --modversion zlib)" "$(value ONE_LIBRARIES) $(value ONE_VERSION)"
+for program in perl doxygen git flex bison pkg-config; do
+  var=$(echo "$program" | tr a-z- A-Z_)_EXECUTABLE
+  check "$var" "$(command -v $program)" "$(value $var)"
+done
+python=$(value PYTHON_EXECUTABLE)
+check "python version" "$("$python" -c 'import platform; print(platform.python_version())')" \
+  "$(value PYTHON_VERSION_STRING)"
+check "perl version" "$(perl -e 'printf "%vd", $^V')" "$(value PERL_VERSION_STRING)"
+check "doxygen version" "$(doxygen --version)" "$(value DOXYGEN_VERSION)"
+check "git version" "$(git --version | sed 's/^git version //')" "$(value GIT_VERSION_STRING)"
+check "flex version" "$(flex --version | sed 's/^flex //')" "$(value FLEX_VERSION)"
+check "bison version" "$(bison --version | sed -n '1s/.* //p')" "$(value BISON_VERSION)"
+if command -v dot >/dev/null; then dot=TRUE; else dot=FALSE; fi
+check "dot" "$dot" "$(value DOXYGEN_DOT_FOUND)"
+
+# Each program reports the versions of the libraries it runs with.
+project_make -j4
+check compress "zlib $(value ZLIB_VERSION_STRING)" "$(./compress | sed -n 1p)"
+./compress | grep -q '^bzip2 1\.' || fail "bzip2: $(./compress)"
+check images "png $(value PNG_VERSION_STRING)
+jpeg $(value JPEG_VERSION_STRING | tr -d .)
+tiff LIBTIFF, Version $(value TIFF_VERSION_STRING)" "$(./images)"
+check xml "expat_$(value EXPAT_VERSION_STRING) parsed
+libxml2 $(value LIBXML2_VERSION_STRING) root" "$(./xml)"
+./net | grep -q "^OpenSSL $(value OPENSSL_VERSION) " || fail "openssl: $(./net)"
+./net | grep -qx "curl $(value CURL_VERSION_STRING)" || fail "curl: $(./net)"
+./terminal | grep -q "^ncurses $(value CURSES_VERSION_STRING)\." || fail "curses: $(./terminal)"
+./unit >unit.log 2>&1 && grep -q '^\[  PASSED  \] 1 test\.$' unit.log || fail "gtest: $(cat unit.log)"
+check graphics "glu no error
+xkb matches" "$(./graphics)"
+check openmp "openmp ran" "$(./parallel)"
+check boost "boost $(value Boost_LIB_VERSION) file.txt dir" "$(./paths)"
+./embed | grep -q "^python $(value PYTHONLIBS_VERSION_STRING) " || fail "python: $(./embed)"
+check pcxml "pkg-config libxml2 $(value PC_libxml-2.0_VERSION) zlib $(value PC_zlib_VERSION)" "$(./pcxml)"
+check calc 14 "$(echo '2+3*4' | ./calc)"
+[ -s parser.report ] || fail "no bison report: $(ls)"
+check "bison header" "$WORK/all/parser.h" "$(value BISON_Parser_OUTPUT_HEADER)"
+
+# An absent package: QUIET prints nothing, the others a line each, and the
+# REQUIRED one stops configuring with its message.
+missing() { # case [option...]
+  name=$1
+  shift
+  mkdir "$WORK/$name" && cd "$WORK/$name" || exit 1
+  "$PLIMO_BIN/plimo" -DCASE="$name" "$@" "$SRC/missing" >configure.log 2>&1
+  echo $? >rc
+}
+mkdir "$WORK/empty"
+missing absent -DEMPTY_ROOT="$WORK/empty"
+check "absent: exit" 1 "$(cat rc)"
+check "absent: output" "-- quiet: FALSE FALSE FALSE FALSE
+-- Could not find BZip2 (missing: BZIP2_LIBRARY BZIP2_INCLUDE_DIR)
+-- Could not find XML: pkg-config was not found" "$(sed -n '1,3p' configure.log)"
+error() { sed -n '/^Plimo Error/{n;p;}' configure.log; }
+check "absent: message" "  Could not find ZLIB (missing: ZLIB_LIBRARY ZLIB_INCLUDE_DIR)" "$(error)"
+grep -q 'end of' configure.log && fail "configuring went on: $(cat configure.log)"
+
+missing component
+check "component" "1:  Could not find Boost (missing: Boost_NO_SUCH_PART_LIBRARY)" "$(cat rc):$(error)"
+missing module
+check "module" "1:  Could not find XML (pkg-config modules not found: no-such-module>=1)" "$(cat rc):$(error)"
+missing version
+check "version" "1:  Could not find ZLIB: version $(pkg-config --modversion zlib) found, 99 or newer requested" \
+  "$(cat rc):$(error)"
+
+# A root, a prefix and the cache steer the search.
+for p in zlib expat; do
+  mkdir -p "$WORK/$p/include" "$WORK/$p/lib"
+done
+printf '#define ZLIB_VERSION "9.1.2"\n' >"$WORK/zlib/include/zlib.h"
+: >"$WORK/zlib/lib/libz.a"
+printf '#define XML_MAJOR_VERSION 7\n#define XML_MINOR_VERSION 0\n#define XML_MICRO_VERSION 1\n' \
+  >"$WORK/expat/include/expat.h"
+: >"$WORK/expat/lib/libexpat.so"
+ZLIB_ROOT=$WORK/zlib missing hints -DPLIMO_PREFIX_PATH="$WORK/expat" \
+  -DCURL_INCLUDE_DIR=/opt/curl/include -DCURL_LIBRARY=/opt/curl/libcurl.so
+check "hints: exit" 0 "$(cat rc)"
+check "hints" "-- ZLIB_INCLUDE_DIRS=$WORK/zlib/include
+-- ZLIB_LIBRARIES=$WORK/zlib/lib/libz.a
+-- ZLIB_VERSION_STRING=9.1.2
+-- EXPAT_INCLUDE_DIRS=$WORK/expat/include
+-- EXPAT_LIBRARIES=$WORK/expat/lib/libexpat.so
+-- EXPAT_VERSION_STRING=7.0.1
+-- CURL_LIBRARIES=/opt/curl/libcurl.so
+-- CURL_VERSION_STRING=
+-- Boost_LIBRARIES=/usr/lib/$triple/libboost_system.a" \
+  "$(grep -e '-- [A-Za-z]*_[A-Z_]*=' configure.log)"
+
+# The rule commands of flex and bison called wrongly.
+missing usage
+check "usage: exit" 1 "$(cat rc)"
+check "usage" "  Usage: flex_target(<Name> <input> <output> [COMPILE_FLAGS \"<flags>\"])
+  Usage: bison_target(<Name> <input> <output> [VERBOSE <file>] [COMPILE_FLAGS
+  Usage: bison_target(<Name> <input> <output> [VERBOSE <file>] [COMPILE_FLAGS
+  There is no flex_target named \"Nope\"." "$(error)"
+grep -q 'end of usage' configure.log || fail "usage: $(cat configure.log)"
+
+# The module list and the help of one module.
+"$PLIMO_BIN/plimo" --help-module-list >list.txt
+for m in FindPackageHandleStandardArgs FindPkgConfig FindZLIB FindBZip2 \
+  FindPNG FindJPEG FindTIFF FindEXPAT FindLibXml2 FindOpenSSL FindCURL \
+  FindCurses FindGTest FindOpenGL FindX11 FindOpenMP FindBoost \
+  FindPythonInterp FindPythonLibs FindPerl FindDoxygen FindGit FindFLEX \
+  FindBISON; do
+  grep -qx "$m" list.txt || fail "$m not listed: $(cat list.txt)"
+done
+grep -q PlimoFindHelpers list.txt && fail "the internal helper is listed"
+"$PLIMO_BIN/plimo" --help-module FindZLIB >zlib.txt
+grep -q '^       Find zlib, the compression library\.$' zlib.txt &&
+  grep -q 'ZLIB_VERSION_STRING  the version' zlib.txt || fail "help: $(cat zlib.txt)"
+exit 0

@@ -1,0 +1,7 @@
+#include "greet.h"
+#include <stdio.h>
+
+void greet(void)
+{
+  puts("hi");
+}
