@@ -19,10 +19,11 @@
 
 namespace {
 
-// Calls nest at most this deep.  A level takes up to about 1 KB of stack
-// (3.5 KB in the sanitizer build, for an include), so the deepest nesting
-// stays well inside the usual 8 MB; no real project comes near it.
-const unsigned int MaxCallDepth = 1000;
+// Calls nest at most this deep; no real project comes near it.  A level
+// takes up to about 1.5 KB of stack (5.5 KB in the sanitizer build, for a
+// find module that finds itself), so the deepest nesting stays well inside
+// the usual 8 MB.
+const unsigned int MaxCallDepth = 800;
 
 // Counts one level of call nesting for its lifetime.
 class CallDepthCount
