@@ -406,12 +406,17 @@ void ListCache(plimo& cm, bool advanced, bool help)
     if (!advanced && it.PropertyExists("ADVANCED")) {
       continue;
     }
+    // What a binary cache holds is shown escaped.
     if (help) {
       const char* helpString = it.GetProperty("HELPSTRING");
-      std::cout << "// " << (helpString ? helpString : "") << std::endl;
+      std::cout << "// "
+                << plSystemTools::EscapeForDisplay(helpString ? helpString
+                                                              : "")
+                << std::endl;
     }
-    std::cout << it.GetName() << ":" << plCacheManager::TypeToString(t) << "="
-              << it.GetValue() << std::endl;
+    std::cout << plSystemTools::EscapeForDisplay(it.GetName()) << ":"
+              << plCacheManager::TypeToString(t) << "="
+              << plSystemTools::EscapeForDisplay(it.GetValue()) << std::endl;
     if (help) {
       std::cout << std::endl;
     }

@@ -139,10 +139,17 @@ void plGlobalUnixMakefileGenerator3::Generate()
 {
   // The records of an earlier run refer to targets that are gone.
   this->ProgressTable.clear();
+  this->InitializeRuleMessages();
   this->plGlobalGenerator::Generate();
-  if (!this->GenerateCompleted) {
-    return;
+  if (plSystemTools::GetErrorFlag()) {
+    std::string check = this->PlimoInstance->GetHomeOutputDirectory();
+    check += "/PlimoFiles/Makefile.plimo";
+    plsys::SystemTools::RemoveFile(check.c_str());
   }
+}
+
+void plGlobalUnixMakefileGenerator3::WriteProjectFiles()
+{
   if (const char* ruleStatus =
         this->PlimoInstance->GetProperty("RULE_MESSAGES")) {
     this->RuleMessagesOff = plSystemTools::IsOff(ruleStatus);
@@ -153,6 +160,19 @@ void plGlobalUnixMakefileGenerator3::Generate()
   }
   this->WriteMainMakefile2();
   this->WriteMainPlimofile();
+}
+
+void plGlobalUnixMakefileGenerator3::InitializeRuleMessages()
+{
+  // The rule writers read the property; the cache entry is its default.
+  if (this->LocalGenerators.empty() ||
+      this->PlimoInstance->GetProperty("RULE_MESSAGES")) {
+    return;
+  }
+  plMakefile* mf = this->LocalGenerators[0]->GetMakefile();
+  if (const char* value = mf->GetDefinition("PLIMO_RULE_MESSAGES")) {
+    this->PlimoInstance->SetProperty("RULE_MESSAGES", value);
+  }
 }
 
 std::string plGlobalUnixMakefileGenerator3::GenerateBuildCommand(
