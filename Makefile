@@ -3,6 +3,8 @@
 #   make                 build the core library and the programs into bin/
 #   make check           build everything and run all tests
 #   make SANITIZE=1 ...  the same with AddressSanitizer and UBSan (build-san/, bin-san/)
+#   make fuzz            the libFuzzer entries of Tests/fuzz, built with clang
+#                        into build-fuzz/fuzz/ (not part of check)
 #   make install PREFIX=/usr/local
 
 CXX      ?= g++
@@ -11,7 +13,13 @@ VERSION_DIR := plimo-2.8
 
 TOP := $(CURDIR)
 
-ifeq ($(SANITIZE),1)
+ifeq ($(FUZZ),1)
+  # Coverage for libFuzzer everywhere; the entries link its driver.
+  CXX    := clang++
+  BUILD  := build-fuzz
+  BINDIR := bin-fuzz
+  SANFLAGS := -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
+else ifeq ($(SANITIZE),1)
   BUILD  := build-san
   BINDIR := bin-san
   SANFLAGS := -fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined
@@ -72,7 +80,7 @@ PROGRAMS := $(if $(wildcard Source/plimomain.cxx),$(BINDIR)/plimo) \
             $(if $(wildcard Source/Kesto/kestomain.cxx),$(BINDIR)/kesto) \
             $(if $(wildcard Source/CursesDialog/tplimomain.cxx),$(BINDIR)/tplimo)
 
-.PHONY: all check unit e2e install clean
+.PHONY: all check unit e2e install clean fuzz fuzzers
 .DEFAULT_GOAL := all
 
 all: $(PROGRAMS)
@@ -127,6 +135,20 @@ check: all unit
 	@BINDIR=$(TOP)/$(BINDIR) BUILD=$(TOP)/$(BUILD) Tests/run-tests
 
 # ---------------------------------------------------------------------------
+# Fuzzing: "make fuzz" builds every Tests/fuzz/*Fuzz.cxx with FUZZ=1.
+
+FUZZERS := $(patsubst Tests/fuzz/%.cxx,$(BUILD)/fuzz/%,$(wildcard Tests/fuzz/*Fuzz.cxx))
+
+fuzz:
+	$(MAKE) FUZZ=1 fuzzers
+
+fuzzers: $(FUZZERS)
+
+$(BUILD)/fuzz/%: Tests/fuzz/%.cxx $(CORE_LIB)
+	@mkdir -p $(@D) $(BUILD)/obj/Tests/fuzz
+	$(CXX) $(CPPFLAGS) -MF $(BUILD)/obj/Tests/fuzz/$*.d -MT $@ $(CXXFLAGS) -fsanitize=fuzzer -o $@ $< $(CORE_LIB) $(LDLIBS)
+
+# ---------------------------------------------------------------------------
 
 install: all
 	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR)
@@ -134,7 +156,7 @@ install: all
 	cp -R Modules Templates $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR)/
 
 clean:
-	rm -rf build build-san bin bin-san
+	rm -rf build build-san build-fuzz bin bin-san bin-fuzz
 
 ALL_OBJS := $(CORE_OBJS) $(UNIT_OBJS) $(call obj,$(PROGRAM_SRCS) $(VARDO_SRCS) $(KESTO_SRCS) $(CURSES_SRCS))
--include $(ALL_OBJS:.o=.d) $(wildcard $(BUILD)/obj/Tests/helpers/*.d)
+-include $(ALL_OBJS:.o=.d) $(wildcard $(BUILD)/obj/Tests/helpers/*.d $(BUILD)/obj/Tests/fuzz/*.d)

@@ -93,10 +93,11 @@ bool plAddLibraryCommand::InitialPass(std::vector<std::string> const& args,
     return false;
   }
   if (s == args.end()) {
-    std::string msg2 = "You have called ADD_LIBRARY for library " + libName +
-      " without any source files. This typically indicates a problem "
-      "with your PlimoLists.txt file";
-    plSystemTools::Message(msg2.c_str(), "Warning");
+    this->Makefile->IssueMessage(
+      plimo::WARNING,
+      "You have called ADD_LIBRARY for library " + libName +
+        " without any source files. This typically indicates a problem "
+        "with your PlimoLists.txt file");
   }
   std::vector<std::string> srclists(s, args.end());
   this->Makefile->AddLibrary(libName.c_str(), type, srclists, excludeFromAll);

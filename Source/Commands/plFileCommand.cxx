@@ -503,6 +503,7 @@ struct StringsOptions
   bool HexConversion = true;
   bool HaveRegex = false;
   plsys::RegularExpression Regex;
+  std::string RegexText;
 };
 
 // The strings found so far and the current one being built.
@@ -514,13 +515,20 @@ public:
   {
   }
 
-  // False when the output limit was reached and the scan must stop.
+  // False when the scan must stop: the output limit was reached or the
+  // regular expression gave up as too deep.
   bool Offer()
   {
     std::string s;
     s.swap(this->Current);
-    if (static_cast<int>(s.size()) < this->Opts.MinLength ||
-        (this->Opts.HaveRegex && !this->Opts.Regex.find(s))) {
+    if (static_cast<int>(s.size()) < this->Opts.MinLength) {
+      return true;
+    }
+    if (this->Opts.HaveRegex && !this->Opts.Regex.find(s)) {
+      if (this->Opts.Regex.too_deep()) {
+        this->TooDeepLength = s.size();
+        return false;
+      }
       return true;
     }
     this->OutputSize += static_cast<long>(s.size()) + 1;
@@ -558,6 +566,10 @@ public:
       this->Offer();
     }
   }
+
+  // The length of the string the regular expression gave up on as too
+  // deep, which ended the scan; 0 when it never did.
+  std::size_t GetTooDeepLength() const { return this->TooDeepLength; }
 
   // The strings as a list, each ";" escaped.
   std::string Value() const
@@ -607,6 +619,7 @@ private:
   std::string Current;
   std::vector<std::string> Strings;
   long OutputSize = 0;
+  std::size_t TooDeepLength = 0;
 };
 
 // False, with the message, when the value is not a non-negative number.
@@ -662,6 +675,7 @@ bool ParseStringsOptions(std::vector<std::string> const& args,
         return false;
       }
       opts.HaveRegex = true;
+      opts.RegexText = word;
       expected = -1;
     } else if (expected >= 0) {
       if (!ReadUnsigned(valueKeys[expected], word, *numbers[expected], error)) {
@@ -706,6 +720,13 @@ bool plFileCommand::HandleStringsCommand(std::vector<std::string> const& args)
   }
   StringsScanner scanner(opts);
   scanner.Scan(in);
+  if (scanner.GetTooDeepLength()) {
+    std::string e = "STRINGS option REGEX value \"" + opts.RegexText +
+      "\" needs too much backtracking on a string of " +
+      std::to_string(scanner.GetTooDeepLength()) + " characters.";
+    this->SetError(e.c_str());
+    return false;
+  }
   this->Makefile->AddDefinition(args[2].c_str(), scanner.Value().c_str());
   return true;
 }

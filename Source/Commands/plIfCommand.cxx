@@ -339,7 +339,8 @@ bool HandleLevel1(ArgList& list, Evaluation& ev)
   });
 }
 
-// False, after setting the error, when the expression does not compile.
+// False, after setting the error, when the expression does not compile or
+// the match gives up as too deep.
 bool EvaluateMatches(std::string const& lhs, std::string const& pattern,
                      Evaluation& ev, bool& value)
 {
@@ -351,6 +352,13 @@ bool EvaluateMatches(std::string const& lhs, std::string const& pattern,
     return false;
   }
   value = regEntry.find(lhs.c_str());
+  if (regEntry.too_deep()) {
+    ev.Error = "Regular expression \"" + pattern +
+      "\" needs too much backtracking on an input of " +
+      std::to_string(lhs.size()) + " characters";
+    ev.Kind = plimo::FATAL_ERROR;
+    return false;
+  }
   if (value) {
     plStringCommand::StoreMatches(ev.Makefile, regEntry);
   }

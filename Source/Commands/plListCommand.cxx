@@ -196,15 +196,18 @@ bool plListCommand::HandleAppendCommand(std::vector<std::string> const& args)
     return true;
   }
   // The raw text, never split: empty elements and escapes stay as they are.
-  std::string listString;
-  this->GetListString(listString, args[1].c_str());
+  // Only the new elements are put together; the list grows in place.
+  const char* value = this->Makefile->GetDefinition(args[1].c_str());
+  bool empty = !value || !*value;
+  std::string tail;
   for (size_t i = 2; i < args.size(); ++i) {
-    if (!listString.empty()) {
-      listString += ";";
+    if (!empty) {
+      tail += ";";
     }
-    listString += args[i];
+    tail += args[i];
+    empty = empty && args[i].empty();
   }
-  this->Makefile->AddDefinition(args[1].c_str(), listString.c_str());
+  this->Makefile->AppendDefinition(args[1].c_str(), tail);
   return true;
 }
 

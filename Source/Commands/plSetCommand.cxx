@@ -3,6 +3,10 @@
 #include "ostra/SystemTools.h"
 #include "Driver/plCacheManager.h"
 #include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
+
+#include <cctype>
+#include <cstring>
 
 namespace {
 
@@ -49,7 +53,66 @@ std::string JoinValue(std::vector<std::string> const& args,
   return value;
 }
 
+bool IsPlainName(std::string const& name)
+{
+  if (name.empty()) {
+    return false;
+  }
+  for (char c : name) {
+    if (!isalnum(static_cast<unsigned char>(c)) && !strchr("/_.+-", c)) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// The text after "${<name>}" when the call is set(<name> "${<name>}<text>")
+// and the text holds no reference, escape or "@": the value then expands to
+// the variable's value followed by the text, one word.
+bool IsSelfAppend(std::vector<plListFileArgument> const& args,
+                  std::string& tail)
+{
+  if (args.size() != 2 || !args[1].Quoted) {
+    return false;
+  }
+  std::string const& name = args[0].Value;
+  std::string const& value = args[1].Value;
+  std::string::size_type n = name.size() + 3;
+  if (!IsPlainName(name) || name == "PLIMO_CURRENT_LIST_LINE" ||
+      value.size() < n || value.compare(0, 2, "${") != 0 ||
+      value.compare(2, name.size(), name) != 0 || value[n - 1] != '}' ||
+      value.find_first_of("$@\\", n) != std::string::npos) {
+    return false;
+  }
+  tail = value.substr(n);
+  return true;
+}
+
 } // namespace
+
+bool plSetCommand::InvokeInitialPass(const std::vector<plListFileArgument>& args,
+                                     plExecutionStatus& status)
+{
+  std::string tail;
+  if (!IsSelfAppend(args, tail)) {
+    return plCommand::InvokeInitialPass(args, status);
+  }
+  std::string const& name = args[0].Value;
+  const char* old = this->Makefile->ReadReference(
+    name.c_str(), args[1].FilePath.c_str(), args[1].Line);
+  if (plSystemTools::GetFatalErrorFlag()) {
+    return true;
+  }
+  // A value of "PARENT_SCOPE" is the keyword form.  The old value is
+  // measured only as far as that word reaches.
+  std::size_t const keyword = strlen("PARENT_SCOPE");
+  if ((old ? strnlen(old, keyword + 1) : 0) + tail.size() == keyword) {
+    std::vector<std::string> expanded = { name, (old ? old : "") + tail };
+    return this->InitialPass(expanded, status);
+  }
+  this->Makefile->AppendDefinition(name.c_str(), tail);
+  return true;
+}
 
 bool plSetCommand::IsEnvironmentForm(std::string const& word,
                                      std::string& name)

@@ -10,6 +10,10 @@ class plSetCommand : public plCommand
 public:
   PL_COMMAND_TYPE(plSetCommand, plCommand)
 
+  // set(<name> "${<name>}<text>") appends the text in place; every other
+  // call expands its arguments and runs InitialPass.
+  bool InvokeInitialPass(const std::vector<plListFileArgument>& args,
+                         plExecutionStatus& status) override;
   // False for no arguments and for a misplaced CACHE or FORCE.
   bool InitialPass(std::vector<std::string> const& args,
                    plExecutionStatus& status) override;

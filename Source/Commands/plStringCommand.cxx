@@ -356,6 +356,20 @@ bool plStringCommand::CheckNonEmptyMatch(const char* mode,
   return false;
 }
 
+bool plStringCommand::CheckNotTooDeep(const char* mode,
+                                      std::string const& regex,
+                                      plsys::RegularExpression& re,
+                                      size_t length)
+{
+  if (!re.too_deep()) {
+    return true;
+  }
+  this->SetError(std::string("sub-command REGEX, mode ") + mode + " regex " +
+                 Quoted(regex) + " needs too much backtracking on an input of " +
+                 std::to_string(length) + " characters.");
+  return false;
+}
+
 bool plStringCommand::RegexMatch(std::vector<std::string> const& args)
 {
   std::string const& regex = args[2];
@@ -376,6 +390,8 @@ bool plStringCommand::RegexMatch(std::vector<std::string> const& args)
       return false;
     }
     output = re.match_text(0);
+  } else if (!this->CheckNotTooDeep("MATCH", regex, re, input.size())) {
+    return false;
   }
   this->Makefile->AddDefinition(outvar.c_str(), output.c_str());
   return true;
@@ -409,6 +425,9 @@ bool plStringCommand::RegexMatchAll(std::vector<std::string> const& args)
     }
     output += re.match_text(0);
     base += re.match_end();
+  }
+  if (!this->CheckNotTooDeep("MATCHALL", regex, re, input.size() - base)) {
+    return false;
   }
   this->Makefile->AddDefinition(outvar.c_str(), output.c_str());
   return true;
@@ -492,6 +511,9 @@ bool plStringCommand::RegexReplace(std::vector<std::string> const& args)
       }
     }
     base += re.match_end();
+  }
+  if (!this->CheckNotTooDeep("REPLACE", regex, re, input.size() - base)) {
+    return false;
   }
   output.append(input, base, std::string::npos);
   this->Makefile->AddDefinition(outvar.c_str(), output.c_str());

@@ -79,6 +79,10 @@ private:
   // Fails with the mode's text when the first match is empty.
   bool CheckNonEmptyMatch(const char* mode, std::string const& regex,
                           plsys::RegularExpression& re);
+  // Fails with the mode's text when the last search gave up as too deep
+  // on the text of that length.
+  bool CheckNotTooDeep(const char* mode, std::string const& regex,
+                       plsys::RegularExpression& re, size_t length);
   using plCommand::SetError;
   void SetError(std::string const& e) { this->SetError(e.c_str()); }
 };

@@ -681,16 +681,16 @@ const char* const Undocumented[] = {
 struct VariableSection
 {
   const char* Name;
-  VariableRows* Rows;
+  const char* const (*Rows)[3]; // the first row of the section's table
 };
 
 // ORDER VARIABLE SECTIONS: as the documentation object prints them.
 const VariableSection Sections[] = {
-  { "Variables that Provide Information", &ProvideInformation },
-  { "Variables That Change Behavior", &ChangeBehavior },
-  { "Variables That Describe the System", &DescribeSystem },
-  { "Variables that Control the Build", &ControlBuild },
-  { "Variables for Languages", &Languages },
+  { "Variables that Provide Information", ProvideInformation },
+  { "Variables That Change Behavior", ChangeBehavior },
+  { "Variables That Describe the System", DescribeSystem },
+  { "Variables that Control the Build", ControlBuild },
+  { "Variables for Languages", Languages },
 };
 
 } // namespace
@@ -698,7 +698,7 @@ const VariableSection Sections[] = {
 void plDocumentVariables::DefineVariables(plimo* cm)
 {
   for (VariableSection const& section : Sections) {
-    for (auto row = *section.Rows; row[0][1]; ++row) {
+    for (auto row = section.Rows; row[0][1]; ++row) {
       cm->DefineProperty(row[0][0], plProperty::VARIABLE, row[0][1],
                          row[0][2], false, section.Name);
     }

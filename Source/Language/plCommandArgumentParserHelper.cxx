@@ -195,13 +195,21 @@ const char* plCommandArgumentParserHelper::ExpandVariable(const char* var)
   if (this->FileLine >= 0 && strcmp(var, "PLIMO_CURRENT_LIST_LINE") == 0) {
     return this->AddString(std::to_string(this->FileLine));
   }
+  const char* value = this->LookupVariable(var);
+  if (!value && !this->RemoveEmpty) {
+    return nullptr;
+  }
+  return value ? this->AddEscapedString(value) : this->EmptyVariable;
+}
+
+const char* plCommandArgumentParserHelper::LookupVariable(const char* var)
+{
   const char* value =
     this->Makefile ? this->Makefile->GetDefinition(var) : nullptr;
   if (!value && !this->RemoveEmpty) {
     this->CheckUninitialized(var);
-    return nullptr;
   }
-  return value ? this->AddEscapedString(value) : this->EmptyVariable;
+  return value;
 }
 
 // The uninitialized-variable diagnostic, for files of the project unless

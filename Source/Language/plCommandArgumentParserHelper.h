@@ -58,6 +58,9 @@ public:
   // Nothing for a null name, or for an undefined one unless remove-empty is
   // set.
   const char* ExpandVariable(const char* var);
+  // The variable's value itself, not a copy; null when undefined, after the
+  // uninitialized-variable warning unless remove-empty is set.
+  const char* LookupVariable(const char* var);
   // The reference itself, "@var@", unless it is replaced.
   const char* ExpandVariableForAt(const char* var);
   const char* CombineUnions(const char* in1, const char* in2);

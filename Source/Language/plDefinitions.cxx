@@ -56,6 +56,17 @@ const char* plDefinitions::Set(const char* key, const char* value)
   return this->SetInternal(key, Def(value));
 }
 
+const char* plDefinitions::AppendLocal(const std::string& key,
+                                       const std::string& tail)
+{
+  auto i = this->Map.find(key);
+  if (i == this->Map.end() || !i->second.Exists) {
+    return nullptr;
+  }
+  i->second += tail;
+  return i->second.c_str();
+}
+
 std::set<std::string> plDefinitions::LocalKeys() const
 {
   std::set<std::string> keys;

@@ -31,6 +31,11 @@ public:
   // is undefined.
   const char* Set(const char* key, const char* value);
 
+  // Appends the text to the value this scope's own map defines for the
+  // name and returns the new value; null, changing nothing, when this
+  // scope's map holds no defined entry of that name.
+  const char* AppendLocal(const std::string& key, const std::string& tail);
+
   // Names defined in this scope's own map (entries cached by lookups too).
   std::set<std::string> LocalKeys() const;
 

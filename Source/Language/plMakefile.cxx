@@ -17,6 +17,33 @@
 #include <iostream>
 #include <sstream>
 
+namespace {
+
+// Calls nest at most this deep; no real project comes near it.  A level
+// takes up to about 1.5 KB of stack (5.5 KB in the sanitizer build, for a
+// find module that finds itself), so the deepest nesting stays well inside
+// the usual 8 MB.
+const unsigned int MaxCallDepth = 800;
+
+// Counts one level of call nesting for its lifetime.
+class CallDepthCount
+{
+public:
+  explicit CallDepthCount(unsigned int& depth)
+    : Depth(depth)
+  {
+    ++this->Depth;
+  }
+  ~CallDepthCount() { --this->Depth; }
+  CallDepthCount(const CallDepthCount&) = delete;
+  CallDepthCount& operator=(const CallDepthCount&) = delete;
+
+private:
+  unsigned int& Depth;
+};
+
+} // namespace
+
 // Construction and destruction ------------------------------------------------
 
 plMakefile::plMakefile()
@@ -26,6 +53,7 @@ plMakefile::plMakefile()
   , WarnUnused(false)
   , CheckSystemVars(false)
   , CheckPLP0000(false)
+  , CallDepth(0)
 {
   this->Internal->VarStack.push_back(plDefinitions());
   this->Internal->VarInitStack.push_back(std::set<std::string>());
@@ -74,6 +102,7 @@ plMakefile::plMakefile(const plMakefile& mf)
   , WarnUnused(mf.WarnUnused)
   , CheckSystemVars(false)
   , CheckPLP0000(false)
+  , CallDepth(0)
 {
   this->Internal->VarStack.push_back(mf.Internal->VarStack.back().Closure());
   this->Internal->VarInitStack.push_back(mf.Internal->VarInitStack.back());
@@ -349,12 +378,25 @@ void plMakefile::EnforceDirectoryLevelRules()
 bool plMakefile::ExecuteCommand(const plListFileFunction& lff,
                                 plExecutionStatus& status)
 {
+  // A block that closes replays its calls from here, so they count too.
+  CallDepthCount depth(this->CallDepth);
   // A call swallowed by an open block never enters the call stack.
   if (this->IsFunctionBlocked(lff, status)) {
     return true;
   }
 
   plMakefileCall stack_manager(this, lff, status);
+  if (this->CallDepth > MaxCallDepth) {
+    if (!plSystemTools::GetFatalErrorFlag()) {
+      this->IssueMessage(plimo::FATAL_ERROR,
+                         "Calls nest deeper than " +
+                           std::to_string(MaxCallDepth) +
+                           " levels; a function, a macro or an included "
+                           "file probably calls itself without end.");
+      plSystemTools::SetFatalErrorFlag();
+    }
+    return false;
+  }
 
   plimo* cm = this->GetPlimoInstance();
   plCommand* proto = cm ? cm->GetCommand(lff.Name.c_str()) : nullptr;
@@ -681,6 +723,8 @@ void plMakefile::InitializeFromParent()
 void plMakefile::ConfigureSubDirectory(plLocalGenerator* lg)
 {
   plMakefile* child = lg->GetMakefile();
+  // The child's calls nest inside the one that configures it.
+  child->CallDepth = this->CallDepth;
   child->InitializeFromParent();
   child->AddDefinition("PLIMO_CURRENT_SOURCE_DIR", child->GetStartDirectory());
   child->AddDefinition("PLIMO_CURRENT_BINARY_DIR",
@@ -712,11 +756,39 @@ void plMakefile::AddSubDirectory(const char* sub, bool excludeFromAll,
                         preorder, false);
 }
 
+// Reports a source directory that this directory or one of the directories
+// configuring it is already configuring: adding it again would nest it
+// inside itself without end.
+bool plMakefile::EnforceNoCycle(const char* srcPath) const
+{
+  std::string src = plsys::SystemTools::CollapseFullPath(srcPath);
+  const plMakefile* mf = this;
+  while (mf && mf->plStartDirectory != src) {
+    mf = mf->GetParentMakefile();
+  }
+  if (!mf) {
+    return true;
+  }
+  std::ostringstream e;
+  e << "The source directory\n  " << src << "\n";
+  if (mf->AddedBy.FilePath.empty()) {
+    e << "is the top source directory and is already being configured, so ";
+  } else {
+    plListFileContext added = mf->AddedBy;
+    added.FilePath = this->ConvertForMessage(added.FilePath);
+    e << "is already being configured, added by\n  " << added << "\nso ";
+  }
+  e << "adding it again from inside it would configure it without end.";
+  this->IssueMessage(plimo::FATAL_ERROR, e.str());
+  return false;
+}
+
 void plMakefile::AddSubDirectory(const char* srcPath, const char* binPath,
                                  bool excludeFromAll, bool preorder,
                                  bool immediate)
 {
-  if (!this->EnforceUniqueDir(srcPath, binPath)) {
+  if (!this->EnforceNoCycle(srcPath) ||
+      !this->EnforceUniqueDir(srcPath, binPath)) {
     return;
   }
   plGlobalGenerator* gg = this->LocalGenerator->GetGlobalGenerator();
@@ -726,6 +798,9 @@ void plMakefile::AddSubDirectory(const char* srcPath, const char* binPath,
   gg->AddLocalGenerator(lg2);
 
   plMakefile* child = lg2->GetMakefile();
+  if (!this->CallStack.empty()) {
+    child->AddedBy = *this->CallStack.back().Context;
+  }
   child->SetStartDirectory(srcPath);
   child->SetStartOutputDirectory(binPath);
   if (excludeFromAll) {

@@ -148,7 +148,9 @@ public:
   // The state must belong to a local generator that has a parent.
   void InitializeFromParent();
   void ConfigureSubDirectory(plLocalGenerator* lg);
-  // Creates nothing when the binary directory is refused.
+  // Creates nothing, after an error, for a source directory already being
+  // configured here or in a directory configuring this one, and when the
+  // binary directory is refused.
   void AddSubDirectory(const char* srcPath, const char* binPath,
                        bool excludeFromAll, bool preorder, bool immediate);
   void AddSubDirectory(const char* fullSrcDir, bool excludeFromAll = false,
@@ -265,6 +267,11 @@ public:
   // A null value does nothing.
   void AddDefinition(const char* name, const char* value);
   void AddDefinition(const char* name, bool value);
+  // AddDefinition of the variable's value as GetDefinition finds it (empty
+  // when undefined) followed by the text; reads nothing and notifies only
+  // the change.  Costs the length of the text once the current scope holds
+  // the variable.
+  void AppendDefinition(const char* name, std::string const& tail);
   void RemoveDefinition(const char* name);
   // Defines a cache entry and removes the same-named variable of the
   // current scope.
@@ -306,6 +313,12 @@ public:
                                       const char* filename = nullptr,
                                       long line = -1, bool removeEmpty = false,
                                       bool replaceAt = true) const;
+  // Reads the variable as the expansion of a reference "${name}" in a
+  // command argument at that position does, with its marks, notifications
+  // and uninitialized-variable warning, but copies nothing; null when it is
+  // undefined.
+  const char* ReadReference(const char* name, const char* filename,
+                            long line) const;
   // Deletes flat references without expanding them.
   const char* RemoveVariablesInString(std::string& source,
                                       bool atOnly = false) const;
@@ -638,9 +651,16 @@ private:
   void ReadListFileCalls(plListFile& cacheFile, const char* filenametoread,
                          bool noPolicyScope);
   plMakefile* GetParentMakefile() const;
+  bool EnforceNoCycle(const char* srcPath) const;
   bool GetPolicyStatusInternal(plPolicies::PolicyID id,
                                plPolicies::PolicyStatus& status) const;
-  void NotifyWatches(const char* name, int access, const char* value) const;
+  // True when a watch ran, which may have changed any variable.
+  bool NotifyWatches(const char* name, int access, const char* value) const;
+  // The value of a variable in the scopes, else the cache; no marks, no
+  // notifications.
+  const char* LookupDefinition(const char* name) const;
+  // The bookkeeping of a definition just stored in the current scope.
+  void DefinitionChanged(const char* name, const char* value);
   bool ShouldReportUnused(const std::string& file) const;
   std::string ExpandAtReferences(std::string const& source,
                                  bool escapeQuotes) const;
@@ -702,6 +722,11 @@ private:
   std::vector<PolicyStackEntry> PolicyStack;         // innermost last
   std::vector<std::size_t> PolicyBarriers;
   bool CheckPLP0000;
+  // Calls being dispatched, in this directory and the ones configuring it;
+  // ExecuteCommand refuses to nest deeper than a fixed limit.
+  unsigned int CallDepth;
+  // The call that added this directory; empty for the top directory.
+  plListFileContext AddedBy;
 };
 
 // Puts one call on the call stack for its lifetime.

@@ -85,12 +85,11 @@ std::string plMakefile::GetListFileStack() const
 
 // Definitions -------------------------------------------------------------------
 
-void plMakefile::NotifyWatches(const char* name, int access,
+bool plMakefile::NotifyWatches(const char* name, int access,
                                const char* value) const
 {
-  if (plVariableWatch* vv = this->GetVariableWatch()) {
-    vv->VariableAccessed(name, access, value, this);
-  }
+  plVariableWatch* vv = this->GetVariableWatch();
+  return vv && vv->VariableAccessed(name, access, value, this);
 }
 
 void plMakefile::AddDefinition(const char* name, const char* value)
@@ -99,6 +98,24 @@ void plMakefile::AddDefinition(const char* name, const char* value)
     return;
   }
   this->Internal->VarStack.back().Set(name, value);
+  this->DefinitionChanged(name, value);
+}
+
+void plMakefile::AppendDefinition(const char* name, std::string const& tail)
+{
+  plDefinitions& scope = this->Internal->VarStack.back();
+  const char* value = scope.AppendLocal(name, tail);
+  if (!value) {
+    const char* old = this->LookupDefinition(name);
+    std::string joined = old ? old : "";
+    joined += tail;
+    value = scope.Set(name, joined.c_str());
+  }
+  this->DefinitionChanged(name, value);
+}
+
+void plMakefile::DefinitionChanged(const char* name, const char* value)
+{
   if (this->VariableInitialized(name)) {
     this->CheckForUnused("changing definition", name);
     this->Internal->VarUsageStack.back().erase(name);
@@ -166,20 +183,29 @@ void plMakefile::RemoveCacheDefinition(const char* name)
   this->GetCacheManager()->RemoveCacheEntry(name);
 }
 
+const char* plMakefile::LookupDefinition(const char* name) const
+{
+  const char* def = this->Internal->VarStack.back().Get(name);
+  plimo* cm = this->GetPlimoInstance();
+  if (!def && cm) {
+    def = cm->GetCacheManager()->GetCacheValue(name);
+  }
+  return def;
+}
+
 const char* plMakefile::GetDefinition(const char* name) const
 {
   if (this->WarnUnused) {
     this->Internal->VarUsageStack.back().insert(name);
   }
   plDefinitions& scope = this->Internal->VarStack.back();
-  const char* def = scope.Get(name);
-  plimo* cm = this->GetPlimoInstance();
-  if (!def && cm) {
-    def = cm->GetCacheManager()->GetCacheValue(name);
-  }
+  const char* def = this->LookupDefinition(name);
   if (this->GetVariableWatch()) {
     if (def) {
-      this->NotifyWatches(name, plVariableWatch::READ_ACCESS, def);
+      // A watch that changed the variable has freed the text found.
+      if (this->NotifyWatches(name, plVariableWatch::READ_ACCESS, def)) {
+        def = this->LookupDefinition(name);
+      }
     } else if (plSystemTools::IsOn(
                  scope.Get("PLIMO_ALLOW_UNKNOWN_VARIABLE_READ_ACCESS"))) {
       this->NotifyWatches(
@@ -414,6 +440,16 @@ const char* plMakefile::ExpandVariablesInString(
   this->ReportExpansionError(source, filename, line, res != 0,
                              error ? error : "");
   return source.c_str();
+}
+
+const char* plMakefile::ReadReference(const char* name, const char* filename,
+                                      long line) const
+{
+  plCommandArgumentParserHelper parser;
+  parser.SetMakefile(this);
+  parser.SetLineFile(line, filename);
+  parser.SetRemoveEmpty(false);
+  return parser.LookupVariable(name);
 }
 
 void plMakefile::ReportExpansionError(std::string const& source,

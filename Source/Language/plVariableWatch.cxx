@@ -61,18 +61,22 @@ void plVariableWatch::RemoveWatch(const std::string& variable,
   this->RemoveWatch(variable, method);
 }
 
-void plVariableWatch::VariableAccessed(const std::string& variable,
+bool plVariableWatch::VariableAccessed(const std::string& variable,
                                        int access_type, const char* newValue,
                                        const plMakefile* mf) const
 {
   auto it = this->WatchMap.find(variable);
   if (it == this->WatchMap.end()) {
-    return;
+    return false;
   }
-  // A callback may add or remove watches on this very variable: deliver to
-  // the list as it stood when the access began.
+  // A callback may add or remove watches on this very variable, or change
+  // the variable and so free the text handed in: deliver to the list as it
+  // stood when the access began, with a copy of the value.
   VectorOfPairs pairs = it->second;
+  std::string value = newValue ? newValue : "";
   for (Pair const& p : pairs) {
-    p.Method(variable, access_type, p.ClientData, newValue, mf);
+    p.Method(variable, access_type, p.ClientData,
+             newValue ? value.c_str() : nullptr, mf);
   }
+  return !pairs.empty();
 }

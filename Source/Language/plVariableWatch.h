@@ -42,8 +42,10 @@ public:
                    void* client_data);
 
   // Calls the variable's watchers in registration order, as registered when
-  // the access began; nothing for an unwatched name.
-  void VariableAccessed(const std::string& variable, int access_type,
+  // the access began, each with the value as it was then; nothing for an
+  // unwatched name.  True when a watcher ran: it may have changed the
+  // variable.
+  bool VariableAccessed(const std::string& variable, int access_type,
                         const char* newValue, const plMakefile* mf) const;
 
   // "NO_ACCESS" for any kind outside 0 to 5.

@@ -158,13 +158,19 @@ void plVardoBuildHandler::ProcessBuffer(const char* data, size_t length,
                                         std::ostream& ofs,
                                         std::deque<char>* queue)
 {
+  // Between calls the queue holds no complete line, so the first newline
+  // can only be in the new data: a long line costs its length once.  The
+  // call without data at the end of the output, after the caller ended the
+  // last line, looks at the whole queue.
+  size_t searched = data ? queue->size() : 0;
   if (data) {
     queue->insert(queue->end(), data, data + length);
   }
   this->OutputByteCount += length;
 
   for (;;) {
-    auto nl = std::find(queue->begin(), queue->end(), '\n');
+    auto nl = std::find(queue->begin() + searched, queue->end(), '\n');
+    searched = 0;
     if (this->WarningTotal >= this->WarningLimit) {
       this->WarningLimitReached = true;
     }

@@ -1,8 +1,12 @@
 #include "RegularExpression.h"
 
 #include <cstdio>
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <new>
+#include <unordered_set>
+#include <vector>
 
 // The compiled program is a magic byte followed by nodes back to back. A node
 // is an opcode byte, a two-byte link (high byte first; 0: no successor) and an
@@ -449,19 +453,89 @@ void Compiler::regliteral(int* flags)
   this->regc('\0');
 }
 
-// State of one find.
+// Most backtracking state one find may hold: choice points plus group
+// marks.  About 48 MB at most, enough for a repeated group over half a
+// million characters; more ends the find as too deep.
+const size_t MaxBacktrack = size_t(1) << 21;
+
+// After this many nodes matched in one find the matcher starts to remember
+// the alternatives it has tried, so that overlapping alternatives inside a
+// repetition cannot take exponential time.  Short matches never pay for it.
+const size_t StepsBeforeMemo = size_t(1) << 16;
+
+// State of one find.  The matcher keeps its choice points on the heap, so
+// the depth of a match is bounded by MaxBacktrack, not by the stack.
+//
+// Whether the rest of the program matches from a node at a position does
+// not depend on how that point was reached (there are no back-references),
+// so a failure found once holds for the whole find.  Each repetition node
+// remembers the positions from which its successor has failed, and the run
+// of characters its operand accepts; a later entry skips both.  This keeps
+// a pattern such as "([^:]+): error" linear in the length of the text.  A
+// long search also remembers each choice of alternatives it has entered at
+// a position: entering it there again can only fail.
 struct Matcher
 {
-  const char* bol = nullptr;   // start of the searched text
-  const char* input = nullptr; // current position
+  enum Step
+  {
+    Continue,
+    Failed,
+    Matched,
+    Aborted
+  };
+
+  // A place to resume: the next alternative node to try at input, or a
+  // repetition node with the next count to try (input is where it began).
+  struct Choice
+  {
+    const char* node;
+    const char* input;
+    size_t count;
+    size_t marks; // group marks on the path when the choice was made
+  };
+
+  // A group boundary passed on the current path.
+  struct Mark
+  {
+    int op;
+    const char* input;
+  };
+
+  // What one repetition node has learnt in this find.
+  struct RepeatMemo
+  {
+    const char* node;
+    const char* runStart; // the operand accepts every character of
+    const char* runEnd;   // [runStart, runEnd) and not the one at runEnd
+    const char* failLo;   // the successor fails from every position in
+    const char* failHi;   // [failLo, failHi]; null when nothing is known
+  };
+
+  const char* bol = nullptr;     // start of the searched text
+  const char* program = nullptr; // the program being run
+  const char* input = nullptr;   // current position
   const char** startp = nullptr;
   const char** endp = nullptr;
+  bool tooDeep = false;
+  std::vector<Choice> choices;
+  std::vector<Mark> marks;
+  std::vector<RepeatMemo> memos;
+  size_t steps = 0;
+  // Alternative node and position, once StepsBeforeMemo have passed.
+  std::unordered_set<uint64_t> entered;
 
   bool regtry(const char* program, const char* position);
   bool regmatch(const char* node);
-  bool matchAlternatives(const char* node);
-  bool matchRepeat(const char* node, const char* next);
-  bool matchGroup(const char* node, const char* next);
+  Step step(const char*& scan);
+  bool firstEntry(const char* node);
+  bool backtrack(const char*& scan);
+  bool push(Choice const& choice);
+  Step enterRepeat(const char*& scan);
+  bool tryCounts(Choice const& choice, const char*& scan);
+  void recordFailure(RepeatMemo& memo, const char* lo, const char* hi);
+  RepeatMemo& memoOf(const char* node);
+  const char* runEnd(const char* node, const char* from);
+  void recordMarks();
   size_t regrepeat(const char* node);
 };
 
@@ -472,6 +546,7 @@ bool Matcher::regtry(const char* program, const char* position)
     this->endp[i] = nullptr;
   }
   this->input = position;
+  this->program = program;
   if (!this->regmatch(program + 1)) {
     return false;
   }
@@ -480,131 +555,280 @@ bool Matcher::regtry(const char* program, const char* position)
   return true;
 }
 
-// Walks the chain from node; true when the rest of the program matches.
+// Runs the program from node at input, backtracking through the choice
+// points; true when it reaches the end node.
 bool Matcher::regmatch(const char* node)
 {
-  for (const char* scan = node; scan;) {
-    const char* next = regnext(scan);
-    int op = opOf(scan);
-    switch (op) {
-      case OpAtStart:
-        if (this->input != this->bol) {
-          return false;
-        }
-        break;
-      case OpAtEnd:
-        if (*this->input != '\0') {
-          return false;
-        }
-        break;
-      case OpAny:
-        if (*this->input == '\0') {
-          return false;
-        }
-        ++this->input;
-        break;
-      case OpLiteral: {
-        const char* lit = operandOf(scan);
-        if (*lit != *this->input) {
-          return false;
-        }
-        size_t len = strlen(lit);
-        if (len > 1 && strncmp(lit, this->input, len) != 0) {
-          return false;
-        }
-        this->input += len;
-        break;
-      }
-      case OpInSet:
-      case OpNotInSet: {
-        if (*this->input == '\0') {
-          return false;
-        }
-        bool member = strchr(operandOf(scan), *this->input) != nullptr;
-        if (member != (op == OpInSet)) {
-          return false;
-        }
-        ++this->input;
-        break;
-      }
-      case OpEmpty:
-      case OpLoopBack:
-        break;
-      case OpAlternative:
-        if (next && opOf(next) == OpAlternative) {
-          return this->matchAlternatives(scan);
-        }
-        next = operandOf(scan);
-        break;
-      case OpStar:
-      case OpPlus:
-        return this->matchRepeat(scan, next);
-      case OpEnd:
-        return true;
-      default:
-        if (isGroupStart(op) || isGroupEnd(op)) {
-          return this->matchGroup(scan, next);
-        }
-        printf("RegularExpression::find(): Internal error -- memory corrupted.\n");
-        return false;
-    }
-    scan = next;
-  }
-  printf("RegularExpression::find(): Internal error -- corrupted pointers.\n");
-  return false;
-}
-
-// Tries each alternative of the chain in turn; the first that leads to a
-// match wins, which is not necessarily the longest.
-bool Matcher::matchAlternatives(const char* node)
-{
-  for (const char* scan = node; scan && opOf(scan) == OpAlternative; scan = regnext(scan)) {
-    const char* save = this->input;
-    if (this->regmatch(operandOf(scan))) {
-      return true;
-    }
-    this->input = save;
-  }
-  return false;
-}
-
-// Greedy repetition of a one-character operand, giving back one at a time.
-bool Matcher::matchRepeat(const char* node, const char* next)
-{
-  char nextChar = next && opOf(next) == OpLiteral ? *operandOf(next) : '\0';
-  size_t minimum = opOf(node) == OpStar ? 0 : 1;
-  const char* save = this->input;
-  size_t count = this->regrepeat(operandOf(node));
+  this->choices.clear();
+  this->marks.clear();
+  const char* scan = node;
   for (;;) {
-    if (count < minimum) {
-      return false;
+    switch (this->step(scan)) {
+      case Continue:
+        break;
+      case Matched:
+        this->recordMarks();
+        return true;
+      case Aborted:
+        return false;
+      case Failed:
+        if (!this->backtrack(scan)) {
+          return false;
+        }
+        break;
     }
-    this->input = save + count;
-    if ((nextChar == '\0' || *this->input == nextChar) && this->regmatch(next)) {
-      return true;
-    }
-    if (count == 0) {
-      return false;
-    }
-    --count;
   }
 }
 
-// The innermost recursion returns first, so a group inside a repetition keeps
-// the bounds of its last iteration.
-bool Matcher::matchGroup(const char* node, const char* next)
+// Matches one node and moves scan to the node to match next.
+Matcher::Step Matcher::step(const char*& scan)
 {
-  int op = opOf(node);
-  const char* save = this->input;
-  if (!this->regmatch(next)) {
+  if (!scan) {
+    printf("RegularExpression::find(): Internal error -- corrupted pointers.\n");
+    return Failed;
+  }
+  ++this->steps;
+  const char* next = regnext(scan);
+  int op = opOf(scan);
+  switch (op) {
+    case OpAtStart:
+      if (this->input != this->bol) {
+        return Failed;
+      }
+      break;
+    case OpAtEnd:
+      if (*this->input != '\0') {
+        return Failed;
+      }
+      break;
+    case OpAny:
+      if (*this->input == '\0') {
+        return Failed;
+      }
+      ++this->input;
+      break;
+    case OpLiteral: {
+      const char* lit = operandOf(scan);
+      if (*lit != *this->input) {
+        return Failed;
+      }
+      size_t len = strlen(lit);
+      if (len > 1 && strncmp(lit, this->input, len) != 0) {
+        return Failed;
+      }
+      this->input += len;
+      break;
+    }
+    case OpInSet:
+    case OpNotInSet: {
+      if (*this->input == '\0') {
+        return Failed;
+      }
+      bool member = strchr(operandOf(scan), *this->input) != nullptr;
+      if (member != (op == OpInSet)) {
+        return Failed;
+      }
+      ++this->input;
+      break;
+    }
+    case OpEmpty:
+    case OpLoopBack:
+      break;
+    case OpAlternative:
+      // The first alternative that leads to a match wins, which is not
+      // necessarily the longest; the next one waits as a choice point.
+      if (next && opOf(next) == OpAlternative) {
+        if (!this->firstEntry(scan)) {
+          return Failed;
+        }
+        if (!this->push({ next, this->input, 0, this->marks.size() })) {
+          return Aborted;
+        }
+      }
+      next = operandOf(scan);
+      break;
+    case OpStar:
+    case OpPlus:
+      return this->enterRepeat(scan);
+    case OpEnd:
+      return Matched;
+    default:
+      if (!isGroupStart(op) && !isGroupEnd(op)) {
+        printf("RegularExpression::find(): Internal error -- memory corrupted.\n");
+        return Failed;
+      }
+      if (this->choices.size() + this->marks.size() >= MaxBacktrack) {
+        this->tooDeep = true;
+        return Aborted;
+      }
+      this->marks.push_back({ op, this->input });
+      break;
+  }
+  scan = next;
+  return Continue;
+}
+
+// False when this choice of alternatives was entered at this position
+// before in a long search: it failed there then.
+bool Matcher::firstEntry(const char* node)
+{
+  if (this->steps < StepsBeforeMemo) {
+    return true;
+  }
+  uint64_t key = (uint64_t(node - this->program) << 40) |
+    uint64_t(this->input - this->bol);
+  if (this->entered.count(key)) {
     return false;
   }
-  const char** slot = isGroupStart(op) ? &this->startp[op - OpGroupStart]
-                                       : &this->endp[op - OpGroupEnd];
-  if (!*slot) {
-    *slot = save;
+  if (this->entered.size() < MaxBacktrack) {
+    this->entered.insert(key);
   }
   return true;
+}
+
+bool Matcher::push(Choice const& choice)
+{
+  if (this->choices.size() + this->marks.size() >= MaxBacktrack) {
+    this->tooDeep = true;
+    return false;
+  }
+  this->choices.push_back(choice);
+  return true;
+}
+
+// Resumes the newest choice point; false when none is left.
+bool Matcher::backtrack(const char*& scan)
+{
+  while (!this->choices.empty()) {
+    Choice choice = this->choices.back();
+    this->choices.pop_back();
+    this->marks.resize(choice.marks);
+    if (opOf(choice.node) == OpAlternative) {
+      this->input = choice.input;
+      const char* next = regnext(choice.node);
+      if (next && opOf(next) == OpAlternative) {
+        this->choices.push_back({ next, choice.input, 0, choice.marks });
+      }
+      scan = operandOf(choice.node);
+      return true;
+    }
+    // The successor has just failed after one character more.
+    const char* failed = choice.input + choice.count + 1;
+    this->recordFailure(this->memoOf(choice.node), failed, failed);
+    if (this->tryCounts(choice, scan)) {
+      return true;
+    }
+    if (this->tooDeep) {
+      return false;
+    }
+  }
+  return false;
+}
+
+// Greedy repetition of a one-character operand: the longest run first,
+// then one character less at a time.
+Matcher::Step Matcher::enterRepeat(const char*& scan)
+{
+  const char* start = this->input;
+  size_t count = this->runEnd(scan, start) - start;
+  if (this->tryCounts({ scan, start, count, this->marks.size() }, scan)) {
+    return Continue;
+  }
+  return this->tooDeep ? Aborted : Failed;
+}
+
+// Moves on to the successor of the repetition at the largest count, from
+// choice.count down, that can still lead to a match, and keeps the smaller
+// counts as a choice point.  False when no count is left (or, with tooDeep,
+// when there is no room for the choice point).
+bool Matcher::tryCounts(Choice const& choice, const char*& scan)
+{
+  const char* node = choice.node;
+  const char* next = regnext(node);
+  char nextChar = next && opOf(next) == OpLiteral ? *operandOf(next) : '\0';
+  size_t minimum = opOf(node) == OpStar ? 0 : 1;
+  RepeatMemo& memo = this->memoOf(node);
+  for (size_t k = choice.count; k >= minimum;) {
+    const char* at = choice.input + k;
+    if (memo.failLo && at >= memo.failLo && at <= memo.failHi) {
+      // Skip the whole range known to fail.
+      if (memo.failLo <= choice.input + minimum) {
+        break;
+      }
+      k = memo.failLo - choice.input - 1;
+      continue;
+    }
+    if (nextChar == '\0' || *at == nextChar) {
+      if (k > minimum &&
+          !this->push({ node, choice.input, k - 1, choice.marks })) {
+        return false;
+      }
+      this->input = at;
+      scan = next;
+      return true;
+    }
+    this->recordFailure(memo, at, at);
+    if (k == minimum) {
+      break;
+    }
+    --k;
+  }
+  return false;
+}
+
+// Adds [lo, hi] to the positions from which the successor is known to
+// fail; a range apart from the known one replaces it.
+void Matcher::recordFailure(RepeatMemo& memo, const char* lo, const char* hi)
+{
+  if (memo.failLo && lo <= memo.failHi + 1 && hi + 1 >= memo.failLo) {
+    memo.failLo = std::min(memo.failLo, lo);
+    memo.failHi = std::max(memo.failHi, hi);
+  } else {
+    memo.failLo = lo;
+    memo.failHi = hi;
+  }
+}
+
+Matcher::RepeatMemo& Matcher::memoOf(const char* node)
+{
+  for (RepeatMemo& memo : this->memos) {
+    if (memo.node == node) {
+      return memo;
+    }
+  }
+  this->memos.push_back({ node, nullptr, nullptr, nullptr, nullptr });
+  return this->memos.back();
+}
+
+// The end of the run of characters, from `from` on, that the operand of the
+// repetition node accepts.
+const char* Matcher::runEnd(const char* node, const char* from)
+{
+  RepeatMemo& memo = this->memoOf(node);
+  if (memo.runStart && from >= memo.runStart && from <= memo.runEnd) {
+    return memo.runEnd;
+  }
+  const char* save = this->input;
+  this->input = from;
+  const char* end = from + this->regrepeat(operandOf(node));
+  this->input = save;
+  memo.runStart = from;
+  memo.runEnd = end;
+  return end;
+}
+
+// The group bounds of the match: the last pass over a group's boundary
+// on the matching path wins, so a group inside a repetition records its
+// last iteration.
+void Matcher::recordMarks()
+{
+  for (Mark const& mark : this->marks) {
+    if (isGroupStart(mark.op)) {
+      this->startp[mark.op - OpGroupStart] = mark.input;
+    } else {
+      this->endp[mark.op - OpGroupEnd] = mark.input;
+    }
+  }
 }
 
 // Counts how many characters in a row from input the operand accepts.
@@ -649,6 +873,7 @@ RegularExpression::RegularExpression()
   , requiredLength(0)
   , programSize(0)
   , subjectText(nullptr)
+  , matchTooDeep(false)
 {
   for (int i = 0; i < NumberOfSubExpressions; ++i) {
     this->groupStart[i] = nullptr;
@@ -710,6 +935,7 @@ void RegularExpression::copyFrom(const RegularExpression& other)
   this->groupStart[0] = other.groupStart[0];
   this->groupEnd[0] = other.groupEnd[0];
   this->subjectText = other.subjectText;
+  this->matchTooDeep = other.matchTooDeep;
 }
 
 bool RegularExpression::sameProgram(const RegularExpression& other) const
@@ -800,6 +1026,7 @@ bool RegularExpression::find(const std::string& text)
 bool RegularExpression::find(const char* text)
 {
   this->subjectText = text;
+  this->matchTooDeep = false;
   if (!this->compiledProgram) {
     return false;
   }
@@ -826,24 +1053,23 @@ bool RegularExpression::find(const char* text)
   m.bol = text;
   m.startp = this->groupStart;
   m.endp = this->groupEnd;
+  bool found = false;
   if (this->anchored) {
-    return m.regtry(program, text);
-  }
-  if (this->firstChar != '\0') {
-    for (const char* s = text; (s = strchr(s, this->firstChar)) != nullptr; ++s) {
-      if (m.regtry(program, s)) {
-        return true;
-      }
+    found = m.regtry(program, text);
+  } else if (this->firstChar != '\0') {
+    for (const char* s = text; !found && !m.tooDeep &&
+         (s = strchr(s, this->firstChar)) != nullptr;
+         ++s) {
+      found = m.regtry(program, s);
     }
-    return false;
+  } else {
+    const char* s = text;
+    do {
+      found = m.regtry(program, s);
+    } while (!found && !m.tooDeep && *s++ != '\0');
   }
-  const char* s = text;
-  do {
-    if (m.regtry(program, s)) {
-      return true;
-    }
-  } while (*s++ != '\0');
-  return false;
+  this->matchTooDeep = m.tooDeep;
+  return found;
 }
 
 } // namespace plsys

@@ -9,7 +9,7 @@ namespace plsys {
 // A compact backtracking matcher for the system's one pattern dialect:
 // "^", "$", ".", sets "[...]", groups "(...)", "|", "?", "+", "*" and the
 // backslash escape. Matching is byte-wise and case-sensitive. Each compile and
-// find keeps its working state on the stack, so a match may run inside another.
+// find keeps its working state to itself, so a match may run inside another.
 class RegularExpression
 {
 public:
@@ -29,9 +29,13 @@ public:
   bool compile(const char* pattern);
 
   // True when the program matches somewhere in the text (leftmost match);
-  // false, printing nothing, when there is no program.
+  // false, printing nothing, when there is no program.  Also false, with
+  // too_deep() true, when the match would need more backtracking state
+  // than one find may hold: the answer is then unknown.
   bool find(const char* text);
   bool find(const std::string& text);
+  // Whether the last find gave up as too deep.
+  bool too_deep() const { return this->matchTooDeep; }
 
   // Offset of sub-match n in the last searched text; npos when sub-match n
   // took no part in the match. Meaningful only after a successful find().
@@ -75,6 +79,7 @@ private:
   std::unique_ptr<char[]> compiledProgram;
   int programSize;
   const char* subjectText;             // not owned
+  bool matchTooDeep;                   // the last find gave up
 };
 
 } // namespace plsys

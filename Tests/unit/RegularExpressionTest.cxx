@@ -58,6 +58,12 @@ const MatchCase matchCases[] = {
   { "(foo|bar)baz", "foobar barbaz", true, "barbaz", 7 },
   { "\xe9+", "a\xe9\xe9", true, "\xe9\xe9", 1 },
   { "[\xe0-\xef]", "a\xe9", true, "\xe9", 1 },
+  // Failures remembered from earlier start positions must not hide a match.
+  { "([^:]+): error", "a:b c: error", true, "b c: error", 2 },
+  { "([^ ]+)+x", "ab cd ex", true, "ex", 6 },
+  { ".*b.*c", "ab ab xc", true, "ab ab xc", 0 },
+  { "[a-z]*[0-9]", "abc def7", true, "def7", 4 },
+  { "(a|b)*ab*c", "abababbbc", true, "abababbbc", 0 },
 };
 
 TEST(RegularExpressionTest, MatchTable)
@@ -211,6 +217,34 @@ TEST(RegularExpressionTest, LongLiteralsAndFilters)
   EXPECT_FALSE(missing.find(text));
   RegularExpression anchored("^needle");
   EXPECT_FALSE(anchored.find(text));
+}
+
+TEST(RegularExpressionTest, LongRepeatedGroupsNeedNoStack)
+{
+  std::string text;
+  for (int i = 0; i < 200000; ++i) {
+    text += i % 3 ? 'a' : 'b';
+  }
+  RegularExpression re("(a|b)*c");
+  ASSERT_TRUE(re.find(text + "c"));
+  EXPECT_FALSE(re.too_deep());
+  EXPECT_EQ(text.size() + 1, re.match_end(0));
+  EXPECT_EQ(text.size() - 1, re.match_start(1));
+}
+
+TEST(RegularExpressionTest, TooDeepGivesUpAndTheNextFindStartsAfresh)
+{
+  RegularExpression re("(a|b)*c");
+  std::string text(600000, 'a');
+  testing::internal::CaptureStdout();
+  EXPECT_FALSE(re.find(text + "c"));
+  EXPECT_EQ("", testing::internal::GetCapturedStdout());
+  EXPECT_TRUE(re.too_deep());
+  ASSERT_TRUE(re.find("abc"));
+  EXPECT_FALSE(re.too_deep());
+  EXPECT_EQ("abc", re.match_text(0));
+  EXPECT_FALSE(re.find("ab"));
+  EXPECT_FALSE(re.too_deep());
 }
 
 TEST(RegularExpressionTest, CopyAndEquality)

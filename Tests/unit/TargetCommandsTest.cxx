@@ -150,9 +150,11 @@ TEST_F(TargetCommandsTest, AddLibraryWarningsAndErrors)
             "ADD_LIBRARY for library m is used with the MODULE option, but "
             "the target platform supports only STATIC libraries. Building it "
             "STATIC instead. This may lead to problems.|"
-            "You have called ADD_LIBRARY for library s without any source "
-            "files. This typically indicates a problem with your "
-            "PlimoLists.txt file|");
+            "Plimo Warning at t.plimo:2 (add_library):\n"
+            "  You have called ADD_LIBRARY for library s without any source "
+            "files.  This\n"
+            "  typically indicates a problem with your PlimoLists.txt file\n"
+            "\n|");
   EXPECT_EQ(this->Titles[0], "Warning");
 
   this->Run("add_library(x UNKNOWN x.c)\nrecord(next)\n");

@@ -211,6 +211,37 @@ TEST_F(BuildScan, LinesAcrossChunksAndStreams)
   EXPECT_EQ(this->Log.str(), "a.c:1: errnoise\nor: x\nb.c:2: warning: y");
 }
 
+TEST_F(BuildScan, LongAndMalformedLines)
+{
+  // A custom expression that gives up as too deep counts as no match.
+  this->Custom({ { "VARDO_CUSTOM_ERROR_MATCH", "(a|b)*c" } });
+  this->Handler->CompileExpressions();
+  std::string deep = std::string(600000, 'a') + "c";
+  EXPECT_EQ(this->Handler->ProcessSingleLine(deep.c_str()), 0);
+
+  // A long link line, fed in small pieces, binary bytes and a last line
+  // without a newline.
+  std::string link = "/usr/bin/c++ -o app";
+  while (link.size() < 48 * 1024) {
+    link += " PlimoFiles/app.dir/m" + std::to_string(link.size()) + ".o";
+  }
+  link += ": undefined reference to `f'";
+  std::string text = link + "\n\x01\xff\x80\r\tx.c:1: error: \xc3\n" +
+    std::string(100000, '(') + "\nlast.c:9: warning: end";
+  for (size_t i = 0; i < text.size(); i += 1000) {
+    this->Feed(text.substr(i, 1000));
+  }
+  this->OutQ.push_back('\n');
+  this->Finish();
+  auto const& f = this->Found();
+  ASSERT_EQ(f.size(), 3u);
+  EXPECT_EQ(f[0].Text, link);
+  EXPECT_TRUE(f[1].IsError);
+  EXPECT_EQ(f[1].BuildLogLine, 2);
+  EXPECT_FALSE(f[2].IsError);
+  EXPECT_EQ(f[2].Text, "last.c:9: warning: end");
+}
+
 TEST_F(BuildScan, ProgressSymbols)
 {
   this->Options({ "-V" });

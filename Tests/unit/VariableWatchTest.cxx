@@ -64,10 +64,10 @@ TEST_F(VariableWatchTest, SameCallbackRegistersOnceWithTheLatestData)
 TEST_F(VariableWatchTest, OnlyTheExactNameIsWatched)
 {
   this->Watch.AddWatch("V", First);
-  this->Watch.VariableAccessed("v", 0, "x", nullptr);
-  this->Watch.VariableAccessed("W", 0, "x", nullptr);
+  EXPECT_FALSE(this->Watch.VariableAccessed("v", 0, "x", nullptr));
+  EXPECT_FALSE(this->Watch.VariableAccessed("W", 0, "x", nullptr));
   EXPECT_TRUE(Log.empty());
-  this->Watch.VariableAccessed("V", 1, nullptr, nullptr);
+  EXPECT_TRUE(this->Watch.VariableAccessed("V", 1, nullptr, nullptr));
   EXPECT_EQ(Log, std::vector<std::string>{ "first V 1 (null)" });
 }
 
