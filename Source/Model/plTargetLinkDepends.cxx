@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -105,6 +106,11 @@ bool plTarget::AddFramework(const std::string& libname, LinkLibraryType)
 }
 
 // The old-style analysis ------------------------------------------------------
+
+std::size_t plTarget::LibraryIDHash::operator()(LibraryID const& id) const
+{
+  return std::hash<std::string>()(id.first) * 3 + id.second;
+}
 
 void plTarget::AnalyzeLibDependencies(const plMakefile& mf)
 {
