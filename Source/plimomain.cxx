@@ -406,12 +406,17 @@ void ListCache(plimo& cm, bool advanced, bool help)
     if (!advanced && it.PropertyExists("ADVANCED")) {
       continue;
     }
+    // What a binary cache holds is shown escaped.
     if (help) {
       const char* helpString = it.GetProperty("HELPSTRING");
-      std::cout << "// " << (helpString ? helpString : "") << std::endl;
+      std::cout << "// "
+                << plSystemTools::EscapeForDisplay(helpString ? helpString
+                                                              : "")
+                << std::endl;
     }
-    std::cout << it.GetName() << ":" << plCacheManager::TypeToString(t) << "="
-              << it.GetValue() << std::endl;
+    std::cout << plSystemTools::EscapeForDisplay(it.GetName()) << ":"
+              << plCacheManager::TypeToString(t) << "="
+              << plSystemTools::EscapeForDisplay(it.GetValue()) << std::endl;
     if (help) {
       std::cout << std::endl;
     }
@@ -441,9 +446,11 @@ int do_plimo(int ac, char const* const* av)
               << std::endl;
   }
   plDocumentation doc;
-  if (doc.CheckOptions(ac, av, "-E") || noCwd) {
+  bool helpRequested = doc.CheckOptions(ac, av, "-E");
+  if (helpRequested || noCwd) {
     int result = PrintHelp(ac, av, doc);
-    return noCwd ? 1 : result;
+    // Without a directory only an explicit help or version request works.
+    return noCwd && (!helpRequested || ac == 1) ? 1 : result;
   }
 
   Switches s;

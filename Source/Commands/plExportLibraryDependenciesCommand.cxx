@@ -95,13 +95,15 @@ bool plExportLibraryDependenciesCommand::InitialPass(
 void plExportLibraryDependenciesCommand::ConstFinalPass() const
 {
   std::unique_ptr<std::ostream> out;
+  std::ofstream* appended = nullptr;
+  plGeneratedFileStream* generated = nullptr;
   if (this->Append) {
-    out.reset(new std::ofstream(this->Filename.c_str(), std::ios::app));
+    appended = new std::ofstream(this->Filename.c_str(), std::ios::app);
+    out.reset(appended);
   } else {
-    plGeneratedFileStream* ap =
-      new plGeneratedFileStream(this->Filename.c_str(), true);
-    ap->SetCopyIfDifferent(true);
-    out.reset(ap);
+    generated = new plGeneratedFileStream(this->Filename.c_str(), true);
+    generated->SetCopyIfDifferent(true);
+    out.reset(generated);
   }
   if (!*out) {
     plSystemTools::Error("Error Writing ", this->Filename.c_str());
@@ -136,6 +138,17 @@ void plExportLibraryDependenciesCommand::ConstFinalPass() const
   WriteSets(fout, tables.Older, "");
   WriteSets(fout, tables.LinkType, "general");
   fout << "ENDIF(" << vertest << ")\n";
+
+  // The generated stream reports a failed commit itself.
+  if (generated) {
+    generated->Close();
+    return;
+  }
+  appended->close();
+  if (appended->fail()) {
+    plSystemTools::Error("Error Writing ", this->Filename.c_str());
+    plSystemTools::ReportLastSystemError("");
+  }
 }
 
 const char* plExportLibraryDependenciesCommand::GetFullDocumentation()

@@ -10,8 +10,10 @@
 #include "Language/plPolicies.h"
 #include "System/plSystemTools.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 
 namespace {
@@ -137,9 +139,22 @@ bool plFileCommand::HandleWriteCommand(std::vector<std::string> const& args,
     return false;
   }
   file << message;
+  // The close flushes the last block; errno tells why that failed.
+  errno = 0;
   file.close();
+  int writeErrno = file.fail() ? errno : 0;
   if (existed) {
     plsys::SystemTools::SetPermissions(fileName.c_str(), mode);
+  }
+  if (file.fail()) {
+    std::string e = std::string(append ? "APPEND" : "WRITE") +
+      " could not write file:\n  " + fileName;
+    if (writeErrno) {
+      e += "\n";
+      e += strerror(writeErrno);
+    }
+    this->SetError(e.c_str());
+    return false;
   }
   return true;
 }

@@ -388,33 +388,37 @@ bool plFileCopier::InstallFile(std::string const& fromFile,
                                std::string const& toFile,
                                MatchProperties const& props)
 {
-  bool copy = this->CopyAlways ||
-    this->TimeComparer.FileTimesDiffer(fromFile.c_str(), toFile.c_str());
-  this->ReportCopy(toFile, FileEntry, copy);
-  if (copy &&
-      !plsys::SystemTools::CopyAFile(fromFile.c_str(), toFile.c_str(), true)) {
-    this->SetError(std::string(this->SubcommandName) + " cannot copy file " +
-                   Quoted(fromFile) + " to " + Quoted(toFile) + ".");
-    return false;
-  }
-  // Keep the source's times so that the next run finds the copy up to date.
-  if (copy && !this->CopyAlways) {
-    unsigned long perm = 0;
-    if (plsys::SystemTools::GetPermissions(toFile.c_str(), perm)) {
-      plsys::SystemTools::SetPermissions(toFile.c_str(), (perm & 07777) | 0200);
-    }
-    if (!plSystemTools::CopyFileTime(fromFile.c_str(), toFile.c_str())) {
-      this->SetError(std::string(this->SubcommandName) +
-                     " cannot set modification time on " + Quoted(toFile));
-      return false;
-    }
-  }
   unsigned int permissions = props.ModeBits;
   if (!permissions) {
     permissions = this->FileMode;
   }
   if (!permissions) {
     permissions = ModeOf(fromFile);
+  }
+  bool copy = this->CopyAlways ||
+    this->TimeComparer.FileTimesDiffer(fromFile.c_str(), toFile.c_str());
+  this->ReportCopy(toFile, FileEntry, copy);
+  // Install has found the two to be different files; the mode is set
+  // below unless there is none to set.
+  bool copied = !copy ||
+    (permissions
+       ? plsys::SystemTools::CopyFileLeavingMode(fromFile.c_str(),
+                                                 toFile.c_str())
+       : plsys::SystemTools::CopyFileAlways(fromFile.c_str(),
+                                            toFile.c_str()));
+  if (!copied) {
+    this->SetError(std::string(this->SubcommandName) + " cannot copy file " +
+                   Quoted(fromFile) + " to " + Quoted(toFile) + ".");
+    return false;
+  }
+  // Keep the source's times so that the next run finds the copy up to date.
+  // The owner may set them whatever the copy's mode.
+  if (copy && !this->CopyAlways) {
+    if (!plSystemTools::CopyFileTime(fromFile.c_str(), toFile.c_str())) {
+      this->SetError(std::string(this->SubcommandName) +
+                     " cannot set modification time on " + Quoted(toFile));
+      return false;
+    }
   }
   return this->SetPermissions(toFile, permissions);
 }

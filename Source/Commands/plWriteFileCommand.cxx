@@ -3,6 +3,8 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 
 bool plWriteFileCommand::InitialPass(std::vector<std::string> const& args,
@@ -48,9 +50,21 @@ bool plWriteFileCommand::InitialPass(std::vector<std::string> const& args,
     return false;
   }
   file << message << "\n";
+  // The close flushes the last block; errno tells why that failed.
+  errno = 0;
   file.close();
+  int writeErrno = file.fail() ? errno : 0;
   if (mode) {
     plsys::SystemTools::SetPermissions(fileName.c_str(), mode);
+  }
+  if (file.fail()) {
+    std::string e = "could not write file: " + fileName;
+    if (writeErrno) {
+      e += ": ";
+      e += strerror(writeErrno);
+    }
+    this->SetError(e);
+    return false;
   }
   return true;
 }

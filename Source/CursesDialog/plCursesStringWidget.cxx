@@ -16,6 +16,11 @@ int Ctrl(int letter)
   return letter & 31;
 }
 
+std::string TrimBlanks(std::string const& s)
+{
+  return s.substr(0, s.find_last_not_of(' ') + 1);
+}
+
 bool IsEnter(int key)
 {
   return key == 10 || key == KEY_ENTER;
@@ -62,6 +67,7 @@ plCursesStringWidget::plCursesStringWidget(int width, int height, int left,
     set_field_fore(this->FormField, A_NORMAL);
     set_field_back(this->FormField, A_STANDOUT);
     field_opts_off(this->FormField, O_STATIC);
+    set_max_field(this->FormField, MaxFieldGrowth);
   }
 }
 
@@ -93,9 +99,8 @@ void plCursesStringWidget::OnReturn(plCursesMainForm* fm, WINDOW*)
     plCursesForm::LogMessage("String widget entering edit.");
     this->Editing = true;
     fm->PrintKeys();
-    const char* buffer = this->FormField ? field_buffer(this->FormField, 0)
-                                         : nullptr;
-    this->SavedText.reset(new std::string(buffer ? buffer : ""));
+    // Whole also when the field shows only its start.
+    this->SavedText.reset(new std::string(this->GetValue()));
   }
 }
 
@@ -196,7 +201,16 @@ std::string plCursesStringWidget::GetValue()
 {
   const char* buffer = this->FormField ? field_buffer(this->FormField, 0)
                                        : nullptr;
-  return buffer ? buffer : "";
+  std::string text = buffer ? buffer : "";
+  // A value the field shows shortened is the whole value until the user
+  // changes the part shown.
+  if (this->IsShortened() &&
+      (!this->FormField || !field_status(this->FormField) ||
+       TrimBlanks(text) ==
+         TrimBlanks(this->StoredValue.substr(0, this->ShownLength)))) {
+    return this->StoredValue;
+  }
+  return text;
 }
 
 bool plCursesStringWidget::PrintKeys()

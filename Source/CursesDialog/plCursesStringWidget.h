@@ -14,7 +14,8 @@ public:
   plCursesStringWidget(int width, int height, int left, int top);
 
   bool HandleInput(int& key, plCursesMainForm* fm, WINDOW* w) override;
-  // The field's live text, padded with blanks to the field's length.
+  // The field's live text, padded with blanks to the field's length; the
+  // whole value instead while a shortened one is unchanged.
   std::string GetValue() override;
   // Prints the edit-mode key line while editing.
   bool PrintKeys() override;
@@ -37,7 +38,7 @@ protected:
   static void SyncField(plCursesMainForm* fm);
 
   bool Editing;
-  std::unique_ptr<std::string> SavedText; // the text when editing began
+  std::unique_ptr<std::string> SavedText; // the value when editing began
   bool FinishedEditing;
 
 private:

@@ -4,6 +4,7 @@
 
 plCursesWidget::plCursesWidget(int width, int height, int left, int top)
   : WidgetType(plCacheManager::UNINITIALIZED)
+  , ShownLength(0)
   , FormField(new_field(height, width, top, left, 0, 0))
   , PageNumber(0)
 {
@@ -32,8 +33,19 @@ void plCursesWidget::Move(int x, int y, bool isNewPage)
 void plCursesWidget::SetValue(const std::string& value)
 {
   this->StoredValue = value;
+  std::size_t n = value.size();
+  if (n > MaxFieldText) {
+    // Not inside a UTF-8 sequence.
+    n = MaxFieldText;
+    while (n > 0 && (static_cast<unsigned char>(value[n]) & 0xC0) == 0x80) {
+      --n;
+    }
+  }
+  this->ShownLength = n;
   if (this->FormField) {
-    set_field_buffer(this->FormField, 0, value.c_str());
+    set_field_buffer(this->FormField, 0, value.substr(0, n).c_str());
+    // Marks the field as not changed by the user.
+    set_field_status(this->FormField, FALSE);
   }
 }
 

@@ -3,6 +3,7 @@
 
 #include "Driver/plCacheManager.h"
 
+#include <cstddef>
 #include <string>
 
 typedef struct fieldnode FIELD;
@@ -28,7 +29,10 @@ public:
   // Moves the field, which must not belong to a form, and sets whether it
   // starts a new form page.
   virtual void Move(int x, int y, bool isNewPage);
+  // Keeps the value whole; the field is given at most MaxFieldText bytes
+  // of it, cut at a character boundary.
   virtual void SetValue(const std::string& value);
+  // The value last set, whole.
   virtual std::string GetValue();
   // True when the widget printed the key lines itself.
   virtual bool PrintKeys();
@@ -42,9 +46,23 @@ public:
   // The widget of a field made by this class; null for none.
   static plCursesWidget* FromField(FIELD* field);
 
+  // The forms library keeps a field's window in short sizes: a field
+  // holding much more text than this breaks it.  Editing may make a text
+  // field grow up to MaxFieldGrowth columns.
+  static const std::size_t MaxFieldText = 16384;
+  static const int MaxFieldGrowth = 24576;
+
 protected:
+  // True when the field shows only the start of StoredValue.
+  bool IsShortened() const
+  {
+    return this->ShownLength < this->StoredValue.size();
+  }
+
   plCacheManager::CacheEntryType WidgetType;
   std::string StoredValue;
+  // How many bytes of StoredValue the field was given.
+  std::size_t ShownLength;
   FIELD* FormField; // owned
   int PageNumber;
 };

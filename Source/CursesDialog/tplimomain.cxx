@@ -7,6 +7,7 @@
 #include "Documentation/plDocumentationEntry.h"
 #include "Driver/plimo.h"
 #include "System/plSystemTools.h"
+#include "ostra/SystemTools.h"
 
 #include <clocale>
 #include <cstring>
@@ -143,9 +144,18 @@ void EndCurses()
 int main(int argc, char const* const* argv)
 {
   plSystemTools::FindExecutableDirectory(argv[0]);
+  bool noCwd = plsys::SystemTools::GetCurrentWorkingDirectory().empty();
+  if (noCwd) {
+    std::cerr << "Current working directory cannot be established."
+              << std::endl;
+  }
   plDocumentation doc;
   if (doc.CheckOptions(argc, argv, nullptr)) {
     return PrintHelp(doc);
+  }
+  // Without a directory there is no build tree to edit.
+  if (noCwd) {
+    return 1;
   }
 
   bool debug = false;

@@ -492,7 +492,8 @@ VariableRows Languages = {
     "set on the first run, before the language is enabled." },
   { "PLIMO_<LANG>_COMPILER_ID", "An internal variable subject to change.",
     "The identification of the compiler of language <LANG> that the "
-    "compiler checks found, for example GNU.  Its values may change." },
+    "compiler checks found: GNU or Clang, empty for another compiler.  Its "
+    "values may change." },
   { "PLIMO_<LANG>_PLATFORM_ID", "The platform the compiler builds for.",
     "The identification of the platform that the compiler of language "
     "<LANG> builds for.  Its values may change." },

@@ -1,6 +1,7 @@
 #include "Driver/plCacheManager.h"
 
 #include "Language/plMakefile.h"
+#include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 #include "System/plVersion.h"
 #include "Driver/plimo.h"
@@ -10,6 +11,7 @@
 #include "ostra/SystemTools.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -49,6 +51,12 @@ const char* const Rule = "=================================================\n";
 bool HasLineBreak(std::string const& s)
 {
   return s.find('\n') != std::string::npos;
+}
+
+// What the reader strips from the start of a record and the end of a value.
+bool IsBlank(char c)
+{
+  return c == ' ' || c == '\t' || c == '\r';
 }
 
 // The text before the first line feed: a record of the file is one line.
@@ -387,7 +395,8 @@ void plCacheManager::PrintCache(std::ostream& out) const
   out << Rule << "PlimoCache Contents:\n";
   for (auto const& kv : this->Cache) {
     if (kv.second.Type != INTERNAL) {
-      out << kv.first << " = " << kv.second.Value << "\n";
+      out << plSystemTools::EscapeForDisplay(kv.first) << " = "
+          << plSystemTools::EscapeForDisplay(kv.second.Value) << "\n";
     }
   }
   out << "\n\n";
@@ -545,8 +554,10 @@ void plCacheManager::ReadStream(std::istream& fin, const char* path,
     e.SetProperty("HELPSTRING", help.c_str());
     std::string key;
     if (!ParseEntry(line.c_str(), key, e.Value, e.Type)) {
+      // A binary file must not reach the terminal raw.
       plSystemTools::Error("Parse error in cache file ", cacheFile.c_str(),
-                           ". Offending entry: ", line.c_str());
+                           ". Offending entry: ",
+                           plSystemTools::EscapeForDisplay(line).c_str());
       continue;
     }
     if (excludes.count(key) ||
@@ -625,7 +636,8 @@ void plCacheManager::CheckCacheFileDir(const char* path)
     return;
   }
   std::string message = "The current PlimoCache.txt directory " +
-    currentcwd + " is different than the directory " + oldDir +
+    currentcwd + " is different than the directory " +
+    plSystemTools::EscapeForDisplay(oldDir) +
     " where PlimoCache.txt was created. This may result in binaries being "
     "created in the wrong place. If you are not sure, reedit the "
     "PlimoCache.txt";
@@ -656,11 +668,17 @@ bool plCacheManager::SaveCache(const char* path)
   std::string currentcwd;
   this->RecordSaveEntries(path, currentcwd);
   this->WriteCache(fout, currentcwd);
+  // The close flushes the last block, which may fail; errno tells why.
+  errno = 0;
   fout.close();
   // A short write must not replace a good cache.
   if (!fout) {
-    plSystemTools::Error("Unable to write cache file for save. ",
-                         tempFile.c_str());
+    std::string m = "Unable to write cache file for save. " + cacheFile;
+    if (errno) {
+      m += ": System Error: ";
+      m += strerror(errno);
+    }
+    plSystemTools::Error(m.c_str());
     plsys::SystemTools::RemoveFile(tempFile.c_str());
     return false;
   }
@@ -816,17 +834,23 @@ void plCacheManager::WritePropertyEntries(std::ostream& os,
 
 void plCacheManager::OutputKey(std::ostream& fout, std::string const& key)
 {
-  // Quoted so that the key's own ":" or "//" is not taken for syntax.
-  bool q = key.find(':') != std::string::npos || key.compare(0, 2, "//") == 0;
+  // Quoted so that the key's own ":" or "//" is not taken for syntax, and
+  // a leading "#" or blank not for a comment line or indentation.
+  bool q = key.find(':') != std::string::npos ||
+    key.compare(0, 2, "//") == 0 ||
+    (!key.empty() && (key[0] == '#' || IsBlank(key[0])));
   const char* quote = q ? "\"" : "";
   fout << quote << FirstLine(key) << quote;
 }
 
 void plCacheManager::OutputValue(std::ostream& fout, std::string const& value)
 {
-  // Trailing blanks survive only inside single quotes.
+  // Trailing blanks survive only inside single quotes; so do the outer
+  // quotes of a value quoted by itself, which the reader removes.
   std::string line = FirstLine(value);
-  bool q = !line.empty() && (line.back() == ' ' || line.back() == '\t');
+  bool q = !line.empty() &&
+    (IsBlank(line.back()) ||
+     (line.size() >= 2 && line.front() == '\'' && line.back() == '\''));
   const char* quote = q ? "'" : "";
   fout << quote << line << quote;
 }
@@ -878,7 +902,9 @@ bool plCacheManager::WriteStamp(const char* path)
   std::string dir = std::string(path) + "/PlimoFiles";
   plsys::SystemTools::MakeDirectory(dir.c_str());
   std::string stamp = dir + "/plimo.check_cache";
-  std::ofstream out(stamp.c_str());
+  // Replaced whole, so that a failed write cannot leave a new empty stamp
+  // that makes the build files look up to date.
+  plGeneratedFileStream out(stamp.c_str(), true);
   if (!out) {
     plSystemTools::Error("Unable to open check cache file for write. ",
                          stamp.c_str());
@@ -886,6 +912,11 @@ bool plCacheManager::WriteStamp(const char* path)
   }
   out << "# This file is generated by plimo for dependency checking of the "
          "PlimoCache.txt file\n";
+  out.Close();
+  if (out.WriteFailed()) {
+    plSystemTools::Error("Unable to write check cache file. ", stamp.c_str());
+    return false;
+  }
   return true;
 }
 

@@ -120,9 +120,10 @@ public:
                          std::string& value, CacheEntryType& type);
 
   // Writers of the pieces of a record.  The key is double-quoted when it
-  // holds ":" or begins with "//"; the value single-quoted when it ends in
-  // a blank or tab, and written only up to a line break; the help text as
-  // "//" comment lines.  None writes a line break of its text.
+  // holds ":" or begins with "//", "#" or a blank; the value
+  // single-quoted when it ends in a blank, tab or carriage return or is
+  // itself in single quotes, and written only up to a line break; the help
+  // text as "//" comment lines.  None writes a line break of its text.
   static void OutputKey(std::ostream& fout, std::string const& key);
   static void OutputValue(std::ostream& fout, std::string const& value);
   static void OutputHelpString(std::ostream& fout,

@@ -104,8 +104,8 @@ public:
   // 0, -1 after errors, -2 for a bad source tree or generator mismatch.
   int Configure();
   int ActualConfigure();
-  // -2 for a bad source tree, 0 when the cache names none, 1 when it names
-  // this one.
+  // -2 for a bad source tree or a build directory that cannot be written,
+  // 0 when the cache names no source tree, 1 when it names this one.
   int DoPreConfigureChecks();
   int HandleDeleteCacheVariables(const char* var);
   void PreLoadPlimoFiles();
@@ -306,6 +306,9 @@ private:
   void AddDefaultExtraGenerators();
   plGlobalGenerator* CreateDefaultGlobalGenerator();
   int ChooseGlobalGenerator();
+  // Creates a missing build directory; false, after an error, when that
+  // fails or the directory cannot be written.
+  bool CheckBinaryDirectory() const;
   void RecordConfigureEntries();
   void RestoreCompilerEnvironment();
   // True when a stamp check says there is nothing to do.

@@ -297,6 +297,9 @@ int plimo::DoPreConfigureChecks()
     plSystemTools::Error(err.c_str());
     return -2;
   }
+  if (!this->CheckBinaryDirectory()) {
+    return -2;
+  }
 
   const char* cachedHome = this->GetCacheDefinition("PLIMO_HOME_DIRECTORY");
   if (!cachedHome) {
@@ -312,6 +315,24 @@ int plimo::DoPreConfigureChecks()
     return -2;
   }
   return 1;
+}
+
+bool plimo::CheckBinaryDirectory() const
+{
+  // Without this the first file that cannot be created reports only that
+  // its directory is missing.
+  const char* dir = this->HomeOutputDirectory.c_str();
+  bool ok = plsys::SystemTools::FileIsDirectory(dir)
+    ? plsys::SystemTools::FileIsWritable(dir)
+    : plsys::SystemTools::MakeDirectory(dir);
+  if (ok) {
+    return true;
+  }
+  std::string err = plsys::SystemTools::GetLastSystemError();
+  std::string message = "The build directory \"" + this->HomeOutputDirectory +
+    "\" cannot be written: " + err;
+  plSystemTools::Error(message.c_str());
+  return false;
 }
 
 int plimo::HandleDeleteCacheVariables(const char* var)
@@ -381,13 +402,16 @@ void plimo::UpdateConversionPathTable()
 
 void plimo::TruncateOutputLog(const char* fname)
 {
-  std::string fullPath = this->HomeOutputDirectory + "/" + fname;
-  if (!FileExists(fullPath)) {
+  // Only a tree configured for the first time loses its old logs.  The
+  // trials log below PlimoFiles; older trees kept the logs at the top.
+  if (this->GetCacheDefinition("PLIMO_CACHEFILE_DIR")) {
     return;
   }
-  // Only a tree configured for the first time loses its old logs.
-  if (!this->GetCacheDefinition("PLIMO_CACHEFILE_DIR")) {
-    plsys::SystemTools::RemoveFile(fullPath.c_str());
+  for (const char* dir : { "/", "/PlimoFiles/" }) {
+    std::string fullPath = this->HomeOutputDirectory + dir + fname;
+    if (FileExists(fullPath)) {
+      plsys::SystemTools::RemoveFile(fullPath.c_str());
+    }
   }
 }
 

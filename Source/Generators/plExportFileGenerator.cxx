@@ -69,6 +69,11 @@ bool plExportFileGenerator::GenerateImportFile()
       return false;
     }
     fout << os.str();
+    fout.close();
+    if (!fout) {
+      ReportCannotWrite(this->ExportFile);
+      return false;
+    }
     return true;
   }
   plGeneratedFileStream fout(this->ExportFile.c_str(), true);
@@ -78,7 +83,9 @@ bool plExportFileGenerator::GenerateImportFile()
     return false;
   }
   fout << os.str();
-  return true;
+  // A failed commit has been reported by the stream.
+  fout.Close();
+  return !fout.WriteFailed();
 }
 
 void plExportFileGenerator::ReportCannotWrite(std::string const& file)

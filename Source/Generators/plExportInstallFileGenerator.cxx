@@ -88,6 +88,11 @@ bool plExportInstallFileGenerator::GenerateImportFileConfig(
   this->GenerateImportHeaderCode(exportFileStream, config);
   this->GenerateImportConfig(exportFileStream, config);
   this->GenerateImportFooterCode(exportFileStream);
+  // A failed commit has been reported by the stream.
+  exportFileStream.Close();
+  if (exportFileStream.WriteFailed()) {
+    return false;
+  }
   this->PerConfigFiles[config ? config : ""] = fileName;
   return true;
 }

@@ -340,6 +340,11 @@ void plGlobalGenerator::Generate()
   if (this->ExtraGenerator) {
     this->ExtraGenerator->Generate();
   }
+  this->WriteProjectFiles();
+  // A file that could not be written leaves the build tree incomplete.
+  if (plSystemTools::GetErrorFlag()) {
+    return;
+  }
   this->PlimoInstance->UpdateProgress("Generating done", -1);
   this->PlimoInstance->RunCheckForUnusedVariables("generation");
 }

@@ -45,6 +45,7 @@ public:
   // only in the process-wide flags.
   virtual void Configure();
   // Writes the build system; a failed check stops it before any file.
+  // "Generating done" is reported only when no error was reported.
   virtual void Generate();
 
   // Languages (plGlobalGeneratorLanguages.cxx) ------------------------------
@@ -261,6 +262,9 @@ public:
   bool GetUseLinkScript() const { return this->UseLinkScript; }
 
 protected:
+  // The files of the whole build tree, written after every directory's;
+  // the plain generator has none.
+  virtual void WriteProjectFiles() {}
   // Points the directory at the driver's start directories.
   void SetStartDirectories(plMakefile* mf) const;
   bool CheckTargets();

@@ -140,9 +140,15 @@ void plGlobalUnixMakefileGenerator3::Generate()
   // The records of an earlier run refer to targets that are gone.
   this->ProgressTable.clear();
   this->plGlobalGenerator::Generate();
-  if (!this->GenerateCompleted) {
-    return;
+  if (plSystemTools::GetErrorFlag()) {
+    std::string check = this->PlimoInstance->GetHomeOutputDirectory();
+    check += "/PlimoFiles/Makefile.plimo";
+    plsys::SystemTools::RemoveFile(check.c_str());
   }
+}
+
+void plGlobalUnixMakefileGenerator3::WriteProjectFiles()
+{
   if (const char* ruleStatus =
         this->PlimoInstance->GetProperty("RULE_MESSAGES")) {
     this->RuleMessagesOff = plSystemTools::IsOff(ruleStatus);

@@ -31,6 +31,8 @@ public:
   // are reported and configuring goes on.
   void EnableLanguage(std::vector<std::string> const& languages,
                       plMakefile* mf, bool optional) override;
+  // After a failed generate the check file is removed, so that the next
+  // build runs configure and generate again.
   void Generate() override;
   std::string GenerateBuildCommand(const char* makeProgram,
                                    const char* projectName,
@@ -83,6 +85,8 @@ public:
   unsigned int CountProgressMarksInAll(plLocalUnixMakefileGenerator3* lg);
 
 protected:
+  // The progress files, Makefile2 and the check file, in this order.
+  void WriteProjectFiles() override;
   void WriteMainPlimofile();
   void WriteMainPlimofileLanguageRules(
     std::ostream& os,

@@ -7,9 +7,9 @@
 #include "Model/plCustomCommand.h"
 #include "Model/plCustomCommandGenerator.h"
 #include "Model/plTarget.h"
+#include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
-#include <fstream>
 #include <ostream>
 #include <set>
 
@@ -152,10 +152,7 @@ void plLocalUnixMakefileGenerator3::AppendCleanCommand(
   }
   cleanfile += ".plimo";
   std::string cleanfilePath = this->Convert(cleanfile.c_str(), RootFull);
-  std::ofstream fout(cleanfilePath.c_str());
-  if (!fout) {
-    plSystemTools::Error("Could not create ", cleanfilePath.c_str());
-  }
+  plGeneratedFileStream fout(cleanfilePath.c_str());
   fout << "FILE(REMOVE_RECURSE\n";
   for (std::string const& file : files) {
     std::string rel = this->Convert(file.c_str(), RootCurrentBinary);

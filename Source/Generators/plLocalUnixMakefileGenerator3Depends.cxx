@@ -176,7 +176,11 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
     // A failed scan has reported itself; the other languages still run.
     scanner->Write(ruleFileStream, internalRuleFileStream);
   }
-  return true;
+  // A dependency file that could not be written fails the step.
+  ruleFileStream.Close();
+  internalRuleFileStream.Close();
+  return !ruleFileStream.WriteFailed() &&
+    !internalRuleFileStream.WriteFailed();
 }
 
 void plLocalUnixMakefileGenerator3::CheckMultipleOutputs(bool verbose)

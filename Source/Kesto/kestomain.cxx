@@ -11,6 +11,7 @@
 #include "System/plSystemTools.h"
 #include "ostra/CommandLineArguments.h"
 
+#include <cstring>
 #include <iostream>
 #include <map>
 #include <memory>
@@ -365,11 +366,29 @@ int RunPackaging(KestoStack& stack, KestoOptions const& o,
   return -1;
 }
 
+// The sections plimo's documentation holds for the scripts kesto reads
+// too: properties, compatibility commands and the modules.
+void AddScriptDocumentation(plDocumentation& doc)
+{
+  plimo cm;
+  cm.AddPlimoPaths();
+  if (const char* root = cm.GetCacheDefinition("PLIMO_ROOT")) {
+    doc.SetPlimoRoot(root);
+  }
+  std::vector<plDocumentationEntry> compatCommands;
+  plDocumentation::SectionMap propDocs;
+  cm.GetCommandDocumentation(compatCommands, false, true);
+  cm.GetPropertiesDocumentation(propDocs);
+  doc.AppendSection("Compatibility Commands", compatCommands);
+  doc.SetSections(propDocs);
+}
+
 int PrintHelp(int argc, char const* const* argv,
               plKestoGeneratorFactory const& factory)
 {
   plDocumentation doc;
   doc.CheckOptions(argc, argv);
+  AddScriptDocumentation(doc);
   doc.SetName("kesto");
   doc.SetSection("Name", kestoDocumentationName);
   doc.SetSection("Usage", kestoDocumentationUsage);
@@ -387,6 +406,17 @@ int PrintHelp(int argc, char const* const* argv,
   return doc.PrintRequestedDocumentation(std::cout) ? 0 : 1;
 }
 
+// The help options whose file name may be left out.
+bool IsHelpFileOption(const char* option)
+{
+  for (const char* name : { "--help-full", "--help-html", "--help-man" }) {
+    if (std::strcmp(option, name) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
 void SetPrefixes(plKestoLog& log)
 {
   log.SetErrorPrefix("Kesto Error: ");
@@ -402,7 +432,11 @@ int main(int argc, char const* const* argv)
   plSystemTools::FindExecutableDirectory(argv[0]);
   plKestoLog log;
   SetPrefixes(log);
-  plsys::SystemTools::GetCurrentWorkingDirectory();
+  bool noCwd = plsys::SystemTools::GetCurrentWorkingDirectory().empty();
+  if (noCwd) {
+    plKesto_Log(&log, plKestoLog::MSG_ERROR,
+                "Current working directory cannot be established.");
+  }
 
   KestoOptions o;
   kestoDefinitions definitions;
@@ -412,13 +446,17 @@ int main(int argc, char const* const* argv)
   RegisterOptions(arg, o, definitions);
   bool success = arg.Parse() != 0;
   // The parser fails silently only for an option given last without its
-  // value.
+  // value; the help options then print to standard output.
+  bool helpToOutput = false;
   if (!success) {
     unsigned int last = arg.GetLastArgument();
     if (last + 2 == static_cast<unsigned int>(argc)) {
-      plKesto_Log(&log, plKestoLog::MSG_ERROR,
-                  "Option " << argv[last + 1] << " needs a value");
-      return 1;
+      helpToOutput = IsHelpFileOption(argv[last + 1]);
+      if (!helpToOutput) {
+        plKesto_Log(&log, plKestoLog::MSG_ERROR,
+                    "Option " << argv[last + 1] << " needs a value");
+        return 1;
+      }
     }
   }
 
@@ -429,6 +467,12 @@ int main(int argc, char const* const* argv)
   if (o.Debug) {
     log.SetDebug(true);
     plKesto_Log(&log, plKestoLog::MSG_OUTPUT, "Enable Debug");
+  }
+  bool help = helpToOutput || o.Help || o.Version || !o.HelpFull.empty() ||
+    !o.HelpHTML.empty() || !o.HelpMan.empty();
+  // Without a directory only a help or version request works.
+  if (noCwd && !help) {
+    return 1;
   }
   plKesto_Log(&log, plKestoLog::MSG_VERBOSE,
               "Read Kesto config file: " << o.ConfigFile);
@@ -443,8 +487,6 @@ int main(int argc, char const* const* argv)
   plKestoGeneratorFactory factory;
   factory.SetLogger(&log);
 
-  bool help = o.Help || o.Version || !o.HelpFull.empty() ||
-    !o.HelpHTML.empty() || !o.HelpMan.empty();
   if (success && !help) {
     int rc = RunPackaging(stack, o, definitions, factory, &log, configNamed,
                           success);

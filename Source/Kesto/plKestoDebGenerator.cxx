@@ -4,6 +4,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <set>
@@ -220,25 +221,33 @@ int plKestoDebGenerator::InitializeInternal()
 
 std::string plKestoDebGenerator::ControlValue(const std::string& value)
 {
-  std::string text = value;
-  while (!text.empty() && text.back() == '\n') {
-    text.pop_back();
-  }
-  std::string result;
+  // The lines without their carriage returns; blank lines at either end
+  // are dropped, so that the first line with text is the synopsis.
+  std::vector<std::string> lines;
   std::string::size_type start = 0;
-  for (bool first = true;; first = false) {
-    std::string::size_type end = text.find('\n', start);
-    std::string line = text.substr(start, end - start);
-    if (!first) {
-      result += line.empty() ? "\n ." : "\n " + line;
-    } else {
-      result = line;
-    }
-    if (end == std::string::npos) {
-      return result;
-    }
-    start = end + 1;
+  while (start <= value.size()) {
+    std::string::size_type end = value.find('\n', start);
+    std::string line = value.substr(start, end - start);
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    lines.push_back(line);
+    start = end == std::string::npos ? value.size() + 1 : end + 1;
   }
+  auto blank = [](std::string const& line) {
+    return line.find_first_not_of(" \t") == std::string::npos;
+  };
+  while (!lines.empty() && blank(lines.back())) {
+    lines.pop_back();
+  }
+  auto first = std::find_if_not(lines.begin(), lines.end(), blank);
+  if (first == lines.end()) {
+    return std::string();
+  }
+  std::string result = *first;
+  for (auto i = first + 1; i != lines.end(); ++i) {
+    // A continuation line starts with a blank; an empty one is " .".
+    result += blank(*i) ? "\n ." : "\n " + *i;
+  }
+  return result;
 }
 
 int plKestoDebGenerator::PackageFiles()
@@ -297,7 +306,10 @@ void plKestoDebGenerator::WriteControl(const std::string& file)
   }
   unsigned long long total = 0;
   for (std::string const& staged : this->StagedFiles) {
-    total += plsys::SystemTools::FileLength(staged.c_str());
+    // A link would count its target's size once more.
+    if (!plsys::SystemTools::FileIsSymlink(staged.c_str())) {
+      total += plsys::SystemTools::FileLength(staged.c_str());
+    }
   }
   out << "Installed-Size: " << (total + 1023) / 1024 << "\n";
   for (ControlField const& field : TailFields) {
@@ -333,6 +345,10 @@ bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
   plGeneratedFileStream out(file.c_str());
   std::string prefix = this->PackagingRoot + "/";
   for (std::string const& staged : this->StagedFiles) {
+    // dpkg keeps no checksum of a link and would report it as changed.
+    if (plsys::SystemTools::FileIsSymlink(staged.c_str())) {
+      continue;
+    }
     std::vector<std::string> argv = { exe, "-E", "md5sum", staged };
     std::string shown = Quoted(exe) + " -E md5sum " + Quoted(staged);
     std::string output;

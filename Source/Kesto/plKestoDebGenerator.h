@@ -23,8 +23,9 @@ public:
   // 0 after writing Deb.log when a child command or the ar file fails.
   int PackageFiles() override;
 
-  // A control-file value: each line after the first starts with a blank,
-  // an empty one reads " ."; line ends at the end are dropped.
+  // A control-file value: the first line with text, then each further
+  // line after a blank, a blank one as " ."; carriage returns and blank
+  // lines at either end are dropped.
   static std::string ControlValue(const std::string& value);
 
 private:

@@ -2,12 +2,14 @@
 // directories.  The project installs are in plKestoGeneratorProjects.cxx.
 #include "Kesto/plKestoGenerator.h"
 
+#include "Kesto/plKestoAbsoluteDestinationGuard.h"
 #include "Language/plMakefile.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 #include "ostra/Glob.h"
 #include "ostra/RegularExpression.h"
 
+#include <memory>
 #include <utility>
 
 int plKestoGenerator::InstallProject()
@@ -107,6 +109,11 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
     }
     this->SetOptionIfNotSet("PLIMO_CURRENT_BINARY_DIR", dir.c_str());
     this->SetOptionIfNotSet("PLIMO_CURRENT_SOURCE_DIR", dir.c_str());
+    std::unique_ptr<plKestoAbsoluteDestinationGuard> guard;
+    if (!destDirMode) {
+      guard.reset(
+        new plKestoAbsoluteDestinationGuard(this->OptionStore, this->LogSink));
+    }
     bool read = this->OptionStore->ReadListFile(nullptr, script.c_str(),
                                                 nullptr, true);
     if (plSystemTools::GetErrorFlag() || !read) {
@@ -118,6 +125,10 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
 
 // Listed directories -------------------------------------------------------
 
+// In DESTDIR mode the directory is the staging root, as for the install
+// commands: a listed subdirectory names its place from the root of the
+// package ("usr/share/x"), and the same list gives the same tree with the
+// defaults of every generator.
 int plKestoGenerator::InstallProjectViaInstalledDirectories(
   bool, const std::string& dir)
 {

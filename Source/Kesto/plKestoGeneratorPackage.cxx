@@ -130,6 +130,15 @@ int plKestoGenerator::PrepareNames()
     return 0;
   }
   std::string name = packageName;
+  // The name makes paths of the work tree and the package: it must not
+  // lead out of them.
+  if (name.find('/') != std::string::npos ||
+      name.find("..") != std::string::npos) {
+    plKestoLogger(MSG_ERROR, "KESTO_PACKAGE_FILE_NAME must be a file name "
+                             "without \"/\" or \"..\": "
+                    << name);
+    return 0;
+  }
   temp += "/" + name;
   const char* ext = this->GetOutputExtension();
   if (!ext) {

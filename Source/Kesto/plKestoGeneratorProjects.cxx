@@ -6,6 +6,7 @@
 #include "Driver/plimo.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
+#include "Kesto/plKestoAbsoluteDestinationGuard.h"
 #include "Language/plMakefile.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
@@ -252,6 +253,10 @@ int plKestoGenerator::InstallPlimoComponent(
   }
   if (!plSystemTools::IsOff(this->GetOption("KESTO_STRIP_FILES"))) {
     mf->AddDefinition("PLIMO_INSTALL_DO_STRIP", "1");
+  }
+  std::unique_ptr<plKestoAbsoluteDestinationGuard> guard;
+  if (!destDirMode) {
+    guard.reset(new plKestoAbsoluteDestinationGuard(mf, this->LogSink));
   }
   std::string script = buildDir + "/plimo_install.plimo";
   bool read = mf->ReadListFile(nullptr, script.c_str(), nullptr, true);

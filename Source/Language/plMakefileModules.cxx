@@ -26,6 +26,27 @@ std::string FindInModulePath(const char* path, const char* name)
   return std::string();
 }
 
+// Moves a finished temporary file over the output unless the two are
+// equal, so that an unchanged output keeps its time; 0 when that fails.
+int ReplaceConfiguredFile(std::string const& temp, std::string const& out,
+                          unsigned long perm)
+{
+  bool ok = true;
+  if (plsys::SystemTools::FilesDiffer(temp.c_str(), out.c_str())) {
+    ok = plSystemTools::RenameFile(temp.c_str(), out.c_str());
+    if (!ok) {
+      plSystemTools::Error("Could not replace file in copy operation ",
+                           out.c_str());
+      plSystemTools::ReportLastSystemError("");
+    }
+  }
+  if (ok) {
+    plsys::SystemTools::SetPermissions(out.c_str(), perm);
+  }
+  plsys::SystemTools::RemoveFile(temp.c_str());
+  return ok ? 1 : 0;
+}
+
 // The file in the program's own module directory, or empty.
 std::string FindInRoot(const char* root, const char* name)
 {
@@ -146,12 +167,20 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
     plsys::SystemTools::MakeDirectory(soutfile.substr(0, slash).c_str());
   }
 
+  // The output is replaced by rename: a failed write never leaves it cut
+  // short.
+  std::string tempOutputFile = soutfile + ".tmp";
   if (copyonly) {
-    return plSystemTools::CopyFileIfDifferent(infile, soutfile.c_str()) ? 1
-                                                                         : 0;
+    if (!plsys::SystemTools::CopyFileAlways(infile, tempOutputFile.c_str())) {
+      plSystemTools::Error("Could not copy file in copy operation ", infile,
+                           " to ", tempOutputFile.c_str());
+      plSystemTools::ReportLastSystemError("");
+      plsys::SystemTools::RemoveFile(tempOutputFile.c_str());
+      return 0;
+    }
+    return ReplaceConfiguredFile(tempOutputFile, soutfile, perm);
   }
 
-  std::string tempOutputFile = soutfile + ".tmp";
   std::ofstream fout(tempOutputFile.c_str(), std::ios::out | std::ios::trunc);
   if (!fout) {
     plSystemTools::Error("Could not open file for write in copy operation ",
@@ -178,19 +207,13 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
   fin.close();
   fout.close();
 
-  int res = 1;
   if (fout.fail()) {
     // A short temporary file must not replace a good output.
     plSystemTools::Error("Could not write file in copy operation ",
                          tempOutputFile.c_str());
     plSystemTools::ReportLastSystemError("");
-    res = 0;
-  } else if (plSystemTools::CopyFileIfDifferent(tempOutputFile.c_str(),
-                                                soutfile.c_str())) {
-    plsys::SystemTools::SetPermissions(soutfile.c_str(), perm);
-  } else {
-    res = 0;
+    plsys::SystemTools::RemoveFile(tempOutputFile.c_str());
+    return 0;
   }
-  plsys::SystemTools::RemoveFile(tempOutputFile.c_str());
-  return res;
+  return ReplaceConfiguredFile(tempOutputFile, soutfile, perm);
 }

@@ -113,6 +113,10 @@ struct archive* archive_read_disk_new(void)
 {
   PL_FORWARD(archive_read_disk_new);
 }
+int archive_read_disk_set_behavior(struct archive* a, int flags)
+{
+  PL_FORWARD(archive_read_disk_set_behavior, a, flags);
+}
 int archive_read_disk_set_standard_lookup(struct archive* a)
 {
   PL_FORWARD(archive_read_disk_set_standard_lookup, a);

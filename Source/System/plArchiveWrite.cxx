@@ -3,9 +3,13 @@
 #include "ostra/Directory.h"
 #include "ostra/SystemTools.h"
 
-#include <cstdio>
 #include <cstring>
 #include <iostream>
+#include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <archive.h>
 #include <archive_entry.h>
@@ -21,6 +25,22 @@ struct plArchiveWrite::Entry
   Entry& operator=(Entry const&) = delete;
 
   struct archive_entry* Object;
+};
+
+// An open descriptor, closed with the object; -1 for none.
+struct plArchiveWrite::File
+{
+  File() = default;
+  ~File()
+  {
+    if (this->Descriptor >= 0) {
+      close(this->Descriptor);
+    }
+  }
+  File(File const&) = delete;
+  File& operator=(File const&) = delete;
+
+  int Descriptor = -1;
 };
 
 struct plArchiveWrite::Callback
@@ -39,6 +59,9 @@ struct plArchiveWrite::Callback
 };
 
 namespace {
+
+// Large enough that a big file takes few reads.
+const size_t DataBufferSize = 65536;
 
 std::string ErrorOf(struct archive* a)
 {
@@ -142,12 +165,14 @@ bool plArchiveWrite::Add(std::string path, size_t skip, const char* prefix)
 bool plArchiveWrite::AddPath(const char* path, size_t skip,
                              const char* prefix)
 {
-  if (!this->AddFile(path, skip, prefix)) {
+  // One lstat serves the entry and the walk.  A link to a directory is
+  // stored as a link, not followed.
+  struct stat st;
+  bool known = lstat(path, &st) == 0;
+  if (!this->AddFile(path, skip, prefix, known ? &st : nullptr)) {
     return false;
   }
-  // A link to a directory is stored as a link, not followed.
-  if (!plsys::SystemTools::FileIsDirectory(path) ||
-      plsys::SystemTools::FileIsSymlink(path)) {
+  if (!known || !S_ISDIR(st.st_mode)) {
     return true;
   }
   plsys::Directory d;
@@ -169,7 +194,7 @@ bool plArchiveWrite::AddPath(const char* path, size_t skip,
 }
 
 bool plArchiveWrite::AddFile(const char* path, size_t skip,
-                             const char* prefix)
+                             const char* prefix, const struct stat* st)
 {
   size_t len = strlen(path);
   if (skip >= len) {
@@ -183,8 +208,22 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   Entry e;
   archive_entry_copy_sourcepath(e.Object, path);
   archive_entry_copy_pathname(e.Object, dest.c_str());
-  if (archive_read_disk_entry_from_file(this->DiskReader, e.Object, -1,
-                                        nullptr) != ARCHIVE_OK) {
+  // A regular file is opened once: the library reads its attributes
+  // through the descriptor, and its data is read from it.  Without the
+  // descriptor both find the file by name as before.
+  File f;
+  if (st && S_ISREG(st->st_mode)) {
+    f.Descriptor = open(path, O_RDONLY | O_CLOEXEC);
+  }
+  // A file whose blocks hold its whole size has no holes: the search for
+  // them would find none.
+  bool dense = st && static_cast<long long>(st->st_blocks) * 512 >=
+    static_cast<long long>(st->st_size);
+  archive_read_disk_set_behavior(this->DiskReader,
+                                 ARCHIVE_READDISK_MAC_COPYFILE |
+                                   (dense ? ARCHIVE_READDISK_NO_SPARSE : 0));
+  if (archive_read_disk_entry_from_file(this->DiskReader, e.Object,
+                                        f.Descriptor, st) != ARCHIVE_OK) {
     this->ErrorText =
       "archive_read_disk_entry_from_file: " + ErrorOf(this->DiskReader);
     return false;
@@ -196,43 +235,44 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   // Links and directories carry a size but take no data.
   long long size = archive_entry_size(e.Object);
   if (archive_entry_filetype(e.Object) == AE_IFREG && size != 0) {
-    return this->AddData(path, size);
+    if (f.Descriptor < 0) {
+      f.Descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    }
+    if (f.Descriptor < 0) {
+      this->ErrorText = "Error opening \"" + std::string(path) +
+        "\": " + plsys::SystemTools::GetLastSystemError();
+      return false;
+    }
+    return this->AddData(path, f.Descriptor, size);
   }
   return true;
 }
 
-bool plArchiveWrite::AddData(const char* path, long long size)
+bool plArchiveWrite::AddData(const char* path, int fd, long long size)
 {
-  FILE* f = fopen(path, "rb");
-  if (!f) {
-    this->ErrorText = "Error opening \"" + std::string(path) +
-      "\": " + plsys::SystemTools::GetLastSystemError();
-    return false;
-  }
-  char buffer[16384];
-  long long remaining = size;
-  while (remaining > 0) {
-    size_t want = remaining < static_cast<long long>(sizeof(buffer))
-      ? static_cast<size_t>(remaining)
-      : sizeof(buffer);
-    size_t got = fread(buffer, 1, want, f);
-    if (got != want) {
+  std::vector<char> buffer(DataBufferSize);
+  long long done = 0;
+  while (done < size) {
+    size_t want = size - done < static_cast<long long>(buffer.size())
+      ? static_cast<size_t>(size - done)
+      : buffer.size();
+    // By offset: the library may have moved the descriptor's position.
+    ssize_t got = pread(fd, buffer.data(), want, static_cast<off_t>(done));
+    if (got <= 0) {
       break;
     }
-    la_ssize_t written = archive_write_data(this->Writer, buffer, got);
+    la_ssize_t written = archive_write_data(this->Writer, buffer.data(),
+                                            static_cast<size_t>(got));
     if (written < static_cast<la_ssize_t>(got)) {
-      fclose(f);
       this->ErrorText = "archive_write_data: " + ErrorOf(this->Writer);
       return false;
     }
-    remaining -= static_cast<long long>(got);
+    done += got;
   }
-  if (remaining > 0) {
+  if (done < size) {
     this->ErrorText = "Error reading \"" + std::string(path) +
       "\": " + plsys::SystemTools::GetLastSystemError();
-    fclose(f);
     return false;
   }
-  fclose(f);
   return true;
 }

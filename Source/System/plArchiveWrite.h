@@ -6,6 +6,7 @@
 #include <string>
 
 struct archive;
+struct stat;
 
 // Writes a tar or zip archive of files on disk to a stream. Prints nothing:
 // the first failure is kept in GetErrorText. The archive is complete only
@@ -49,11 +50,14 @@ public:
 
 private:
   struct Entry;
+  struct File;
   struct Callback;
 
   bool AddPath(const char* path, size_t skip, const char* prefix);
-  bool AddFile(const char* path, size_t skip, const char* prefix);
-  bool AddData(const char* path, long long size);
+  // st is the path's lstat result; null when it failed.
+  bool AddFile(const char* path, size_t skip, const char* prefix,
+               const struct stat* st);
+  bool AddData(const char* path, int fd, long long size);
   bool Okay() const { return this->ErrorText.empty(); }
 
   std::ostream& Output;

@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 #include <zlib.h>
 
@@ -23,6 +24,8 @@ void plGeneratedFileStreamBase::SetName(const char* name)
 
 void plGeneratedFileStreamBase::Open(const char* name)
 {
+  this->Failed = false;
+  this->WriteErrno = 0;
   this->DestinationName = name ? name : "";
   this->TemporaryName = this->DestinationName + ".tmp";
   plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
@@ -44,15 +47,32 @@ bool plGeneratedFileStreamBase::Close()
     finalName += ".gz";
   }
   bool replaced = false;
-  if (!this->DestinationName.empty() && this->StreamGood &&
-      (!this->CopyIfDifferent ||
-       plsys::SystemTools::FilesDiffer(this->TemporaryName.c_str(),
-                                       finalName.c_str()))) {
+  if (this->DestinationName.empty()) {
+    // Nothing is to be replaced.
+  } else if (!this->StreamGood) {
+    this->ReportWriteFailure(finalName);
+  } else if (!this->CopyIfDifferent ||
+             plsys::SystemTools::FilesDiffer(this->TemporaryName.c_str(),
+                                             finalName.c_str())) {
     replaced = true;
-    this->ReplaceDestination(finalName);
+    if (!this->ReplaceDestination(finalName)) {
+      this->Failed = true;
+    }
   }
   plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
   return replaced;
+}
+
+void plGeneratedFileStreamBase::ReportWriteFailure(
+  std::string const& finalName)
+{
+  this->Failed = true;
+  std::string m = "Cannot write file \"" + finalName + "\"";
+  if (this->WriteErrno) {
+    m += ": ";
+    m += strerror(this->WriteErrno);
+  }
+  plSystemTools::Error(m.c_str());
 }
 
 bool plGeneratedFileStreamBase::ReplaceDestination(
@@ -62,13 +82,18 @@ bool plGeneratedFileStreamBase::ReplaceDestination(
     return this->CompressInto(finalName);
   }
   if (!RenameFile(this->TemporaryName.c_str(), finalName.c_str())) {
-    std::string err = plsys::SystemTools::GetLastSystemError();
-    plSystemTools::Error("Cannot rename \"", this->TemporaryName.c_str(),
-                         ("\" to \"" + finalName + "\": ").c_str(),
-                         err.c_str());
+    this->ReportRenameFailure(this->TemporaryName, finalName);
     return false;
   }
   return true;
+}
+
+void plGeneratedFileStreamBase::ReportRenameFailure(
+  std::string const& from, std::string const& to)
+{
+  std::string err = plsys::SystemTools::GetLastSystemError();
+  plSystemTools::Error("Cannot rename \"", from.c_str(),
+                       ("\" to \"" + to + "\": ").c_str(), err.c_str());
 }
 
 bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
@@ -79,10 +104,7 @@ bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
     plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
                          "\" into \"", (gzName + "\"").c_str());
   } else if (!RenameFile(gzName.c_str(), finalName.c_str())) {
-    std::string err = plsys::SystemTools::GetLastSystemError();
-    plSystemTools::Error("Cannot rename \"", gzName.c_str(),
-                         ("\" to \"" + finalName + "\": ").c_str(),
-                         err.c_str());
+    this->ReportRenameFailure(gzName, finalName);
   } else {
     ok = true;
   }
@@ -140,6 +162,9 @@ plGeneratedFileStream& plGeneratedFileStream::Open(const char* name,
     mode |= std::ios::binary;
   }
   this->std::ofstream::open(this->TemporaryName.c_str(), mode);
+  if (!*this) {
+    this->Failed = true;
+  }
   if (!*this && !quiet) {
     int openErrno = errno;
     plSystemTools::Error("Cannot open file for write: ",
@@ -152,9 +177,15 @@ plGeneratedFileStream& plGeneratedFileStream::Open(const char* name,
 
 bool plGeneratedFileStream::Close()
 {
-  // A write error may only show when the last buffer is flushed.
+  // A write error may only show when the last buffer is flushed; that
+  // flush is retried here and leaves its reason in errno.
+  bool wasOpen = this->is_open();
+  errno = 0;
   this->std::ofstream::close();
   this->StreamGood = !this->fail();
+  if (wasOpen && !this->StreamGood) {
+    this->WriteErrno = errno;
+  }
   return this->plGeneratedFileStreamBase::Close();
 }
 

@@ -17,13 +17,19 @@ public:
   // which makes the commit replace nothing.
   void SetName(const char* name);
 
+  // True when the temporary file could not be opened, a write or the close
+  // failed, or the destination could not be replaced: the destination does
+  // not hold what was written.  All but the first are always reported.
+  bool WriteFailed() const { return this->Failed; }
+
 protected:
   // Sets the names, removes a stale temporary file and creates its
   // directory; failures show as a stream that does not open.
   void Open(const char* name);
   // Replaces the destination from the temporary file when due and removes
-  // the temporary. True when a replacement was attempted; a failed rename
-  // or compression is reported through plSystemTools::Error.
+  // the temporary. True when a replacement was attempted.  A stream that
+  // failed, a failed rename or compression is reported through
+  // plSystemTools::Error and makes WriteFailed true.
   bool Close();
 
   // False when either file cannot be opened or a write fails.
@@ -39,10 +45,17 @@ protected:
   bool Compression = false;
   // When compressing, the destination gets a ".gz" suffix.
   bool CompressionExtraExtension = true;
+  // See WriteFailed; cleared by Open.
+  bool Failed = false;
+  // The system error of a failed close, 0 when none was seen.
+  int WriteErrno = 0;
 
 private:
   bool ReplaceDestination(std::string const& finalName);
   bool CompressInto(std::string const& finalName);
+  void ReportWriteFailure(std::string const& finalName);
+  static void ReportRenameFailure(std::string const& from,
+                                  std::string const& to);
 };
 
 // Output file stream whose destination is replaced only on Close (or
@@ -54,7 +67,8 @@ class plGeneratedFileStream
 public:
   plGeneratedFileStream();
   // Opens the temporary file; unless quiet, a failure is reported through
-  // plSystemTools::Error. Callers test the stream state.
+  // plSystemTools::Error.  Callers test the stream state, or WriteFailed
+  // after Close; a failed commit is always reported.
   explicit plGeneratedFileStream(const char* name, bool quiet = false);
   // Commits what was written unless Close already did.
   ~plGeneratedFileStream();
@@ -63,6 +77,7 @@ public:
   plGeneratedFileStream& Open(const char* name, bool quiet = false,
                               bool binary = false);
   // Closes the file and commits; true when a replacement was attempted.
+  // WriteFailed tells whether it succeeded.
   bool Close();
 
   void SetCopyIfDifferent(bool copyIfDifferent);

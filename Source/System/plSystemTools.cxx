@@ -2,6 +2,7 @@
 
 #include "System/plArchiveWrite.h"
 #include "System/plELF.h"
+#include "System/pl_utf8.h"
 
 #include "ostra/Directory.h"
 #include "ostra/MD5.h"
@@ -188,6 +189,37 @@ std::string plSystemTools::EscapeQuotes(const char* str)
     result += *ch;
   }
   return result;
+}
+
+std::string plSystemTools::EscapeForDisplay(std::string const& text)
+{
+  std::string shown;
+  const char* first = text.data();
+  const char* last = first + text.size();
+  while (first != last) {
+    unsigned int ch = 0;
+    const char* next = pl_utf8_decode_character(first, last, &ch);
+    // C0 and C1 controls steer terminals; a byte that is not UTF-8 (or a
+    // surrogate or value beyond Unicode) garbles what follows.
+    bool valid = next && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+    bool control = ch != '\t' && ch != '\n' &&
+      (ch < 0x20 || (ch >= 0x7F && ch < 0xA0));
+    if (valid && !control) {
+      shown.append(first, next);
+      first = next;
+      continue;
+    }
+    if (!valid) {
+      next = first + 1;
+    }
+    for (; first != next; ++first) {
+      char hex[5];
+      snprintf(hex, sizeof(hex), "\\x%02X",
+               static_cast<unsigned char>(*first));
+      shown += hex;
+    }
+  }
+  return shown;
 }
 
 // Truth values and lists ----------------------------------------------------

@@ -94,6 +94,9 @@ public:
 
   // Copy with a backslash before every double quote.
   static std::string EscapeQuotes(const char* str);
+  // Copy for showing text read from a file: control characters other than
+  // tab and line feed, and bytes that are not valid UTF-8, become "\xNN".
+  static std::string EscapeForDisplay(std::string const& text);
 
   // True when an error or a fatal error has been reported.
   static bool GetErrorFlag()

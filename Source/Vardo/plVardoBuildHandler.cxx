@@ -413,10 +413,12 @@ int plVardoBuildHandler::ProcessHandler()
     this->GenerateXMLLogScraped(xofs);
   }
   this->GenerateXMLFooter(xofs, elapsedBuildTime);
+  xofs.Close();
 
-  // A failed start, a signal, a non-zero exit value and errors found all
-  // fail the step.
-  bool failed = res != 4 || retVal != 0 || this->ErrorTotal > 0;
+  // A failed start, a signal, a non-zero exit value, errors found and a
+  // result file that could not be written all fail the step.
+  bool failed = res != 4 || retVal != 0 || this->ErrorTotal > 0 ||
+    xofs.WriteFailed();
   if (failed) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "Error(s) when building project" << std::endl);

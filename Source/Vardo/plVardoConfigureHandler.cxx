@@ -83,6 +83,10 @@ int plVardoConfigureHandler::ProcessHandler()
          << "</Configure>" << std::endl;
       this->Driver->EndXML(os);
     }
+    os.Close();
+    if (os.WriteFailed()) {
+      return -1;
+    }
   }
   if (res != plsysProcess_State_Exited || retVal != 0) {
     plVardoLog(this->Driver, ERROR_MESSAGE,

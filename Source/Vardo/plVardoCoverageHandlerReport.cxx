@@ -179,6 +179,7 @@ int plVardoCoverageHandler::WriteReport(plVardoCoverageHandlerContainer& cont,
     }
     if (++fileCount % 100 == 0) {
       this->EndCoverageLogFile(covLogFile, logFileCount);
+      errorCount += covLogFile.WriteFailed() ? 1 : 0;
       ++logFileCount;
       if (!this->StartCoverageLogFile(covLogFile, logFileCount)) {
         return -1;
@@ -281,6 +282,7 @@ int plVardoCoverageHandler::WriteReport(plVardoCoverageHandlerContainer& cont,
     covSumFile << "\t</File>" << std::endl;
   }
   this->EndCoverageLogFile(covLogFile, logFileCount);
+  errorCount += covLogFile.WriteFailed() ? 1 : 0;
 
   if (!errorsWhileAccumulating.empty()) {
     plVardoLog(this->Driver, ERROR_MESSAGE, std::endl);
@@ -298,6 +300,10 @@ int plVardoCoverageHandler::WriteReport(plVardoCoverageHandlerContainer& cont,
   this->WriteCoverageTail(covSumFile, totalTested, totalUntested, totalLines,
                           percentCoverage, elapsedTimeStart);
   this->Driver->EndXML(covSumFile);
+  // A result file the disk could not take fails the step; the stream has
+  // named it.
+  covSumFile.Close();
+  errorCount += covSumFile.WriteFailed() ? 1 : 0;
 
   std::ostringstream summary;
   summary << "\tCovered LOC:         " << totalTested << std::endl

@@ -231,6 +231,12 @@ int plVardoTestHandler::ProcessHandler()
       return -1;
     }
     this->GenerateTolvaOutput(xmlfile);
+    // A result file the disk could not take fails the step; the stream
+    // has named the file.
+    xmlfile.Close();
+    if (xmlfile.WriteFailed()) {
+      result = -1;
+    }
   }
   if (!this->PostProcessHandler()) {
     result = -1;

@@ -274,8 +274,9 @@ int plVardoUpdateHandler::ProcessHandler()
   }
   os << "</UpdateReturnStatus>" << std::endl;
   os << "</Update>" << std::endl;
+  os.Close();
   // A failed update command fails the step once the file is complete.
-  return updated ? numUpdated : -1;
+  return updated && !os.WriteFailed() ? numUpdated : -1;
 }
 
 void plVardoUpdateHandler::WriteXMLHead(std::ostream& os, plVardoVC& vc,

@@ -173,7 +173,8 @@ int plVardo::GenerateNotesFile(const std::vector<std::string>& files)
     return 1;
   }
   this->GenerateVardoNotesOutput(ofs, files);
-  return 0;
+  ofs.Close();
+  return ofs.WriteFailed() ? 1 : 0;
 }
 
 int plVardo::GenerateNotesFile(const char* cfiles)

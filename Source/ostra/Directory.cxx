@@ -11,8 +11,33 @@ struct DirectoryListing
 {
   // In the order readdir returned them; neither sorted nor filtered.
   std::vector<std::string> entryNames;
+  // One per name.
+  std::vector<Directory::Kind> entryKinds;
   std::string listedPath;
 };
+
+namespace {
+
+Directory::Kind KindOf(struct dirent const* e)
+{
+#ifdef _DIRENT_HAVE_D_TYPE
+  switch (e->d_type) {
+    case DT_UNKNOWN:
+      return Directory::KindUnknown;
+    case DT_DIR:
+      return Directory::KindDirectory;
+    case DT_LNK:
+      return Directory::KindSymlink;
+    default:
+      return Directory::KindOther;
+  }
+#else
+  (void)e;
+  return Directory::KindUnknown;
+#endif
+}
+
+} // namespace
 
 Directory::Directory()
   : Internal(new DirectoryListing)
@@ -34,6 +59,7 @@ bool Directory::Load(const char* dir)
   // On 64-bit hosts and with large-file builds readdir is the large-file form.
   while (struct dirent* e = readdir(d)) {
     this->Internal->entryNames.push_back(e->d_name);
+    this->Internal->entryKinds.push_back(KindOf(e));
   }
   this->Internal->listedPath = dir;
   closedir(d);
@@ -53,6 +79,14 @@ const char* Directory::GetFile(unsigned long index) const
   return this->Internal->entryNames[index].c_str();
 }
 
+Directory::Kind Directory::GetFileKind(unsigned long index) const
+{
+  if (index >= this->Internal->entryKinds.size()) {
+    return KindUnknown;
+  }
+  return this->Internal->entryKinds[index];
+}
+
 const char* Directory::GetPath() const
 {
   return this->Internal->listedPath.c_str();
@@ -62,6 +96,7 @@ void Directory::Clear()
 {
   this->Internal->listedPath.clear();
   this->Internal->entryNames.clear();
+  this->Internal->entryKinds.clear();
 }
 
 unsigned long Directory::GetNumberOfFilesInDirectory(const char* dir)

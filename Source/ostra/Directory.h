@@ -28,6 +28,17 @@ public:
   // Name at the index, owned by this object; null when out of range.
   const char* GetFile(unsigned long index) const;
 
+  // What the listing tells of an entry without examining it; unknown when
+  // the system did not say or the index is out of range.
+  enum Kind
+  {
+    KindUnknown,
+    KindDirectory,
+    KindSymlink,
+    KindOther
+  };
+  Kind GetFileKind(unsigned long index) const;
+
   // Directory of the last successful Load; empty when none.
   const char* GetPath() const;
 

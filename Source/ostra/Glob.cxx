@@ -225,13 +225,20 @@ void Glob::RecurseDirectory(std::string::size_type depth, const std::string& dir
       continue;
     }
     std::string path = joinPath(dir, name);
-    if (!SystemTools::FileIsDirectory(path.c_str())) {
+    // The listing's kind spares a lookup; a link is looked through.
+    Directory::Kind kind = listing.GetFileKind(i);
+    bool isDirectory = kind == Directory::KindDirectory ||
+      (kind != Directory::KindOther &&
+       SystemTools::FileIsDirectory(path.c_str()));
+    if (!isDirectory) {
       if (lastExpression.find(name)) {
         this->AddFile(this->internals->foundFiles, path.c_str());
       }
       continue;
     }
-    bool isLink = SystemTools::FileIsSymlink(path.c_str());
+    bool isLink = kind == Directory::KindSymlink ||
+      (kind == Directory::KindUnknown &&
+       SystemTools::FileIsSymlink(path.c_str()));
     if (isLink && !this->followSymlinks) {
       continue;
     }

@@ -67,19 +67,18 @@ const size_t WorkingDirectorySize = 2048;
 const size_t CopyBufferSize = 4096;
 const size_t MaximumFilePathLength = 1024;
 
-[[noreturn]] void NoCurrentWorkingDirectory()
-{
-  fprintf(stderr, "No current working directory\n");
-  abort();
-}
-
+// The working directory, however long; empty when the process has none
+// (it was removed, or a parent cannot be read).
 std::string WorkingDirectory()
 {
-  char buf[WorkingDirectorySize];
-  if (!getcwd(buf, sizeof(buf))) {
-    NoCurrentWorkingDirectory();
+  std::vector<char> buf(WorkingDirectorySize);
+  while (!getcwd(buf.data(), buf.size())) {
+    if (errno != ERANGE) {
+      return std::string();
+    }
+    buf.resize(buf.size() * 2);
   }
-  return buf;
+  return buf.data();
 }
 
 bool IsSlash(char c)
@@ -868,6 +867,9 @@ namespace {
 void AddWorkingDirectoryTranslation(const char* pwdValue)
 {
   std::string cwd = WorkingDirectory();
+  if (cwd.empty()) {
+    return;
+  }
   std::string pwd = pwdValue;
   std::string bestCwd;
   std::string bestPwd;
@@ -1127,6 +1129,11 @@ bool SystemTools::FileIsExecutable(const char* name)
     !SystemTools::FileIsDirectory(name);
 }
 
+bool SystemTools::FileIsWritable(const char* name)
+{
+  return name && *name && access(name, W_OK) == 0;
+}
+
 bool SystemTools::FileIsMissing(const char* name)
 {
   struct stat st;
@@ -1248,13 +1255,15 @@ bool SystemTools::IsSubDirectory(const char* subdir, const char* dir)
 std::string SystemTools::GetCurrentWorkingDirectory(bool collapse)
 {
   std::string cwd = WorkingDirectory();
-  return collapse ? SystemTools::CollapseFullPath(cwd.c_str()) : cwd;
+  if (cwd.empty() || !collapse) {
+    return cwd;
+  }
+  return SystemTools::CollapseFullPath(cwd.c_str());
 }
 
 bool SystemTools::WorkingDirectoryExists()
 {
-  char buf[WorkingDirectorySize];
-  return getcwd(buf, sizeof(buf)) != nullptr;
+  return !WorkingDirectory().empty();
 }
 
 size_t SystemTools::GetMaximumFilePathLength()
@@ -1341,10 +1350,13 @@ bool SystemTools::RemoveADirectory(const char* source)
       continue;
     }
     std::string full = std::string(source) + "/" + name;
-    bool ok = SystemTools::FileIsDirectory(full.c_str()) &&
+    Directory::Kind kind = dir.GetFileKind(i);
+    bool isDirectory = kind == Directory::KindUnknown
+      ? SystemTools::FileIsDirectory(full.c_str()) &&
         !SystemTools::FileIsSymlink(full.c_str())
-      ? SystemTools::RemoveADirectory(full.c_str())
-      : SystemTools::RemoveFile(full.c_str());
+      : kind == Directory::KindDirectory;
+    bool ok = isDirectory ? SystemTools::RemoveADirectory(full.c_str())
+                          : SystemTools::RemoveFile(full.c_str());
     if (!ok) {
       return false;
     }
@@ -1382,6 +1394,35 @@ bool CopyContents(const char* source, const std::string& destination)
 
 } // namespace
 
+namespace {
+
+// The file a copy to destination writes: a directory receives it under the
+// source's name.
+std::string CopyTarget(const char* source, const char* destination)
+{
+  std::string target = destination;
+  if (SystemTools::FileExists(destination) &&
+      SystemTools::FileIsDirectory(destination)) {
+    SystemTools::ConvertToUnixSlashes(target);
+    target += "/" + SystemTools::GetFilenameName(source);
+  }
+  return target;
+}
+
+// The target's directory is made only when the first try fails: it
+// exists already for nearly every copy.
+bool CopyToTarget(const char* source, const std::string& target)
+{
+  if (CopyContents(source, target)) {
+    return true;
+  }
+  std::string targetDir = SystemTools::GetFilenamePath(target);
+  SystemTools::MakeDirectory(targetDir.c_str());
+  return CopyContents(source, target);
+}
+
+} // namespace
+
 bool SystemTools::CopyFileAlways(const char* source, const char* destination)
 {
   if (SystemTools::SameFile(source, destination)) {
@@ -1389,19 +1430,21 @@ bool SystemTools::CopyFileAlways(const char* source, const char* destination)
   }
   unsigned long perm = 0;
   bool havePerm = SystemTools::GetPermissions(source, perm);
-  std::string realDestination = destination;
-  if (SystemTools::FileExists(destination) &&
-      SystemTools::FileIsDirectory(destination)) {
-    SystemTools::ConvertToUnixSlashes(realDestination);
-    realDestination += "/" + SystemTools::GetFilenameName(source);
-  }
-  std::string destinationDir = SystemTools::GetFilenamePath(realDestination);
-  SystemTools::MakeDirectory(destinationDir.c_str());
-  if (!CopyContents(source, realDestination)) {
+  std::string target = CopyTarget(source, destination);
+  if (!CopyToTarget(source, target)) {
     return false;
   }
-  return !havePerm ||
-    SystemTools::SetPermissions(realDestination.c_str(), perm);
+  return !havePerm || SystemTools::SetPermissions(target.c_str(), perm);
+}
+
+bool SystemTools::CopyFileLeavingMode(const char* source,
+                                      const char* destination)
+{
+  std::string target = CopyTarget(source, destination);
+  if (target != destination) {
+    return SystemTools::CopyFileAlways(source, destination);
+  }
+  return CopyToTarget(source, target);
 }
 
 bool SystemTools::FilesDiffer(const char* file1, const char* file2)

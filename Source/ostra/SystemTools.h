@@ -175,6 +175,9 @@ public:
   static bool FileIsDirectory(const char* name);
   // True for a file that is not a directory and that the process may run.
   static bool FileIsExecutable(const char* name);
+  // True when the process may write the file or directory; otherwise the
+  // reason (a read-only file system or an immutable file too) is in errno.
+  static bool FileIsWritable(const char* name);
   // True only when the system says nothing is there (ENOENT or ENOTDIR);
   // false for an existing path and for one that cannot be examined.
   static bool FileIsMissing(const char* name);
@@ -197,7 +200,7 @@ public:
   static std::string GetParentDirectory(const char* fileOrDir);
   // Textual test that dir is a proper ancestor of subdir.
   static bool IsSubDirectory(const char* subdir, const char* dir);
-  // Aborts the program after a message when there is no working directory.
+  // Empty when the process has no working directory (it was removed).
   static std::string GetCurrentWorkingDirectory(bool collapse = true);
   // False when the process has no working directory (it was removed).
   static bool WorkingDirectoryExists();
@@ -217,6 +220,11 @@ public:
   // Copies into a file or into a directory under the source's name, with
   // the source's permissions.
   static bool CopyFileAlways(const char* source, const char* destination);
+  // CopyFileAlways for a caller that knows the two are different files and
+  // sets the mode of a copy made at destination itself; a copy into a
+  // destination directory still takes the source's permissions.
+  static bool CopyFileLeavingMode(const char* source,
+                                  const char* destination);
   // True when the contents differ or either file cannot be examined.
   static bool FilesDiffer(const char* file1, const char* file2);
   // Leaves an equal destination untouched.

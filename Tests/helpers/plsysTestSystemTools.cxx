@@ -1,5 +1,6 @@
 // Runs one SystemTools query in a fresh process, so that start-up state
-// (the path translation map) and fatal exits can be observed from outside.
+// (the path translation map) and a missing working directory can be
+// observed from outside.
 //
 //   plsysTestSystemTools cwd            working directory, collapsed
 //   plsysTestSystemTools collapse PATH  PATH collapsed against it

@@ -4,24 +4,19 @@
 fail() { echo "FAIL: $*"; exit 1; }
 
 # Configures $SRC into $WORK/build, with the options given, and enters it;
-# skips (77) while this build cannot write the project's rules.
+# fails when configuring fails.
 project_configure() {
   project_configure_dir "$SRC" build "$@"
 }
 
 # project_configure_dir SOURCE NAME [OPTION...]: configures SOURCE into
-# $WORK/NAME with the options and enters it; skips as above.
+# $WORK/NAME with the options and enters it; fails as above.
 project_configure_dir() {
   _src=$1 _name=$2
   shift 2
   mkdir "$WORK/$_name" && cd "$WORK/$_name" || exit 1
-  if ! "$PLIMO_BIN/plimo" "$@" "$_src" >configure.log 2>&1; then
-    if grep -q 'not available' configure.log; then
-      echo "SKIP: needs a command this build does not have yet"
-      exit 77
-    fi
+  "$PLIMO_BIN/plimo" "$@" "$_src" >configure.log 2>&1 ||
     fail "configure: $(cat configure.log)"
-  fi
 }
 
 # Runs make with the arguments; fails with its output.

@@ -16,7 +16,7 @@ check() { # name expected actual
 
 tp_need() {
   command -v tmux >/dev/null 2>&1 || { echo "SKIP: tmux is not installed"; exit 77; }
-  [ -x "$tplimo" ] || { echo "SKIP: $tplimo is not built"; exit 77; }
+  [ -x "$tplimo" ] || { echo "FAIL: $tplimo is not built"; exit 1; }
 }
 
 # Each new session gets a server of its own: a server whose last session

@@ -64,6 +64,18 @@ for m in CheckCCompilerFlag CheckCSourceCompiles CheckCSourceRuns \
   grep -qx "$m" list || fail "module list lacks $m"
 done
 grep -qx PlimoCheckTrial list && fail "the internal PlimoCheckTrial is listed"
+# Each brief is a whole sentence on the first line of its file: a line
+# after it starts a paragraph of its own, and a later line "# -..." would
+# replace it.
+for m in $(sed 1d list); do
+  file=$("$plimo" --help-module "$m" 2>/dev/null | sed -n 's/^ *Defined in: //p')
+  case $(sed -n 1p "$file") in
+    *.) ;;
+    *) fail "the brief of $m in $file is cut short: $(sed -n 1p "$file")" ;;
+  esac
+  later=$(sed -n '2,/^$/{/^# -/p}' "$file")
+  [ -z "$later" ] || fail "a second brief line in $file: $later"
+done
 out=$("$plimo" --help-module CheckTypeSize 2>/dev/null) || fail "CheckTypeSize: exit $?"
 check "CheckTypeSize" "plimo version 2.8.4
   CheckTypeSize

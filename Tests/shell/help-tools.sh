@@ -9,9 +9,10 @@ done
 
 for prog in plimo vardo kesto tplimo; do
   exe=$PLIMO_BIN/$prog
-  [ -x "$exe" ] || continue
-  # A program whose help is not built yet is left out.
-  "$exe" --help-man $prog.1 2>/dev/null || { [ $prog = plimo ] && fail "plimo --help-man"; continue; }
+  "$exe" --help-man $prog.1 2>err || fail "$prog --help-man $prog.1: $(cat err)"
+  # Without a file the same page goes to the standard output.
+  "$exe" --help-man >$prog.out 2>err || fail "$prog --help-man: $(cat err)"
+  cmp -s $prog.1 $prog.out || fail "$prog --help-man: not the page of $prog.1"
   warnings=$(groff -man -Tutf8 -ww -z $prog.1 2>&1) || fail "$prog: groff failed"
   [ -z "$warnings" ] || fail "$prog: groff warns: $warnings"
   man -l -P cat $prog.1 >$prog.txt 2>man.err || fail "$prog: man failed: $(cat man.err)"

@@ -8,9 +8,6 @@ foreach(name PLIMO_CURRENT_SOURCE_DIR PLIMO_MATCH_0 PLIMO_C_COMPILER NOT_A_PLIMO
 endforeach()
 SCRIPT
 out=$("$plimo" -P gp.plimo 2>&1)
-case $out in
-  *"get_property is not available yet"*) echo "skipped: get_property is not built yet"; exit 77 ;;
-esac
 expected="PLIMO_CURRENT_SOURCE_DIR: 1 [The path to the source directory currently being processed.]
 PLIMO_MATCH_0: 1 []
 PLIMO_C_COMPILER: 0 [NOTFOUND]

@@ -27,7 +27,6 @@ done <<TABLE
 1|${E}Cannot find Kesto config file: "missing.plimo"|--config missing.plimo
 1|${E}Option -G needs a value|-G
 1|${E}Option --config needs a value|-V --config
-1|${E}Option --help-full needs a value|--help-full
 1|${E}Option -D needs a value|-D
 1|${E}Please specify Kesto definitions as: KEY=VALUE|-D FOO
 1|${E}Please specify Kesto definitions as: KEY=VALUE|-D FOO --help

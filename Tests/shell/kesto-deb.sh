@@ -16,7 +16,8 @@ printf 'mine too\n' >tree/md5sums
 mkdir -p "tree/x /etc"
 printf 'x\n' >"tree/x /etc/f"
 
-# The description file's text reaches the control file unescaped.
+# Without a summary the synopsis is the description file's first line,
+# unescaped.
 printf 'Demo & tools\nIt packs a tool.\n\nAnd a readme.\n' >desc.txt
 kesto_config cfg.plimo "$WORK/tree" <<CFG
 set(KESTO_PACKAGE_NAME DemoPkg)
@@ -41,9 +42,6 @@ Depends: libc6 (>= 2.3)
 Installed-Size: $size
 Maintainer: Dee Veloper <dee@example.org>
 Description: Demo & tools
- It packs a tool.
- .
- And a readme.
 
 CTL
 dpkg-deb --ctrl-tarfile $deb | tar -xOf - ./control | diff want - || fail "control text"
@@ -71,6 +69,33 @@ mkdir x && dpkg-deb -x $deb x && [ "$(cat x/control)" = mine ] && [ "$(cat x/md5
 dpkg-deb --ctrl-tarfile $deb | tar -xOf - ./md5sums | sort | diff want - || fail "md5sums"
 [ -f "$T/demo-1.0/control" ] && [ "$(cat "$T/demo-1.0/control")" = mine ] || fail "staged tree changed"
 [ -f $M/control ] && [ -f $M/data.tar.gz ] || fail "members not beside the tree"
+
+# The summary is the synopsis; a description of several lines keeps its
+# first line as the synopsis and the others, folded, as the extended text.
+check_description() { # config-line expected-value
+  kesto_config descr.plimo "$WORK/sized" <<CFG
+set(KESTO_PACKAGE_DESCRIPTION_FILE "$WORK/desc.txt")
+set(KESTO_PACKAGE_CONTACT me)
+$1
+CFG
+  kesto_run --config descr.plimo -G DEB
+  [ "$rc" = 0 ] || fail "description: $(cat err)"
+  got=$(dpkg-deb -f $deb Description) || fail "dpkg-deb -f: $got"
+  [ "$got" = "$2" ] || fail "description: got
+$got
+expected
+$2"
+  dpkg-deb -I $deb >info 2>&1 || fail "dpkg-deb -I: $(cat info)"
+}
+mkdir -p sized && : >sized/f
+check_description 'set(KESTO_PACKAGE_DESCRIPTION_SUMMARY "Demo, the summary")' "Demo, the summary"
+check_description "set(KESTO_DEBIAN_PACKAGE_DESCRIPTION \"Demo tools\\nThey pack.\\n\\n  - a list\\r\\nend\\n\")" "Demo tools
+ They pack.
+ .
+   - a list
+ end"
+grep -qx ' Description: Demo tools' info && grep -qx '    - a list' info && grep -qx '  \.' info ||
+  fail "dpkg-deb -I: $(cat info)"
 
 # Installed-Size rounds up to whole kibibytes.
 for pair in 0:0 1:1 1024:1 1025:2 2048:2 2049:3; do

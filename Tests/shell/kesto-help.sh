@@ -24,6 +24,22 @@ kesto_run --help-man kesto.1
 [ "$rc" = 0 ] && head -n 1 kesto.1 | grep -q '^\.TH kesto 1' || fail "--help-man: $(head -n 1 kesto.1)"
 kesto_run --help-html kesto.html
 [ "$rc" = 0 ] && grep -q '<html' kesto.html || fail "--help-html"
+# Without a file name the whole documentation goes to standard output, as
+# plimo's does, with plimo's sections for the scripts kesto reads.
+kesto_run --help-full
+[ "$rc" = 0 ] && [ ! -s err ] || fail "--help-full alone: $rc $(cat err)"
+grep -q 'Packaging driver provided by Plimo' out || fail "--help-full alone: $(head out)"
+for section in "Properties on Targets" "Compatibility Commands" "Standard Plimo Modules"; do
+  grep -A3 -x "$section" out | grep -q '[a-z]' || fail "--help-full: empty $section"
+done
+grep -q '^  install_files$' out || fail "--help-full: no compatibility command"
+grep -q '^  VERSION$' out || fail "--help-full: no target property"
+kesto_run --help-man
+[ "$rc" = 0 ] && [ ! -s err ] && head -n 1 out | grep -q '^\.TH kesto 1' || fail "--help-man alone: $rc $(head -n 1 out)"
+kesto_run --help-html
+[ "$rc" = 0 ] && grep -q '<html' out || fail "--help-html alone: $rc $(cat err)"
+[ ! -e pkg ] && [ ! -e _Kesto_Packages ] || fail "help packaged"
+
 kesto_run --version
 [ "$rc" = 0 ] && grep -q '^kesto version ' out || fail "--version: $(cat out)"
 exit 0

@@ -18,11 +18,7 @@ add_custom_command(OUTPUT ${shell}
 add_custom_target(names ALL DEPENDS ${weird} ${shell})
 EOF
 cd "$top/build" || exit 1
-if ! "$plimo" ../src >configure.log 2>&1; then
-  grep -q 'is not available yet' configure.log &&
-    { echo "SKIP: needs the custom command commands"; exit 77; }
-  fail "configure: $(cat configure.log)"
-fi
+"$plimo" ../src >configure.log 2>&1 || fail "configure: $(cat configure.log)"
 make >out 2>&1 || fail "make: $(cat out)"
 for f in 'cost$1"x.txt' 'cost$1"x.txt2' '$(shell	touch	pwned)'; do
   [ -e "$f" ] || fail "missing output $f: $(cat out)"

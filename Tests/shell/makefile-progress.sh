@@ -31,8 +31,6 @@ endforeach()
 add_dependencies(b a)
 EOF
   (cd "$1/build" && "$plimo" ../src >configure.log 2>&1) && return
-  grep -q 'is not available yet' "$1/build/configure.log" &&
-    { echo "SKIP: needs the custom command commands"; exit 77; }
   fail "$1: configure: $(cat "$1/build/configure.log")"
 }
 progress() { # DIR TARGET

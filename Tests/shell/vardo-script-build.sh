@@ -25,9 +25,6 @@ vardo_build(RETURN_VALUE r NUMBER_ERRORS e NUMBER_WARNINGS w)
 file(WRITE result "${c} ${e} ${w}")
 S
 "$vardo" -V -C Release -S dash.plimo >out 2>err
-if grep -q "is not available yet" err; then
-  echo "the dashboard steps this needs are not in this build"; exit 77
-fi
 # make -i goes on to the link, which fails as well: util.c's error and
 # the linker's count, main.c's warning is the only one.
 read c e w <result

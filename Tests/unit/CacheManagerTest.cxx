@@ -210,6 +210,25 @@ TEST_F(CacheManagerTest, PrintCacheSkipsInternal)
               rule + "\n");
 }
 
+// What a binary cache holds reaches the messages and the listing escaped;
+// the stored value keeps its bytes.
+TEST_F(CacheManagerTest, RawBytesAreShownEscaped)
+{
+  WriteFile(this->CacheFile, "\x1b]0;title\x07\xff\n"
+                             "BIN:STRING=a\x1b[2Jb\xfe\n");
+  ASSERT_TRUE(this->Cache.LoadCache(this->Dir.c_str()));
+  std::vector<std::string> expected = {
+    "Plimo Error: Parse error in cache file " + this->CacheFile +
+    ". Offending entry: \\x1B]0;title\\x07\\xFF"
+  };
+  EXPECT_EQ(this->Messages, expected);
+  EXPECT_STREQ(this->Cache.GetCacheValue("BIN"), "a\x1b[2Jb\xfe");
+  std::ostringstream out;
+  this->Cache.PrintCache(out);
+  EXPECT_NE(out.str().find("\nBIN = a\\x1B[2Jb\\xFE\n"), std::string::npos)
+    << out.str();
+}
+
 TEST_F(CacheManagerTest, ParseEntryGrammar)
 {
   struct
@@ -318,6 +337,57 @@ TEST_F(CacheManagerTest, RoundTripOfTypesHelpAndProperties)
   std::string first = ReadFile(this->CacheFile);
   ASSERT_TRUE(loaded.SaveCache(this->Dir.c_str()));
   EXPECT_EQ(ReadFile(this->CacheFile), first);
+}
+
+// Keys and values that look like syntax of the file, without help texts,
+// so that no comment line comes before the entry line.
+TEST_F(CacheManagerTest, KeysAndValuesThatLookLikeSyntaxRoundTrip)
+{
+  struct
+  {
+    const char* Key;
+    const char* Value;
+  } const entries[] = {
+    { "#hash", "1" },
+    { "# hash and blank", "2" },
+    { "//slashes", "3" },
+    { "a\"b", "quote inside" },
+    { "\"lead", "leading quote" },
+    { "  blanks", "leading blanks" },
+    { "\ttab", "leading tab" },
+    { "trail  ", "blanks after the key" },
+    { "a=b", "equals" },
+    { "a:b", "colon" },
+    { "a:b=c", "both" },
+    { "V1", "trailing blanks  " },
+    { "V2", "trailing tab\t" },
+    { "V3", "carriage return\r" },
+    { "V4", "'single quoted'" },
+    { "V5", "'" },
+    { "V6", "   " },
+    { "V7", "#not a comment" },
+    { "V8", "//not help" },
+    { "V9", "\"double\"" },
+    { "V10", "  leading blanks" },
+    { "V11", "a=b:c" },
+    { "V12", "" },
+  };
+  for (CM::CacheEntryType type : { CM::STRING, CM::INTERNAL }) {
+    CM saved(nullptr);
+    for (auto const& e : entries) {
+      saved.AddCacheEntry(e.Key, e.Value, "", type);
+    }
+    ASSERT_TRUE(saved.SaveCache(this->Dir.c_str()));
+    CM loaded(nullptr);
+    ASSERT_TRUE(loaded.LoadCache(this->Dir.c_str()));
+    EXPECT_TRUE(this->Messages.empty()) << this->Messages[0];
+    for (auto const& e : entries) {
+      const char* value = loaded.GetCacheValue(e.Key);
+      ASSERT_NE(value, nullptr) << "[" << e.Key << "] " << type;
+      EXPECT_EQ(std::string(value), e.Value) << "[" << e.Key << "] " << type;
+      EXPECT_EQ(loaded.GetCacheIterator(e.Key).GetType(), type) << e.Key;
+    }
+  }
 }
 
 TEST_F(CacheManagerTest, WrittenFileText)

@@ -96,6 +96,36 @@ TEST_F(DirectoryTest, FailedLoadForgetsEarlierListing)
   EXPECT_EQ(0u, plsys::Directory::GetNumberOfFilesInDirectory(nullptr));
 }
 
+// The kinds come from the listing; a file system that gives none leaves
+// them unknown, which callers look up themselves.
+TEST_F(DirectoryTest, KindsOfEntries)
+{
+  this->Touch("file");
+  std::string sub = this->Root + "/empty";
+  ASSERT_EQ(0, mkdir(sub.c_str(), 0755));
+  std::string link = this->Root + "/link";
+  ASSERT_EQ(0, symlink(sub.c_str(), link.c_str()));
+  this->Created.push_back(link);
+  plsys::Directory d;
+  ASSERT_TRUE(d.Load(this->Root.c_str()));
+  for (unsigned long i = 0; i < d.GetNumberOfFiles(); ++i) {
+    std::string name = d.GetFile(i);
+    plsys::Directory::Kind kind = d.GetFileKind(i);
+    if (kind == plsys::Directory::KindUnknown) {
+      continue;
+    }
+    plsys::Directory::Kind want = name == "link"
+      ? plsys::Directory::KindSymlink
+      : name == "file" ? plsys::Directory::KindOther
+                       : plsys::Directory::KindDirectory;
+    EXPECT_EQ(want, kind) << name;
+  }
+  EXPECT_EQ(plsys::Directory::KindUnknown,
+            d.GetFileKind(d.GetNumberOfFiles()));
+  d.Clear();
+  EXPECT_EQ(plsys::Directory::KindUnknown, d.GetFileKind(0));
+}
+
 TEST_F(DirectoryTest, ClearEmptiesPathAndList)
 {
   plsys::Directory d;

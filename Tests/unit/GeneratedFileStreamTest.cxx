@@ -102,9 +102,42 @@ TEST_F(GeneratedFileStream, WritesTemporaryThenReplacesOnClose)
   EXPECT_EQ(Read(dest + ".tmp"), "x");
   EXPECT_FALSE(std::filesystem::exists(dest));
   EXPECT_TRUE(os.Close());
+  EXPECT_FALSE(os.WriteFailed());
   EXPECT_EQ(Read(dest), "x");
   EXPECT_FALSE(std::filesystem::exists(dest + ".tmp"));
   EXPECT_TRUE(this->Messages.empty());
+}
+
+TEST_F(GeneratedFileStream, FailedWriteKeepsTheOldFileAndIsReported)
+{
+  // As when the disk fills up: the stream goes bad while writing.
+  std::string dest = this->Path("a.txt");
+  std::ofstream(dest) << "old";
+  struct Case
+  {
+    bool quiet;
+    bool explicitClose;
+  } const cases[] = { { false, true }, { false, false }, { true, true } };
+  for (Case const& c : cases) {
+    this->Messages.clear();
+    plSystemTools::ResetErrorFlags();
+    {
+      plGeneratedFileStream os(dest.c_str(), c.quiet);
+      os << "new";
+      os.setstate(std::ios::badbit);
+      if (c.explicitClose) {
+        EXPECT_FALSE(os.Close());
+        EXPECT_TRUE(os.WriteFailed());
+      }
+    }
+    EXPECT_EQ(Read(dest), "old");
+    EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt" });
+    // Quiet is for the opening only.
+    EXPECT_EQ(this->Messages,
+              std::vector<std::string>{ "Plimo Error: Cannot write file \"" +
+                                        dest + "\"" });
+    EXPECT_TRUE(plSystemTools::GetErrorFlag());
+  }
 }
 
 TEST_F(GeneratedFileStream, CopyIfDifferent)
@@ -152,6 +185,7 @@ TEST_F(GeneratedFileStream, UnopenableTemporaryLeavesNothing)
     EXPECT_FALSE(os);
     os << "lost";
     EXPECT_FALSE(os.Close());
+    EXPECT_TRUE(os.WriteFailed());
   }
   ASSERT_EQ(this->Messages.size(), 2u);
   EXPECT_EQ(this->Messages[0],
@@ -245,6 +279,14 @@ TEST_F(GeneratedFileStream, FailedRenameIsReported)
                                     0),
             0u)
     << this->Messages[0];
+  {
+    plGeneratedFileStream quiet(dest.c_str(), true);
+    quiet << "x";
+    EXPECT_TRUE(quiet.Close());
+    EXPECT_TRUE(quiet.WriteFailed());
+  }
+  EXPECT_EQ(this->Messages.size(), 2u);
+  this->Messages.resize(1);
   EXPECT_TRUE(std::filesystem::is_directory(dest));
   EXPECT_EQ(this->Listing(), std::vector<std::string>{ "d" });
 

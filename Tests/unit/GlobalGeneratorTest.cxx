@@ -663,12 +663,6 @@ TEST_F(GlobalGeneratorTest, TargetSetsOfOneProjectFile)
 
 TEST_F(GlobalGeneratorTest, ProjectWithoutLanguagesConfiguresAndGenerates)
 {
-  // The fixture stands in for the command until it lands.
-  plimo probe;
-  plCommand* project = probe.GetCommand("project");
-  if (!project || project->IsA("plPendingCommand")) {
-    GTEST_SKIP() << "project() is not available yet";
-  }
   this->WriteFile("src/PlimoLists.txt",
                   "plimo_minimum_required(VERSION 2.8)\nproject(P NONE)\n"
                   "add_subdirectory(sub)\n");

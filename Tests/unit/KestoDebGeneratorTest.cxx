@@ -176,6 +176,10 @@ TEST(KestoDebGeneratorTest, ControlValues)
     { "first\n\nthird", "first\n .\n third" },
     { "first\n second\n", "first\n  second" },
     { "ends\n\n", "ends" },
+    { "\n\nlate start\nmore", "late start\n more" },
+    { "dos\r\nlines\r\n\r\nend\r\n", "dos\n lines\n .\n end" },
+    { "tabs\n \t \nafter\n  \n", "tabs\n .\n after" },
+    { "\n \n", "" },
   };
   for (auto const& c : cases) {
     EXPECT_EQ(plKestoDebGenerator::ControlValue(c[0]), c[1]) << c[0];

@@ -47,8 +47,10 @@ protected:
                  "\"${PLIMO_INSTALL_PREFIX}|${BUILD_TYPE}|"
                  "${PLIMO_INSTALL_COMPONENT}|${PLIMO_INSTALL_DO_STRIP}|"
                  "$ENV{DESTDIR}\\n\")\n"
-                 "set(KESTO_ABSOLUTE_DESTINATION_FILES "
-                 "\"/abs/${PLIMO_INSTALL_COMPONENT}\")\n");
+                 "if(NOT \"$ENV{DESTDIR}\" STREQUAL \"\")\n"
+                 "  set(KESTO_ABSOLUTE_DESTINATION_FILES "
+                 "\"/abs/${PLIMO_INSTALL_COMPONENT}\")\n"
+                 "endif()\n");
   }
 
   void TearDown() override
@@ -101,7 +103,33 @@ TEST_F(KestoProjectInstallTest, WithoutDestDirTheStagingDirectoryIsThePrefix)
   EXPECT_TRUE(this->IsDir("/stage/libs"));
   ASSERT_EQ(this->Install("ALL", false, false), 1);
   EXPECT_EQ(this->Seen(), "T/stage/||||\n");
+  EXPECT_EQ(this->Absolute, "");
+}
+
+TEST_F(KestoProjectInstallTest, DestDirModeGathersAbsoluteDestinations)
+{
+  this->MF->AddDefinition("KESTO_SET_DESTDIR", "ON");
+  ASSERT_EQ(this->Install("libs", true, true), 1);
+  ASSERT_EQ(this->Install("ALL", false, true), 1);
   EXPECT_EQ(this->Absolute, "/abs/libs;/abs/");
+}
+
+// Outside DESTDIR mode the file would land in the real file system: the
+// script stops at the rule, before it installs.
+TEST_F(KestoProjectInstallTest, WithoutDestDirAnAbsoluteDestinationStops)
+{
+  std::string marker = this->Dir + "/installed";
+  this->Script("set(KESTO_ABSOLUTE_DESTINATION_FILES /x)\n"
+               "if(1)\n"
+               "  list(APPEND KESTO_ABSOLUTE_DESTINATION_FILES /abs/f;/abs/g)\n"
+               "  file(WRITE \"" + marker + "\" \"\")\n"
+               "endif()\n");
+  EXPECT_EQ(this->Install("all", false, false), 0);
+  plSystemTools::ResetErrorFlags();
+  EXPECT_FALSE(plsys::SystemTools::FileExists(marker.c_str()));
+  EXPECT_EQ(this->Err.str(),
+            "Cannot stage /x: its absolute destination is outside the "
+            "staging tree; set KESTO_SET_DESTDIR to ON to package it\n");
 }
 
 TEST_F(KestoProjectInstallTest, DestDirModePrefixes)

@@ -274,20 +274,36 @@ TEST(SystemToolsPath, StartupMapsLogicalWorkingDirectory)
   EXPECT_EQ(out, tmp.Path + "/home/u/x\n");
 }
 
-TEST(SystemToolsPath, NoWorkingDirectoryEndsProgram)
+TEST(SystemToolsPath, NoWorkingDirectoryIsEmpty)
 {
   TempDir tmp;
   std::string gone = tmp / "gone";
-  for (const char* env : { "env -u PWD", "env PWD=/x" }) {
+  const std::string envs[] = { "env -u PWD", "env PWD=/x", "env PWD=" + gone };
+  for (const std::string& env : envs) {
     ASSERT_TRUE(SystemTools::MakeDirectory(gone.c_str()));
     int status = 0;
     std::string out =
-      RunShell("cd '" + gone + "' && rmdir '" + gone + "' && exec " + env + " '" +
-            Helper() + "' collapse rel 2>&1",
-          &status);
-    EXPECT_EQ(out, "No current working directory\n") << env;
-    EXPECT_NE(status, 0) << env;
+      RunShell("cd '" + gone + "' && rmdir '" + gone + "' && exec " + env +
+                 " '" + Helper() + "' cwd 2>&1",
+               &status);
+    EXPECT_EQ(out, "\n") << env;
+    EXPECT_EQ(status, 0) << env;
   }
+}
+
+TEST(SystemToolsPath, LongWorkingDirectory)
+{
+  TempDir tmp;
+  std::string dir = tmp.Path;
+  while (dir.size() <= 3000) {
+    dir += "/" + std::string(200, 'd');
+  }
+  ASSERT_TRUE(SystemTools::MakeDirectory(dir.c_str()));
+  int status = 0;
+  std::string out =
+    RunShell("cd '" + dir + "' && '" + Helper() + "' cwd 2>&1", &status);
+  EXPECT_EQ(status, 0);
+  EXPECT_EQ(out, dir + "\n");
 }
 
 TEST(SystemToolsPath, RelativePath)

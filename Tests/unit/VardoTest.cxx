@@ -270,15 +270,16 @@ TEST_F(Driver, RefusedExtraFilesAndBadStopTimeReturnOne)
 
 TEST_F(Driver, StepsAndTheirBits)
 {
-  // A build without a command, a stand-in step and a failing test fail;
-  // the bits keep their own order.
+  // A build without a command, a submit without a build directory and a
+  // failing test fail; the bits keep their own order.
   this->Write("VardoTestfile.plimo", "ADD_TEST(f /bin/false)\n");
   EXPECT_EQ(this->Run({ "-T", "Build", "-T", "Test", "-T", "Submit" }),
             plVardo::BUILD_ERRORS | plVardo::TEST_ERRORS |
               plVardo::SUBMIT_ERRORS);
   std::string err = this->Err.str();
-  EXPECT_LT(err.find("Cannot find MakeCommand key"),
-            err.find("The submit step is not available yet."));
+  size_t submit = err.find("Cannot find BuildDirectory  key");
+  ASSERT_NE(submit, std::string::npos) << err;
+  EXPECT_LT(err.find("Cannot find MakeCommand key"), submit);
   EXPECT_NE(err.find("Errors while running Vardo\n"), std::string::npos);
 }
 

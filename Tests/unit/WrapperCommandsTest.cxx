@@ -206,6 +206,9 @@ int RunRule(plMakefile* mf, std::string const& output)
   return system((command + ">/dev/null 2>&1").c_str());
 }
 
+// The -impl rule of qt_wrap_ui is left out: Debian's uic has no -impl
+// form.  The project test build-qt-wrap-ui runs all three rules under make
+// with stand-ins for uic and moc.
 TEST_F(WrapperCommandsTest, RulesRunTheTools)
 {
   for (const char* tool : { "/usr/bin/moc", "/usr/bin/uic", "/usr/bin/fluid" }) {

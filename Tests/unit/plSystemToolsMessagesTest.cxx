@@ -156,6 +156,28 @@ TEST_F(plSystemToolsMessages, EscapeQuotes)
   EXPECT_EQ(plSystemTools::EscapeQuotes(""), "");
 }
 
+TEST_F(plSystemToolsMessages, EscapeForDisplay)
+{
+  struct
+  {
+    std::string In;
+    std::string Shown;
+  } const cases[] = {
+    { "plain /a\\b \"q\"", "plain /a\\b \"q\"" },
+    { "tab\tand\nline", "tab\tand\nline" },
+    { "\x1b[31mred\r", "\\x1B[31mred\\x0D" },
+    { std::string("nul\0del\x7f", 8), "nul\\x00del\\x7F" },
+    { "caf\xc3\xa9 \xe2\x82\xac", "caf\xc3\xa9 \xe2\x82\xac" },
+    // C1 control U+009B, a stray continuation byte, a cut sequence, a
+    // surrogate and an over-long form.
+    { "\xc2\x9b|\x80|\xe2\x82|\xed\xa0\x80|\xc0\xaf",
+      "\\xC2\\x9B|\\x80|\\xE2\\x82|\\xED\\xA0\\x80|\\xC0\\xAF" },
+  };
+  for (auto const& c : cases) {
+    EXPECT_EQ(plSystemTools::EscapeForDisplay(c.In), c.Shown) << c.Shown;
+  }
+}
+
 TEST_F(plSystemToolsMessages, ErrorFlagAccessors)
 {
   plSystemTools::SetFatalErrorFlag();

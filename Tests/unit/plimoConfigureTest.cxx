@@ -223,6 +223,7 @@ TEST_F(ConfigureTest, OutputLogIsRemovedOnlyForANewTree)
 {
   this->Write("build/PlimoOutput.log", "old");
   this->Write("build/PlimoError.log", "old");
+  this->Write("build/PlimoFiles/PlimoOutput.log", "old");
   this->Plimo->AddCacheEntry("PLIMO_CACHEFILE_DIR", this->Binary.c_str(), "",
                              plCacheManager::INTERNAL);
   this->Plimo->TruncateOutputLog("PlimoOutput.log");
@@ -236,6 +237,8 @@ TEST_F(ConfigureTest, OutputLogIsRemovedOnlyForANewTree)
     (this->Binary + "/PlimoOutput.log").c_str()));
   EXPECT_FALSE(plsys::SystemTools::FileExists(
     (this->Binary + "/PlimoError.log").c_str()));
+  EXPECT_FALSE(plsys::SystemTools::FileExists(
+    (this->Binary + "/PlimoFiles/PlimoOutput.log").c_str()));
 }
 
 TEST_F(ConfigureTest, GenerateWithoutGeneratorFails)

@@ -6,12 +6,8 @@ install_tree() { # name [options]: configures, builds and installs into name/pre
   _tree=$1
   shift
   mkdir "$WORK/$_tree" && cd "$WORK/$_tree" || exit 1
-  if ! "$PLIMO_BIN/plimo" "-DPLIMO_INSTALL_PREFIX=$WORK/$_tree/prefix" "$@" \
-      "$SRC" >configure.log 2>&1; then
-    grep -q 'install is not available' configure.log &&
-      { echo "SKIP: waits for install()"; exit 77; }
-    fail "configure: $(cat configure.log)"
-  fi
+  "$PLIMO_BIN/plimo" "-DPLIMO_INSTALL_PREFIX=$WORK/$_tree/prefix" "$@" \
+    "$SRC" >configure.log 2>&1 || fail "configure: $(cat configure.log)"
   project_make install
   P=$WORK/$_tree/prefix
   [ -x "$P/bin/app" ] && [ ! -h "$P/bin/app" ] || fail "$_tree: program"

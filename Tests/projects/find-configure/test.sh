@@ -13,11 +13,6 @@ cp "$WORK/kept.plimo" kept.plimo
 configure() {
   "$PLIMO_BIN/plimo" -DPLIMO_DISABLE_SOURCE_CHANGES=ON "$SRC" >configure.log 2>&1
   rc=$?
-  if grep -q 'not available\|plTryCompileExec.dir/build.make: No such file' \
-    configure.log; then
-    echo "SKIP: needs the executable and library rules of the Makefile generator"
-    exit 77
-  fi
 }
 configure
 [ "$rc" = 1 ] || fail "configure: exit $rc, expected 1 (the export errors)"

@@ -9,14 +9,8 @@ build() { # source build-directory plimo-options...
   src=$1 dir=$2
   shift 2
   mkdir -p "$dir" && cd "$dir" || exit 1
-  if ! "$PLIMO_BIN/plimo" "$@" "$src" >configure.log 2>&1; then
-    if grep -q 'not available\|plTryCompileExec.dir/build.make: No such file' \
-      configure.log; then
-      echo "SKIP: needs the executable and library rules of the Makefile generator"
-      exit 77
-    fi
+  "$PLIMO_BIN/plimo" "$@" "$src" >configure.log 2>&1 ||
     fail "configure $src: $(cat configure.log)"
-  fi
   project_make
 }
 build "$SRC/A" "$WORK/a-build" "-DPLIMO_INSTALL_PREFIX=$P"

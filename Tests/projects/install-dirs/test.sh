@@ -1,6 +1,7 @@
 # GNUInstallDirs, PlimoParseArguments and PlimoDependentOption in a project:
-# an install under /usr with Debian's multiarch library folder, and the
-# dependent option hidden and offered again across configures.
+# an install under /usr with Debian's multiarch library folder, relative
+# folders given with -D and no type, and the dependent option hidden and
+# offered again across configures.
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/lang.sh"
 multiarch=$(gcc -print-multiarch)
@@ -18,6 +19,20 @@ for f in "lib/$multiarch/libfrob.a" bin/frobtool share/man/man1/frobtool.1 \
   [ -f "$WORK/stage/usr/$f" ] || fail "not installed: usr/$f
 $(cd "$WORK/stage" && find . -type f)"
 done
+
+# Folders given with -D and no type stay relative to the prefix.
+project_configure_dir "$SRC" untyped -DPLIMO_INSTALL_PREFIX=/usr \
+  -DPLIMO_INSTALL_LIBDIR=lib64 -DPLIMO_INSTALL_MANDIR=man
+for entry in LIBDIR:PATH=lib64 MANDIR:PATH=man; do
+  grep -qx "PLIMO_INSTALL_$entry" PlimoCache.txt ||
+    fail "not $entry: $(grep PLIMO_INSTALL_ PlimoCache.txt)"
+done
+project_make install DESTDIR="$WORK/stage2"
+for f in lib64/libfrob.a man/man1/frobtool.1; do
+  [ -f "$WORK/stage2/usr/$f" ] || fail "not installed: usr/$f
+$(cd "$WORK/stage2" && find . -type f)"
+done
+cd "$WORK/build" || exit 1
 
 # Without the tools the manual option is hidden and reads OFF; the user's
 # choice stays in the cache and comes back with them, not the default.

@@ -99,7 +99,8 @@ printf '%s\n' PlimoLists.txt greet.c hello.c include/PlimoLists.txt \
 
 # A project's own values stay; a text takes one argument.  Built in its
 # source directory, whose source archive leaves out the files plimo wrote
-# but the Makefile, which could be the project's own.
+# but the Makefile, which could be the project's own, what testing,
+# installing and packaging left at the top, and its own earlier packages.
 mkdir "$WORK/own" && cd "$WORK/own" || exit 1
 cat >PlimoLists.txt <<'EOF'
 project(own NONE)
@@ -115,9 +116,14 @@ for line in 'set(KESTO_GENERATOR "ZIP")' 'set(KESTO_PACKAGE_VERSION "0.1.0")' \
   grep -qxF "$line" KestoConfig.plimo || fail "no '$line' in: $(cat KestoConfig.plimo)"
 done
 grep -q "DESCRIPTION_FILE" KestoConfig.plimo && fail "a description file besides the text"
-"$K" --config KestoSourceConfig.plimo -G TGZ >../own.log 2>&1 || fail "$(cat ../own.log)"
+mkdir -p Testing/Temporary doc/Testing && echo log >Testing/Temporary/LastTest.log &&
+  echo kept >doc/Testing/notes.txt && echo /x >install_manifest.txt &&
+  echo log >PlimoOutput.log && echo zip >"own-0.1.0-$(uname -s).zip" || exit 1
+for run in 1 2; do
+  "$K" --config KestoSourceConfig.plimo -G TGZ >../own.log 2>&1 || fail "$(cat ../own.log)"
+done
 [ "$(tar -tzf own-0.1.0-Source.tar.gz | grep -v '/$' | sort | tr '\n' ' ')" = \
-  "own-0.1.0-Source/Makefile own-0.1.0-Source/PlimoLists.txt " ] ||
+  "own-0.1.0-Source/Makefile own-0.1.0-Source/PlimoLists.txt own-0.1.0-Source/doc/Testing/notes.txt " ] ||
   fail "in-source archive: $(tar -tzf own-0.1.0-Source.tar.gz)"
 echo 'kesto_add_component(x DISPLAY_NAME X Y)' >>"$WORK/own/PlimoLists.txt"
 "$PLIMO_BIN/plimo" . >../own.log 2>&1 && fail "a second word of a text accepted"

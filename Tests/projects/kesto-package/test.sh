@@ -3,9 +3,6 @@
 fail() { echo "FAIL: $*"; exit 1; }
 mkdir build && cd build || exit 1
 if ! "$PLIMO_BIN/plimo" "$SRC" >configure.log 2>&1; then
-  if grep -q 'not available' configure.log; then
-    echo "SKIP: needs the Unix Makefile generator"; exit 77
-  fi
   fail "configure: $(cat configure.log)"
 fi
 make package >package.log 2>&1 || fail "make package: $(cat package.log)"

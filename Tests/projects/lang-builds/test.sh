@@ -12,10 +12,16 @@ for lang in C CXX Fortran; do
   expect_in configure.log "-- Testing the $lang compiler "
 done
 expect_in configure.log "-- Testing the C compiler $(command -v gcc) - works"
-expect_in PlimoOutput.log "Testing the CXX compiler"
+expect_in PlimoFiles/PlimoOutput.log "Testing the CXX compiler"
+[ ! -e PlimoOutput.log ] || fail "a log at the top of the tree"
 expect_in PlimoCache.txt "PLIMO_C_COMPILER:FILEPATH=$(command -v gcc)"
 expect_in PlimoFiles/PlimoCCompiler.plimo 'SET(PLIMO_C_COMPILER_ARG1 "-O1")'
 expect_in PlimoFiles/PlimoCXXCompiler.plimo 'SET(PLIMO_CXX_SOURCE_FILE_EXTENSIONS C;c++;cc;cpp;cxx;CPP)'
+for lang in C CXX Fortran; do
+  expect_in PlimoFiles/Plimo${lang}Compiler.plimo "SET(PLIMO_${lang}_COMPILER_ID \"GNU\")"
+done
+expect_in PlimoFiles/PlimoCCompiler.plimo 'SET(PLIMO_COMPILER_IS_GNUCC 1)'
+expect_in PlimoFiles/PlimoCXXCompiler.plimo 'SET(PLIMO_COMPILER_IS_GNUCXX 1)'
 project_make
 [ "$(./cmain)" = 5 ] || fail "cmain: $(./cmain)"
 [ "$(./usesh)" = 42 ] || fail "usesh: $(./usesh)"

@@ -9,11 +9,7 @@ cp -r "$SRC/src" src
 S=$WORK/src
 B=$WORK/build
 mkdir build && cd build || exit 1
-if ! "$plimo" ../src >configure.log 2>&1; then
-  grep -q 'is not available yet' configure.log &&
-    { echo "SKIP: needs the custom target commands"; exit 77; }
-  fail "configure: $(cat configure.log)"
-fi
+"$plimo" ../src >configure.log 2>&1 || fail "configure: $(cat configure.log)"
 BINDIR=$(dirname "$(sed -n 's/^PLIMO_COMMAND:INTERNAL=//p' PlimoCache.txt)")
 
 # expect FILE NAME: FILE against expected/NAME with the directories put in.

@@ -1,7 +1,6 @@
 # "c" and "g" on a tree configured by plimo: a configure that adds an
 # entry shows it first, marked, without "g"; one with errors shows them;
-# a clean second configure offers "g", which generates and ends.  Skips
-# while plimo cannot configure a project(P NONE) tree.
+# a clean second configure offers "g", which generates and ends.
 . "$SRC/../../lib/tplimo.sh"
 tp_need
 trap tp_stop EXIT
@@ -19,10 +18,8 @@ if(NOT USE_FOO)
   message(SEND_ERROR "foo is off")
 endif()
 LISTS
-(cd "$WORK/build" && "$PLIMO_BIN/plimo" ../src >"$WORK/configure.log" 2>&1) || {
-  echo "SKIP: plimo cannot configure a project(P NONE) tree yet: $(grep . "$WORK/configure.log" | head -n 1)"
-  exit 77
-}
+(cd "$WORK/build" && "$PLIMO_BIN/plimo" ../src >"$WORK/configure.log" 2>&1) ||
+  fail "configure: $(cat "$WORK/configure.log")"
 cache=$WORK/build/PlimoCache.txt
 
 # The row of an entry: its screen line, or nothing.

@@ -2,8 +2,8 @@
 # arguments and --help give the usage, the current commands are in the
 # "Commands" section, so --help-commands and --help-command find them.
 tplimo=$PLIMO_BIN/tplimo
-[ -x "$tplimo" ] || { echo "SKIP: $tplimo is not built"; exit 77; }
 fail() { echo "$@"; exit 1; }
+[ -x "$tplimo" ] || fail "$tplimo is not built"
 check() { # name expected actual
   [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
 }

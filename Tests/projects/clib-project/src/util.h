@@ -1,0 +1,4 @@
+#ifndef TINYZ_UTIL_H
+#define TINYZ_UTIL_H
+char *tz_strdup(const char *s);
+#endif

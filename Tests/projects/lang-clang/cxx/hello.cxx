@@ -1,0 +1,10 @@
+#include <iostream>
+#include <string>
+
+std::string greet();
+
+int main()
+{
+  std::cout << greet() << std::endl;
+  return 0;
+}

@@ -1,0 +1,7 @@
+#include <stdio.h>
+
+int main(void)
+{
+  printf("c works\n");
+  return 0;
+}

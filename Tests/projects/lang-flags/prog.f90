@@ -1,0 +1,4 @@
+program prog
+  implicit none
+  print '(a)', 'fortran works'
+end program prog

@@ -1,0 +1,93 @@
+#!/bin/sh
+# Packages a project of 5000 small installed files with "kesto -G TGZ" and
+# compares it with "make install DESTDIR=... && tar czf" of the same build
+# tree: a few interleaved rounds, the medians of both and their ratio (the
+# goal is at most 1.15).
+# Usage: bench/kesto-tgz.sh [rounds]   (after make; BIN=dir times the
+# programs of another build, such as one of an earlier commit)
+set -e
+TOP=$(cd "$(dirname "$0")/.." && pwd)
+BIN=${BIN:-$TOP/bin}
+P=$BIN/plimo
+K=$BIN/kesto
+ROUNDS=${1:-5}
+[ -x "$P" ] && [ -x "$K" ] || { echo "build the programs first: make -j8" >&2; exit 2; }
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/kesto-bench.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT INT TERM
+S=$WORK/src
+B=$WORK/build
+mkdir -p "$S" "$B"
+
+# 50 directories of 100 files, each directory one install(FILES) rule.
+{
+  echo 'plimo_minimum_required(VERSION 2.8)'
+  echo 'project(Bench NONE)'
+  d=0
+  while [ $d -lt 50 ]; do
+    echo "file(GLOB files_$d \"\${PLIMO_SOURCE_DIR}/d$d/*\")"
+    echo "install(FILES \${files_$d} DESTINATION share/bench/d$d)"
+    d=$((d + 1))
+  done
+} >"$S/PlimoLists.txt"
+(cd "$S" && awk 'BEGIN {
+  for (d = 0; d < 50; d++) {
+    system("mkdir d" d)
+    for (f = 0; f < 100; f++) {
+      name = "d" d "/file" f ".txt"
+      printf "file %d of directory %d\n", f, d > name
+      close(name)
+    }
+  }
+}')
+cat >"$B/KestoConfig.plimo" <<CFG
+set(KESTO_GENERATOR TGZ)
+set(KESTO_PACKAGE_NAME Bench)
+set(KESTO_PACKAGE_VERSION 1.0)
+set(KESTO_PACKAGE_FILE_NAME Bench-1.0)
+set(KESTO_PACKAGE_DIRECTORY "$B")
+set(KESTO_PACKAGE_DESCRIPTION "A benchmark.")
+set(KESTO_INSTALL_PLIMO_PROJECTS "$B;Bench;ALL;/")
+set(KESTO_PLIMO_GENERATOR "Unix Makefiles")
+CFG
+(cd "$B" && "$P" "$S" >/dev/null)
+
+# Wall-clock and processor time (user and system, children included) of
+# one command line, appended to the file $1 as "wall cpu".
+timed() {
+  out=$1
+  shift
+  /usr/bin/time -f '%e %U %S' -o "$WORK/time.txt" sh -c "$*" >/dev/null
+  awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' "$WORK/time.txt" >>"$out"
+}
+# Both start from an empty staging tree: kesto's work tree from the round
+# before is removed outside the timing, as the DESTDIR tree is.
+kesto_round() {
+  rm -rf "$B/_Kesto_Packages" "$B/Bench-1.0.tar.gz"
+  timed "$WORK/kesto.times" "cd '$B' && '$K' --config ./KestoConfig.plimo"
+}
+make_round() {
+  rm -rf "$WORK/stage" "$WORK/make.tar.gz"
+  timed "$WORK/make.times" "cd '$B' && make install DESTDIR='$WORK/stage' &&
+    tar czf '$WORK/make.tar.gz' -C '$WORK/stage' ."
+}
+median() { # file column
+  sort -n -k "$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
+}
+
+# One round of each to warm the caches, then interleaved rounds.
+kesto_round; make_round
+: >"$WORK/kesto.times"; : >"$WORK/make.times"
+i=0
+while [ $i -lt "$ROUNDS" ]; do
+  kesto_round
+  make_round
+  i=$((i + 1))
+done
+files=$(tar tzf "$B/Bench-1.0.tar.gz" | grep -vc '/$')
+echo "$(median "$WORK/kesto.times" 1) $(median "$WORK/make.times" 1)" \
+  "$(median "$WORK/kesto.times" 2) $(median "$WORK/make.times" 2) $files $ROUNDS" | awk '{
+  printf "medians of %d rounds, %d files    wall      cpu\n", $6, $5
+  printf "kesto -G TGZ                      %.3f s   %.3f s\n", $1, $3
+  printf "make install DESTDIR && tar czf   %.3f s   %.3f s\n", $2, $4
+  printf "ratio (goal <= 1.15)              %.2f      %.2f\n", $1 / $2, $3 / $4
+}'
