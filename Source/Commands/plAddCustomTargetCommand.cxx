@@ -117,7 +117,8 @@ bool plAddCustomTargetCommand::InitialPass(std::vector<std::string> const& args,
     commandLines.push_back(currentLine);
   }
   std::string msg;
-  if (!this->Makefile->EnforceUniqueName(name, msg, true)) {
+  if (!plMakefile::EnforceRuleName(name, msg) ||
+      !this->Makefile->EnforceUniqueName(name, msg, true)) {
     this->SetError(msg);
     return false;
   }

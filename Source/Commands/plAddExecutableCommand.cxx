@@ -51,7 +51,8 @@ bool plAddExecutableCommand::InitialPass(std::vector<std::string> const& args,
   }
 
   std::string msg;
-  if (!this->Makefile->EnforceUniqueName(exename, msg)) {
+  if (!plMakefile::EnforceRuleName(exename, msg) ||
+      !this->Makefile->EnforceUniqueName(exename, msg)) {
     this->SetError(msg);
     return false;
   }

@@ -87,7 +87,8 @@ bool plAddLibraryCommand::InitialPass(std::vector<std::string> const& args,
   }
 
   std::string msg;
-  if (!this->Makefile->EnforceUniqueName(libName, msg)) {
+  if (!plMakefile::EnforceRuleName(libName, msg) ||
+      !this->Makefile->EnforceUniqueName(libName, msg)) {
     this->SetError(msg);
     return false;
   }

@@ -258,25 +258,24 @@ bool plGlobalGenerator::CheckTargets()
   return true;
 }
 
-bool plGlobalGenerator::CheckReservedTargetNames(
+void plGlobalGenerator::WarnReplacedProjectTargets(
   TargetMap const& globalTargets)
 {
-  // A project target would be replaced silently by the reserved one.
+  // The project's target is dropped without a trace unless we say so.
   for (auto const& lg : this->LocalGenerators) {
     plMakefile* mf = lg->GetMakefile();
     for (auto const& entry : mf->GetTargets()) {
       if (entry.second.GetType() != plTarget::GLOBAL_TARGET &&
           globalTargets.count(entry.first)) {
-        std::string e = "The target \"" + entry.first +
-          "\" in source directory \"" + mf->GetCurrentDirectory() +
-          "\" has the name of a target that the build system creates; "
-          "choose another name.";
-        plSystemTools::Error(e.c_str());
-        return false;
+        std::string w = "The target \"" + entry.first +
+          "\" of the source directory\n  " + mf->GetCurrentDirectory() +
+          "\nhas the name of a target that the build system creates.  The "
+          "build system's target replaces it, so it is not built.";
+        this->PlimoInstance->IssueMessage(plimo::WARNING, w,
+                                          entry.second.GetBacktrace());
       }
     }
   }
-  return true;
 }
 
 void plGlobalGenerator::CopyGlobalTargetsIntoDirectories(
@@ -302,9 +301,7 @@ void plGlobalGenerator::Generate()
   }
   TargetMap globalTargets;
   this->CreateDefaultGlobalTargets(&globalTargets);
-  if (!this->CheckReservedTargetNames(globalTargets)) {
-    return;
-  }
+  this->WarnReplacedProjectTargets(globalTargets);
   this->CopyGlobalTargetsIntoDirectories(globalTargets);
 
   for (auto const& lg : this->LocalGenerators) {

@@ -335,8 +335,8 @@ private:
   void ReportConfigureDone() const;
   // A first configure does not know its length: creep towards the cap.
   void AdvanceFirstConfigureProgress();
-  // False, after an error, when a project target has a reserved name.
-  bool CheckReservedTargetNames(TargetMap const& globalTargets);
+  // Warns once for each project target that a reserved one replaces.
+  void WarnReplacedProjectTargets(TargetMap const& globalTargets);
   void CopyGlobalTargetsIntoDirectories(TargetMap const& globalTargets);
   void AppendNotFoundReport(std::map<std::string, std::string>& notFound,
                             plMakefile* mf, std::string const& value,

@@ -139,6 +139,7 @@ void plGlobalUnixMakefileGenerator3::Generate()
 {
   // The records of an earlier run refer to targets that are gone.
   this->ProgressTable.clear();
+  this->InitializeRuleMessages();
   this->plGlobalGenerator::Generate();
   if (plSystemTools::GetErrorFlag()) {
     std::string check = this->PlimoInstance->GetHomeOutputDirectory();
@@ -159,6 +160,19 @@ void plGlobalUnixMakefileGenerator3::WriteProjectFiles()
   }
   this->WriteMainMakefile2();
   this->WriteMainPlimofile();
+}
+
+void plGlobalUnixMakefileGenerator3::InitializeRuleMessages()
+{
+  // The rule writers read the property; the cache entry is its default.
+  if (this->LocalGenerators.empty() ||
+      this->PlimoInstance->GetProperty("RULE_MESSAGES")) {
+    return;
+  }
+  plMakefile* mf = this->LocalGenerators[0]->GetMakefile();
+  if (const char* value = mf->GetDefinition("PLIMO_RULE_MESSAGES")) {
+    this->PlimoInstance->SetProperty("RULE_MESSAGES", value);
+  }
 }
 
 std::string plGlobalUnixMakefileGenerator3::GenerateBuildCommand(

@@ -76,6 +76,16 @@ public:
                              std::set<std::string>& emitted);
   void WriteHelpRule(std::ostream& os, plLocalUnixMakefileGenerator3* lg);
 
+  // make takes time linear in the phony names it knows to add one more, so
+  // a file declares them in one rule at its end: from BeginPhonyNames on,
+  // the rule writers hand the names of their symbolic rules to
+  // AddPhonyName, and WritePhonyNames writes that rule.
+  void BeginPhonyNames(std::ostream& os);
+  // False, gathering nothing, when os was not begun.
+  bool AddPhonyName(std::ostream& os, std::string const& name);
+  // Writes nothing when no name was gathered; os is then no longer begun.
+  void WritePhonyNames(std::ostream& os);
+
   // Progress ------------------------------------------------------------------
 
   void RecordTargetProgress(plMakefileTargetGenerator* tg);
@@ -126,9 +136,20 @@ private:
                             std::string const& path, bool optional);
   void WriteTargetRules2(std::ostream& os, plLocalUnixMakefileGenerator3* lg,
                          plTarget& target);
+  // Sets RULE_MESSAGES from PLIMO_RULE_MESSAGES when the project did not.
+  void InitializeRuleMessages();
+
+  // The phony names of one file, each once, in the order first given.
+  struct PhonyNames
+  {
+    std::vector<std::string> Names;
+    std::set<std::string> Seen;
+  };
 
   // Holds the records of the current generate run only.
   ProgressMapType ProgressTable;
+  // The files being written that gather their phony names.
+  std::map<std::ostream const*, PhonyNames> GatheredPhonyNames;
   bool RuleMessagesOff;
 };
 

@@ -118,6 +118,44 @@ void plGlobalUnixMakefileGenerator3::WriteMainPlimofileLanguageRules(
   os << "  )\n";
 }
 
+// Phony names -----------------------------------------------------------------
+
+void plGlobalUnixMakefileGenerator3::BeginPhonyNames(std::ostream& os)
+{
+  this->GatheredPhonyNames[&os] = PhonyNames();
+}
+
+bool plGlobalUnixMakefileGenerator3::AddPhonyName(std::ostream& os,
+                                                  std::string const& name)
+{
+  auto gathered = this->GatheredPhonyNames.find(&os);
+  if (gathered == this->GatheredPhonyNames.end()) {
+    return false;
+  }
+  if (gathered->second.Seen.insert(name).second) {
+    gathered->second.Names.push_back(name);
+  }
+  return true;
+}
+
+void plGlobalUnixMakefileGenerator3::WritePhonyNames(std::ostream& os)
+{
+  auto gathered = this->GatheredPhonyNames.find(&os);
+  if (gathered == this->GatheredPhonyNames.end()) {
+    return;
+  }
+  std::vector<std::string> const& names = gathered->second.Names;
+  if (!names.empty()) {
+    os << "# Targets that are not files.\n"
+       << ".PHONY :";
+    for (std::string const& name : names) {
+      os << " " << name;
+    }
+    os << "\n\n";
+  }
+  this->GatheredPhonyNames.erase(gathered);
+}
+
 // Makefile2 -------------------------------------------------------------------
 
 void plGlobalUnixMakefileGenerator3::WriteMainMakefile2()
@@ -130,6 +168,7 @@ void plGlobalUnixMakefileGenerator3::WriteMainMakefile2()
   }
   plLocalUnixMakefileGenerator3* lg =
     UnixGenerator(this->LocalGenerators[0].get());
+  this->BeginPhonyNames(makefileStream);
   lg->WriteDisclaimer(makefileStream);
   std::vector<std::string> none;
   std::vector<std::string> depends(1, "all");
@@ -146,6 +185,7 @@ void plGlobalUnixMakefileGenerator3::WriteMainMakefile2()
     this->WriteConvenienceRules2(makefileStream, UnixGenerator(gen.get()));
   }
   lg->WriteSpecialTargetsBottom(makefileStream);
+  this->WritePhonyNames(makefileStream);
 }
 
 void plGlobalUnixMakefileGenerator3::WriteConvenienceRules2(

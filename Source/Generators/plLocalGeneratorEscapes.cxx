@@ -67,6 +67,11 @@ std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
 {
   std::string result;
   for (const char* ch = str; *ch != '\0'; ++ch) {
+    // A line break would end the make command; the shell gives one back.
+    if (*ch == '\n') {
+      result += "\"$${IFS#??}\"";
+      continue;
+    }
     if (*ch == ' ') {
       result += '\\';
     }

@@ -86,6 +86,12 @@ std::string const& plLocalGenerator::CreateSafeUniqueObjectFileName(
   plsys::SystemTools::ReplaceString(ssin, ":", "_");
   plsys::SystemTools::ReplaceString(ssin, "../", "__/");
   plsys::SystemTools::ReplaceString(ssin, " ", "_");
+  // make would read an object's rule name as a file name pattern.
+  for (char& c : ssin) {
+    if (c == '*' || c == '?' || c == '[' || c == ']') {
+      c = '_';
+    }
+  }
 
   if (this->Makefile->IsOn("PLIMO_MANGLE_OBJECT_FILE_NAMES")) {
     plsys::SystemTools::ReplaceString(ssin, "+", "_p_");

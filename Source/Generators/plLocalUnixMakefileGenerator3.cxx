@@ -127,21 +127,23 @@ void plLocalUnixMakefileGenerator3::WriteLocalMakefile()
   if (this->Parent) {
     ruleFileStream.SetCopyIfDifferent(true);
   }
+  plGlobalUnixMakefileGenerator3* gg = this->GetUnixGlobalGenerator();
+  gg->BeginPhonyNames(ruleFileStream);
   this->WriteLocalAllRules(ruleFileStream);
 
   std::set<std::string> emitted;
   if (!this->Parent) {
-    this->GetUnixGlobalGenerator()->WriteConvenienceRules(ruleFileStream,
-                                                          emitted);
+    gg->WriteConvenienceRules(ruleFileStream, emitted);
   } else {
     this->WriteLocalMakefileTargets(ruleFileStream, emitted);
   }
   this->WriteObjectConvenienceRules(ruleFileStream);
   // A target named help keeps its own rule.
   if (emitted.insert("help").second) {
-    this->GetUnixGlobalGenerator()->WriteHelpRule(ruleFileStream, this);
+    gg->WriteHelpRule(ruleFileStream, this);
   }
   this->WriteSpecialTargetsBottom(ruleFileStream);
+  gg->WritePhonyNames(ruleFileStream);
 }
 
 void plLocalUnixMakefileGenerator3::WriteLocalMakefileTargets(

@@ -2,7 +2,7 @@
 // top and bottom of a Makefile and the directory's entry rules.
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 
-#include "Generators/plGlobalGenerator.h"
+#include "Generators/plGlobalUnixMakefileGenerator3.h"
 #include "Language/plMakefile.h"
 #include "Model/plCustomCommand.h"
 #include "Model/plSourceFile.h"
@@ -66,7 +66,7 @@ void plLocalUnixMakefileGenerator3::WriteMakeRule(
   for (std::string const& cmd : commands) {
     os << "\t" << cmd << "\n";
   }
-  if (symbolic) {
+  if (symbolic && !this->GetUnixGlobalGenerator()->AddPhonyName(os, tgt)) {
     os << ".PHONY : " << tgt << "\n";
   }
   os << "\n";
@@ -147,19 +147,6 @@ void plLocalUnixMakefileGenerator3::WriteSpecialTargetsTop(std::ostream& os)
   }
   this->WriteMakeRule(os, "Suppress display of executed commands.",
                       "$(VERBOSE).SILENT", none, none, false);
-  // GNU make announces every recursive call unless told not to; like the
-  // rule above, a VERBOSE build keeps the announcements.
-  os << "# Suppress the directory messages of recursive GNU make calls.\n"
-     << "$(VERBOSE)GNUMAKEFLAGS = --no-print-directory\n"
-     << "\n";
-  // GNU make would look for version-control files of every file it
-  // considers; a pattern rule without commands turns that off.
-  os << "# Disable the implicit rules of version-control files.\n";
-  for (const char* rule : { "%:: %,v", "%:: RCS/%,v", "%:: RCS/%",
-                            "%:: s.%", "%:: SCCS/s.%" }) {
-    os << rule << "\n";
-  }
-  os << "\n";
   this->WriteMakeRule(os, "A target that is always out of date.",
                       "plimo_force", none, none, true);
   this->WriteMakeVariables(os);

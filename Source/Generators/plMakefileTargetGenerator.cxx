@@ -35,6 +35,8 @@ plMakefileTargetGenerator::plMakefileTargetGenerator(plTarget* target)
 
 plMakefileTargetGenerator::~plMakefileTargetGenerator()
 {
+  // The phony names of the rule file must not outlive its stream.
+  this->CloseFileStreams();
 }
 
 plMakefileTargetGenerator* plMakefileTargetGenerator::New(plTarget* target)
@@ -71,6 +73,7 @@ void plMakefileTargetGenerator::CreateRuleFile()
   if (!*this->RuleFileStream) {
     return;
   }
+  this->GlobalGenerator->BeginPhonyNames(*this->RuleFileStream);
   this->LocalGenerator->WriteDisclaimer(*this->RuleFileStream);
   this->LocalGenerator->WriteSpecialTargetsTop(*this->RuleFileStream);
 }
@@ -281,6 +284,9 @@ std::string plMakefileTargetGenerator::DependCommand()
 
 void plMakefileTargetGenerator::CloseFileStreams()
 {
+  if (this->RuleFileStream) {
+    this->GlobalGenerator->WritePhonyNames(*this->RuleFileStream);
+  }
   this->RuleFileStream.reset();
   this->InfoFileStream.reset();
   this->FlagFileStream.reset();

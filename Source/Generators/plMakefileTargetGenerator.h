@@ -125,9 +125,11 @@ protected:
   // The .i and .s rules of a C or C++ object.
   void WriteSourceFormRules(std::string const& obj,
                             std::string const& relativeObj,
+                            plSourceFile& source,
                             plLocalGenerator::RuleVariables vars);
   void WriteSourceFormRule(std::string const& ruleName,
                            std::string const& echo, const char* kind,
+                           std::vector<std::string> const& depends,
                            plLocalGenerator::RuleVariables const& vars);
   void WriteObjectProvidesRules(std::string const& relativeObj);
 

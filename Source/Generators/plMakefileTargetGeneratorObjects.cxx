@@ -201,7 +201,7 @@ void plMakefileTargetGenerator::WriteObjectBuildFile(
 
   std::string langName = lang;
   if (langName == "C" || langName == "CXX") {
-    this->WriteSourceFormRules(obj, relativeObj, vars);
+    this->WriteSourceFormRules(obj, relativeObj, source, vars);
   }
   this->WriteObjectProvidesRules(relativeObj);
 }
@@ -243,6 +243,7 @@ void plMakefileTargetGenerator::ExpandRuleCommands(
 
 void plMakefileTargetGenerator::WriteSourceFormRule(
   std::string const& ruleName, std::string const& echo, const char* kind,
+  std::vector<std::string> const& depends,
   plLocalGenerator::RuleVariables const& vars)
 {
   plLocalUnixMakefileGenerator3* lg = this->LocalGenerator;
@@ -258,16 +259,19 @@ void plMakefileTargetGenerator::WriteSourceFormRule(
     commands.push_back("$(PLIMO_COMMAND) -E plimo_unimplemented_variable " +
                        ruleVar);
   }
-  std::vector<std::string> depends(1, "plimo_force");
   lg->WriteMakeRule(*this->RuleFileStream, nullptr, ruleName, depends,
                     commands, false);
 }
 
 void plMakefileTargetGenerator::WriteSourceFormRules(
   std::string const& obj, std::string const& relativeObj,
-  plLocalGenerator::RuleVariables vars)
+  plSourceFile& source, plLocalGenerator::RuleVariables vars)
 {
   plLocalUnixMakefileGenerator3* lg = this->LocalGenerator;
+  // They run on every request, after the source is made when a rule of
+  // the project generates it.
+  std::vector<std::string> depends(1, "plimo_force");
+  this->WriteObjectDependRules(source, depends);
   std::string relativeObjBase = relativeObj.substr(0, relativeObj.rfind('.'));
   std::string objBase = obj.substr(0, obj.rfind('.'));
   std::string lang = vars.Language;
@@ -279,7 +283,7 @@ void plMakefileTargetGenerator::WriteSourceFormRules(
   if (!lg->GetSkipPreprocessedSourceRules()) {
     this->WriteSourceFormRule(relativeObjBase + ".i",
                               "Preprocessing " + lang + " source to " + objI,
-                              "_CREATE_PREPROCESSED_SOURCE", vars);
+                              "_CREATE_PREPROCESSED_SOURCE", depends, vars);
   }
 
   std::string objS = objBase + ".s";
@@ -290,7 +294,7 @@ void plMakefileTargetGenerator::WriteSourceFormRules(
     this->WriteSourceFormRule(relativeObjBase + ".s",
                               "Compiling " + lang +
                                 " source to assembly " + objS,
-                              "_CREATE_ASSEMBLY_SOURCE", vars);
+                              "_CREATE_ASSEMBLY_SOURCE", depends, vars);
   }
 }
 

@@ -132,6 +132,19 @@ plTarget* plMakefile::FindTargetToUse(const char* name)
                                                                 name);
 }
 
+bool plMakefile::EnforceRuleName(std::string const& name, std::string& msg)
+{
+  std::string::size_type pos = name.find_first_of(":;=%\n");
+  if (pos == std::string::npos) {
+    return true;
+  }
+  std::string what = name[pos] == '\n' ? std::string("a line break")
+                                       : "a \"" + name.substr(pos, 1) + "\"";
+  msg = "called with target name \"" + name + "\" containing " + what +
+    ".  Make cannot read it as the name of a rule.";
+  return false;
+}
+
 bool plMakefile::EnforceUniqueName(std::string const& name, std::string& msg,
                                    bool isCustom)
 {

@@ -11,9 +11,10 @@ static int ostraSystem_Shell__CharIsWhitespace(char c)
   return c == ' ' || c == '\t';
 }
 
+// Every character the shell reads as syntax, patterns included.
 static int ostraSystem_Shell__CharNeedsQuotesOnUnix(char c)
 {
-  return c != '\0' && strchr("'`;#&$()~<>|*^\\", c) != 0;
+  return c != '\0' && strchr("'`;#&$()~<>|*?[]{}!^\\\n", c) != 0;
 }
 
 static int ostraSystem_Shell__CharNeedsQuotesOnWindows(char c)
@@ -95,6 +96,15 @@ static int ostraSystem_Shell__DoublesPercent(int flags)
       plsysSystem_Shell_Flag_MakePercentAlt));
 }
 
+// A makefile cannot hold a line break inside a command; the shell takes
+// one from the default IFS (blank, tab, line break) instead.
+static const char ostraSystem_Shell__MakeLineBreak[] = "$${IFS#??}";
+
+static int ostraSystem_Shell__IsMakeLineBreak(char c, int isUnix, int flags)
+{
+  return c == '\n' && isUnix && (flags & plsysSystem_Shell_Flag_Make);
+}
+
 // Extra bytes the make or IDE form adds to character c.
 static int ostraSystem_Shell__CharExtraSize(char c, int flags)
 {
@@ -148,6 +158,10 @@ static int ostraSystem_Shell__GetArgumentSize(const char* in, int isUnix,
       if (*c == '\0') {
         break;
       }
+    }
+    if (ostraSystem_Shell__IsMakeLineBreak(*c, isUnix, flags)) {
+      size += (int)sizeof(ostraSystem_Shell__MakeLineBreak) - 2;
+      continue;
     }
     if (isUnix) {
       size += ostraSystem_Shell__CharIsUnixEscaped(*c);
@@ -205,6 +219,13 @@ static char* ostraSystem_Shell__GetArgument(const char* in, char* out,
       if (*c == '\0') {
         break;
       }
+    }
+    if (ostraSystem_Shell__IsMakeLineBreak(*c, isUnix, flags)) {
+      out = ostraSystem_Shell__Copy(
+        out, ostraSystem_Shell__MakeLineBreak,
+        ostraSystem_Shell__MakeLineBreak +
+          sizeof(ostraSystem_Shell__MakeLineBreak) - 1);
+      continue;
     }
     if (isUnix) {
       if (ostraSystem_Shell__CharIsUnixEscaped(*c)) {

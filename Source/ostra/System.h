@@ -25,6 +25,8 @@ enum plsysSystem_Shell_Flag_e
 
 // Writes the quoted form of in, zero-terminated, into out, which must hold
 // plsysSystem_Shell_GetArgumentSizeForUnix bytes; returns the terminator.
+// With the make flag a line break becomes "$${IFS#??}", which the shell
+// reads as one: a make command cannot hold a line break.
 char* plsysSystem_Shell_GetArgumentForUnix(const char* in, char* out,
                                            int flags);
 

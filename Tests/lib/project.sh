@@ -19,7 +19,15 @@ project_configure_dir() {
     fail "configure: $(cat configure.log)"
 }
 
-# Runs make with the arguments; fails with its output.
+# Runs make with the arguments; fails with its output.  make.raw holds the
+# output, make.log the same without the lines of the recursive calls
+# announcing their directory.
 project_make() {
-  make "$@" >make.log 2>&1 || fail "make $*: $(cat make.log)"
+  make "$@" >make.raw 2>&1 || fail "make $*: $(cat make.raw)"
+  without_directory_lines make.raw >make.log
+}
+
+# The file without the "Entering directory" and "Leaving directory" lines.
+without_directory_lines() {
+  sed "/^make\[[0-9]*\]: \(Entering\|Leaving\) directory '.*'\$/d" "$1"
 }

@@ -2,7 +2,7 @@
 # files with 3+2 and with 250 actions, the percentages make prints, and a
 # project with RULE_MESSAGES off.
 plimo=$PLIMO_BIN/plimo
-fail() { echo "FAIL: $*"; exit 1; }
+. "$SRC/../lib/project.sh"
 check() { # name expected actual
   [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
 }
@@ -54,7 +54,7 @@ check "small build" "Scanning dependencies of target a
 Scanning dependencies of target b
 [ 80%] b 1
 [100%] b 2
-[100%] Built target b" "$(cat small/build/out)"
+[100%] Built target b" "$(without_directory_lines small/build/out)"
 # b alone still counts what it depends on.
 (cd small/build && make clean >/dev/null && make b >out 2>&1) || fail "make b"
 check "b alone" "[ 60%] Built target a" "$(grep 'Built target a' small/build/out)"
@@ -78,10 +78,26 @@ grep -q progress quiet/build/PlimoFiles/Makefile2 quiet/build/PlimoFiles/a.dir/b
   fail "quiet: progress commands"
 check "quiet rule" "# Build rule for subdir invocation for target.
 PlimoFiles/a.dir/rule: plimo_check_build_system
-	\$(MAKE) -f PlimoFiles/Makefile2 PlimoFiles/a.dir/all
-.PHONY : PlimoFiles/a.dir/rule" \
-  "$(sed -n '/^# Build rule for subdir.*/,/^\.PHONY/p' quiet/build/PlimoFiles/Makefile2 | head -n 4)"
+	\$(MAKE) -f PlimoFiles/Makefile2 PlimoFiles/a.dir/all" \
+  "$(sed -n '/^# Build rule for subdir.*/,/^$/p' quiet/build/PlimoFiles/Makefile2 | head -n 3)"
 (cd quiet/build && make >out 2>&1) || fail "quiet: make"
 check "quiet build" "Scanning dependencies of target a
-Scanning dependencies of target b" "$(cat quiet/build/out)"
+Scanning dependencies of target b" "$(without_directory_lines quiet/build/out)"
+
+# A PLIMO_RULE_MESSAGES cache entry sets the property the project leaves
+# unset, and counts as used; a project's own setting wins.
+tree cached 1 1
+tree own 1 1 "set_property(GLOBAL PROPERTY RULE_MESSAGES ON)"
+for dir in cached own; do
+  rm -rf $dir/build && mkdir $dir/build
+  (cd $dir/build && "$plimo" -DPLIMO_RULE_MESSAGES=OFF ../src >configure.log 2>&1) ||
+    fail "$dir: -DPLIMO_RULE_MESSAGES=OFF: $(cat $dir/build/configure.log)"
+done
+grep -q 'was not used' cached/build/configure.log &&
+  fail "cached: $(cat cached/build/configure.log)"
+[ -e cached/build/PlimoFiles/a.dir/progress.make ] && fail "cached: progress.make"
+(cd cached/build && make >out 2>&1) || fail "cached: make"
+check "cached build" "Scanning dependencies of target a
+Scanning dependencies of target b" "$(without_directory_lines cached/build/out)"
+[ -s own/build/PlimoFiles/a.dir/progress.make ] || fail "own: no progress.make"
 exit 0

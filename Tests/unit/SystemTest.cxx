@@ -74,7 +74,18 @@ TEST(SystemQuoting, Unix)
     { "a\"b", 0, "a\\\"b" },
     { "back\\slash", 0, "\"back\\\\slash\"" },
     { "`cmd`", 0, "\"\\`cmd\\`\"" },
-    { "x?[]{}=!", 0, "x?[]{}=!" },
+    // Patterns, braces and "!" are quoted; "=" and "%" are plain words.
+    { "xq?.c", 0, "\"xq?.c\"" },
+    { "[ab]", 0, "\"[ab]\"" },
+    { "{a,b}", 0, "\"{a,b}\"" },
+    { "!", 0, "\"!\"" },
+    { "-DX=1", 0, "-DX=1" },
+    { "a/b._-+,@%:", 0, "a/b._-+,@%:" },
+    // A make command cannot hold a line break: the shell makes one.
+    { "a\nb", 0, "\"a\nb\"" },
+    { "a\nb", Make, "\"a$${IFS#??}b\"" },
+    { "\n$(X)\n", Make | Vars, "\"$${IFS#??}$(X)$${IFS#??}\"" },
+    { "a\nb", IDE, "\"a\nb\"" },
     { "a;b", 0, "\"a;b\"" },
     { "~user", 0, "\"~user\"" },
     { "a*", 0, "\"a*\"" },
@@ -142,7 +153,7 @@ TEST(SystemQuoting, SizeCoversEveryExpansion)
 {
   // Strings where every character grows; the helper checks the size.
   const char* inputs[] = { "$$$$", "####", "%%%%", ";;;;", "\\\\\"\\\"\"",
-                           "\\$(A)", "$(A)\\\\", "`$\"\\ \t" };
+                           "\\$(A)", "$(A)\\\\", "`$\"\\ \t", "\n\n" };
   const int flagSets[] = { 0,
                            Make | MakeHash | MakePercent | Vars,
                            IDE | Vars,

@@ -234,29 +234,37 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
     std::string rules = text.substr(text.find("hello.o: hello.c.o"));
     rules = rules.substr(0, rules.find("# Help Target"));
     std::string i = skip ? ""
-                         : "hello.i: hello.c.i\n.PHONY : hello.i\n\n"
+                         : "hello.i: hello.c.i\n\n"
                            "# target to preprocess a source file\n"
                            "hello.c.i:\n"
                            "\t$(MAKE) -f PlimoFiles/u.dir/build.make "
-                           "PlimoFiles/u.dir/hello.c.i\n"
-                           ".PHONY : hello.c.i\n\n"
-                           "hello.s: hello.c.s\n.PHONY : hello.s\n\n"
+                           "PlimoFiles/u.dir/hello.c.i\n\n"
+                           "hello.s: hello.c.s\n\n"
                            "# target to generate assembly for a file\n"
                            "hello.c.s:\n"
                            "\t$(MAKE) -f PlimoFiles/u.dir/build.make "
-                           "PlimoFiles/u.dir/hello.c.s\n"
-                           ".PHONY : hello.c.s\n\n";
-    EXPECT_EQ(rules, "hello.o: hello.c.o\n.PHONY : hello.o\n\n"
+                           "PlimoFiles/u.dir/hello.c.s\n\n";
+    EXPECT_EQ(rules, "hello.o: hello.c.o\n\n"
                      "# target to build an object file\n"
                      "hello.c.o:\n"
                      "\t$(MAKE) -f PlimoFiles/u.dir/build.make "
-                     "PlimoFiles/u.dir/hello.c.o\n"
-                     ".PHONY : hello.c.o\n\n" +
+                     "PlimoFiles/u.dir/hello.c.o\n\n" +
                 i)
       << skip;
+    // The last rule of the file declares every symbolic rule phony, in
+    // the order of the rules.
+    EXPECT_EQ(text.substr(text.rfind("\n# Targets that are not files.") + 1),
+              std::string("# Targets that are not files.\n"
+                          ".PHONY : default_target plimo_force edit_cache "
+                          "edit_cache/fast rebuild_cache rebuild_cache/fast "
+                          "all clean clean/fast preinstall preinstall/fast "
+                          "depend u u/fast f.o hello.o hello.c.o") +
+                (skip ? "" : " hello.i hello.c.i hello.s hello.c.s") +
+                " help plimo_check_build_system\n\n");
     EXPECT_NE(text.find("# target to build an object file\nf.o:"),
               std::string::npos);
     std::string help = text.substr(text.find("# Help Target"));
+    help = help.substr(0, help.find(".PHONY :"));
     EXPECT_NE(help.find("... u\"\n\t@echo \"... f.o\"\n"
                         "\t@echo \"... hello.o\"\n"),
               std::string::npos)

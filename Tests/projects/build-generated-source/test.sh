@@ -19,4 +19,14 @@ project_make
 grep -q 'Making answer.c' make.log || fail "not generated again: $(cat make.log)"
 grep -q 'main.c.o' make.log && fail "main.c compiled again: $(cat make.log)"
 [ "$(./app)" = 7 ] || fail "run after change: $(./app)"
+
+# The preprocessed and assembly forms of the generated source make it
+# first.
+project_make clean
+[ -e answer.c ] && fail "clean left answer.c"
+project_make answer.i answer.s
+grep -q 'Making answer.c' make.log || fail "not generated for .i: $(cat make.log)"
+grep -q 'return 7' PlimoFiles/app.dir/answer.c.i &&
+  grep -q '^answer:' PlimoFiles/app.dir/answer.c.s ||
+  fail "preprocessed or assembly source: $(cat make.log)"
 exit 0

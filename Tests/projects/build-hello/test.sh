@@ -11,10 +11,16 @@ check "first build" "Scanning dependencies of target hello
 [100%] Building C object PlimoFiles/hello.dir/hello.c.o
 Linking C executable hello
 [100%] Built target hello" "$(cat make.log)"
+# The recursive calls name their directory, as GNU make does by default.
+grep -qx "make\[1\]: Entering directory '$PWD'" make.raw &&
+  grep -qx "make\[1\]: Leaving directory '$PWD'" make.raw ||
+  fail "directory lines: $(cat make.raw)"
 project_make
 check "second build" "[100%] Built target hello" "$(cat make.log)"
 check "run" "Hello, world" "$(./hello)"
-# The preprocessed and assembly forms, on request.
+# The preprocessed and assembly forms, on request; files of the rules'
+# names do not stop them, the names being declared phony.
+touch hello.c.i hello.c.s
 project_make hello.c.i hello.c.s
 grep -q 'Hello, world' PlimoFiles/hello.dir/hello.c.i &&
   grep -q '^main:' PlimoFiles/hello.dir/hello.c.s ||

@@ -1,6 +1,6 @@
 # A tree of two directories with custom targets and commands: the files
 # the Makefile generator writes, then what make does with them.
-fail() { echo "FAIL: $*"; exit 1; }
+. "$SRC/../../lib/project.sh"
 check() { # name expected actual
   [ "$2" = "$3" ] || { printf '%s:\n--- expected\n%s\n--- got\n%s\n' "$1" "$2" "$3"; exit 1; }
 }
@@ -48,14 +48,14 @@ check "first build" "Scanning dependencies of target gen
 [100%] Built target gen
 Scanning dependencies of target hello
 hello
-[100%] Built target hello" "$(cat out)"
+[100%] Built target hello" "$(without_directory_lines out)"
 check "outputs" "input input" "$(cat sub/one.txt sub/two.txt | tr "\n" " " | sed "s/ $//")"
 [ -e sub/three.txt ] && [ -e sub/quiet.txt ] || fail "outputs missing"
 [ -e extra.stamp ] && fail "extra is excluded from all"
 make >out 2>&1 || fail "make again: $(cat out)"
 check "second build" "[100%] Built target gen
 hello
-[100%] Built target hello" "$(cat out)"
+[100%] Built target hello" "$(without_directory_lines out)"
 
 help_head="The following are some of the valid targets for this Makefile:
 ... all (the default if no target is provided)
@@ -85,7 +85,7 @@ make extra >out 2>&1 || fail "make extra: $(cat out)"
 [ -e extra.stamp ] || fail "sub clean removed the top directory's file"
 make gen/fast >out 2>&1 || fail "gen/fast: $(cat out)"
 check "gen/fast" "Generating one.txt, two.txt
-Making the third" "$(cat out)"
+Making the third" "$(without_directory_lines out)"
 make clean >out 2>&1 || fail "clean: $(cat out)"
 [ -e sub/one.txt ] && fail "clean left one.txt"
 

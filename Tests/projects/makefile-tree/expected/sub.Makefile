@@ -3,7 +3,6 @@
 
 # Default target executed when no arguments are given to make.
 default_target: all
-.PHONY : default_target
 
 #=============================================================================
 # Special targets provided by plimo.
@@ -19,19 +18,8 @@ SUFFIXES =
 # Suppress display of executed commands.
 $(VERBOSE).SILENT:
 
-# Suppress the directory messages of recursive GNU make calls.
-$(VERBOSE)GNUMAKEFLAGS = --no-print-directory
-
-# Disable the implicit rules of version-control files.
-%:: %,v
-%:: RCS/%,v
-%:: RCS/%
-%:: s.%
-%:: SCCS/s.%
-
 # A target that is always out of date.
 plimo_force:
-.PHONY : plimo_force
 
 #=============================================================================
 # Set environment variables for the build.
@@ -61,66 +49,53 @@ PLIMO_BINARY_DIR = @BIN@
 edit_cache:
 	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --cyan "Running Plimo cache editor..."
 	@BINDIR@/tplimo -H$(PLIMO_SOURCE_DIR) -B$(PLIMO_BINARY_DIR)
-.PHONY : edit_cache
 
 # Special rule for the target edit_cache
 edit_cache/fast: edit_cache
-.PHONY : edit_cache/fast
 
 # Special rule for the target rebuild_cache
 rebuild_cache:
 	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --cyan "Running Plimo to regenerate build system..."
 	@BINDIR@/plimo -H$(PLIMO_SOURCE_DIR) -B$(PLIMO_BINARY_DIR)
-.PHONY : rebuild_cache
 
 # Special rule for the target rebuild_cache
 rebuild_cache/fast: rebuild_cache
-.PHONY : rebuild_cache/fast
 
 # The main all target
 all: plimo_check_build_system
 	cd @BIN@ && $(PLIMO_COMMAND) -E plimo_progress_start @BIN@/PlimoFiles @BIN@/sub/PlimoFiles/progress.marks
 	cd @BIN@ && $(MAKE) -f PlimoFiles/Makefile2 sub/all
 	$(PLIMO_COMMAND) -E plimo_progress_start @BIN@/PlimoFiles 0
-.PHONY : all
 
 # The main clean target
 clean:
 	cd @BIN@ && $(MAKE) -f PlimoFiles/Makefile2 sub/clean
-.PHONY : clean
 
 # The main clean target
 clean/fast: clean
-.PHONY : clean/fast
 
 # Prepare targets for installation.
 preinstall: all
 	cd @BIN@ && $(MAKE) -f PlimoFiles/Makefile2 sub/preinstall
-.PHONY : preinstall
 
 # Prepare targets for installation.
 preinstall/fast:
 	cd @BIN@ && $(MAKE) -f PlimoFiles/Makefile2 sub/preinstall
-.PHONY : preinstall/fast
 
 # clear depends
 depend:
 	cd @BIN@ && $(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) -B$(PLIMO_BINARY_DIR) --check-build-system PlimoFiles/Makefile.plimo 1
-.PHONY : depend
 
 # Convenience name for target.
 sub/PlimoFiles/gen.dir/rule:
 	cd @BIN@ && $(MAKE) -f PlimoFiles/Makefile2 sub/PlimoFiles/gen.dir/rule
-.PHONY : sub/PlimoFiles/gen.dir/rule
 
 # Convenience name for target.
 gen: sub/PlimoFiles/gen.dir/rule
-.PHONY : gen
 
 # fast build rule for target.
 gen/fast:
 	cd @BIN@ && $(MAKE) -f sub/PlimoFiles/gen.dir/build.make sub/PlimoFiles/gen.dir/build
-.PHONY : gen/fast
 
 # Help Target
 help:
@@ -131,7 +106,6 @@ help:
 	@echo "... edit_cache"
 	@echo "... gen"
 	@echo "... rebuild_cache"
-.PHONY : help
 
 
 
@@ -143,5 +117,7 @@ help:
 # because they might be regenerated.
 plimo_check_build_system:
 	cd @BIN@ && $(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) -B$(PLIMO_BINARY_DIR) --check-build-system PlimoFiles/Makefile.plimo 0
-.PHONY : plimo_check_build_system
+
+# Targets that are not files.
+.PHONY : default_target plimo_force edit_cache edit_cache/fast rebuild_cache rebuild_cache/fast all clean clean/fast preinstall preinstall/fast depend sub/PlimoFiles/gen.dir/rule gen gen/fast help plimo_check_build_system
 

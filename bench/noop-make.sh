@@ -1,0 +1,85 @@
+#!/bin/sh
+# No-op build of one executable of N C sources: plimo's Makefiles against
+# meson + ninja.  For each N it generates the project, builds it once with
+# each, times a build with nothing to do (best of a few runs) and prints
+# the seconds of both and their ratio.  The goal is a no-op make that grows
+# linearly with N: at most 1.6 s at 16000 sources.
+# Usage: bench/noop-make.sh [N...]   (after make; default 250 1000 4000 16000)
+set -e
+TOP=$(cd "$(dirname "$0")/.." && pwd)
+PLIMO=$TOP/bin/plimo
+JOBS=8
+[ -x "$PLIMO" ] || { echo "build plimo first: make -j8" >&2; exit 2; }
+for tool in gcc make meson ninja; do
+  command -v $tool >/dev/null || { echo "needs $tool (scripts/install-deps)" >&2; exit 2; }
+done
+[ $# -gt 0 ] || set -- 250 1000 4000 16000
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/plimo-bench.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT INT TERM
+unset MAKEFLAGS MFLAGS MAKELEVEL
+
+now() { date +%s.%N; }
+# elapsed DIR COMMAND...: runs the command in DIR quietly, prints its seconds.
+elapsed() {
+  _dir=$1
+  shift
+  _t0=$(now)
+  (cd "$_dir" && "$@") >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
+  _t1=$(now)
+  echo "$_t0 $_t1" | awk '{ printf "%.3f", $2 - $1 }'
+}
+# best DIR COMMAND...: the shortest of three runs; one run when it takes
+# longer than 20 seconds.
+best() {
+  _best=$(elapsed "$@")
+  for _run in 2 3; do
+    if echo "$_best" | awk '{ exit !($1 > 20) }'; then
+      break
+    fi
+    _t=$(elapsed "$@")
+    _best=$(echo "$_best $_t" | awk '{ print ($2 < $1) ? $2 : $1 }')
+  done
+  echo "$_best"
+}
+
+# project N: a source tree of N one-function sources and a main.
+project() {
+  _s=$WORK/src
+  rm -rf "$_s" "$WORK/plimo" "$WORK/meson"
+  mkdir "$_s"
+  awk -v n="$1" -v dir="$_s" 'BEGIN {
+    for (i = 1; i <= n; i++) {
+      f = sprintf("%s/f%05d.c", dir, i)
+      printf "int f%05d(void) { return %d; }\n", i, i % 7 >f
+      close(f)
+    }
+  }'
+  echo 'int main(void) { return 0; }' >"$_s/main.c"
+  _list=$(cd "$_s" && ls f*.c | tr '\n' ' ')
+  {
+    echo 'plimo_minimum_required(VERSION 2.8)'
+    echo 'project(Noop C)'
+    echo "add_executable(app main.c $_list)"
+  } >"$_s/PlimoLists.txt"
+  {
+    echo "project('noop', 'c')"
+    printf "executable('app', 'main.c'"
+    for f in $_list; do printf ", '%s'" $f; done
+    echo ")"
+  } >"$_s/meson.build"
+}
+
+printf '%8s %12s %12s %8s\n' sources "plimo make" ninja ratio
+for n in "$@"; do
+  project "$n"
+  mkdir "$WORK/plimo"
+  elapsed "$WORK/plimo" "$PLIMO" "$WORK/src" >/dev/null
+  elapsed "$WORK/plimo" make -j$JOBS >/dev/null
+  meson setup --buildtype=plain "$WORK/meson" "$WORK/src" >"$WORK/last.log" 2>&1 ||
+    { cat "$WORK/last.log" >&2; exit 1; }
+  elapsed "$WORK/meson" ninja -j$JOBS >/dev/null
+  plimo_noop=$(best "$WORK/plimo" make)
+  ninja_noop=$(best "$WORK/meson" ninja)
+  echo "$n $plimo_noop $ninja_noop" |
+    awk '{ printf "%8d %12.3f %12.3f %8.2f\n", $1, $2, $3, $2 / $3 }'
+done
