@@ -411,7 +411,7 @@ private:
                         const LibraryID& dep);
   void DeleteDependency(DependencyMap& depMap, const LibraryID& lib,
                         const LibraryID& dep);
-  void Emit(const LibraryID lib, const DependencyMap& dep_map,
+  void Emit(const LibraryID& lib, const DependencyMap& dep_map,
             LibraryIDSet& emitted, LibraryIDSet& visited,
             LinkLibraryVectorType& link_line);
   void GatherDependencies(const plMakefile& mf, const LibraryID& lib,

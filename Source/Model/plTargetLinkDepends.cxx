@@ -167,7 +167,7 @@ void plTarget::DeleteDependency(DependencyMap& depMap, const LibraryID& lib,
                 depList.end());
 }
 
-void plTarget::Emit(const LibraryID lib, const DependencyMap& dep_map,
+void plTarget::Emit(const LibraryID& lib, const DependencyMap& dep_map,
                     LibraryIDSet& emitted, LibraryIDSet& visited,
                     LinkLibraryVectorType& link_line)
 {
