@@ -1,11 +1,10 @@
 // Configures, in process and with the plain generator, a tree whose list
 // file declares one executable of N sources; prints the seconds taken to
 // configure and to trace the target's sources.
-// Usage: SourceLookup N WORKDIR
-#include "Commands/plPendingCommand.h"
+// Usage: SourceLookup N WORKDIR ROOT   (ROOT: the module directory's parent)
+#include "Driver/plCacheManager.h"
 #include "Driver/plimo.h"
 #include "Generators/plGlobalGenerator.h"
-#include "Language/plCommand.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 #include "System/plSystemTools.h"
@@ -19,39 +18,13 @@
 
 namespace {
 
-// Stands in for add_executable while the command table holds a placeholder.
-class AddExecutableStandIn : public plCommand
+// The plain generator, with the module that finds the native build tool,
+// so that project() runs as in plimo.
+class BenchGenerator : public plGlobalGenerator
 {
 public:
-  plCommand* Clone() override { return new AddExecutableStandIn; }
-  bool InitialPass(std::vector<std::string> const& args,
-                   plExecutionStatus&) override
-  {
-    std::vector<std::string> srcs(args.begin() + 1, args.end());
-    this->Makefile->AddExecutable(args[0].c_str(), srcs);
-    return true;
-  }
-  const char* GetName() override { return "add_executable"; }
+  BenchGenerator() { this->FindMakeProgramFile = "PlimoUnixFindMake.plimo"; }
 };
-
-// Stands in for project while the command table holds a placeholder.
-class ProjectStandIn : public plCommand
-{
-public:
-  plCommand* Clone() override { return new ProjectStandIn; }
-  bool InitialPass(std::vector<std::string> const&,
-                   plExecutionStatus&) override
-  {
-    return true;
-  }
-  const char* GetName() override { return "project"; }
-};
-
-bool IsPending(plimo& cm, const char* name)
-{
-  plCommand* current = cm.GetCommand(name);
-  return !current || current->IsA("plPendingCommand");
-}
 
 void Quiet(const char*, const char*, bool&, void*)
 {
@@ -61,8 +34,8 @@ void Quiet(const char*, const char*, bool&, void*)
 
 int main(int argc, char* argv[])
 {
-  if (argc != 3) {
-    fprintf(stderr, "usage: SourceLookup N WORKDIR\n");
+  if (argc != 4) {
+    fprintf(stderr, "usage: SourceLookup N WORKDIR ROOT\n");
     return 2;
   }
   int n = atoi(argv[1]);
@@ -87,17 +60,13 @@ int main(int argc, char* argv[])
     plSystemTools::SetErrorCallback(&Quiet, nullptr);
   }
   plimo cm;
-  if (IsPending(cm, "add_executable")) {
-    cm.AddCommand(new AddExecutableStandIn);
-  }
-  if (IsPending(cm, "project")) {
-    cm.AddCommand(new ProjectStandIn);
-  }
+  cm.AddCacheEntry("PLIMO_ROOT", argv[3], "Path to the module directory",
+                   plCacheManager::INTERNAL);
   cm.SetHomeDirectory(src.c_str());
   cm.SetStartDirectory(src.c_str());
   cm.SetHomeOutputDirectory(bin.c_str());
   cm.SetStartOutputDirectory(bin.c_str());
-  cm.SetGlobalGenerator(new plGlobalGenerator);
+  cm.SetGlobalGenerator(new BenchGenerator);
 
   auto start = std::chrono::steady_clock::now();
   int result = cm.Configure();

@@ -17,7 +17,7 @@ g++ -std=c++17 -O2 -I"$TOP/Source" -o "$WORK/SourceLookup" \
 run() {
   rm -rf "$WORK/tree"
   mkdir "$WORK/tree"
-  "$WORK/SourceLookup" "$1" "$WORK/tree"
+  "$WORK/SourceLookup" "$1" "$WORK/tree" "$TOP"
 }
 small=$(run 1000)
 large=$(run 4000)

@@ -83,12 +83,17 @@ std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
 std::string plLocalGenerator::EscapeForPlimo(const char* str)
 {
   std::string result = "\"";
-  for (const char* c = str; *c; ++c) {
+  // Copies the runs between the characters that take a backslash.
+  const char* run = str;
+  const char* c = str;
+  for (; *c; ++c) {
     if (*c == '"' || *c == '$' || *c == '\\') {
+      result.append(run, c);
       result += '\\';
+      run = c;
     }
-    result += *c;
   }
+  result.append(run, c);
   result += "\"";
   return result;
 }

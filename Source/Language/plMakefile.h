@@ -684,6 +684,10 @@ private:
   // The source files by the part of their name before the first dot, each
   // list in creation order: names that may match agree on it.
   std::map<std::string, std::vector<plSourceFile*>> SourceFileIndex;
+  // The records given a rule, by the last path component of each output of
+  // that rule.  A replaced rule leaves its entries behind, so a lookup checks
+  // every candidate against the rule it carries now.
+  std::map<std::string, std::vector<plSourceFile*>> RuleOutputIndex;
   std::map<std::string, std::unique_ptr<plTest>> Tests;
   std::vector<std::string> IncludeDirectories;
   std::vector<std::string> LinkDirectories;

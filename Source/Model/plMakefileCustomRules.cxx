@@ -11,6 +11,46 @@
 
 #include <cstring>
 
+namespace {
+
+std::string LastComponent(std::string const& path)
+{
+  std::string::size_type slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Whether the rule of the record lists an output that the name ends, as a
+// whole last part of its path.
+bool RuleProduces(plSourceFile const& sf, std::string const& name)
+{
+  plCustomCommand const* cc = sf.GetCustomCommand();
+  if (!cc) {
+    return false;
+  }
+  for (std::string const& out : cc->GetOutputs()) {
+    std::string::size_type pos = out.rfind(name);
+    if (pos != std::string::npos && pos == out.size() - name.size() &&
+        (pos == 0 || out[pos - 1] == '/')) {
+      return true;
+    }
+  }
+  return false;
+}
+
+plSourceFile* FirstWithOutput(
+  std::vector<std::unique_ptr<plSourceFile>> const& sources,
+  std::string const& name)
+{
+  for (auto const& sf : sources) {
+    if (RuleProduces(*sf, name)) {
+      return sf.get();
+    }
+  }
+  return nullptr;
+}
+
+} // namespace
+
 void plMakefile::AddCustomCommandToTarget(
   const char* target, const std::vector<std::string>& depends,
   const plCustomCommandLines& commandLines, plTarget::CustomCommandType type,
@@ -102,6 +142,9 @@ void plMakefile::AddCustomCommandToOutput(
   cc->SetEscapeOldStyle(escapeOldStyle);
   cc->SetEscapeAllowMakeVars(true);
   file->SetCustomCommand(cc);
+  for (std::string const& output : outputs) {
+    this->RuleOutputIndex[LastComponent(output)].push_back(file);
+  }
 }
 
 void plMakefile::AddCustomCommandToOutput(
@@ -213,19 +256,26 @@ void plMakefile::AddUtilityCommand(const char* utilityName,
 plSourceFile* plMakefile::GetSourceFileWithOutput(const char* cname) const
 {
   std::string name = cname;
-  for (auto const& sf : this->SourceFiles) {
-    plCustomCommand const* cc = sf->GetCustomCommand();
-    if (!cc) {
-      continue;
-    }
-    for (std::string const& out : cc->GetOutputs()) {
-      // The name must end the output, as a whole last path component.
-      std::string::size_type pos = out.rfind(name);
-      if (pos != std::string::npos && pos == out.size() - name.size() &&
-          (pos == 0 || out[pos - 1] == '/')) {
-        return sf.get();
+  std::string last = LastComponent(name);
+  // Only a name ending in a slash can match an output of another last
+  // component.
+  if (last.empty()) {
+    return FirstWithOutput(this->SourceFiles, name);
+  }
+  auto i = this->RuleOutputIndex.find(last);
+  if (i == this->RuleOutputIndex.end()) {
+    return nullptr;
+  }
+  plSourceFile* found = nullptr;
+  for (plSourceFile* sf : i->second) {
+    if (sf != found && RuleProduces(*sf, name)) {
+      if (found) {
+        // Two rules list the output: the first record in creation order
+        // wins.
+        return FirstWithOutput(this->SourceFiles, name);
       }
+      found = sf;
     }
   }
-  return nullptr;
+  return found;
 }

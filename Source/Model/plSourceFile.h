@@ -33,7 +33,9 @@ public:
   {
     return this->CustomCommand.get();
   }
-  // Takes ownership; deletes the previous rule.
+  // Takes ownership; deletes the previous rule.  Rules of a directory go
+  // through plMakefile::AddCustomCommandToOutput, which indexes their
+  // outputs for plMakefile::GetSourceFileWithOutput.
   void SetCustomCommand(plCustomCommand* cc);
 
   // Finds the file when not yet found.  Empty when it cannot be found: the

@@ -168,6 +168,8 @@ void plTarget::FinishConfigure()
   this->ClearLinkMaps();
   // Output directories may depend on variables set after a first query.
   this->ClearOutputInfo();
+  this->ClearFileNames();
+  this->Internal->FileNamesKept = true;
   this->AnalyzeLibDependencies(*this->Makefile);
 }
 
@@ -181,6 +183,13 @@ void plTarget::ClearLinkMaps()
 void plTarget::ClearOutputInfo()
 {
   this->Internal->OutputInfoMap.clear();
+}
+
+void plTarget::ClearFileNames()
+{
+  this->Internal->FullNameMap.clear();
+  this->Internal->FullPathMap.clear();
+  this->Internal->LibraryNamesMap.clear();
 }
 
 // Predicates ----------------------------------------------------------------
@@ -255,6 +264,7 @@ void plTarget::AppendProperty(const char* prop, const char* value)
 
 void plTarget::MaybeInvalidatePropertyCache(const char* prop)
 {
+  this->ClearFileNames();
   if (this->IsImportedTarget) {
     if (strncmp(prop, "IMPORTED", 8) == 0) {
       this->Internal->ImportInfoMap.clear();

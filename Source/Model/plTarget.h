@@ -9,6 +9,8 @@
 #include <memory>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -397,13 +399,19 @@ private:
   void ApplyPropertyDefaults();
 
   // Old-style analysis.
-  typedef std::map<LibraryID, LinkLibraryVectorType> DependencyMap;
-  typedef std::set<LibraryID> LibraryIDSet;
+  // Lookups only: nothing walks these in order.
+  struct LibraryIDHash
+  {
+    std::size_t operator()(LibraryID const& id) const;
+  };
+  typedef std::unordered_map<LibraryID, LinkLibraryVectorType, LibraryIDHash>
+    DependencyMap;
+  typedef std::unordered_set<LibraryID, LibraryIDHash> LibraryIDSet;
   void InsertDependency(DependencyMap& depMap, const LibraryID& lib,
                         const LibraryID& dep);
   void DeleteDependency(DependencyMap& depMap, const LibraryID& lib,
                         const LibraryID& dep);
-  void Emit(const LibraryID lib, const DependencyMap& dep_map,
+  void Emit(const LibraryID& lib, const DependencyMap& dep_map,
             LibraryIDSet& emitted, LibraryIDSet& visited,
             LinkLibraryVectorType& link_line);
   void GatherDependencies(const plMakefile& mf, const LibraryID& lib,
@@ -430,6 +438,14 @@ private:
                            std::string& outPrefix, std::string& outBase,
                            std::string& outSuffix);
   std::string GetFullNameInternal(const char* config, bool implib);
+  void ComputeFullName(const char* config, bool implib,
+                       std::string& outPrefix, std::string& outBase,
+                       std::string& outSuffix);
+  void ComputeLibraryNames(std::string& name, std::string& soName,
+                           std::string& realName, std::string& impName,
+                           std::string& pdbName, const char* config);
+  std::string ComputeFullPath(const char* config, bool implib, bool realname);
+  void ClearFileNames();
   std::string GetFullNameImported(const char* config, bool implib);
 
   std::string Name;

@@ -6,6 +6,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 // The internal data of one target: its creation call stack, the source
@@ -19,6 +20,24 @@ public:
   struct OptionalLinkInterface : public plTarget::LinkInterface
   {
     bool Exists = false;
+  };
+
+  // The three parts of a file name: prefix, base and suffix.
+  struct FullNameParts
+  {
+    std::string Prefix;
+    std::string Base;
+    std::string Suffix;
+  };
+
+  // What GetLibraryNames gives.
+  struct LibraryNames
+  {
+    std::string Name;
+    std::string SOName;
+    std::string RealName;
+    std::string ImpName;
+    std::string PDBName;
   };
 
   // The other sources of the directory this source was found to need.
@@ -43,6 +62,14 @@ public:
   std::map<std::string, plTarget::ImportInfo> ImportInfoMap;
   std::map<std::string, plTarget::LinkImplementation> LinkImplMap;
   std::map<std::string, plTarget::LinkClosure> LinkClosureMap;
+  // The file names and paths, kept only once the target is finished:
+  // before that the variables that name files may still change.  A
+  // property change drops them.  FullNameMap is keyed by configuration and
+  // import-library flag, FullPathMap also by the real-name flag.
+  bool FileNamesKept = false;
+  std::map<std::pair<std::string, bool>, FullNameParts> FullNameMap;
+  std::map<std::pair<std::string, int>, std::string> FullPathMap;
+  std::map<std::string, LibraryNames> LibraryNamesMap;
   // Entries stay in place while the trace inserts more.
   std::map<plSourceFile*, SourceEntry> SourceEntries;
 };

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 namespace {
 
@@ -106,6 +107,11 @@ bool plTarget::AddFramework(const std::string& libname, LinkLibraryType)
 
 // The old-style analysis ------------------------------------------------------
 
+std::size_t plTarget::LibraryIDHash::operator()(LibraryID const& id) const
+{
+  return std::hash<std::string>()(id.first) * 3 + id.second;
+}
+
 void plTarget::AnalyzeLibDependencies(const plMakefile& mf)
 {
   for (LibraryID& lib : this->LinkLibraries) {
@@ -161,7 +167,7 @@ void plTarget::DeleteDependency(DependencyMap& depMap, const LibraryID& lib,
                 depList.end());
 }
 
-void plTarget::Emit(const LibraryID lib, const DependencyMap& dep_map,
+void plTarget::Emit(const LibraryID& lib, const DependencyMap& dep_map,
                     LibraryIDSet& emitted, LibraryIDSet& visited,
                     LinkLibraryVectorType& link_line)
 {

@@ -1,6 +1,7 @@
 #include "Model/plTarget.h"
 
 #include "Language/plMakefile.h"
+#include "Model/plTargetInternals.h"
 #include "ostra/SystemTools.h"
 
 namespace {
@@ -8,6 +9,12 @@ namespace {
 bool HasConfig(const char* config)
 {
   return config && *config;
+}
+
+std::string ConfigKey(const char* config)
+{
+  return HasConfig(config) ? plsys::SystemTools::UpperCase(config)
+                           : std::string();
 }
 
 } // namespace
@@ -83,6 +90,28 @@ void plTarget::GetFullNameInternal(const char* config, bool implib,
                                    std::string& outPrefix,
                                    std::string& outBase,
                                    std::string& outSuffix)
+{
+  plTargetInternals& internal = *this->Internal.Get();
+  if (!internal.FileNamesKept) {
+    this->ComputeFullName(config, implib, outPrefix, outBase, outSuffix);
+    return;
+  }
+  std::pair<std::string, bool> key(ConfigKey(config), implib);
+  auto i = internal.FullNameMap.find(key);
+  if (i == internal.FullNameMap.end()) {
+    plTargetInternals::FullNameParts parts;
+    this->ComputeFullName(config, implib, parts.Prefix, parts.Base,
+                          parts.Suffix);
+    i = internal.FullNameMap.emplace(key, parts).first;
+  }
+  outPrefix = i->second.Prefix;
+  outBase = i->second.Base;
+  outSuffix = i->second.Suffix;
+}
+
+void plTarget::ComputeFullName(const char* config, bool implib,
+                               std::string& outPrefix, std::string& outBase,
+                               std::string& outSuffix)
 {
   if (this->TargetTypeValue != STATIC_LIBRARY &&
       this->TargetTypeValue != SHARED_LIBRARY &&
@@ -189,7 +218,32 @@ void plTarget::GetLibraryNames(std::string& name, std::string& soName,
     this->Makefile->IssueMessage(plimo::INTERNAL_ERROR, msg);
     return;
   }
+  plTargetInternals& internal = *this->Internal.Get();
+  if (!internal.FileNamesKept) {
+    this->ComputeLibraryNames(name, soName, realName, impName, pdbName,
+                              config);
+    return;
+  }
+  std::string key = ConfigKey(config);
+  auto i = internal.LibraryNamesMap.find(key);
+  if (i == internal.LibraryNamesMap.end()) {
+    plTargetInternals::LibraryNames names;
+    this->ComputeLibraryNames(names.Name, names.SOName, names.RealName,
+                              names.ImpName, names.PDBName, config);
+    i = internal.LibraryNamesMap.emplace(key, names).first;
+  }
+  name = i->second.Name;
+  soName = i->second.SOName;
+  realName = i->second.RealName;
+  impName = i->second.ImpName;
+  pdbName = i->second.PDBName;
+}
 
+void plTarget::ComputeLibraryNames(std::string& name, std::string& soName,
+                                   std::string& realName,
+                                   std::string& impName, std::string& pdbName,
+                                   const char* config)
+{
   std::string sonameFlag = "PLIMO_SHARED_LIBRARY_SONAME";
   if (const char* ll = this->GetLinkerLanguage(config)) {
     sonameFlag += "_";

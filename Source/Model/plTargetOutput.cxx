@@ -186,6 +186,24 @@ void plTarget::AppendBundleParts(std::string& path, const char* config)
 std::string plTarget::NormalGetFullPath(const char* config, bool implib,
                                         bool realname)
 {
+  plTargetInternals& internal = *this->Internal.Get();
+  if (!internal.FileNamesKept) {
+    return this->ComputeFullPath(config, implib, realname);
+  }
+  std::pair<std::string, int> key(ConfigKey(config),
+                                  (implib ? 2 : 0) + (realname ? 1 : 0));
+  auto i = internal.FullPathMap.find(key);
+  if (i == internal.FullPathMap.end()) {
+    i = internal.FullPathMap
+          .emplace(key, this->ComputeFullPath(config, implib, realname))
+          .first;
+  }
+  return i->second;
+}
+
+std::string plTarget::ComputeFullPath(const char* config, bool implib,
+                                      bool realname)
+{
   std::string fpath = this->GetDirectory(config, implib);
   fpath += "/";
   this->AppendBundleParts(fpath, config);

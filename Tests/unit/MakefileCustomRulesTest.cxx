@@ -122,6 +122,48 @@ TEST_F(MakefileCustomRulesTest, FindingTheRuleOfAFile)
   EXPECT_EQ(this->Carrier("/a/b"), "<none>");
 }
 
+// The lookup after rules come, go and repeat outputs.
+TEST_F(MakefileCustomRulesTest, FindingTheRuleAfterChanges)
+{
+  EXPECT_EQ(this->Carrier("late.h"), "<none>");
+  this->MF->AddCustomCommandToOutput("/x/late.h", {}, nullptr,
+                                     Lines({ "late" }), nullptr, nullptr);
+  EXPECT_EQ(this->Carrier("late.h"), "late.h.rule");
+
+  // A replaced rule no longer answers for the outputs it dropped.
+  this->MF->AddCustomCommandToOutput("/x/old.h", {}, "gen.in",
+                                     Lines({ "old" }), nullptr, nullptr);
+  this->MF->AddCustomCommandToOutput("/x/new.h", {}, "gen.in",
+                                     Lines({ "new" }), nullptr, nullptr,
+                                     true);
+  EXPECT_EQ(this->Carrier("old.h"), "<none>");
+  EXPECT_EQ(this->Carrier("new.h"), "gen.in");
+
+  // Of two rules for one output, the carrier created first answers, even
+  // when its rule came second.
+  this->MF->GetOrCreateSource("early.in");
+  this->MF->AddCustomCommandToOutput("/x/twice.h", {}, nullptr,
+                                     Lines({ "first" }), nullptr, nullptr);
+  this->MF->AddCustomCommandToOutput("/y/twice.h", {}, "early.in",
+                                     Lines({ "second" }), nullptr, nullptr);
+  EXPECT_EQ(this->Carrier("twice.h"), "early.in");
+  EXPECT_EQ(this->Carrier("x/twice.h"), "twice.h.rule");
+
+  // Outputs of one file name in several directories; a name ending in a
+  // slash matches an output ending so.
+  this->MF->AddCustomCommandToOutput("/a/one/level.h", {}, nullptr,
+                                     Lines({ "one" }), nullptr, nullptr);
+  this->MF->AddCustomCommandToOutput("/a/two/level.h", {}, nullptr,
+                                     Lines({ "two" }), nullptr, nullptr);
+  EXPECT_EQ(this->FirstWord("two/level.h"), "two");
+  EXPECT_EQ(this->FirstWord("level.h"), "one");
+  EXPECT_EQ(this->Carrier("three/level.h"), "<none>");
+  this->MF->AddCustomCommandToOutput("/a/dir/", {}, nullptr,
+                                     Lines({ "dir" }), nullptr, nullptr);
+  EXPECT_EQ(this->FirstWord("dir/"), "dir");
+  EXPECT_TRUE(this->Messages.empty()) << this->AllMessages();
+}
+
 TEST_F(MakefileCustomRulesTest, TargetCommandsAndUtilities)
 {
   plTarget* t = this->MF->AddExecutable("t", {});

@@ -4,6 +4,7 @@
 
 #include "Model/plSourceFile.h"
 #include "Model/plTarget.h"
+#include "ostra/SystemTools.h"
 
 namespace {
 
@@ -254,6 +255,59 @@ TEST_F(TargetOutputTest, PrefixesSuffixesAndPostfixes)
 
   plTarget* util = this->MF->AddNewTarget(plTarget::UTILITY, "util");
   EXPECT_EQ(util->GetFullName("Debug"), "util");
+}
+
+// A finished target keeps its file names per configuration and import
+// flag until one of its properties changes.
+TEST_F(TargetOutputTest, FileNamesOfAFinishedTarget)
+{
+  this->Linux();
+  this->MF->AddDefinition("PLIMO_IMPORT_LIBRARY_PREFIX", "lib");
+  this->MF->AddDefinition("PLIMO_IMPORT_LIBRARY_SUFFIX", ".dll.a");
+  plTarget* bar = this->Add(plTarget::SHARED_LIBRARY, "bar");
+  bar->SetProperty("VERSION", "2.1");
+  bar->SetProperty("SOVERSION", "2");
+  bar->SetProperty("DEBUG_POSTFIX", "d");
+  bar->FinishConfigure();
+  auto all = [this, bar]() {
+    static const char* const configs[] = { "Debug", "", "debug", "Release",
+                                           nullptr };
+    std::string text;
+    for (const char* config : configs) {
+      text += this->Names(bar, config) + " ";
+      for (bool implib : { false, true }) {
+        for (bool realname : { false, true }) {
+          text += bar->GetFullPath(config, implib, realname) + " ";
+        }
+      }
+      text += bar->GetSOName(config) + "\n";
+    }
+    return text;
+  };
+  std::string b = this->Bin;
+  std::string debug = "libbard.so|libbard.so.2|libbard.so.2.1|libbard.dll.a " +
+    b + "/libbard.so " + b + "/libbard.so.2.1 " + b + "/libbard.dll.a " + b +
+    "/libbard.dll.a libbard.so.2\n";
+  std::string plain = "libbar.so|libbar.so.2|libbar.so.2.1|libbar.dll.a " +
+    b + "/libbar.so " + b + "/libbar.so.2.1 " + b + "/libbar.dll.a " + b +
+    "/libbar.dll.a libbar.so.2\n";
+  std::string expected = debug + plain + debug + plain + plain;
+  EXPECT_EQ(all(), expected);
+  EXPECT_EQ(all(), expected);
+
+  bar->SetProperty("OUTPUT_NAME", "baz");
+  plsys::SystemTools::ReplaceString(expected, "bar", "baz");
+  EXPECT_EQ(all(), expected);
+  bar->SetProperty("SOVERSION", "3");
+  plsys::SystemTools::ReplaceString(expected, ".so.2\n", ".so.3\n");
+  plsys::SystemTools::ReplaceString(expected, ".so.2|", ".so.3|");
+  EXPECT_EQ(all(), expected);
+  // A second finish takes the variables as they are then.
+  this->MF->AddDefinition("PLIMO_SHARED_LIBRARY_SUFFIX", ".dylib");
+  bar->FinishConfigure();
+  plsys::SystemTools::ReplaceString(expected, ".so", ".dylib");
+  EXPECT_EQ(all(), expected);
+  EXPECT_TRUE(this->Messages.empty()) << this->AllMessages();
 }
 
 TEST_F(TargetOutputTest, ExecutableNames)
