@@ -6,10 +6,43 @@
 #include "System/plSystemTools.h"
 
 #include <cctype>
+#include <string>
+#include <vector>
 
 namespace {
 
 const char ManifestVariable[] = "PLIMO_INSTALL_MANIFEST_FILES";
+const char StagingRootVariable[] = "KESTO_STAGING_ROOT";
+
+// The path as the system will find it: its longest leading part that
+// exists, with every link in it resolved, and the rest collapsed onto that.
+// Resolving before collapsing matters: "link/.." is the parent of the
+// link's target, not the directory holding the link.
+std::string PhysicalPath(std::string const& path)
+{
+  std::vector<std::string> parts;
+  plsys::SystemTools::SplitPath(path.c_str(), parts, false);
+  std::size_t known = parts.size();
+  while (known > 1 &&
+         plsys::SystemTools::FileIsMissing(
+           plsys::SystemTools::JoinPath(parts.begin(), parts.begin() + known)
+             .c_str())) {
+    --known;
+  }
+  std::string physical = plsys::SystemTools::GetRealPath(
+    plsys::SystemTools::JoinPath(parts.begin(), parts.begin() + known)
+      .c_str());
+  for (std::size_t i = known; i < parts.size(); ++i) {
+    physical += "/" + parts[i];
+  }
+  return plsys::SystemTools::CollapseFullPath(physical.c_str());
+}
+
+bool LiesInside(std::string const& path, std::string const& root)
+{
+  return path == root ||
+    plsys::SystemTools::IsSubDirectory(path.c_str(), root.c_str());
+}
 
 } // namespace
 
@@ -23,6 +56,11 @@ plFileInstaller::plFileInstaller(plFileCommand* command)
   this->KeepSourceModes = false;
   this->CopyAlways =
     plSystemTools::IsOn(plsys::SystemTools::GetEnv("PLIMO_INSTALL_ALWAYS"));
+  const char* root = this->DirState->GetDefinition(StagingRootVariable);
+  if (root && *root) {
+    this->StagingRoot = plsys::SystemTools::CollapseFullPath(root);
+    this->PhysicalStagingRoot = PhysicalPath(this->StagingRoot);
+  }
 }
 
 plFileInstaller::~plFileInstaller()
@@ -199,6 +237,18 @@ bool plFileInstaller::HandleInstallDestination()
     destination = prefix + destination.substr(skip);
     this->StagingPrefixLength = prefix.size();
   }
+  // Every file is named before anything is created.
+  for (std::string const& source : this->SourceList) {
+    std::string name = this->ToName(plsys::SystemTools::GetFilenameName(source));
+    std::string target = name.empty() ? destination : destination + "/" + name;
+    if (!this->CheckStagingRoot(
+          target, !plsys::SystemTools::FileIsSymlink(source.c_str()))) {
+      return false;
+    }
+  }
+  if (!this->CheckStagingRoot(destination, true)) {
+    return false;
+  }
   if (!plsys::SystemTools::FileExists(destination.c_str()) &&
       !plsys::SystemTools::MakeDirectory(destination.c_str())) {
     this->SetError("cannot create directory: " + destination +
@@ -213,11 +263,61 @@ bool plFileInstaller::HandleInstallDestination()
   return true;
 }
 
+bool plFileInstaller::CheckStagingRoot(std::string const& path,
+                                       bool followLast)
+{
+  if (this->StagingRoot.empty()) {
+    return true;
+  }
+  std::string collapsed = plsys::SystemTools::CollapseFullPath(path.c_str());
+  const char* reason = nullptr;
+  if (!LiesInside(collapsed, this->StagingRoot)) {
+    reason = "it lies";
+  } else if (!LiesInside(this->PhysicalLocation(path, followLast),
+                         this->PhysicalStagingRoot)) {
+    reason = "a symbolic link leads it";
+  } else {
+    return true;
+  }
+  this->SetError(std::string("INSTALL cannot stage \"") + collapsed + "\": " +
+                 reason + " outside the staging tree \"" + this->StagingRoot +
+                 "\".");
+  // The packager's install scripts do not run in script mode, where a
+  // failed command ends the script by itself.
+  plSystemTools::SetFatalErrorFlag();
+  return false;
+}
+
+// The entries of one directory share its resolution, so that a large
+// install resolves each directory once.
+std::string plFileInstaller::PhysicalLocation(std::string const& path,
+                                              bool followLast)
+{
+  std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0 ||
+      (followLast && plsys::SystemTools::FileIsSymlink(path.c_str()))) {
+    return PhysicalPath(path);
+  }
+  std::string parent = path.substr(0, slash);
+  auto known = this->PhysicalDirectories.find(parent);
+  if (known == this->PhysicalDirectories.end()) {
+    known =
+      this->PhysicalDirectories.emplace(parent, PhysicalPath(parent)).first;
+  }
+  return plsys::SystemTools::CollapseFullPath(
+    (known->second + path.substr(slash)).c_str());
+}
+
 // Copying ---------------------------------------------------------------------
 
 bool plFileInstaller::Install(std::string const& fromFile,
                               std::string const& toFile)
 {
+  // A link is replaced, not written through.
+  if (!this->CheckStagingRoot(
+        toFile, !plsys::SystemTools::FileIsSymlink(fromFile.c_str()))) {
+    return false;
+  }
   if (this->TargetKind == plTarget::INSTALL_DIRECTORY && fromFile.empty()) {
     return this->InstallDirectory(fromFile, toFile, MatchProperties());
   }

@@ -4,11 +4,13 @@
 #include "Commands/plFileCopier.h"
 #include "Model/plTarget.h"
 
+#include <map>
 #include <string>
 
 // The engine of file(INSTALL): the copy engine with a TYPE and its default
 // permissions, RENAME, OPTIONAL, a status line per entry, staging below
-// DESTDIR and the manifest of installed files and links.
+// DESTDIR and the manifest of installed files and links.  While the
+// packager stages, KESTO_STAGING_ROOT names the tree nothing may leave.
 class plFileInstaller : public plFileCopier
 {
 public:
@@ -34,6 +36,14 @@ protected:
   // Puts DESTDIR in front of the destination and creates it; false after
   // SetError.
   bool HandleInstallDestination();
+  // True when no staging root is set or the path, as the system will find
+  // it, lies inside it.  Otherwise false after SetError, with the
+  // fatal-error flag set so that the install script stops.  A link at the
+  // end of the path is followed unless followLast is false.
+  bool CheckStagingRoot(std::string const& path, bool followLast);
+  // The path with the links of its directory resolved, and its own link
+  // when followLast is true.
+  std::string PhysicalLocation(std::string const& path, bool followLast);
 
 private:
   plTarget::TargetType TargetKind;
@@ -41,6 +51,12 @@ private:
   std::string::size_type StagingPrefixLength;
   std::string NewName;
   std::string ManifestList;
+  // Collapsed, and with its links resolved; empty outside staging.
+  std::string StagingRoot;
+  std::string PhysicalStagingRoot;
+  // Physical forms of the directories met so far, by their path as given.
+  // They stay valid for the call: a link never replaces a directory.
+  std::map<std::string, std::string> PhysicalDirectories;
 };
 
 #endif

@@ -250,6 +250,29 @@ std::string plKestoDebGenerator::ControlValue(const std::string& value)
   return result;
 }
 
+std::string plKestoDebGenerator::PackageNameWarning(const std::string& name)
+{
+  std::string field = plsys::SystemTools::LowerCase(name);
+  auto alnum = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+  };
+  bool valid = field.size() >= 2 && alnum(field[0]) &&
+    std::all_of(field.begin(), field.end(), [&alnum](char c) {
+                  return alnum(c) || c == '+' || c == '-' || c == '.';
+                });
+  std::string option = "KESTO_DEBIAN_PACKAGE_NAME \"" + name + "\" ";
+  if (!valid) {
+    return option + "is no package name dpkg accepts: the Package field "
+                    "needs two or more of a-z, 0-9, \"+\", \"-\" and \".\", "
+                    "the first a letter or a digit";
+  }
+  if (field != name) {
+    return option + "is not lower case: the Package field is \"" + field +
+      "\"";
+  }
+  return std::string();
+}
+
 int plKestoDebGenerator::PackageFiles()
 {
   if (!this->ReadListFile("KestoDeb.plimo")) {
@@ -297,6 +320,10 @@ void plKestoDebGenerator::WriteControl(const std::string& file)
     }
     std::string text = value ? value : "";
     if (std::strcmp(field.Label, "Package") == 0) {
+      std::string warning = PackageNameWarning(text);
+      if (!warning.empty()) {
+        plKestoLogger(MSG_WARNING, warning);
+      }
       text = plsys::SystemTools::LowerCase(text);
     }
     out << field.Label << ": " << ControlValue(text) << "\n";

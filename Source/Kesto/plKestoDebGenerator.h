@@ -27,6 +27,9 @@ public:
   // line after a blank, a blank one as " ."; carriage returns and blank
   // lines at either end are dropped.
   static std::string ControlValue(const std::string& value);
+  // Empty when the package name, lower-cased as the Package field writes
+  // it, is one dpkg accepts and was lower case already; else the warning.
+  static std::string PackageNameWarning(const std::string& name);
 
 private:
   void WriteControl(const std::string& file);

@@ -149,7 +149,9 @@ private:
                           std::string& absoluteFiles);
   int RunPreinstall(const std::string& buildDir, const std::string& project,
                     const char* config);
-
+  // True when the directory, collapsed, lies inside the staging root;
+  // otherwise false after an error naming both.
+  bool IsInsideStagingRoot(const std::string& dir);
 };
 
 // The progress callback of the nested drivers of a staging install; the

@@ -114,8 +114,13 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
       guard.reset(
         new plKestoAbsoluteDestinationGuard(this->OptionStore, this->LogSink));
     }
+    // file(INSTALL) refuses every path outside it while the script runs.
+    this->OptionStore->AddDefinition(
+      "KESTO_STAGING_ROOT",
+      this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_INSTALL_DIRECTORY"));
     bool read = this->OptionStore->ReadListFile(nullptr, script.c_str(),
                                                 nullptr, true);
+    this->OptionStore->RemoveDefinition("KESTO_STAGING_ROOT");
     if (plSystemTools::GetErrorFlag() || !read) {
       return 0;
     }
@@ -171,6 +176,9 @@ int plKestoGenerator::InstallDirectoryPair(
 {
   plKestoLogger(MSG_DEBUG, "Find files");
   plKestoLogger(MSG_OUTPUT, "- Install directory: " << sourceItem);
+  if (!this->IsInsideStagingRoot(stagingDirectory + "/" + subdir)) {
+    return 0;
+  }
   // A relative directory would give every file the same relative path.
   std::string source = plsys::SystemTools::CollapseFullPath(sourceItem.c_str());
   plsys::Glob gl;
@@ -242,4 +250,18 @@ int plKestoGenerator::CreateDirectoryLinks(
   plKestoLogger(MSG_DEBUG, "Going back to: " << cwd);
   plsys::SystemTools::ChangeDirectory(cwd.c_str());
   return 1;
+}
+
+bool plKestoGenerator::IsInsideStagingRoot(const std::string& dir)
+{
+  std::string root = plsys::SystemTools::CollapseFullPath(
+    this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_INSTALL_DIRECTORY"));
+  std::string collapsed = plsys::SystemTools::CollapseFullPath(dir.c_str());
+  if (collapsed == root ||
+      plsys::SystemTools::IsSubDirectory(collapsed.c_str(), root.c_str())) {
+    return true;
+  }
+  plKestoLogger(MSG_ERROR, "Cannot stage into " << collapsed
+                  << ": it lies outside the staging tree " << root);
+  return false;
 }

@@ -225,6 +225,9 @@ int plKestoGenerator::InstallPlimoComponent(
     std::string create = !prefix.empty() && prefix[0] == '/'
       ? dir + prefix
       : dir + "/" + prefix;
+    if (!this->IsInsideStagingRoot(create)) {
+      return 0;
+    }
     std::string destDir = "DESTDIR=" + dir;
     plsys::SystemTools::PutEnv(destDir.c_str());
     plKestoLogger(MSG_DEBUG, "- Creating directory: '" << create << "'");
@@ -235,6 +238,9 @@ int plKestoGenerator::InstallPlimoComponent(
     }
   } else {
     mf->AddDefinition("PLIMO_INSTALL_PREFIX", dir.c_str());
+    if (!this->IsInsideStagingRoot(dir)) {
+      return 0;
+    }
     if (!plsys::SystemTools::MakeDirectory(dir.c_str())) {
       plKestoLogger(MSG_ERROR, "Problem creating temporary directory: "
                       << dir);
@@ -258,6 +264,8 @@ int plKestoGenerator::InstallPlimoComponent(
   if (!destDirMode) {
     guard.reset(new plKestoAbsoluteDestinationGuard(mf, this->LogSink));
   }
+  // file(INSTALL) refuses every path outside it.
+  mf->AddDefinition("KESTO_STAGING_ROOT", root.c_str());
   std::string script = buildDir + "/plimo_install.plimo";
   bool read = mf->ReadListFile(nullptr, script.c_str(), nullptr, true);
   if (const char* files = mf->GetDefinition("KESTO_ABSOLUTE_DESTINATION_FILES")) {

@@ -112,6 +112,20 @@ grep -qx 'Architecture: '"$(dpkg --print-architecture)" $M/control || fail "arch
 grep -qx 'Maintainer: ' $M/control && grep -qx 'Description: A demo.' $M/control || fail "defaults: $(cat $M/control)"
 grep -q 'KESTO_PACKAGE_CONTACT' err || fail "no warning: $(cat err)"
 
+# A package name in upper case is lowered with a warning; one dpkg would
+# refuse is kept as given, with a warning that says why.
+for pair in 'MyDemo:mydemo:is not lower case' 'My_Demo:my_demo:is no package name dpkg accepts'; do
+  given=${pair%%:*} rest=${pair#*:}
+  kesto_config name.plimo "$WORK/sized" <<CFG
+set(KESTO_DEBIAN_PACKAGE_NAME "$given")
+set(KESTO_PACKAGE_CONTACT me)
+CFG
+  kesto_run --config name.plimo -G DEB
+  [ "$rc" = 0 ] || fail "$given: $(cat err)"
+  grep -qF "KESTO_DEBIAN_PACKAGE_NAME \"$given\" ${rest#*:}" err || fail "$given: $(cat err)"
+  grep -qx "Package: ${rest%%:*}" $M/control || fail "$given: $(cat $M/control)"
+done
+
 # Extra control files are copied beside control and archived after it; a
 # missing one is left out.
 mkdir a b

@@ -185,3 +185,24 @@ TEST(KestoDebGeneratorTest, ControlValues)
     EXPECT_EQ(plKestoDebGenerator::ControlValue(c[0]), c[1]) << c[0];
   }
 }
+
+TEST(KestoDebGeneratorTest, PackageNameWarnings)
+{
+  const std::string bad = "is no package name dpkg accepts: the Package "
+                          "field needs two or more of a-z, 0-9, \"+\", \"-\" "
+                          "and \".\", the first a letter or a digit";
+  const char* accepted[] = { "demo", "0ad", "lib+x.y-2", "g++" };
+  for (const char* name : accepted) {
+    EXPECT_EQ(plKestoDebGenerator::PackageNameWarning(name), "") << name;
+  }
+  const char* refused[] = { "", "d", "-demo", "+x", ".x", "my demo",
+                            "demo_tools", "d\xc3\xa9mo", "Demo Tools" };
+  for (const char* name : refused) {
+    EXPECT_EQ(plKestoDebGenerator::PackageNameWarning(name),
+              std::string("KESTO_DEBIAN_PACKAGE_NAME \"") + name + "\" " + bad)
+      << name;
+  }
+  EXPECT_EQ(plKestoDebGenerator::PackageNameWarning("MyDemo"),
+            "KESTO_DEBIAN_PACKAGE_NAME \"MyDemo\" is not lower case: the "
+            "Package field is \"mydemo\"");
+}

@@ -1,14 +1,18 @@
 # kesto writes only inside its own directories: a package file name that
-# leads out of the work tree is refused before anything is staged, and an
+# leads out of the work tree is refused before anything is staged, an
 # install rule with an absolute destination stops the staging install
-# unless DESTDIR mode puts it into the staging tree.  Every "victim" lies
-# in the scratch tree.
+# unless DESTDIR mode puts it into the staging tree, and a file or a
+# directory that ".." or a link leads out of the staging tree stops it in
+# either mode before it is written.  Every "victim" lies in the scratch
+# tree.
 . "$SRC/../../lib/project.sh"
 victim=$WORK/victim
 mkdir "$victim" && echo keep >"$victim/keep.txt"
 echo precious >"$WORK/victim.tar.gz"
-project_configure -DABSOLUTE_DIR="$WORK/abs"
+mkdir "$WORK/linked"
+project_configure -DABSOLUTE_DIR="$WORK/abs" -DLINK_TO="$WORK/linked"
 build=$PWD
+root=$build/_Kesto_Packages/TGZ/Outside-1.0
 # Everything of the scratch tree but the build tree and kesto's own
 # package directory.
 snapshot() {
@@ -58,4 +62,67 @@ printf '%s\n' "Outside-1.0$WORK/abs/share/readme.txt" Outside-1.0/share/doc/read
   fail "DESTDIR mode entries"
 [ -e "$WORK/abs" ] && fail "DESTDIR mode: installed into $WORK/abs"
 unchanged "DESTDIR mode"
+
+# refused NAME FILE TEXT: kesto failed with the text (the interpreter's
+# message joined into one line), and FILE is not there.
+refused() {
+  [ "$rc" = 1 ] || fail "$1: exit $rc"
+  tr '\n' ' ' <err | tr -s ' ' | grep -qF "$3" || fail "$1: $(cat err)"
+  grep -qxF "Kesto Error: Error when generating package: Outside" err || fail "$1: $(cat err)"
+  [ -e "$2" ] && fail "$1: wrote $2"
+  unchanged "$1"
+}
+
+# Install rules that leave the staging tree, one component each.  The
+# prefix of either mode (the staging root and "/", or none below DESTDIR)
+# gives the same paths.
+while IFS='|' read -r component file reason; do
+  for mode in "" "-D KESTO_SET_DESTDIR=ON"; do
+    # shellcheck disable=SC2086
+    kesto $mode -D "KESTO_INSTALL_PLIMO_PROJECTS=$build;Outside;$component;/"
+    refused "$component${mode:+ (DESTDIR)}" "$file" \
+      "file INSTALL cannot stage \"$file\": $reason outside the staging tree \"$root\"."
+  done
+done <<TABLE
+up|$WORK/escaped/readme.txt|it lies
+deep|$WORK/escaped/readme.txt|it lies
+parent|$build/_Kesto_Packages/TGZ/readme.txt|it lies
+renamed|$WORK/escaped.txt|it lies
+link|$root/share/lnk/readme.txt|a symbolic link leads it
+TABLE
+[ -e "$WORK/linked/readme.txt" ] && fail "installed through the link"
+
+# The same rule run by an install script in the option store.
+for mode in "" "-D KESTO_SET_DESTDIR=ON"; do
+  # shellcheck disable=SC2086
+  kesto $mode -D KESTO_INSTALL_PLIMO_PROJECTS= -D "KESTO_INSTALL_SCRIPT=$build/plimo_install.plimo" \
+    -D PLIMO_INSTALL_COMPONENT=up
+  refused "script${mode:+ (DESTDIR)}" "$WORK/escaped/readme.txt" \
+    "file INSTALL cannot stage \"$WORK/escaped/readme.txt\": it lies outside the staging tree \"$root\"."
+done
+
+# Directories that kesto itself would create outside the staging tree: a
+# packaging prefix, a component name, a listed directory's destination.
+components="-D KESTO_ARCHIVE_COMPONENT_INSTALL=ON -D KESTO_COMPONENTS_GROUPED=../../../../escaped"
+components="$components -D KESTO_INSTALL_PLIMO_PROJECTS=$build;Outside;grouped;/"
+while IFS='|' read -r name options; do
+  # shellcheck disable=SC2086
+  kesto $options
+  refused "$name" "$WORK/escaped" \
+    "Kesto Error: Cannot stage into $WORK/escaped: it lies outside the staging tree $root"
+done <<TABLE
+prefix|-D KESTO_PACKAGING_INSTALL_PREFIX=/../../../../escaped
+prefix (DESTDIR)|-D KESTO_SET_DESTDIR=I_ON -D KESTO_PACKAGING_INSTALL_PREFIX=/../../../../escaped
+component|$components
+component (DESTDIR)|$components -D KESTO_SET_DESTDIR=ON
+listed directory|-D KESTO_INSTALL_PLIMO_PROJECTS= -D KESTO_INSTALLED_DIRECTORIES=$SRC;../../../../escaped
+TABLE
+
+# An ordinary install is the user's choice and goes wherever the rules say.
+destdir=$WORK/plain/1/2/3/4
+project_make install DESTDIR="$destdir"
+for file in "$WORK/plain/1/2/escaped/readme.txt" "$WORK/plain/1/2/escaped.txt" "$destdir/usr/readme.txt" \
+  "$WORK/linked/readme.txt" "$destdir$WORK/abs/share/readme.txt" "$destdir/usr/local/share/readme.txt"; do
+  [ -f "$file" ] || fail "make install: no $file: $(cat make.log)"
+done
 exit 0
