@@ -33,6 +33,9 @@ protected:
     this->MF->AddDefinition("PLIMO_ROOT", this->Dir.c_str());
     ASSERT_EQ(this->Gen.Initialize("TGZ", this->MF), 1);
     this->Root = this->Dir + "/stage";
+    // Staging never leaves the temporary install directory.
+    this->MF->AddDefinition("KESTO_TEMPORARY_INSTALL_DIRECTORY",
+                            this->Root.c_str());
     // The nested drivers look for plimo and the module directory beside
     // the running program.
     plsys::SystemTools::MakeDirectory((this->Dir + "/bin").c_str());
