@@ -188,6 +188,11 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
     plSystemTools::ReportLastSystemError("");
     return 0;
   }
+  // The input's permissions hold before any text is written, so a private
+  // input is never readable by others, even while being configured.
+  if (perm != 0) {
+    plsys::SystemTools::SetPermissions(tempOutputFile.c_str(), perm);
+  }
   std::ifstream fin(infile);
   if (!fin) {
     plSystemTools::Error("Could not open file for read in copy operation ",
