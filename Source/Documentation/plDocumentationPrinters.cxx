@@ -133,7 +133,10 @@ void plDocumentation::CreateFullDocumentation()
   first.insert(first.end(), this->PropertySections.begin(),
                this->PropertySections.end());
   for (std::string const& name : first) {
-    this->AddSectionToPrint(name.c_str());
+    // A program that shows no generators has only the header row there.
+    if (name != "Generators" || this->ShowGenerators) {
+      this->AddSectionToPrint(name.c_str());
+    }
     placed.insert(name);
   }
   for (const char* last :

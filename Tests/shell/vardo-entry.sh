@@ -30,6 +30,10 @@ grep -qx "vardo_empty_binary_directory" out || fail "list lacks vardo_*"
 grep -qx "add_executable" out && fail "list has unscriptable commands"
 "$vardo" --help-full full.html >out 2>err || fail "--help-full file"
 grep -q "<html" full.html || fail "no HTML help"
+# vardo shows no generators, so its full help has no Generators section.
+"$vardo" --help-full >out 2>err || fail "--help-full"
+grep -q "^Commands$" out || fail "--help-full lacks Commands"
+grep -q "^Generators$" out && fail "--help-full has an empty Generators section"
 
 "$vardo" --launch >out 2>err
 [ $? = 1 ] || fail "--launch: exit not 1"
