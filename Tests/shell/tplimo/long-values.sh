@@ -66,7 +66,14 @@ case $(tp_wait_pass) in
   main) ;;
   *) fail "the second configure did not end" ;;
 esac
-got=$(value_of D_EDIT)
+# The main form shows before the configure has begun: wait for the save.
+i=0
+while [ $i -lt 200 ]; do
+  got=$(value_of D_EDIT)
+  [ "$got" != "$(cat "$WORK/expected.D_EDIT")" ] && break
+  sleep 0.05
+  i=$((i + 1))
+done
 [ "$got" != "$(cat "$WORK/expected.D_EDIT")" ] || fail "the edit was not saved"
 case $got in *'!') ;; *) fail "D_EDIT does not end with the typed text" ;; esac
 prefix=${got%!}
