@@ -176,7 +176,9 @@ Scanning dependencies of target hello" "$(cat out)"
 
 # Include transforms, and the complain expression: the object that names
 # a missing header gets no lines and the scan of the language stops, yet
-# the update succeeds.
+# the update succeeds.  File times move in clock ticks: the information files
+# must be newer than the scan just made.
+sleep 1
 printf '#include MYDIR(sys.h) rest\n' >"$S/other.c"
 info "\"$S/other.c\" \"$T/other.c.o\" \"$S/main.c\" \"$T/main.c.o\""
 echo 'SET(PLIMO_INCLUDE_TRANSFORMS "MYDIR(%)=<%>" "bad" "(%)=x")' >>"$T/DependInfo.plimo"
