@@ -38,10 +38,14 @@ std::string PhysicalPath(std::string const& path)
   return plsys::SystemTools::CollapseFullPath(physical.c_str());
 }
 
+// Both paths are collapsed, so a prefix that ends at a slash is the test.
 bool LiesInside(std::string const& path, std::string const& root)
 {
-  return path == root ||
-    plsys::SystemTools::IsSubDirectory(path.c_str(), root.c_str());
+  if (root.empty() || path.compare(0, root.size(), root) != 0) {
+    return false;
+  }
+  return path.size() == root.size() || root.back() == '/' ||
+    path[root.size()] == '/';
 }
 
 } // namespace
@@ -237,7 +241,10 @@ bool plFileInstaller::HandleInstallDestination()
     destination = prefix + destination.substr(skip);
     this->StagingPrefixLength = prefix.size();
   }
-  // Every file is named before anything is created.
+  // Every file is named before anything is created.  A target named twice
+  // is checked again when it is copied, since the first copy may have put
+  // a link there.
+  std::set<std::string> repeated;
   for (std::string const& source : this->SourceList) {
     std::string name = this->ToName(plsys::SystemTools::GetFilenameName(source));
     std::string target = name.empty() ? destination : destination + "/" + name;
@@ -245,6 +252,13 @@ bool plFileInstaller::HandleInstallDestination()
           target, !plsys::SystemTools::FileIsSymlink(source.c_str()))) {
       return false;
     }
+    if (!this->StagingRoot.empty() &&
+        !this->CheckedTargets.insert(target).second) {
+      repeated.insert(target);
+    }
+  }
+  for (std::string const& target : repeated) {
+    this->CheckedTargets.erase(target);
   }
   if (!this->CheckStagingRoot(destination, true)) {
     return false;
@@ -314,7 +328,8 @@ bool plFileInstaller::Install(std::string const& fromFile,
                               std::string const& toFile)
 {
   // A link is replaced, not written through.
-  if (!this->CheckStagingRoot(
+  if (!this->CheckedTargets.count(toFile) &&
+      !this->CheckStagingRoot(
         toFile, !plsys::SystemTools::FileIsSymlink(fromFile.c_str()))) {
     return false;
   }

@@ -5,6 +5,7 @@
 #include "Model/plTarget.h"
 
 #include <map>
+#include <set>
 #include <string>
 
 // The engine of file(INSTALL): the copy engine with a TYPE and its default
@@ -57,6 +58,9 @@ private:
   // Physical forms of the directories met so far, by their path as given.
   // They stay valid for the call: a link never replaces a directory.
   std::map<std::string, std::string> PhysicalDirectories;
+  // Targets of this call found inside the root before anything was copied,
+  // each named once; Install does not check them again.
+  std::set<std::string> CheckedTargets;
 };
 
 #endif

@@ -3,6 +3,7 @@
 #include "ostra/Directory.h"
 #include "ostra/SystemTools.h"
 
+#include <algorithm>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -250,7 +251,9 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
 
 bool plArchiveWrite::AddData(const char* path, int fd, long long size)
 {
-  std::vector<char> buffer(DataBufferSize);
+  // A small file takes a buffer of its own size, not a whole block.
+  std::vector<char> buffer(static_cast<size_t>(
+    std::min(size, static_cast<long long>(DataBufferSize))));
   long long done = 0;
   while (done < size) {
     size_t want = size - done < static_cast<long long>(buffer.size())

@@ -10,6 +10,7 @@ victim=$WORK/victim
 mkdir "$victim" && echo keep >"$victim/keep.txt"
 echo precious >"$WORK/victim.tar.gz"
 mkdir "$WORK/linked"
+echo keep >"$WORK/linked/twice.txt"
 project_configure -DABSOLUTE_DIR="$WORK/abs" -DLINK_TO="$WORK/linked"
 build=$PWD
 root=$build/_Kesto_Packages/TGZ/Outside-1.0
@@ -64,12 +65,13 @@ printf '%s\n' "Outside-1.0$WORK/abs/share/readme.txt" Outside-1.0/share/doc/read
 unchanged "DESTDIR mode"
 
 # refused NAME FILE TEXT: kesto failed with the text (the interpreter's
-# message joined into one line), and FILE is not there.
+# message joined into one line), and FILE is not there (or is still the
+# link staged before it).
 refused() {
   [ "$rc" = 1 ] || fail "$1: exit $rc"
   tr '\n' ' ' <err | tr -s ' ' | grep -qF "$3" || fail "$1: $(cat err)"
   grep -qxF "Kesto Error: Error when generating package: Outside" err || fail "$1: $(cat err)"
-  [ -e "$2" ] && fail "$1: wrote $2"
+  [ -e "$2" ] && [ ! -L "$2" ] && fail "$1: wrote $2"
   unchanged "$1"
 }
 
@@ -89,8 +91,10 @@ deep|$WORK/escaped/readme.txt|it lies
 parent|$build/_Kesto_Packages/TGZ/readme.txt|it lies
 renamed|$WORK/escaped.txt|it lies
 link|$root/share/lnk/readme.txt|a symbolic link leads it
+twice|$root/share/twice/readme.txt|a symbolic link leads it
 TABLE
 [ -e "$WORK/linked/readme.txt" ] && fail "installed through the link"
+[ "$(cat "$WORK/linked/twice.txt")" = keep ] || fail "installed through the link it installed"
 
 # The same rule run by an install script in the option store.
 for mode in "" "-D KESTO_SET_DESTDIR=ON"; do
