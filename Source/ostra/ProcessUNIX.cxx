@@ -1311,7 +1311,9 @@ static int ostraProcessSpawnShell(pid_t* pid, char** argv,
        !strchr(file, '/') && dir;) {
     const char* end = strchr(dir, ':');
     int len = end ? static_cast<int>(end - dir) : static_cast<int>(strlen(dir));
-    snprintf(found, sizeof(found), "%.*s%s%s", len, dir, len ? "/" : "",
+    // An empty entry stands for the working directory; the name found
+    // holds a slash, which ends the search.
+    snprintf(found, sizeof(found), "%.*s/%s", len ? len : 1, len ? dir : ".",
              argv[0]);
     if (access(found, X_OK) == 0) {
       file = found;

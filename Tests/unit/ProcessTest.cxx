@@ -779,14 +779,34 @@ TEST(Process, FileWithoutInterpreterLineRunsInTheShell)
     out << "echo from the shell \"$1\"\n";
   }
   ASSERT_EQ(0, chmod(script.c_str(), 0755));
-  const char* argv[] = { script.c_str(), "arg", nullptr };
-  plsysProcess* cp = plsysProcess_New();
-  plsysProcess_SetCommand(cp, argv);
-  plsysProcess_Execute(cp);
-  Result r = Finish(cp);
-  EXPECT_EQ("from the shell arg\n", r.Out);
-  EXPECT_EQ(plsysProcess_State_Exited, r.State);
-  plsysProcess_Delete(cp);
+  const char* const oldPath = getenv("PATH");
+  const std::string savedPath = oldPath ? oldPath : "";
+  // By its path, and by its name through a search path whose empty entry
+  // stands for the working directory.
+  const struct
+  {
+    std::string Command;
+    const char* Path;
+  } cases[] = {
+    { script, nullptr },
+    { "plain-script", ":/usr/bin:/bin" },
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.Command);
+    if (c.Path) {
+      setenv("PATH", c.Path, 1);
+    }
+    const char* argv[] = { c.Command.c_str(), "arg", nullptr };
+    plsysProcess* cp = plsysProcess_New();
+    plsysProcess_SetCommand(cp, argv);
+    plsysProcess_SetWorkingDirectory(cp, dir.Path.c_str());
+    plsysProcess_Execute(cp);
+    Result r = Finish(cp);
+    setenv("PATH", savedPath.c_str(), 1);
+    EXPECT_EQ("from the shell arg\n", r.Out);
+    EXPECT_EQ(plsysProcess_State_Exited, r.State);
+    plsysProcess_Delete(cp);
+  }
 }
 
 TEST(Process, ParentWithoutStandardStreamsStillGivesTheChildItsOwn)
