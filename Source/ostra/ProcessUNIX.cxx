@@ -876,11 +876,16 @@ static void ostraProcessKill(pid_t pid)
   kill(pid, SIGKILL);
 }
 
-// Reaps a killed child; its identifier is then 0.
+// Reaps a killed child; its identifier is then 0.  A group leader is left
+// to ostraProcessReapLeader, after the group was last signalled.
 static void ostraProcessReapBlocking(plsysProcess* cp, int i)
 {
-  while (waitpid(cp->ChildPids[i], &cp->ChildStatuses[i], 0) < 0 &&
-         errno == EINTR) {
+  if (i == 0 && cp->ProcessGroup > 0) {
+    cp->EndedLeader = cp->ChildPids[0];
+  } else {
+    while (waitpid(cp->ChildPids[i], &cp->ChildStatuses[i], 0) < 0 &&
+           errno == EINTR) {
+    }
   }
   cp->ChildPids[i] = 0;
 }
