@@ -88,6 +88,10 @@ bool plVardoRunTest::StartTest(unsigned total)
   r.Name = this->TestProperties->Name;
   r.Path = this->TestProperties->Directory;
   this->ProcessOutput.SetKeep(this->KeptOutputLimit());
+  this->PassFound.assign(this->TestProperties->PassRegularExpressions.size(),
+                         false);
+  this->FailFound.assign(this->TestProperties->FailRegularExpressions.size(),
+                         false);
 
   for (const std::string& file : this->TestProperties->RequiredFiles) {
     if (!plsys::SystemTools::FileExists(file.c_str())) {
@@ -267,8 +271,6 @@ void plVardoRunTest::NoteSpooledLine(const std::string& line)
   }
   auto& pass = this->TestProperties->PassRegularExpressions;
   auto& fail = this->TestProperties->FailRegularExpressions;
-  this->PassFound.resize(pass.size());
-  this->FailFound.resize(fail.size());
   for (size_t i = 0; i < pass.size(); ++i) {
     this->PassFound[i] = this->PassFound[i] || pass[i].first.find(line);
   }
@@ -348,8 +350,6 @@ std::string plVardoRunTest::CheckExpressions(bool& forceFail)
   std::string reason;
   const std::string& output = this->ProcessOutput.GetKept();
   auto& pass = this->TestProperties->PassRegularExpressions;
-  this->PassFound.resize(pass.size());
-  this->FailFound.resize(this->TestProperties->FailRegularExpressions.size());
   if (!pass.empty()) {
     bool found = false;
     for (size_t i = 0; i < pass.size(); ++i) {
