@@ -138,9 +138,10 @@ bool plFileCommand::HandleWriteCommand(std::vector<std::string> const& args,
     this->SetError(e.c_str());
     return false;
   }
-  file << message;
-  // The close flushes the last block; errno tells why that failed.
+  // A long message is written before the close flushes the last block;
+  // errno tells why either failed.
   errno = 0;
+  file << message;
   file.close();
   int writeErrno = file.fail() ? errno : 0;
   if (existed) {

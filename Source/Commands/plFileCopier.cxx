@@ -260,25 +260,31 @@ bool plFileCopier::Run(std::vector<std::string> const& args)
     return false;
   }
   for (std::string const& source : this->SourceList) {
-    std::vector<std::string> parts;
-    plsys::SystemTools::SplitPath(source.c_str(), parts, true);
-    std::string fromName = parts.back();
-    std::string fromDir =
-      plsys::SystemTools::JoinPath(parts.begin(), parts.end() - 1);
-    std::string toFile = this->DestinationDir;
-    std::string const& toName = this->ToName(fromName);
-    if (!toName.empty()) {
-      toFile += "/" + toName;
-    }
-    std::string fromFile = fromDir;
-    if (!fromName.empty()) {
-      fromFile += "/" + fromName;
-    }
+    std::string fromFile;
+    std::string toFile;
+    this->SourceAndTarget(source, fromFile, toFile);
     if (!this->Install(fromFile, toFile)) {
       return false;
     }
   }
   return true;
+}
+
+void plFileCopier::SourceAndTarget(std::string const& source,
+                                   std::string& fromFile, std::string& toFile)
+{
+  std::vector<std::string> parts;
+  plsys::SystemTools::SplitPath(source.c_str(), parts, true);
+  std::string const& fromName = parts.back();
+  fromFile = plsys::SystemTools::JoinPath(parts.begin(), parts.end() - 1);
+  if (!fromName.empty()) {
+    fromFile += "/" + fromName;
+  }
+  toFile = this->DestinationDir;
+  std::string const& toName = this->ToName(fromName);
+  if (!toName.empty()) {
+    toFile += "/" + toName;
+  }
 }
 
 std::string const& plFileCopier::ToName(std::string const& fromName)

@@ -70,6 +70,9 @@ protected:
   // Dispatches by kind: link, directory, readable file, else missing.
   virtual bool Install(std::string const& fromFile, std::string const& toFile);
   virtual std::string const& ToName(std::string const& fromName);
+  // The file a source names and the file Run copies it to.
+  void SourceAndTarget(std::string const& source, std::string& fromFile,
+                       std::string& toFile);
   // Called for every entry before it is written (or found up to date).
   virtual void ReportCopy(std::string const& toFile, Type type, bool copy);
   // False after the "cannot find" error.

@@ -241,26 +241,7 @@ bool plFileInstaller::HandleInstallDestination()
     destination = prefix + destination.substr(skip);
     this->StagingPrefixLength = prefix.size();
   }
-  // Every file is named before anything is created.  A target named twice
-  // is checked again when it is copied, since the first copy may have put
-  // a link there.
-  std::set<std::string> repeated;
-  for (std::string const& source : this->SourceList) {
-    std::string name = this->ToName(plsys::SystemTools::GetFilenameName(source));
-    std::string target = name.empty() ? destination : destination + "/" + name;
-    if (!this->CheckStagingRoot(
-          target, !plsys::SystemTools::FileIsSymlink(source.c_str()))) {
-      return false;
-    }
-    if (!this->StagingRoot.empty() &&
-        !this->CheckedTargets.insert(target).second) {
-      repeated.insert(target);
-    }
-  }
-  for (std::string const& target : repeated) {
-    this->CheckedTargets.erase(target);
-  }
-  if (!this->CheckStagingRoot(destination, true)) {
+  if (!this->CheckStagingTargets()) {
     return false;
   }
   if (!plsys::SystemTools::FileExists(destination.c_str()) &&
@@ -275,6 +256,33 @@ bool plFileInstaller::HandleInstallDestination()
     return false;
   }
   return true;
+}
+
+bool plFileInstaller::CheckStagingTargets()
+{
+  if (this->StagingRoot.empty()) {
+    return true;
+  }
+  // Every file is named before anything is created.  A target named twice
+  // is checked again when it is copied, since the first copy may have put
+  // a link there.
+  std::set<std::string> repeated;
+  for (std::string const& source : this->SourceList) {
+    std::string fromFile;
+    std::string toFile;
+    this->SourceAndTarget(source, fromFile, toFile);
+    if (!this->CheckStagingRoot(
+          toFile, !plsys::SystemTools::FileIsSymlink(fromFile.c_str()))) {
+      return false;
+    }
+    if (!this->CheckedTargets.insert(toFile).second) {
+      repeated.insert(toFile);
+    }
+  }
+  for (std::string const& target : repeated) {
+    this->CheckedTargets.erase(target);
+  }
+  return this->CheckStagingRoot(this->DestinationDir, true);
 }
 
 bool plFileInstaller::CheckStagingRoot(std::string const& path,
@@ -328,7 +336,7 @@ bool plFileInstaller::Install(std::string const& fromFile,
                               std::string const& toFile)
 {
   // A link is replaced, not written through.
-  if (!this->CheckedTargets.count(toFile) &&
+  if (!this->StagingRoot.empty() && !this->CheckedTargets.count(toFile) &&
       !this->CheckStagingRoot(
         toFile, !plsys::SystemTools::FileIsSymlink(fromFile.c_str()))) {
     return false;

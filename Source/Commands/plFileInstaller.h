@@ -37,6 +37,9 @@ protected:
   // Puts DESTDIR in front of the destination and creates it; false after
   // SetError.
   bool HandleInstallDestination();
+  // Checks every target of the call, and the destination, against the
+  // staging root before anything is created; see CheckStagingRoot.
+  bool CheckStagingTargets();
   // True when no staging root is set or the path, as the system will find
   // it, lies inside it.  Otherwise false after SetError, with the
   // fatal-error flag set so that the install script stops.  A link at the

@@ -47,6 +47,13 @@ do
   grep -qF "${case#*|}" "$WORK/err" || fail "${case%%|*}: $(cat "$WORK/err")"
 done
 [ ! -s c.txt ] && [ ! -f c.txt.tmp ] || fail "configure_file left a file"
+# A text longer than the stream's buffer fails before the close; the
+# reason is still given.
+printf 'string(RANDOM LENGTH 100000 big)\nfile(WRITE %s "${big}")\n' \
+  "$WORK/fs/b/big.txt" >"$WORK/s.plimo"
+"$PLIMO_BIN/plimo" -P "$WORK/s.plimo" >"$WORK/out" 2>"$WORK/err"
+[ $? = 1 ] && grep -q "^  No space left on device$" "$WORK/err" ||
+  fail "long file(WRITE): $(cat "$WORK/err")"
 
 # vardo: the tag fits, Test.xml does not; the test step fails.
 mkdir "$WORK/v" && cd "$WORK/v" || exit 1
