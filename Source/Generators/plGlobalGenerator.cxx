@@ -15,7 +15,6 @@
 
 plGlobalGenerator::plGlobalGenerator()
   : TrialBuildTimeLimit(0)
-  , GenerateCompleted(false)
   , NeedSymbolicMark(false)
   , UseLinkScript(false)
   , ForceUnixPaths(false)
@@ -295,7 +294,6 @@ void plGlobalGenerator::CopyGlobalTargetsIntoDirectories(
 void plGlobalGenerator::Generate()
 {
   this->FilesReplacedDuringGenerate.clear();
-  this->GenerateCompleted = false;
   if (!this->CheckALLOW_DUPLICATE_CUSTOM_TARGETS() || !this->CheckTargets()) {
     return;
   }
@@ -330,7 +328,6 @@ void plGlobalGenerator::Generate()
                                         float(i + 1) / float(count));
   }
   this->CurrentLocalGenerator = nullptr;
-  this->GenerateCompleted = true;
 
   this->CheckRuleHashes();
   this->WriteSummary();

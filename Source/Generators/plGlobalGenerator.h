@@ -277,9 +277,6 @@ protected:
   void WriteSummary(plTarget* target);
 
   int TrialBuildTimeLimit; // seconds; 0 for none
-  // Set when the last Generate wrote every directory; false when a check
-  // stopped it before.
-  bool GenerateCompleted;
   bool NeedSymbolicMark;
   bool UseLinkScript;
   bool ForceUnixPaths;

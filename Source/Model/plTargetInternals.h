@@ -3,6 +3,7 @@
 
 #include "Language/plListFileCache.h"
 #include "Model/plTarget.h"
+#include "ostra/SystemTools.h"
 
 #include <map>
 #include <string>
@@ -16,6 +17,13 @@
 class plTargetInternals
 {
 public:
+  // The key of a configuration in the caches.
+  static std::string ConfigKey(const char* config)
+  {
+    return config && *config ? plsys::SystemTools::UpperCase(config)
+                             : std::string();
+  }
+
   // An answer "no interface" is cached like any other.
   struct OptionalLinkInterface : public plTarget::LinkInterface
   {

@@ -101,17 +101,12 @@ private:
   std::set<std::string> Preferred;
 };
 
-std::string ConfigKey(const char* config)
-{
-  return config && *config ? plsys::SystemTools::UpperCase(config)
-                           : std::string();
-}
 
 } // namespace
 
 plTarget::LinkClosure const* plTarget::GetLinkClosure(const char* config)
 {
-  std::string key = ConfigKey(config);
+  std::string key = plTargetInternals::ConfigKey(config);
   auto i = this->Internal->LinkClosureMap.find(key);
   if (i == this->Internal->LinkClosureMap.end()) {
     LinkClosure lc;

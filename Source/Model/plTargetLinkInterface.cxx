@@ -20,12 +20,6 @@ void DeleteLinkInformation(plComputeLinkInformation* info)
   delete info;
 }
 
-std::string ConfigKey(const char* config)
-{
-  return config && *config ? plsys::SystemTools::UpperCase(config)
-                           : std::string();
-}
-
 } // namespace
 
 // Link implementation -----------------------------------------------------------
@@ -36,7 +30,7 @@ plTarget::LinkImplementation const* plTarget::GetLinkImplementation(
   if (this->IsImportedTarget) {
     return nullptr;
   }
-  std::string key = ConfigKey(config);
+  std::string key = plTargetInternals::ConfigKey(config);
   auto i = this->Internal->LinkImplMap.find(key);
   if (i == this->Internal->LinkImplMap.end()) {
     LinkImplementation impl;
@@ -124,7 +118,7 @@ plTarget::LinkInterface const* plTarget::GetLinkInterface(const char* config)
       !this->IsExecutableWithExports()) {
     return nullptr;
   }
-  std::string key = ConfigKey(config);
+  std::string key = plTargetInternals::ConfigKey(config);
   auto i = this->Internal->LinkInterfaceMap.find(key);
   if (i == this->Internal->LinkInterfaceMap.end()) {
     plTargetInternals::OptionalLinkInterface iface;

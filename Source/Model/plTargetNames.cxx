@@ -11,12 +11,6 @@ bool HasConfig(const char* config)
   return config && *config;
 }
 
-std::string ConfigKey(const char* config)
-{
-  return HasConfig(config) ? plsys::SystemTools::UpperCase(config)
-                           : std::string();
-}
-
 } // namespace
 
 const char* plTarget::GetPrefixVariableInternal(bool implib)
@@ -96,7 +90,8 @@ void plTarget::GetFullNameInternal(const char* config, bool implib,
     this->ComputeFullName(config, implib, outPrefix, outBase, outSuffix);
     return;
   }
-  std::pair<std::string, bool> key(ConfigKey(config), implib);
+  std::pair<std::string, bool> key(plTargetInternals::ConfigKey(config),
+                                   implib);
   auto i = internal.FullNameMap.find(key);
   if (i == internal.FullNameMap.end()) {
     plTargetInternals::FullNameParts parts;
@@ -224,7 +219,7 @@ void plTarget::GetLibraryNames(std::string& name, std::string& soName,
                               config);
     return;
   }
-  std::string key = ConfigKey(config);
+  std::string key = plTargetInternals::ConfigKey(config);
   auto i = internal.LibraryNamesMap.find(key);
   if (i == internal.LibraryNamesMap.end()) {
     plTargetInternals::LibraryNames names;

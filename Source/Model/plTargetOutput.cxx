@@ -17,12 +17,6 @@ bool HasConfig(const char* config)
   return config && *config;
 }
 
-std::string ConfigKey(const char* config)
-{
-  return HasConfig(config) ? plsys::SystemTools::UpperCase(config)
-                           : std::string();
-}
-
 } // namespace
 
 // Output kinds and directories ------------------------------------------------
@@ -62,7 +56,7 @@ plTarget::OutputInfo const* plTarget::GetOutputInfo(const char* config)
     this->Makefile->IssueMessage(plimo::INTERNAL_ERROR, msg);
     return nullptr;
   }
-  std::string key = ConfigKey(config);
+  std::string key = plTargetInternals::ConfigKey(config);
   auto i = this->Internal->OutputInfoMap.find(key);
   if (i == this->Internal->OutputInfoMap.end()) {
     OutputInfo info;
@@ -125,7 +119,7 @@ std::string plTarget::GetOutputName(const char* config, bool implib)
 {
   std::vector<std::string> props;
   std::string type = this->GetOutputTargetType(implib);
-  std::string configUpper = ConfigKey(config);
+  std::string configUpper = plTargetInternals::ConfigKey(config);
   if (!type.empty() && !configUpper.empty()) {
     props.push_back(type + "_OUTPUT_NAME_" + configUpper);
   }
@@ -190,7 +184,7 @@ std::string plTarget::NormalGetFullPath(const char* config, bool implib,
   if (!internal.FileNamesKept) {
     return this->ComputeFullPath(config, implib, realname);
   }
-  std::pair<std::string, int> key(ConfigKey(config),
+  std::pair<std::string, int> key(plTargetInternals::ConfigKey(config),
                                   (implib ? 2 : 0) + (realname ? 1 : 0));
   auto i = internal.FullPathMap.find(key);
   if (i == internal.FullPathMap.end()) {

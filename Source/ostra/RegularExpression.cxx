@@ -529,6 +529,7 @@ struct Matcher
   Step step(const char*& scan);
   bool firstEntry(const char* node);
   bool backtrack(const char*& scan);
+  bool hasRoom();
   bool push(Choice const& choice);
   Step enterRepeat(const char*& scan);
   bool tryCounts(Choice const& choice, const char*& scan);
@@ -657,8 +658,7 @@ Matcher::Step Matcher::step(const char*& scan)
         printf("RegularExpression::find(): Internal error -- memory corrupted.\n");
         return Failed;
       }
-      if (this->choices.size() + this->marks.size() >= MaxBacktrack) {
-        this->tooDeep = true;
+      if (!this->hasRoom()) {
         return Aborted;
       }
       this->marks.push_back({ op, this->input });
@@ -686,10 +686,19 @@ bool Matcher::firstEntry(const char* node)
   return true;
 }
 
-bool Matcher::push(Choice const& choice)
+// False, setting tooDeep, when the backtracking state is full.
+bool Matcher::hasRoom()
 {
   if (this->choices.size() + this->marks.size() >= MaxBacktrack) {
     this->tooDeep = true;
+    return false;
+  }
+  return true;
+}
+
+bool Matcher::push(Choice const& choice)
+{
+  if (!this->hasRoom()) {
     return false;
   }
   this->choices.push_back(choice);
