@@ -277,6 +277,14 @@ void plVardoRunTest::NoteSpooledLine(const std::string& line)
   for (size_t i = 0; i < fail.size(); ++i) {
     this->FailFound[i] = this->FailFound[i] || fail[i].first.find(line);
   }
+  // The first spooled line may continue a tag opened in the kept part.
+  std::string const& kept = this->ProcessOutput.GetKept();
+  if (this->ProcessOutput.GetSize() - kept.size() == line.size() + 1) {
+    size_t keptOpen = kept.rfind("<TolvaMeasurement");
+    size_t keptClose = kept.rfind("</TolvaMeasurement");
+    this->TagOpen = keptOpen != std::string::npos &&
+      (keptClose == std::string::npos || keptClose < keptOpen);
+  }
   size_t open = line.rfind("<TolvaMeasurement");
   if (!this->TagOpen && open == std::string::npos) {
     return;

@@ -23,7 +23,20 @@ ADD_TEST(fail $WORK/gen.sh 3 BROKEN)
 SET_TESTS_PROPERTIES(fail PROPERTIES FAIL_REGULAR_EXPRESSION BROKEN)
 ADD_TEST(measure $WORK/gen.sh 3 "a<TolvaMeasurement name=\\"m\\" type=\\"numeric/double\\">42</TolvaMeasurement>b")
 ADD_TEST(full $WORK/gen.sh 3 VARDO_FULL_OUTPUT)
+ADD_TEST(straddle $WORK/straddle.sh)
 T
+# A measurement that opens in the kept part and closes in the spooled one:
+# the kept part holds the larger limit (300 KB) and 1 MB.
+cat >straddle.sh <<'T'
+#!/bin/sh
+head -c $((13540 * 99)) /dev/zero | tr '\0' x | fold -w 99
+echo
+echo '<TolvaMeasurement name="s" type="text/string">'
+head -c 2000 /dev/zero | tr '\0' v
+echo
+echo '</TolvaMeasurement>'
+T
+chmod +x straddle.sh
 # 32 MB of output once cost several times that in memory; now the peak
 # grows by less than half the output's size.  (Freed memory is given back
 # at once under the address sanitizer, so that it measures the same.)
@@ -39,7 +52,7 @@ small=$(peak small) && big=$(peak big) || exit 1
 [ $? = 8 ] || fail "exit not 8: $(cat out err)"
 
 log=$(ls Testing/Temporary/LastTest_*.log)
-[ "$(grep -c '^x\{99\}$' "$log")" = $((32 * 1048576 / 99 + 4 * 3 * 1048576 / 99)) ] ||
+[ "$(grep -c '^x\{99\}$' "$log")" = $((32 * 1048576 / 99 + 4 * 3 * 1048576 / 99 + 13540)) ] ||
   fail "the log lost output"
 grep -A1 "^the end came$" "$log" | grep -qx "<end of output>" || fail "log: no end"
 xml=$(ls Testing/*/Test.xml)
@@ -58,7 +71,7 @@ def measure(name, what):
             return m.find("Value").text
 status = {n: t.get("Status") for n, t in tests.items()}
 expect("status", {"small": "passed", "big": "passed", "pass": "passed", "fail": "failed",
-                  "measure": "passed", "full": "passed"}, status)
+                  "measure": "passed", "full": "passed", "straddle": "passed"}, status)
 expect("cut", True, output("big").endswith(
     "...\nThe rest of the test output was removed since it exceeds the threshold of 1024 bytes.\n"))
 expect("kept", True, len(output("big")) < 2000)
@@ -67,6 +80,8 @@ expect("pass reason", True, measure("pass", "Pass Reason").startswith(
 expect("fail reason", "Error regular expression found in output. Regex=[BROKEN]",
        measure("fail", "Fail Reason"))
 expect("measurement", "42", measure("measure", "m"))
+cut = (measure("straddle", "s") or "").strip()
+expect("measurement across the cut", (2000, ""), (len(cut), cut.strip("v")))
 n = 3 * 1048576
 expect("full", n // 99 * 100 + n % 99 + 1 + len("VARDO_FULL_OUTPUT\n"),
        len(output("full")))
