@@ -101,6 +101,19 @@ missing version
 check "version" "1:  Could not find ZLIB: version $(pkg-config --modversion zlib) found, 99 or newer requested" \
   "$(cat rc):$(error)"
 
+# Every search module gives its result in both spellings, found or not.
+spellings() { # directory zlib-result [option...]
+  dir=$1 zlib=$2
+  shift 2
+  mkdir "$WORK/$dir" && cd "$WORK/$dir" || exit 1
+  "$PLIMO_BIN/plimo" "$@" "$SRC/spellings" >configure.log 2>&1 ||
+    fail "$dir: $(cat configure.log)"
+  grep -F '[' spellings.txt && fail "$dir: the spellings differ"
+  grep -qx "ZLIB $zlib" spellings.txt || fail "$dir: $(cat spellings.txt)"
+}
+spellings spellings found
+spellings spellings-absent "not found" -DEMPTY_ROOT="$WORK/empty"
+
 # A root, a prefix and the cache steer the search.
 for p in zlib expat; do
   mkdir -p "$WORK/$p/include" "$WORK/$p/lib"
