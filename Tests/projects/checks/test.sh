@@ -4,14 +4,17 @@
 # checks nothing again.
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/lang.sh"
-mkdir "$WORK/build" && cd "$WORK/build" || exit 1
+# The library that only the second of the link directories holds.
+mkdir -p "$WORK/lib/none" "$WORK/build" && cd "$WORK/lib" || exit 1
+gcc -c "$SRC/second.c" && ar rcs libsecond.a second.o || fail "library second"
+cd "$WORK/build" || exit 1
 
 results() {
   sed -n 's/^-- result //p' configure.log >results.got
   diff "$SRC/results.txt" results.got || fail "results of the checks differ"
 }
 
-lang_configure
+lang_configure -DSECOND_LIB="$WORK/lib"
 results
 for line in "Looking for stdio.h - found" "Looking for no_such_header.h - not found" \
   "Looking for sizeof(int) - 4" "Looking for sizeof(struct no_such_struct) - not found" \

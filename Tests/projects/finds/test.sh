@@ -25,11 +25,55 @@ check "curl include" "/usr/include/$triple" "$(value CURL_INCLUDE_DIRS)"
 check "gtest, main first" "/usr/lib/$triple/libgtest_main.a;/usr/lib/$triple/libgtest.a;-pthread" "$(value GTEST_BOTH_LIBRARIES)"
 check "opengl" "/usr/lib/$triple/libGLU.so;/usr/lib/$triple/libGL.so" "$(value OPENGL_LIBRARIES)"
 check "x11" "/usr/lib/$triple/libX11.so;/usr/lib/$triple/libXext.so" "$(value X11_LIBRARIES)"
-check "XShm lives in Xext" "/usr/lib/$triple/libXext.so" "$(value X11_XShm_LIB)"
-check "Xkb lives in X11" "/usr/lib/$triple/libX11.so" "$(value X11_Xkb_LIB)"
-for ext in Xext Xkb Xrandr Xi Xxf86vm Xcursor Xinerama Xft Xpm; do
-  check "X11_${ext}_FOUND" TRUE "$(value X11_${ext}_FOUND)"
-done
+# Every extension of FindX11 as the files installed here decide it, with
+# its names in the help: <name> <header> <library entry> <library file>,
+# or "-" for an extension in the X11 or Xext library.
+"$PLIMO_BIN/plimo" --help-module FindX11 >x11.txt
+while read -r name header lib file; do
+  path=X11_${name}_INCLUDE_PATH-NOTFOUND found=FALSE
+  [ -e "/usr/include/$header" ] && path=/usr/include
+  check "X11_${name}_INCLUDE_PATH" "$path" "$(value X11_${name}_INCLUDE_PATH)"
+  if [ "$file" != - ]; then
+    library=X11_${lib}_LIB-NOTFOUND
+    [ -e "/usr/lib/$triple/lib$file.so" ] && library=/usr/lib/$triple/lib$file.so
+    check "X11_${lib}_LIB" "$library" "$(value X11_${lib}_LIB)"
+    grep -q "X11_${lib}_LIB ($file)" x11.txt || fail "help lacks X11_${lib}_LIB"
+  fi
+  [ "$path" = /usr/include ] && [ -e "$(value X11_${lib}_LIB)" ] && found=TRUE
+  check "X11_${name}_FOUND" "$found" "$(value X11_${name}_FOUND)"
+  grep -q "^         $name  *$header " x11.txt || fail "help lacks $name"
+done <<'EOF'
+Xext X11/extensions/Xext.h Xext Xext
+Xinput X11/extensions/XInput.h Xinput Xi
+xf86vmode X11/extensions/xf86vmode.h Xxf86vm Xxf86vm
+xf86misc X11/extensions/xf86misc.h Xxf86misc Xxf86misc
+Xkb X11/extensions/XKB.h X11 -
+XShm X11/extensions/XShm.h Xext -
+Xshape X11/extensions/shape.h Xext -
+dpms X11/extensions/dpms.h Xext -
+XSync X11/extensions/sync.h Xext -
+Xutil X11/Xutil.h X11 -
+Xrandr X11/extensions/Xrandr.h Xrandr Xrandr
+Xinerama X11/extensions/Xinerama.h Xinerama Xinerama
+Xcursor X11/Xcursor/Xcursor.h Xcursor Xcursor
+Xft X11/Xft/Xft.h Xft Xft
+Xpm X11/xpm.h Xpm Xpm
+Xrender X11/extensions/Xrender.h Xrender Xrender
+Xfixes X11/extensions/Xfixes.h Xfixes Xfixes
+Xdamage X11/extensions/Xdamage.h Xdamage Xdamage
+Xcomposite X11/extensions/Xcomposite.h Xcomposite Xcomposite
+XTest X11/extensions/XTest.h XTest Xtst
+Xv X11/extensions/Xvlib.h Xv Xv
+Xau X11/Xauth.h Xau Xau
+Xdmcp X11/Xdmcp.h Xdmcp Xdmcp
+Xt X11/Intrinsic.h Xt Xt
+Xmu X11/Xmu/Xmu.h Xmu Xmu
+Xscreensaver X11/extensions/scrnsaver.h Xscreensaver Xss
+Xkbfile X11/extensions/XKBfile.h Xkbfile xkbfile
+ICE X11/ICE/ICElib.h ICE ICE
+SM X11/SM/SMlib.h SM SM
+EOF
+check "X11/XKBlib.h" /usr/include "$(value X11_Xkblib_INCLUDE_PATH)"
 check "boost libraries" "/usr/lib/$triple/libboost_filesystem.so;/usr/lib/$triple/libboost_system.so" "$(value Boost_LIBRARIES)"
 check "openmp" "-fopenmp -fopenmp" "$(value OpenMP_C_FLAGS) $(value OpenMP_CXX_FLAGS)"
 check "pkg-config libraries" "xml2;z" "$(value PC_LIBRARIES)"
@@ -100,6 +144,19 @@ check "module" "1:  Could not find XML (pkg-config modules not found: no-such-mo
 missing version
 check "version" "1:  Could not find ZLIB: version $(pkg-config --modversion zlib) found, 99 or newer requested" \
   "$(cat rc):$(error)"
+
+# Every search module gives its result in both spellings, found or not.
+spellings() { # directory zlib-result [option...]
+  dir=$1 zlib=$2
+  shift 2
+  mkdir "$WORK/$dir" && cd "$WORK/$dir" || exit 1
+  "$PLIMO_BIN/plimo" "$@" "$SRC/spellings" >configure.log 2>&1 ||
+    fail "$dir: $(cat configure.log)"
+  grep -F '[' spellings.txt && fail "$dir: the spellings differ"
+  grep -qx "ZLIB $zlib" spellings.txt || fail "$dir: $(cat spellings.txt)"
+}
+spellings spellings found
+spellings spellings-absent "not found" -DEMPTY_ROOT="$WORK/empty"
 
 # A root, a prefix and the cache steer the search.
 for p in zlib expat; do

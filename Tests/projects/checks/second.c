@@ -1,0 +1,4 @@
+int second_function(void)
+{
+  return 0;
+}
