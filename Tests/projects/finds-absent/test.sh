@@ -2,7 +2,8 @@
 # every one configures cleanly, reports FALSE in both spellings of its
 # found variable and says what it missed; a library that is found but
 # does not link is not taken, until the cache names another; a prefix in
-# the environment steers a search.
+# the environment steers a search; a project without C links its trials
+# in C++.
 . "$SRC/../../lib/project.sh"
 check() { # name expected actual
   [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
@@ -63,4 +64,10 @@ lib=/usr/lib/$(gcc -print-multiarch)
 check "blas chosen" "-- Found BLAS: $lib/libblas.so
 -- Found LAPACK: $lib/liblapack.so;$lib/libblas.so
 -- BLAS_FOUND=TRUE LAPACK_FOUND=TRUE" "$(grep -e BLAS -e LAPACK again.log | grep -v Looking)"
+
+project_configure_dir "$SRC" cxx -DCASE=cxx
+check "c++ trials" "-- Found LibLZMA: $lib/liblzma.so (version $(pkg-config --modversion liblzma))
+-- Found LAPACK: $lib/liblapack.so;$lib/libblas.so" "$(grep -e 'Found L' configure.log)"
+grep -q '^extern "C" char lzma_auto_decoder(void);$' PlimoFiles/PlimoOutput.log ||
+  fail "no C++ trial: $(cat PlimoFiles/PlimoOutput.log)"
 exit 0
