@@ -88,7 +88,7 @@ MPI_LIBRARIES=$ompi/lib/libmpi_cxx.so;$ompi/lib/libmpi.so" "1 ranks, token 0" \
 # in the work directory.
 mkdir "$WORK/tmp"
 run=$(TMPDIR=$WORK/tmp OMPI_ALLOW_RUN_AS_ROOT=1 OMPI_ALLOW_RUN_AS_ROOT_CONFIRM=1 \
-  "$(value MPIEXEC)" "$(value MPIEXEC_NUMPROC_FLAG)" 2 ./ring 2>mpiexec.err)
+  "$(value MPIEXEC)" "$(value MPIEXEC_NUMPROC_FLAG)" 2 ./ring </dev/null 2>mpiexec.err)
 [ "$run" = "2 ranks, token 3" ] || fail "mpiexec run: [$run] $(cat mpiexec.err)"
 
 mpi_case mpich "MPI_FOUND=TRUE
