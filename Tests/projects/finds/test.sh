@@ -196,11 +196,17 @@ for m in FindPackageHandleStandardArgs FindPkgConfig FindZLIB FindBZip2 \
   FindPNG FindJPEG FindTIFF FindEXPAT FindLibXml2 FindOpenSSL FindCURL \
   FindCurses FindGTest FindOpenGL FindX11 FindOpenMP FindBoost \
   FindPythonInterp FindPythonLibs FindPerl FindDoxygen FindGit FindFLEX \
-  FindBISON; do
+  FindBISON FindFreetype FindLibLZMA FindGIF FindBLAS FindLAPACK FindGLUT \
+  FindSDL FindGTK2 FindLua51 FindHDF5 FindMPI; do
   grep -qx "$m" list.txt || fail "$m not listed: $(cat list.txt)"
 done
 grep -q PlimoFindHelpers list.txt && fail "the internal helper is listed"
 "$PLIMO_BIN/plimo" --help-module FindZLIB >zlib.txt
 grep -q '^       Find zlib, the compression library\.$' zlib.txt &&
   grep -q 'ZLIB_VERSION_STRING  the version' zlib.txt || fail "help: $(cat zlib.txt)"
+"$PLIMO_BIN/plimo" --help-module FindFreetype >freetype.txt
+grep -q '^       Find FreeType, the font rendering library\.$' freetype.txt &&
+  grep -q 'FREETYPE_INCLUDE_DIRS   the directories to include' freetype.txt &&
+  grep -q "Defined in: .*/Modules/FindFreetype.plimo" freetype.txt ||
+  fail "help: $(cat freetype.txt)"
 exit 0
