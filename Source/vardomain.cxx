@@ -48,6 +48,12 @@ const char* const plDocumentationOptions[][3] = {
     "Some build trees hold several configurations in one tree (Debug, "
     "Release and so on).  This option names the one whose tests are run; "
     "children see it as PLIMO_CONFIG_TYPE." },
+  { "-j <jobs>, --parallel <jobs>",
+    "Run the tests in parallel using the given number of jobs.",
+    "Starts up to this many tests at a time (also written -j8); a test "
+    "with the PROCESSORS property counts for that many jobs, and tests "
+    "wait for those they depend on.  Without this option the tests run "
+    "one at a time." },
   { "-V,--verbose", "Enable verbose output from tests.",
     "Test output is normally suppressed and only summary information is "
     "shown.  This option shows the output of every test." },

@@ -38,6 +38,27 @@ CURLcode curl_global_init(long flags)
 {
   PL_FORWARD(curl_global_init, flags);
 }
+struct curl_slist* curl_slist_append(struct curl_slist* list,
+                                     const char* text)
+{
+  PL_FORWARD(curl_slist_append, list, text);
+}
+void curl_slist_free_all(struct curl_slist* list)
+{
+  PL_FORWARD(curl_slist_free_all, list);
+}
+
+// Every piece of information is returned through a pointer.
+CURLcode curl_easy_getinfo(CURL* curl, CURLINFO info, ...)
+{
+  static auto const real = plDelayLoad::Resolve<decltype(&curl_easy_getinfo)>(
+    "libcurl.so.4", "curl_easy_getinfo");
+  va_list ap;
+  va_start(ap, info);
+  CURLcode result = real(curl, info, va_arg(ap, void*));
+  va_end(ap);
+  return result;
+}
 
 CURLcode curl_easy_setopt(CURL* curl, CURLoption option, ...)
 {

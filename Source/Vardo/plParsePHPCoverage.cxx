@@ -3,6 +3,7 @@
 #include "Vardo/plVardo.h"
 #include "Vardo/plVardoCoverageHandler.h"
 #include "Vardo/plVardoCoverageHandlerContainer.h"
+#include "Vardo/plVardoCoverageMalformedLines.h"
 
 #include "ostra/Directory.h"
 #include "ostra/SystemTools.h"
@@ -41,7 +42,12 @@ bool plParsePHPCoverage::ReadInt(std::istream& in, int& v)
     s += c;
   }
   v = atoi(s.c_str());
-  return true;
+  size_t digits = s.find_first_not_of(' ');
+  if (digits != std::string::npos && (s[digits] == '-' || s[digits] == '+')) {
+    ++digits;
+  }
+  return digits < s.size() && s.size() - digits < 10 &&
+    s.find_first_not_of("0123456789", digits) == std::string::npos;
 }
 
 bool plParsePHPCoverage::ReadArraySize(std::istream& in, int& size)
@@ -57,8 +63,9 @@ bool plParsePHPCoverage::ReadArraySize(std::istream& in, int& size)
   return this->ReadInt(in, size);
 }
 
-bool plParsePHPCoverage::ReadCoverageArray(std::istream& in,
-                                           std::string const& fileName)
+bool plParsePHPCoverage::ReadCoverageArray(
+  std::istream& in, std::string const& fileName,
+  plVardoCoverageMalformedLines& malformed, const char* dataFile)
 {
   // Only files of the project's trees are reported.
   bool keep = IsFileInDir(fileName, this->Coverage.SourceDirectory) ||
@@ -91,16 +98,29 @@ bool plParsePHPCoverage::ReadCoverageArray(std::istream& in,
   for (int i = 0; i < size; ++i) {
     this->ReadUntil(in, ':');
     int line = 0;
-    this->ReadInt(in, line);
+    bool lineRead = this->ReadInt(in, line);
     if (line > MaxLineNumber || !in) {
       // A count larger than the entries that follow ends at the end of the
       // data.
       return false;
     }
-    line = line - 1 < 0 ? 0 : line - 1;
     this->ReadUntil(in, ':');
     int value = 0;
-    this->ReadInt(in, value);
+    bool valueRead = this->ReadInt(in, value);
+    // xdebug marks a line that never ran with -1, one without code with -2.
+    const char* problem = !lineRead || line < 0 ? "no line number"
+      : !valueRead                             ? "not a count"
+      : value < -2                             ? "count below -2"
+                                               : nullptr;
+    if (problem) {
+      malformed.Skip(fileName, lineRead ? std::to_string(line) : "?",
+                     problem + std::string(" in ") + dataFile);
+      continue;
+    }
+    if (value == -2) {
+      continue;
+    }
+    line = line - 1 < 0 ? 0 : line - 1;
     size_t idx = static_cast<size_t>(line);
     while (coverageVector.size() <= idx) {
       coverageVector.push_back(-1);
@@ -117,7 +137,9 @@ bool plParsePHPCoverage::ReadCoverageArray(std::istream& in,
   return true;
 }
 
-bool plParsePHPCoverage::ReadFileInformation(std::istream& in)
+bool plParsePHPCoverage::ReadFileInformation(
+  std::istream& in, plVardoCoverageMalformedLines& malformed,
+  const char* dataFile)
 {
   char buf[3] = { 0, 0, 0 };
   in.read(buf, 2);
@@ -145,7 +167,7 @@ bool plParsePHPCoverage::ReadFileInformation(std::istream& in)
                  << "read [" << c << "]\n");
     return false;
   }
-  if (!this->ReadCoverageArray(in, fileName)) {
+  if (!this->ReadCoverageArray(in, fileName, malformed, dataFile)) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "failed to read coverage array for file: " << fileName
                                                           << "\n");
@@ -168,8 +190,9 @@ bool plParsePHPCoverage::ReadPHPData(const char* file)
     plVardoLog(this->Driver, ERROR_MESSAGE, "failed to read open array\n");
     return false;
   }
+  plVardoCoverageMalformedLines malformed(this->Driver, file);
   for (int i = 0; i < size; i++) {
-    if (!this->ReadFileInformation(in)) {
+    if (!this->ReadFileInformation(in, malformed, file)) {
       plVardoLog(this->Driver, ERROR_MESSAGE,
                  "Failed to read file #" << i << "\n");
       return false;

@@ -52,8 +52,9 @@ private:
                const std::string& command, const std::string& fileDir,
                const std::string& runDir, std::string& output,
                std::string& errors, int& retVal);
-  // Adds the counts of a .gcov file written in runDir; one written
-  // elsewhere than workDir is moved there afterwards.
+  // Adds the counts of a .gcov file written in runDir, skipping malformed
+  // lines with a warning; one written elsewhere than workDir is moved
+  // there first.
   void ReadGCovFile(plVardoCoverageHandlerContainer* cont,
                     const std::string& gcovFile, const std::string& runDir,
                     const std::string& workDir,
@@ -62,6 +63,9 @@ private:
   // Python trace listings (plVardoCoverageHandlerTrace.cxx)
   std::string FindFile(plVardoCoverageHandlerContainer* cont,
                        const std::string& fileName);
+  // Adds the counts of a listing, skipping malformed lines with a warning.
+  void ReadTraceListing(std::istream& ifile, const std::string& file,
+                        std::vector<int>& vec);
 
   // Bullseye (plVardoCoverageHandlerBullseye.cxx)
   int RunBullseyeSourceSummary(plVardoCoverageHandlerContainer* cont);
@@ -72,14 +76,15 @@ private:
   int RunBullseyeCommand(plVardoCoverageHandlerContainer* cont,
                          const char* cmd, const char* arg,
                          std::string& outputFile);
-  // False, with a message, for a line without a comma or with fewer than
-  // seven fields.
+  // False, with problem set to what is wrong, for a line without a comma
+  // or whose name is not followed by six counts; the header line passes
+  // without its counts.
   bool ParseBullsEyeCovsrcLine(const std::string& inputLine,
                                std::string& sourceFile, int& functionsCalled,
                                int& totalFunctions, int& percentFunction,
                                int& branchCovered, int& totalBranches,
-                               int& percentBranch);
-  // The field at pos; false (value 0) when none is left or it is empty.
+                               int& percentBranch, const char*& problem);
+  // The field at pos; false when none is left or it is not a count.
   bool GetNextInt(const std::string& inputLine, std::string::size_type& pos,
                   int& value);
 

@@ -3,10 +3,12 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plXMLSafe.h"
 #include "Vardo/plVardoCoverageHandlerContainer.h"
+#include "Vardo/plVardoCoverageMalformedLines.h"
 #include "Vardo/plVardoRunProcess.h"
 
 #include "ostra/SystemTools.h"
 
+#include <climits>
 #include <cstdlib>
 #include <fstream>
 #include <iomanip>
@@ -114,25 +116,35 @@ bool plVardoCoverageHandler::GetNextInt(std::string const& inputLine,
     return false;
   }
   pos = inputLine.find(',', start);
-  value = atoi(inputLine.c_str() + start);
+  std::string field = inputLine.substr(start, pos - start);
+  char* end = nullptr;
+  long number = strtol(field.c_str(), &end, 10);
+  value = static_cast<int>(number);
   if (pos != std::string::npos) {
     pos++;
   }
-  return true;
+  // A whole count, blanks around it allowed.
+  return end != field.c_str() && number >= 0 && number <= INT_MAX &&
+    field.find_first_not_of(' ', static_cast<size_t>(end - field.c_str())) ==
+    std::string::npos;
 }
 
 bool plVardoCoverageHandler::ParseBullsEyeCovsrcLine(
   std::string const& inputLine, std::string& sourceFile,
   int& functionsCalled, int& totalFunctions, int& percentFunction,
-  int& branchCovered, int& totalBranches, int& percentBranch)
+  int& branchCovered, int& totalBranches, int& percentBranch,
+  const char*& problem)
 {
   std::string::size_type pos = inputLine.find(',');
   if (pos == std::string::npos) {
-    plVardoLog(this->Driver, ERROR_MESSAGE,
-               "Error parsing string : " << inputLine << "\n");
+    problem = "no comma";
     return false;
   }
   sourceFile = inputLine.substr(1, pos >= 2 ? pos - 2 : 0);
+  // The header line names its columns instead of counting.
+  if (sourceFile == "Source") {
+    return true;
+  }
   pos++;
   bool complete = true;
   for (int* v : { &functionsCalled, &totalFunctions, &percentFunction,
@@ -140,9 +152,7 @@ bool plVardoCoverageHandler::ParseBullsEyeCovsrcLine(
     complete = this->GetNextInt(inputLine, pos, *v) && complete;
   }
   if (!complete) {
-    plVardoLog(this->Driver, WARNING,
-               "Warning: covsrc line with fewer than seven fields skipped: "
-                 << inputLine << "\n");
+    problem = "not six counts after the name";
     return false;
   }
   if (pos != std::string::npos) {
@@ -204,11 +214,14 @@ int plVardoCoverageHandler::RunBullseyeSourceSummary(
     writeTail();
     return 0;
   }
+  plVardoCoverageMalformedLines malformed(this->Driver, outputFile);
   std::string lineIn;
-  while (plsys::SystemTools::GetLineFromStream(fin, lineIn)) {
+  for (long number = 1; plsys::SystemTools::GetLineFromStream(fin, lineIn);
+       ++number) {
     if (lineIn.empty()) {
       continue;
     }
+    const char* problem = nullptr;
     std::string sourceFile;
     int functionsCalled = 0;
     int totalFunctions = 0;
@@ -219,7 +232,8 @@ int plVardoCoverageHandler::RunBullseyeSourceSummary(
     if (!this->ParseBullsEyeCovsrcLine(lineIn, sourceFile, functionsCalled,
                                        totalFunctions, percentFunction,
                                        branchCovered, totalBranches,
-                                       percentBranch)) {
+                                       percentBranch, problem)) {
+      malformed.Skip(number, problem);
       continue;
     }
     if (sourceFile == "Source" || sourceFile == "Total") {

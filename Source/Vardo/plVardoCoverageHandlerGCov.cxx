@@ -2,11 +2,13 @@
 
 #include "System/plSystemTools.h"
 #include "Vardo/plVardoCoverageHandlerContainer.h"
+#include "Vardo/plVardoCoverageMalformedLines.h"
 
 #include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
+#include <climits>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -132,32 +134,129 @@ bool NamesRelativeSource(const std::vector<std::string>& lines,
   return false;
 }
 
-// Adds the counts of the lines of a .gcov file: "count:lineno:source",
-// the count field 9 wide.
+std::string Trimmed(const std::string& s)
+{
+  size_t first = s.find_first_not_of(' ');
+  size_t last = s.find_last_not_of(' ');
+  return first == std::string::npos ? std::string()
+                                    : s.substr(first, last - first + 1);
+}
+
+bool AllOf(const std::string& s, const char* chars)
+{
+  return !s.empty() && s.find_first_not_of(chars) == std::string::npos;
+}
+
+// A count line of a .gcov file, "count:lineno:source", the count field 9
+// wide: "-" for no code, "#####" for code that never ran, "=====" for
+// code only exceptions reach, else the runs, "*" after them when some of
+// the line's blocks never ran.
+struct GCovCount
+{
+  int Count = 0;
+  int Line = 0;       // 0 for the header lines
+  bool Ran = false;   // executable: a count, or never run ("#####")
+  const char* Problem = nullptr; // why the line is malformed
+};
+
+GCovCount ReadGCovCount(const std::string& nl)
+{
+  GCovCount c;
+  size_t colon = nl.find(':');
+  size_t second =
+    colon == std::string::npos ? colon : nl.find(':', colon + 1);
+  if (second == std::string::npos) {
+    c.Problem = "not count:line:source";
+    return c;
+  }
+  std::string count = Trimmed(nl.substr(0, colon));
+  std::string line = Trimmed(nl.substr(colon + 1, second - colon - 1));
+  if (!AllOf(line, "0123456789")) {
+    c.Problem = "no line number";
+    return c;
+  }
+  // Past this a damaged file would only make the counts huge.
+  if (line.size() > 8 || atoi(line.c_str()) > 10000000) {
+    c.Problem = "line number out of range";
+    return c;
+  }
+  c.Line = atoi(line.c_str());
+  if (count == "-" || AllOf(count, "=")) {
+    return c;
+  }
+  if (AllOf(count, "#")) {
+    c.Ran = true;
+    return c;
+  }
+  std::string digits = count;
+  if (!digits.empty() && digits.back() == '*') {
+    digits.pop_back();
+  }
+  bool negative = !digits.empty() && digits[0] == '-';
+  if (!AllOf(digits.substr(negative ? 1 : 0), "0123456789")) {
+    c.Problem = "not a count";
+    return c;
+  }
+  c.Count = static_cast<int>(
+    std::max(std::min(strtoll(digits.c_str(), nullptr, 10),
+                      static_cast<long long>(INT_MAX)),
+             static_cast<long long>(INT_MIN)));
+  if (c.Count < -1) {
+    c.Problem = "count below -1";
+  } else if (c.Count == -1) {
+    c.Count = 0; // no code, as "-" says
+  } else {
+    c.Ran = true;
+  }
+  return c;
+}
+
+// Adds the counts of the count lines of a .gcov file.  Code that several
+// functions share (a template's instances) is followed by one block per
+// function, a rule of dashes and "name:" before each: its lines repeat
+// counts already given and are not added again.
 void ReadGCovLines(std::istream& ifile,
-                   plVardoCoverageHandlerContainer::LineCounts& vec)
+                   plVardoCoverageHandlerContainer::LineCounts& vec,
+                   plVardoCoverageMalformedLines& malformed)
 {
   std::string nl;
+  long number = 0;
+  bool afterRule = false;
+  bool inFunction = false;
   while (plsys::SystemTools::GetLineFromStream(ifile, nl)) {
-    if (nl.size() < 12) {
+    ++number;
+    if (nl.empty()) {
       continue;
     }
-    // "    count:lineno:source"
-    std::string prefix = nl.substr(0, 12);
-    int count = atoi(prefix.c_str());
-    int lineIdx = atoi(nl.substr(10, 5).c_str()) - 1;
-    if (lineIdx < 0) {
+    if (nl.size() > 1 && AllOf(nl, "-")) {
+      afterRule = true;
+      inFunction = false;
       continue;
     }
-    size_t idx = static_cast<size_t>(lineIdx);
+    GCovCount c = ReadGCovCount(nl);
+    if (c.Problem && afterRule && nl.back() == ':') {
+      afterRule = false;
+      inFunction = true;
+      continue;
+    }
+    afterRule = false;
+    if (c.Problem) {
+      malformed.Skip(number, c.Problem);
+      continue;
+    }
+    if (inFunction || c.Line < 1) {
+      continue;
+    }
+    size_t idx = static_cast<size_t>(c.Line - 1);
     while (vec.size() <= idx) {
       vec.push_back(-1);
     }
-    if (vec[idx] < 0 &&
-        (count > 0 || prefix.find('#') != std::string::npos)) {
+    if (vec[idx] < 0 && c.Ran) {
       vec[idx] = 0;
     }
-    vec[idx] += count;
+    vec[idx] = static_cast<int>(std::min(
+      static_cast<long long>(vec[idx]) + c.Count,
+      static_cast<long long>(INT_MAX)));
   }
 }
 
@@ -209,22 +308,23 @@ void plVardoCoverageHandler::ReadGCovFile(
              "   in gcovFile: " << gcovFile << std::endl);
   std::string path =
     plsys::SystemTools::CollapseFullPath(gcovFile.c_str(), runDir.c_str());
+  if (runDir != workDir && plsys::SystemTools::FileExists(path.c_str())) {
+    // gcov wrote it beside the build; it belongs with the others.
+    std::string moved =
+      workDir + "/" + plsys::SystemTools::GetFilenameName(path);
+    if (plsys::SystemTools::CopyFileAlways(path.c_str(), moved.c_str())) {
+      plsys::SystemTools::RemoveFile(path.c_str());
+      path = moved;
+    }
+  }
   std::ifstream ifile(path.c_str());
   if (!ifile) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "Cannot open file: " << gcovFile << std::endl);
     return;
   }
-  ReadGCovLines(ifile, vec);
-  ifile.close();
-  if (runDir != workDir) {
-    // gcov wrote it beside the build; it belongs with the others.
-    std::string moved =
-      workDir + "/" + plsys::SystemTools::GetFilenameName(path);
-    if (plsys::SystemTools::CopyFileAlways(path.c_str(), moved.c_str())) {
-      plsys::SystemTools::RemoveFile(path.c_str());
-    }
-  }
+  plVardoCoverageMalformedLines malformed(this->Driver, path);
+  ReadGCovLines(ifile, vec, malformed);
 }
 
 int plVardoCoverageHandler::HandleGCovCoverage(

@@ -2,6 +2,7 @@
 
 #include "Vardo/plParsePHPCoverage.h"
 #include "Vardo/plVardoCoverageHandlerContainer.h"
+#include "Vardo/plVardoCoverageMalformedLines.h"
 
 #include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
@@ -11,18 +12,71 @@
 
 namespace {
 
-// The count prefix of a listing line: 6, 7 or 8 characters, ending at a
-// blank or a colon.
-std::string ListingPrefix(const std::string& nl, bool& tooWide)
+// How a listing line begins: "%5d: " for a line that ran (a wider count
+// pushes the colon right), ">>>>>> " for one that never ran, blanks for
+// one without code.
+struct TracePrefix
 {
-  tooWide = false;
-  for (size_t len : { 6, 7 }) {
-    if (nl[len - 1] == ' ' || nl[len - 1] == ':') {
-      return nl.substr(0, len);
+  std::string Text;        // 6, 7 or 8 characters
+  int Count = 0;           // the runs; 0 for a line without a count
+  bool NoCode = false;     // a count of -1
+  bool TooWide = false;    // a count of more than seven digits
+  const char* Problem = nullptr; // why the line is malformed
+};
+
+bool IsCount(const std::string& s)
+{
+  size_t start = s.find_first_not_of(' ');
+  if (start != std::string::npos && s[start] == '-') {
+    ++start;
+  }
+  return start < s.size() &&
+    s.find_first_not_of("0123456789", start) == std::string::npos;
+}
+
+// The prefix ends at the 6th or 7th character when that is a blank or a
+// colon, else after the 8th.
+TracePrefix ReadTracePrefix(const std::string& nl)
+{
+  TracePrefix p;
+  for (size_t len : { 6, 7, 8 }) {
+    if (nl.size() >= len &&
+        (len == 8 || nl[len - 1] == ' ' || nl[len - 1] == ':')) {
+      p.Text = nl.substr(0, len);
+      break;
     }
   }
-  tooWide = nl[7] != ' ' && nl[7] != ':';
-  return nl.substr(0, 8);
+  if (p.Text.empty()) {
+    // A short line is the blank prefix of an empty line or nothing.
+    p.Text = nl;
+    if (nl.find_first_not_of(' ') != std::string::npos) {
+      p.Problem = "no run count";
+    }
+    return p;
+  }
+  char last = p.Text.back();
+  std::string body = p.Text.substr(0, p.Text.size() - 1);
+  if (last == ':') {
+    if (!IsCount(body)) {
+      p.Problem = "not a count";
+    } else if ((p.Count = atoi(body.c_str())) < -1) {
+      p.Problem = "count below -1";
+    } else if (p.Count == -1) {
+      p.Count = 0;
+      p.NoCode = true;
+    }
+  } else if (last == ' ') {
+    size_t marks = body.find_first_not_of(' ');
+    if (marks != std::string::npos &&
+        body.find_first_not_of('>', marks) != std::string::npos) {
+      p.Problem = "no run count";
+    }
+  } else if (IsCount(p.Text) && p.Text.find('-') == std::string::npos) {
+    p.TooWide = true;
+  } else {
+    p.Problem = "no run count";
+  }
+  return p;
 }
 
 } // namespace
@@ -68,39 +122,48 @@ int plVardoCoverageHandler::HandleTracePyCoverage(
       plVardoLog(this->Driver, ERROR_MESSAGE,
                  "Cannot open file: " << file << std::endl);
     } else {
-      long cnt = -1;
-      std::string nl;
-      while (plsys::SystemTools::GetLineFromStream(ifile, nl)) {
-        cnt++;
-        if (nl.size() < 12) {
-          continue;
-        }
-        bool tooWide;
-        std::string prefix = ListingPrefix(nl, tooWide);
-        if (tooWide) {
-          plVardoLog(this->Driver, ERROR_MESSAGE,
-                     "Currently the limit is maximum coverage of 999999"
-                       << std::endl);
-        }
-        int cov = atoi(prefix.c_str());
-        if (prefix[prefix.size() - 1] != ':') {
-          cov = 0;
-        }
-        plVardoLog(this->Driver, DEBUG,
-                   "Prefix: " << prefix << " cov: " << cov << std::endl);
-        size_t idx = static_cast<size_t>(cnt);
-        while (vec.size() <= idx) {
-          vec.push_back(-1);
-        }
-        if (vec[idx] < 0 && cov >= 0) {
-          vec[idx] = 0;
-        }
-        vec[idx] += cov;
-      }
+      this->ReadTraceListing(ifile, file, vec);
     }
     ++fileCount;
   }
   return fileCount;
+}
+
+void plVardoCoverageHandler::ReadTraceListing(
+  std::istream& ifile, const std::string& file,
+  plVardoCoverageHandlerContainer::LineCounts& vec)
+{
+  plVardoCoverageMalformedLines malformed(this->Driver, file);
+  std::string nl;
+  size_t idx = 0;
+  for (; plsys::SystemTools::GetLineFromStream(ifile, nl); ++idx) {
+    if (nl.empty()) {
+      continue;
+    }
+    TracePrefix prefix = ReadTracePrefix(nl);
+    if (prefix.Problem) {
+      malformed.Skip(static_cast<long>(idx + 1), prefix.Problem);
+      continue;
+    }
+    if (nl.size() < 12 || prefix.NoCode) {
+      continue;
+    }
+    if (prefix.TooWide) {
+      plVardoLog(this->Driver, ERROR_MESSAGE,
+                 "Currently the limit is maximum coverage of 999999"
+                   << std::endl);
+    }
+    plVardoLog(this->Driver, DEBUG,
+               "Prefix: " << prefix.Text << " cov: " << prefix.Count
+                          << std::endl);
+    while (vec.size() <= idx) {
+      vec.push_back(-1);
+    }
+    if (vec[idx] < 0) {
+      vec[idx] = 0;
+    }
+    vec[idx] += prefix.Count;
+  }
 }
 
 std::string plVardoCoverageHandler::FindFile(

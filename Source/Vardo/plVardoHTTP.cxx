@@ -58,6 +58,13 @@ int plVardo::HTTPRequest(std::string url, HTTPMethod method,
   curl_global_init(CURL_GLOBAL_ALL);
   CURL* curl = curl_easy_init();
   FILE* file = nullptr;
+  // A body goes at once: a plain server never answers "100 Continue",
+  // which the library would wait a second for.
+  curl_slist* headers = nullptr;
+  if (method != HTTP_GET) {
+    headers = curl_slist_append(headers, "Expect:");
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+  }
   if (method == HTTP_POST) {
     curl_easy_setopt(curl, CURLOPT_POST, 1L);
     curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE,
@@ -69,6 +76,7 @@ int plVardo::HTTPRequest(std::string url, HTTPMethod method,
         response = "Error: File ";
         response += putFile + " does not exist.\n";
         curl_easy_cleanup(curl);
+        curl_slist_free_all(headers);
         curl_global_cleanup();
         return -1;
       }
@@ -89,6 +97,7 @@ int plVardo::HTTPRequest(std::string url, HTTPMethod method,
     fclose(file);
   }
   curl_easy_cleanup(curl);
+  curl_slist_free_all(headers);
   curl_global_cleanup();
   return static_cast<int>(res);
 }

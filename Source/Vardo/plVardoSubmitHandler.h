@@ -133,11 +133,13 @@ private:
   bool SetCredentials(void* curl, bool alwaysUser);
   // Opens the file to send; false after a message.
   bool OpenForUpload(std::string const& local, FILE*& file);
-  // Repeats a failed HTTP upload as configured; the last transfer code.
-  // file is reopened for each attempt (null when that failed).
+  // Repeats a failed HTTP upload as configured, showing the reason of
+  // each failure before its wait; the last transfer code.  file is
+  // reopened for each attempt (null when that failed); errorBuffer is the
+  // transfer's error text.
   int RetryUpload(void* curl, std::string const& local, FILE*& file,
                   std::vector<char>& chunk, std::vector<char>& chunkDebug,
-                  int res);
+                  char* errorBuffer, int res);
 
   // A transfer's reply and the library's records, at DEBUG when not
   // empty.

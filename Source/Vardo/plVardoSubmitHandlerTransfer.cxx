@@ -34,12 +34,34 @@ extern "C" int plVardoSubmitHandlerCurlDebugCallback(CURL*, curl_infotype,
   return 0;
 }
 
-// The library's text of the last error; its general one when it left the
-// buffer empty.
-std::string ErrorText(const char* buffer, int res)
+// The library's text of the last error (its general one when it left the
+// buffer empty) and the system's reason, such as a refused connection.
+std::string ErrorText(CURL* curl, const char* buffer, int res)
 {
-  return buffer[0] ? buffer : curl_easy_strerror(static_cast<CURLcode>(res));
+  std::string text =
+    buffer[0] ? buffer : curl_easy_strerror(static_cast<CURLcode>(res));
+  long osErrno = 0;
+  if (curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osErrno) == CURLE_OK &&
+      osErrno != 0) {
+    std::string reason = strerror(static_cast<int>(osErrno));
+    if (text.find(reason) == std::string::npos) {
+      text += " (" + reason + ")";
+    }
+  }
+  return text;
 }
+
+// A header list that keeps the library from asking for "100 Continue"
+// before a body and waiting a second for it from a server that never
+// answers so.
+struct HeaderList
+{
+  HeaderList() { this->List = curl_slist_append(nullptr, "Expect:"); }
+  ~HeaderList() { curl_slist_free_all(this->List); }
+  HeaderList(const HeaderList&) = delete;
+  HeaderList& operator=(const HeaderList&) = delete;
+  curl_slist* List;
+};
 
 std::string Text(std::vector<char> const& bytes)
 {
@@ -255,8 +277,8 @@ bool plVardoSubmitHandler::SubmitUsingFTP(std::string const& localprefix,
     this->LogDebugOutput(chunkDebug);
     fclose(ftpfile);
     if (res) {
-      this->ReportUploadFailure(local, ErrorText(error_buffer, res), chunk,
-                                true);
+      this->ReportUploadFailure(local, ErrorText(curl, error_buffer, res),
+                                chunk, true);
       curl_easy_cleanup(curl);
       curl_global_cleanup();
       return false;
@@ -306,12 +328,14 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
       verifyHostOff = true;
     }
   }
+  HeaderList headers;
   for (std::string const& file : files) {
     CURL* curl = NewHandle(this);
     if (!curl) {
       curl_global_cleanup();
       return false;
     }
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers.List);
     if (verifyPeerOff) {
       plVardoSubmitLog(this, HANDLER_VERBOSE_OUTPUT,
                        "  Set CURLOPT_SSL_VERIFYPEER to off\n");
@@ -389,15 +413,15 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
     }
     this->LogDebugOutput(chunkDebug);
     if (res != CURLE_OK || this->HasErrors) {
-      res = static_cast<CURLcode>(
-        this->RetryUpload(curl, local, ftpfile, chunk, chunkDebug, res));
+      res = static_cast<CURLcode>(this->RetryUpload(
+        curl, local, ftpfile, chunk, chunkDebug, error_buffer, res));
     }
     if (ftpfile) {
       fclose(ftpfile);
     }
     if (res) {
-      this->ReportUploadFailure(local, ErrorText(error_buffer, res), chunk,
-                                false);
+      this->ReportUploadFailure(local, ErrorText(curl, error_buffer, res),
+                                chunk, false);
       curl_easy_cleanup(curl);
       curl_global_cleanup();
       return false;
@@ -416,7 +440,7 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
 int plVardoSubmitHandler::RetryUpload(void* handle, std::string const& local,
                                       FILE*& file, std::vector<char>& chunk,
                                       std::vector<char>& chunkDebug,
-                                      int res)
+                                      char* errorBuffer, int res)
 {
   CURL* curl = static_cast<CURL*>(handle);
   int retryDelay = RetrySetting(
@@ -426,6 +450,13 @@ int plVardoSubmitHandler::RetryUpload(void* handle, std::string const& local,
     this->GetOption("RetryCount"),
     this->Driver->GetVardoConfiguration("VardoSubmitRetryCount"));
   for (int i = 0; i < retryCount; ++i) {
+    // The reason of each failure before the wait it causes; the last one
+    // is reported with the failed upload.
+    if (res != CURLE_OK) {
+      plVardoSubmitLog(this, HANDLER_OUTPUT,
+                       "   Upload failed: "
+                         << ErrorText(curl, errorBuffer, res) << std::endl);
+    }
     plVardoSubmitLog(this, HANDLER_OUTPUT,
                      "   Submit failed, waiting " << retryDelay
                                                   << " seconds...\n");
@@ -447,6 +478,7 @@ int plVardoSubmitHandler::RetryUpload(void* handle, std::string const& local,
     chunk.clear();
     chunkDebug.clear();
     this->HasErrors = false;
+    errorBuffer[0] = 0;
     res = curl_easy_perform(curl);
     if (!chunk.empty()) {
       this->LogReply(chunk);
@@ -500,8 +532,8 @@ bool plVardoSubmitHandler::TriggerUsingHTTP(FileSet const& files,
                        "   Error when triggering: " << turl << std::endl);
       plVardoSubmitLog(this, ERROR_MESSAGE,
                        "   Error message was: "
-                         << ErrorText(error_buffer, res) << std::endl);
-      std::string error = ErrorText(error_buffer, res);
+                         << ErrorText(curl, error_buffer, res) << std::endl);
+      std::string error = ErrorText(curl, error_buffer, res);
       this->WriteSubmitLog("\tTriggering failed with error: " + error +
                            "\n   Error message was: " + error + "\n");
       this->ReportFailedReply(chunk, false);

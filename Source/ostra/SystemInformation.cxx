@@ -1,17 +1,29 @@
 #include "SystemInformation.h"
 
 #include "Process.h"
-#include "SystemTools.h"
+#include "ProcessorInfo.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <string>
 #include <vector>
 
+#include <sched.h>
 #include <sys/utsname.h>
 #include <unistd.h>
+
+// Solaris and its kin describe the machine through the statistics program;
+// elsewhere the facts come from /proc and the C library.
+#if __has_include(<kstat.h>)
+#define PLSYS_HAVE_KSTAT 1
+#elif __has_include(<sys/sysinfo.h>)
+#include <sys/sysinfo.h>
+#define PLSYS_HAVE_SYSINFO 1
+#endif
 
 namespace plsys {
 
@@ -147,21 +159,42 @@ std::string LastValue(const std::string& output)
   return value;
 }
 
-// The text after the colon of the first line that starts with key; empty
-// when there is none.
-std::string ProcField(const char* file, const char* key)
+// The processors this process may run on, by number; empty when unknown.
+std::vector<long> UsableProcessors()
 {
-  std::ifstream in(file);
-  std::string line;
-  size_t n = strlen(key);
-  while (std::getline(in, line)) {
-    size_t colon = line.find(':');
-    if (line.compare(0, n, key) == 0 && colon != std::string::npos) {
-      size_t start = line.find_first_not_of(" \t", colon + 1);
-      return start == std::string::npos ? "" : line.substr(start);
+  std::vector<long> usable;
+#ifdef CPU_ISSET
+  cpu_set_t set;
+  if (sched_getaffinity(0, sizeof(set), &set) == 0) {
+    for (int i = 0; i < CPU_SETSIZE; ++i) {
+      if (CPU_ISSET(i, &set)) {
+        usable.push_back(i);
+      }
     }
   }
-  return "";
+#endif
+  return usable;
+}
+
+// The values of /proc/meminfo in KiB by key; empty when it cannot be read.
+std::map<std::string, unsigned long long> MemoryKiB()
+{
+  std::map<std::string, unsigned long long> values;
+  std::ifstream in("/proc/meminfo");
+  std::string line;
+  while (std::getline(in, line)) {
+    size_t colon = line.find(':');
+    if (colon != std::string::npos) {
+      values[line.substr(0, colon)] =
+        strtoull(line.c_str() + colon + 1, nullptr, 10);
+    }
+  }
+  return values;
+}
+
+unsigned int MiB(unsigned long long kib)
+{
+  return static_cast<unsigned int>(kib / 1024);
 }
 
 } // namespace
@@ -175,6 +208,7 @@ public:
   int L1CacheSize = 0;
   int L2CacheSize = 0;
   int L3CacheSize = 0;
+  int CacheSize = 0; // KiB, the size the processor listing gives
   unsigned int LogicalPerPhysical = 0;
   int APIC = 0;
 
@@ -201,14 +235,17 @@ public:
   std::string OSVersion;
   std::string OSPlatform;
 
-  // Both the processor and the memory check gather everything.
+  // With the statistics program both the processor and the memory check
+  // gather everything.
   void QueryAll();
+  void QueryProcessors();
+  void QueryMemory();
   void QueryOS();
 
 private:
   void QueryStatistics();
-  void QuerySystemFiles();
   void SetCPUCount(unsigned int count);
+  void SetCPUCount(unsigned int logical, unsigned int physical);
   void FindManufacturer();
   static std::string Statistic(const std::string& request);
 };
@@ -225,11 +262,16 @@ std::string SystemInformationImplementation::Statistic(
 
 void SystemInformationImplementation::SetCPUCount(unsigned int count)
 {
-  this->NumberOfPhysicalCPU = count;
-  this->NumberOfLogicalCPU = count;
-  if (count != 0) {
-    this->LogicalPerPhysical =
-      this->NumberOfLogicalCPU / this->NumberOfPhysicalCPU;
+  this->SetCPUCount(count, count);
+}
+
+void SystemInformationImplementation::SetCPUCount(unsigned int logical,
+                                                  unsigned int physical)
+{
+  this->NumberOfLogicalCPU = logical;
+  this->NumberOfPhysicalCPU = physical;
+  if (physical != 0) {
+    this->LogicalPerPhysical = logical / physical;
   }
 }
 
@@ -248,11 +290,7 @@ void SystemInformationImplementation::FindManufacturer()
 
 void SystemInformationImplementation::QueryAll()
 {
-  if (SystemTools::FindProgram("kstat").empty()) {
-    this->QuerySystemFiles();
-  } else {
-    this->QueryStatistics();
-  }
+  this->QueryStatistics();
   this->AvailableVirtualMemory = 0;
   this->TotalVirtualMemory = 0;
   this->AvailablePhysicalMemory = 0;
@@ -277,29 +315,65 @@ void SystemInformationImplementation::QueryStatistics()
   this->TotalPhysicalMemory = ((pages >> 10) * 8192u) >> 10;
 }
 
-void SystemInformationImplementation::QuerySystemFiles()
+void SystemInformationImplementation::QueryProcessors()
 {
-  long online = sysconf(_SC_NPROCESSORS_ONLN);
-  this->SetCPUCount(online > 0 ? static_cast<unsigned int>(online) : 0);
-  std::string mhz = ProcField("/proc/cpuinfo", "cpu MHz");
-  if (!mhz.empty()) {
-    this->CPUSpeedInMHz = static_cast<float>(atof(mhz.c_str()));
-  }
-  this->Family = 0;
-  this->Vendor = "Sun";
+  ProcessorInfo info;
+  std::ifstream in("/proc/cpuinfo");
+  bool listed = in && info.Read(in);
+  this->Vendor = info.Vendor;
   this->FindManufacturer();
-  std::string name = ProcField("/proc/cpuinfo", "model name");
-  if (!name.empty()) {
-    this->ProcessorName = name;
+  this->Family = info.Family;
+  this->Model = info.Model;
+  this->Revision = info.Stepping;
+  this->ProcessorName = info.Name;
+  this->CacheSize = info.CacheKiB;
+  this->CPUSpeedInMHz = info.MHz;
+
+  // Counted among the processors this process may use, as nproc does.
+  std::vector<long> usable = UsableProcessors();
+  long online = sysconf(_SC_NPROCESSORS_ONLN);
+  unsigned int logical = static_cast<unsigned int>(usable.size());
+  if (logical == 0) {
+    logical = online > 0 ? static_cast<unsigned int>(online)
+                         : static_cast<unsigned int>(info.Processors.size());
   }
-  this->Model = 0;
-  this->L1CacheSize = 0;
-  this->L2CacheSize = 0;
-  std::string total = ProcField("/proc/meminfo", "MemTotal");
-  if (!total.empty()) {
-    this->TotalPhysicalMemory =
-      static_cast<unsigned int>(strtoull(total.c_str(), nullptr, 10) / 1024);
+  if (!usable.empty()) {
+    auto unused = [&usable](const ProcessorInfo::Processor& p) {
+      return !std::binary_search(usable.begin(), usable.end(), p.Number);
+    };
+    info.Processors.erase(std::remove_if(info.Processors.begin(),
+                                         info.Processors.end(), unused),
+                          info.Processors.end());
   }
+  // A listing that does not match the usable set tells nothing of cores.
+  bool matches = listed && info.Processors.size() == logical;
+  this->SetCPUCount(logical, matches ? info.CountCores() : logical);
+}
+
+void SystemInformationImplementation::QueryMemory()
+{
+  std::map<std::string, unsigned long long> kib = MemoryKiB();
+  if (kib.count("MemTotal")) {
+    this->TotalPhysicalMemory = MiB(kib["MemTotal"]);
+    this->AvailablePhysicalMemory = MiB(kib.count("MemAvailable")
+                                          ? kib["MemAvailable"]
+                                          : kib["MemFree"] + kib["Buffers"] +
+                                            kib["Cached"]);
+    this->TotalVirtualMemory = MiB(kib["SwapTotal"]);
+    this->AvailableVirtualMemory = MiB(kib["SwapFree"]);
+    return;
+  }
+#ifdef PLSYS_HAVE_SYSINFO
+  struct sysinfo si;
+  if (sysinfo(&si) == 0) {
+    unsigned long long unit = si.mem_unit ? si.mem_unit : 1;
+    this->TotalPhysicalMemory = MiB(si.totalram * unit / 1024);
+    this->AvailablePhysicalMemory =
+      MiB((si.freeram + si.bufferram) * unit / 1024);
+    this->TotalVirtualMemory = MiB(si.totalswap * unit / 1024);
+    this->AvailableVirtualMemory = MiB(si.freeswap * unit / 1024);
+  }
+#endif
 }
 
 void SystemInformationImplementation::QueryOS()
@@ -366,7 +440,7 @@ const char* SystemInformation::GetProcessorSerialNumber()
 
 int SystemInformation::GetProcessorCacheSize()
 {
-  return this->Implementation->L1CacheSize;
+  return this->Implementation->CacheSize;
 }
 
 int SystemInformation::GetProcessorCacheXSize(long level)
@@ -414,7 +488,7 @@ bool SystemInformation::DoesCPUSupportCPUID()
 
 bool SystemInformation::Is64Bits()
 {
-  return false;
+  return sizeof(void*) == 8;
 }
 
 const char* SystemInformation::GetOSName()
@@ -474,7 +548,11 @@ unsigned int SystemInformation::GetAvailablePhysicalMemory()
 
 void SystemInformation::RunCPUCheck()
 {
+#ifdef PLSYS_HAVE_KSTAT
   this->Implementation->QueryAll();
+#else
+  this->Implementation->QueryProcessors();
+#endif
 }
 
 void SystemInformation::RunOSCheck()
@@ -484,7 +562,11 @@ void SystemInformation::RunOSCheck()
 
 void SystemInformation::RunMemoryCheck()
 {
+#ifdef PLSYS_HAVE_KSTAT
   this->Implementation->QueryAll();
+#else
+  this->Implementation->QueryMemory();
+#endif
 }
 
 } // namespace plsys

@@ -29,6 +29,7 @@ public:
   std::string GetSteppingCode();
   const char* GetExtendedProcessorName();
   const char* GetProcessorSerialNumber();
+  // In KiB, as the processor listing gives it; 0 when unknown.
   int GetProcessorCacheSize();
   // 0x8000, 0x10000 and 0x20000 ask for the level 1, 2 and 3 caches; -1
   // for any other level.
@@ -47,17 +48,20 @@ public:
   const char* GetOSVersion();
   const char* GetOSPlatform();
 
+  // The processors this process may run on, and the distinct cores among
+  // them; without a listing of the cores each processor is one.
   unsigned int GetNumberOfLogicalCPU();
   unsigned int GetNumberOfPhysicalCPU();
 
-  // In MiB.
+  // In MiB; virtual memory is the swap space.
   unsigned int GetTotalVirtualMemory();
   unsigned int GetAvailableVirtualMemory();
   unsigned int GetTotalPhysicalMemory();
   unsigned int GetAvailablePhysicalMemory();
 
   // Gather the processor, operating-system and memory data; problems with
-  // the statistics program go to standard error.
+  // the statistics program (where that is the source) go to standard
+  // error.
   void RunCPUCheck();
   void RunOSCheck();
   void RunMemoryCheck();

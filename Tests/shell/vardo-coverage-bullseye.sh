@@ -54,18 +54,24 @@ grep -q "<PercentCoverage>50.00</PercentCoverage>" "$xml" ||
   fail "no branches: $(cat "$xml")"
 grep -q "^	<LOCTested>8.00</LOCTested>$" "$xml" || fail "tail: $(cat "$xml")"
 grep -q "^	<PercentCoverage>57.50</PercentCoverage>$" "$xml" || fail "average"
-grep -q "^Error parsing string : no comma here$" err || fail "$(cat err)"
+summary=$B/Testing/Temporary/$(head -1 "$B/Testing/TAG")-covsrc.stdout
+grep -qxF "Warning: $summary:4: malformed coverage line skipped (no comma)" err ||
+  fail "$(cat err)"
 
-# Summary lines that miss fields are skipped with a warning.
+# Summary lines that miss fields or whose fields are not counts are
+# skipped with a warning naming the line.
 cat >tools/covsrc.bad <<'EOF2'
 "src/c.c",1
 "src/c.c",1,2,3,4,5
 "src/c.c",1,2,3,4,5,
 ,
+"src/c.c",1,2,x,4,5,6
+"src/c.c",-7,2,3,4,5,6
 EOF2
 coverage || fail "short lines: exit $? $(cat err)"
-sed -n 's/^Warning: covsrc line with fewer than seven fields skipped: //p' err >skipped
-diff tools/covsrc.bad skipped || fail "short lines: $(cat err)"
+sed -n "s|^Warning: $summary:\([0-9]*\): malformed coverage line skipped (not six counts after the name)\$|\1|p" \
+  err | tr '\n' ' ' >skipped
+[ "$(cat skipped)" = "5 6 7 8 9 10 " ] || fail "short lines: $(cat err)"
 grep -q 'src/c.c' "$xml" && fail "a short line was used"
 grep -q 'Name="src/a.c"' "$xml" || fail "short lines: a.c lost"
 rm tools/covsrc.bad

@@ -19,6 +19,8 @@ touch TolvaTestfile.txt
 check "test step" "No tests were found!!!" "$(cat err)"
 "$vardo" --help >out 2>err || fail "--help: exit $?"
 grep -q "^  vardo \[options\]$" out || fail "--help: no usage"
+grep -q "^  -j <jobs>, --parallel <jobs>= Run the tests in parallel using the given$" out ||
+  fail "--help: no parallel option"
 "$vardo" -N >out 2>err || fail "-N: exit $?"
 grep -q "^Total Tests: 0$" out || fail "-N: $(cat out)"
 rm -r TolvaTestfile.txt Testing
@@ -33,6 +35,9 @@ grep -q "<html" full.html || fail "no HTML help"
 # vardo shows no generators, so its full help has no Generators section.
 "$vardo" --help-full >out 2>err || fail "--help-full"
 grep -q "^Commands$" out || fail "--help-full lacks Commands"
+grep -q "^  -j <jobs>, --parallel <jobs>$" out &&
+  grep -q "^ *Run the tests in parallel using the given number of jobs\.$" out ||
+  fail "--help-full: no parallel option"
 grep -q "^Generators$" out && fail "--help-full has an empty Generators section"
 
 "$vardo" --launch >out 2>err

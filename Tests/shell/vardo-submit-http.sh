@@ -13,7 +13,8 @@ DropLocation: /submit.php?project=P
 TriggerSite: http://127.0.0.1:$DROP/trigger.php
 EOF2
 drop_config=$(cat VardoConfiguration.ini)
-echo build >"$TAGDIR/Build.xml"
+# Past 1 KiB the library would ask for "100 Continue" and wait for it.
+head -c 3000 /dev/zero | tr '\0' b >"$TAGDIR/Build.xml"
 echo coverage >"$TAGDIR/Coverage.xml"
 echo log0 >"$TAGDIR/CoverageLog-0.xml"
 echo log1 >"$TAGDIR/CoverageLog-1.xml"
@@ -43,6 +44,8 @@ done
 grep -qxF "PUT /submit.php?project=P&FileName=${PREFIX}extra.txt&MD5=$(md5sum <extra.txt | cut -d' ' -f1)" drop.log ||
   fail "extra file by its base name"
 grep -qx "BODY coverage" drop.log || fail "body"
+grep -qx "BODY $(cat "$TAGDIR/Build.xml")" drop.log || fail "large body"
+grep -qi "^HEADER Expect:" drop.log && fail "waited for 100 Continue"
 [ "$(grep -c '^MD5 ' drop.log)" = 6 ] || fail "six uploads"
 [ "$(grep -c "^GET /trigger.php?xmlfile=$PREFIX" drop.log)" = 6 ] ||
   fail "one trigger per file: $(grep ^GET drop.log)"
@@ -81,11 +84,23 @@ grep -q "^   Retry submission: Attempt 2 of 3$" out || fail "$(cat out)"
 grep -q "^   Retry submission: Attempt 3 of 3$" out && fail "one too many"
 grep -q '^GET' drop.log && fail "a Rindle server gets no trigger"
 
+# A server that is down: the reason shows at the first failure, before
+# the wait for the retry.
+stop_server "$PID"
+sed -i "s/RetryCount: 3/RetryCount: 1/" VardoConfiguration.ini
+"$V" -T Submit >out 2>&1
+[ $? = 64 ] || fail "server down: $(cat out)"
+grep -n "" out | sed -n '/Upload failed: .*Connection refused/{s/:.*//p;q}' >first
+grep -n "" out | sed -n '/Submit failed, waiting 0 seconds/{s/:.*//p;q}' >wait
+[ -s first ] && [ "$(cat first)" -lt "$(cat wait)" ] ||
+  fail "no reason before the wait: $(cat out)"
+grep -q "^   Error message was: .*(Connection refused)$" out ||
+  fail "no reason at the end: $(cat out)"
+
 # A server that always fails: the attempts are used up.
 stop_server "$PID"
 start_stub drop --status 500
-sed -i "s/127.0.0.1:[0-9]*/127.0.0.1:$PORT/;s/RetryCount: 3/RetryCount: 1/" \
-  VardoConfiguration.ini
+sed -i "s/127.0.0.1:[0-9]*/127.0.0.1:$PORT/" VardoConfiguration.ini
 "$V" -T Submit >out 2>err
 [ $? = 64 ] || fail "failing server"
 [ "$(grep -c '^PUT' drop.log)" = 2 ] || fail "two attempts"

@@ -102,6 +102,26 @@ TEST_F(HTTP, PostAndPut)
                               "PUT /put?name=u\nBODY file body\n");
 }
 
+// Bodies past 1 KiB go at once, without the "Expect: 100-continue" that
+// makes the library wait a second for an answer a plain server never sends.
+TEST_F(HTTP, LargeBodiesDoNotWaitToContinue)
+{
+  std::string body(2000, 'b');
+  this->Write("upload.txt", body);
+  this->StartServer({ "--details" });
+  std::string response;
+  EXPECT_EQ(plVardo::HTTPRequest(this->Base + "/submit.php",
+                                 plVardo::HTTP_POST, response, "k=" + body),
+            0);
+  EXPECT_EQ(plVardo::HTTPRequest(this->Base + "/put", plVardo::HTTP_PUT,
+                                 response, "", this->Path("upload.txt")),
+            0);
+  std::string requests = this->Requests();
+  EXPECT_NE(requests.find("BODY k=" + body + "\n"), std::string::npos);
+  EXPECT_NE(requests.find("BODY " + body + "\n"), std::string::npos);
+  EXPECT_EQ(requests.find("HEADER Expect"), std::string::npos) << requests;
+}
+
 TEST_F(HTTP, PutOfAMissingFile)
 {
   this->StartServer();

@@ -72,8 +72,8 @@ TEST_F(XML, HeaderLayout)
               0u)
       << lines[6 + i];
   }
-  EXPECT_EQ(lines[9 + 2], "\tIs64Bits=\"0\"");
-  EXPECT_EQ(lines[12], "\tVendorString=\"Sun\"");
+  EXPECT_EQ(lines[11], sizeof(void*) == 8 ? "\tIs64Bits=\"1\""
+                                           : "\tIs64Bits=\"0\"");
   EXPECT_EQ(lines[23], ">");
   EXPECT_EQ(lines[24], "</Site>");
 }
