@@ -32,6 +32,14 @@ grep -q '^\.SH COMMANDS$' plimo.1 || fail "plimo.1: no commands"
 grep -q '^\.B tplimo(1), kesto(1), vardo(1), plimocommands(1), plimocompat(1), plimomodules(1), plimoprops(1), plimovars(1)$' \
   plimo.1 || fail "plimo.1: no see-also list"
 grep -q '^ *add_executable$' plimo.txt || fail "plimo.txt: no add_executable"
+# The name line and the headers describe plimo in the same plain words.
+grep -qx ' *plimo - Build-system generator\.' plimo.txt ||
+  fail "plimo.txt: name line: $(grep -m1 ' plimo - ' plimo.txt)"
+for header in "Plimo Properties - Properties supported by Plimo" \
+              "Plimo Modules - Modules coming with Plimo"; do
+  grep -qx " *$header, Build-system generator\." plimo.txt ||
+    fail "plimo.txt: header: $(grep -m1 "$header" plimo.txt)"
+done
 
 # The references and single items in the XML forms; names with XML
 # characters are escaped.
