@@ -5,7 +5,7 @@
 #   make SANITIZE=1 ...  the same with AddressSanitizer and UBSan (build-san/, bin-san/)
 #   make fuzz            the libFuzzer entries of Tests/fuzz, built with clang
 #                        into build-fuzz/fuzz/ (not part of check)
-#   make install PREFIX=/usr/local
+#   make install PREFIX=/usr/local   programs, modules and manual pages
 
 CXX      ?= g++
 PREFIX   ?= /usr/local
@@ -150,10 +150,16 @@ $(BUILD)/fuzz/%: Tests/fuzz/%.cxx $(CORE_LIB)
 
 # ---------------------------------------------------------------------------
 
+# Each program's manual page is its own --help-man.
+MAN1DIR = $(DESTDIR)$(PREFIX)/share/man/man1
+
 install: all
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR)
+	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR) $(MAN1DIR)
 	install -m 755 $(PROGRAMS) $(DESTDIR)$(PREFIX)/bin
 	cp -R Modules Templates $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR)/
+	for p in $(PROGRAMS); do \
+	  $$p --help-man $(MAN1DIR)/$${p##*/}.1 && chmod 644 $(MAN1DIR)/$${p##*/}.1 || exit 1; \
+	done
 
 clean:
 	rm -rf build build-san build-fuzz bin bin-san bin-fuzz

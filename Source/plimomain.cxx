@@ -21,7 +21,7 @@ namespace {
 // ended by a row of nulls.
 
 const char* const plDocumentationName[][3] = {
-  { nullptr, "  plimo - Dirid-Areriraz Ovadidez Edidurado.", nullptr },
+  { nullptr, "  plimo - Build-system generator.", nullptr },
   { nullptr, nullptr, nullptr }
 };
 

@@ -157,13 +157,23 @@ public:
   // The names of a section's named entries, one a line; false, after an
   // internal-error line, when the section is not registered.
   bool PrintDocumentationList(std::ostream& os, const char* section);
+  // The lists of the sections: in the text forms as PrintDocumentationList
+  // prints them, in the others as a document with a block of names under
+  // each section's title (sections without names left out); always true.
+  bool PrintNameLists(std::ostream& os,
+                      const std::vector<std::string>& sections);
   // Prints the entry of the section named like the current argument;
   // false when there is none (silently) or the section or argument is
   // missing (with a message).
   bool PrintDocumentationGeneric(std::ostream& os, const char* section);
-  // One entry alone, without header or footer.
+  // One entry alone, without header or footer; the manual-page form
+  // shows it under manName.
   void PrintDocumentationCommand(std::ostream& os,
-                                 const plDocumentationEntry& entry);
+                                 const plDocumentationEntry& entry,
+                                 const char* manName = "");
+  // One entry as a document of its own: header, entry, footer.
+  void PrintSingleItem(std::ostream& os, const plDocumentationEntry& entry,
+                       const char* manName);
   // Fills the print list of the full documentation.
   void CreateFullDocumentation();
 
@@ -182,10 +192,17 @@ public:
   bool CreateSingleModule(const char* fname, const char* moduleName,
                           plDocumentationSection& section);
   bool PrintDocumentationSingleModule(std::ostream& os);
+  // The names of the custom, then the standard modules; always true.
+  bool PrintModuleList(std::ostream& os);
 
 private:
   // The section under the name, created when missing.
   plDocumentationSection& GetOrCreateSection(const char* name);
+  // The module's entry of the section and the file it is defined in.
+  void PrintModule(std::ostream& os, const plDocumentationSection& section,
+                   const std::string& path);
+  // The print list between the formatter's header and footer.
+  void PrintDocument(std::ostream& os);
   // Prints a reference document: header, introduction, sections, footer.
   bool PrintReference(std::ostream& os, IntroPair intro,
                       const std::vector<std::string>& sections);

@@ -21,7 +21,7 @@ void plDocumentationFormatterMan::PrintHeader(const char* docname,
   std::string app = appname;
   this->EscapeText(doc);
   this->EscapeText(app);
-  os << ".TH " << doc << " 1 \""
+  os << ".TH " << doc << " " << this->PageSection << " \""
      << plsys::SystemTools::GetCurrentDateTime("%B %d, %Y") << "\" \"" << app
      << " " << plVersion::GetPlimoVersion() << "\"\n";
 }

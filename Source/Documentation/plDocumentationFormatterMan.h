@@ -13,7 +13,7 @@ public:
   {
     return plDocumentationEnums::ManForm;
   }
-  // The ".TH" line with today's date and the version.
+  // The ".TH" line with the page's section, today's date and the version.
   void PrintHeader(const char* docname, const char* appname,
                    std::ostream& os) override;
   // Section and entry names are written unescaped.
@@ -25,6 +25,12 @@ public:
 
   // Doubles backslashes, then puts one before every hyphen; nothing else.
   void EscapeText(std::string& text);
+
+  // The section the ".TH" line names: a digit from 1 to 9.
+  void SetPageSection(char section) { this->PageSection = section; }
+
+private:
+  char PageSection = '1';
 };
 
 #endif

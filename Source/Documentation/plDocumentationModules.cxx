@@ -182,12 +182,43 @@ bool plDocumentation::PrintDocumentationSingleModule(std::ostream& os)
     this->SetSection("Modules", std::move(owned));
     if (this->CreateSingleModule(found.c_str(),
                                  this->CurrentArgument.c_str(), section)) {
-      this->PrintDocumentationCommand(os, section.GetEntries()[0]);
-      os << "\n       Defined in: " << found << "\n";
+      this->PrintModule(os, section, found);
       return true;
     }
   }
   os << "Argument \"" << this->CurrentArgument
      << "\" to --help-module is not a Plimo module.\n";
   return false;
+}
+
+void plDocumentation::PrintModule(std::ostream& os,
+                                  const plDocumentationSection& section,
+                                  const std::string& path)
+{
+  Form form = this->GetForm();
+  if (form == TextForm || form == UsageForm) {
+    this->PrintDocumentationCommand(os, section.GetEntries()[0]);
+    os << "\n       Defined in: " << path << "\n";
+    return;
+  }
+  // In a document the file is a paragraph of the entry, so that it is
+  // escaped and placed as the form wants.
+  plDocumentationEntry entry = section.GetEntries()[0];
+  if (!entry.Full.empty() && entry.Full.back() != '\n') {
+    entry.Full += "\n";
+  }
+  entry.Full += "Defined in: " + path + "\n";
+  this->PrintSingleItem(os, entry, section.GetName(ManForm));
+}
+
+bool plDocumentation::PrintModuleList(std::ostream& os)
+{
+  this->CreateCustomModulesSection();
+  this->CreateModulesSection();
+  std::vector<std::string> sections;
+  if (this->GetSection("Custom Plimo Modules")) {
+    sections.push_back("Custom Plimo Modules");
+  }
+  sections.push_back("Modules");
+  return this->PrintNameLists(os, sections);
 }

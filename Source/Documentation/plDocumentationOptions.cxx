@@ -1,6 +1,8 @@
 // The help options of every program and the printing of what they asked.
 #include "Documentation/plDocumentation.h"
 
+#include "Documentation/plDocumentationFormatterMan.h"
+
 #include "ostra/SystemTools.h"
 
 #include <cstring>
@@ -56,11 +58,11 @@ const HelpOption HelpOptions[] = {
   { "--help-policy", E::SinglePolicy, PlainItem, true, true, E::TextForm },
   { "--help-variable", E::SingleVariable, PlainItem, true, true,
     E::TextForm },
-  { "--help-command-list", E::CommandList, NoItem, true, false, E::TextForm },
-  { "--help-module-list", E::ModuleList, NoItem, true, false, E::TextForm },
-  { "--help-property-list", E::PropertyList, NoItem, true, false,
+  { "--help-command-list", E::CommandList, NoItem, true, true, E::TextForm },
+  { "--help-module-list", E::ModuleList, NoItem, true, true, E::TextForm },
+  { "--help-property-list", E::PropertyList, NoItem, true, true,
     E::TextForm },
-  { "--help-variable-list", E::VariableList, NoItem, true, false,
+  { "--help-variable-list", E::VariableList, NoItem, true, true,
     E::TextForm },
   { "--copyright", E::Copyright, NoItem, true, false, E::UsageForm },
   { "--version", E::Version, NoItem, true, false, E::UsageForm },
@@ -86,6 +88,14 @@ bool TakeWord(int argc, const char* const* argv, int& i, std::string& out)
   }
   out = argv[++i];
   return true;
+}
+
+// The manual section that the last extension of a file name gives (".1"
+// to ".9"); 0 when it gives none.
+char ManSectionOf(const std::string& filename)
+{
+  std::string ext = plsys::SystemTools::GetFilenameLastExtension(filename);
+  return ext.size() == 2 && ext[1] >= '1' && ext[1] <= '9' ? ext[1] : 0;
 }
 
 } // namespace
@@ -149,7 +159,7 @@ plDocumentationEnums::Form plDocumentation::GetFormFromFilename(
   if (ext == ".DOCBOOK") {
     return DocbookForm;
   }
-  if (ext.size() == 2 && ext[1] >= '1' && ext[1] <= '9') {
+  if (ManSectionOf(filename)) {
     return ManForm;
   }
   return TextForm;
@@ -160,6 +170,8 @@ bool plDocumentation::PrintRequestedDocumentation(std::ostream& os)
   bool result = true;
   for (RequestedHelpItem const& item : this->RequestedHelpItems) {
     this->SetForm(item.HelpForm);
+    char section = ManSectionOf(item.Filename);
+    this->ManFormatter->SetPageSection(section ? section : '1');
     this->CurrentArgument = item.Argument;
     std::ofstream file;
     std::ostream* out = &os;
@@ -223,28 +235,18 @@ bool plDocumentation::PrintDocumentation(Type ht, std::ostream& os,
     case SinglePolicy:
       return this->PrintDocumentationSinglePolicy(os);
     case CommandList:
-      this->PrintDocumentationList(os, "Commands");
-      this->PrintDocumentationList(os, "Compatibility Commands");
-      return true;
+      return this->PrintNameLists(os,
+                                  { "Commands", "Compatibility Commands" });
     case ModuleList:
-      this->CreateCustomModulesSection();
-      this->CreateModulesSection();
-      if (this->GetSection("Custom Plimo Modules")) {
-        this->PrintDocumentationList(os, "Custom Plimo Modules");
-      }
-      this->PrintDocumentationList(os, "Modules");
-      return true;
-    case PropertyList:
-      this->PrintDocumentationList(os, "Properties Description");
-      for (std::string const& name : this->PropertySections) {
-        this->PrintDocumentationList(os, name.c_str());
-      }
-      return true;
+      return this->PrintModuleList(os);
+    case PropertyList: {
+      std::vector<std::string> sections = { "Properties Description" };
+      sections.insert(sections.end(), this->PropertySections.begin(),
+                      this->PropertySections.end());
+      return this->PrintNameLists(os, sections);
+    }
     case VariableList:
-      for (std::string const& name : this->VariableSections) {
-        this->PrintDocumentationList(os, name.c_str());
-      }
-      return true;
+      return this->PrintNameLists(os, this->VariableSections);
     case Full:
       return this->PrintDocumentationFull(os);
     case Properties:

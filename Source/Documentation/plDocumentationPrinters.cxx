@@ -13,11 +13,32 @@ void PrintEmptyList(std::ostream& os, const char* section)
   os << "Internal error: " << section << " list is empty.\n";
 }
 
+// The names of the named entries, each on a line of its own after two
+// blanks: a preformatted block.
+std::string NamesBlock(const plDocumentationSection& section)
+{
+  std::string names;
+  for (plDocumentationEntry const& entry : section.GetEntries()) {
+    if (!entry.Name.empty()) {
+      names += "  " + entry.Name + "\n";
+    }
+  }
+  return names;
+}
+
 // The single-item section's name: the text and HTML forms print no
 // heading for it.
 const char SingleItemName[] = "SingleItem";
 
 } // namespace
+
+void plDocumentation::PrintDocument(std::ostream& os)
+{
+  this->CurrentFormatter->PrintHeader(this->GetDocName(),
+                                      this->GetNameString(), os);
+  this->Print(os);
+  this->CurrentFormatter->PrintFooter(os);
+}
 
 bool plDocumentation::PrintReference(std::ostream& os, IntroPair intro,
                                      const std::vector<std::string>& sections)
@@ -26,10 +47,7 @@ bool plDocumentation::PrintReference(std::ostream& os, IntroPair intro,
   for (std::string const& name : sections) {
     this->AddSectionToPrint(name.c_str());
   }
-  this->CurrentFormatter->PrintHeader(this->GetDocName(),
-                                      this->GetNameString(), os);
-  this->Print(os);
-  this->CurrentFormatter->PrintFooter(os);
+  this->PrintDocument(os);
   return true;
 }
 
@@ -173,6 +191,37 @@ bool plDocumentation::PrintDocumentationList(std::ostream& os,
   return true;
 }
 
+bool plDocumentation::PrintNameLists(std::ostream& os,
+                                     const std::vector<std::string>& sections)
+{
+  Form form = this->GetForm();
+  if (form == TextForm || form == UsageForm) {
+    for (std::string const& name : sections) {
+      this->PrintDocumentationList(os, name.c_str());
+    }
+    return true;
+  }
+  // A document: per section that has names, one block of them under the
+  // section's title.
+  std::vector<std::unique_ptr<plDocumentationSection>> lists;
+  this->ClearSections();
+  for (std::string const& name : sections) {
+    const plDocumentationSection* s = this->GetSection(name);
+    std::string names = s ? NamesBlock(*s) : std::string();
+    if (names.empty()) {
+      continue;
+    }
+    lists.emplace_back(
+      new plDocumentationSection(s->GetName(TextForm), s->GetName(ManForm)));
+    lists.back()->Append(nullptr, names.c_str(), nullptr);
+    this->SectionsToPrint.push_back(lists.back().get());
+  }
+  this->PrintDocument(os);
+  // The print list must not keep the sections freed here.
+  this->SectionsToPrint.clear();
+  return true;
+}
+
 bool plDocumentation::PrintDocumentationGeneric(std::ostream& os,
                                                 const char* section)
 {
@@ -187,18 +236,28 @@ bool plDocumentation::PrintDocumentationGeneric(std::ostream& os,
   }
   for (plDocumentationEntry const& entry : s->GetEntries()) {
     if (entry.Name == this->CurrentArgument) {
-      this->PrintDocumentationCommand(os, entry);
+      this->PrintSingleItem(os, entry, s->GetName(ManForm));
       return true;
     }
   }
   return false;
 }
 
+void plDocumentation::PrintSingleItem(std::ostream& os,
+                                      const plDocumentationEntry& entry,
+                                      const char* manName)
+{
+  this->CurrentFormatter->PrintHeader(this->GetDocName(),
+                                      this->GetNameString(), os);
+  this->PrintDocumentationCommand(os, entry, manName);
+  this->CurrentFormatter->PrintFooter(os);
+}
+
 void plDocumentation::PrintDocumentationCommand(
-  std::ostream& os, const plDocumentationEntry& entry)
+  std::ostream& os, const plDocumentationEntry& entry, const char* manName)
 {
   std::unique_ptr<plDocumentationSection> section(
-    new plDocumentationSection(SingleItemName, ""));
+    new plDocumentationSection(SingleItemName, manName));
   section->Append(entry);
   this->SetSection("temp", std::move(section));
   this->ClearSections();

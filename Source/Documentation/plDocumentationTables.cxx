@@ -1,7 +1,7 @@
 #include "Documentation/plDocumentationTables.h"
 
 // The program's one-line description, as in plimo's "Name" row.
-#define PLIMO_DESCRIPTION "Dirid-Areriraz Ovadidez Edidurado"
+#define PLIMO_DESCRIPTION "Build-system generator"
 
 #define PLIMO_HOME "http://www.plimo.example.org"
 #define PLIMO_DOCS PLIMO_HOME "/HTML/Documentation.html"

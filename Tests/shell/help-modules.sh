@@ -86,4 +86,22 @@ case $out in
   *"PLIMO_EXTRA_INCLUDE_FILES"*"Defined in: "*/Modules/CheckTypeSize.plimo) ;;
   *) fail "CheckTypeSize block: $out" ;;
 esac
+
+# The modules that kesto reads are listed and document every variable that
+# they, and the generator that reads them, read.
+top=$SRC/../..
+while read -r module source names; do
+  grep -qx $module list || fail "module list lacks $module"
+  "$plimo" --help-module $module >doc 2>/dev/null || fail "--help-module $module: exit $?"
+  { sed '1,/^$/d' "$top/Modules/$module.plimo"
+    grep -o '"[A-Z][A-Z0-9_]*"' "$top/Source/Kesto/$source" | tr -d '"'
+  } | grep -oE "$names" | sort -u >used
+  for v in $(cat used); do
+    grep -qw "$v" doc || fail "$module does not document $v"
+  done
+done <<'KESTO'
+KestoDeb plKestoDebGenerator.cxx (KESTO|PLIMO)_[A-Z0-9_]+
+KestoRPM plKestoRPMGenerator.cxx KESTO_[A-Z0-9_]+|RPMBUILD_EXECUTABLE
+KestoZIP plKestoNSISGeneratorComponents.cxx KESTO_(ZIP|UPLOAD)[A-Z0-9_]*|ZIP_EXECUTABLE
+KESTO
 exit 0

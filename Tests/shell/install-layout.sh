@@ -1,9 +1,20 @@
-# An installed plimo finds the module directory under PREFIX/share/plimo-2.8,
-# and PLIMO_ROOT in the environment comes first.
+# make install puts the programs into PREFIX/bin, the module directory into
+# PREFIX/share/plimo-2.8 and each program's manual page into
+# PREFIX/share/man/man1.  The installed plimo finds its module directory
+# there, PLIMO_ROOT in the environment comes first, and man finds the
+# pages.
 fail() { echo "FAIL: $*"; exit 1; }
-mkdir -p inst/bin inst/share/plimo-2.8 other/Modules
-cp "$PLIMO_BIN/plimo" inst/bin/
-cp -R "$SRC/../../Modules" inst/share/plimo-2.8/
+export LC_ALL=C
+for tool in groff man; do
+  command -v $tool >/dev/null || fail "$tool is missing: run scripts/install-deps"
+done
+top=$(cd "$SRC/../.." && pwd)
+# The programs under test are installed as they are ("all" is not remade),
+# by a make of its own.
+env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$top" -o all install \
+  PREFIX="$WORK/inst" BINDIR="$PLIMO_BIN" >install.log 2>&1 ||
+  fail "make install: $(cat install.log)"
+mkdir -p other/Modules
 : >other/Modules/Plimo.plimo
 printf 'message("${PLIMO_ROOT}")\n' >root.plimo
 
@@ -11,4 +22,16 @@ got=$(env -u PLIMO_ROOT inst/bin/plimo -P root.plimo 2>&1)
 [ "$got" = "$WORK/inst/share/plimo-2.8" ] || fail "installed root: $got"
 got=$(PLIMO_ROOT=$WORK/other inst/bin/plimo -P root.plimo 2>&1)
 [ "$got" = "$WORK/other" ] || fail "PLIMO_ROOT: $got"
+[ -f inst/share/plimo-2.8/Templates/TestDriver.cxx.in ] || fail "no templates"
+
+for prog in plimo vardo kesto tplimo; do
+  [ -x inst/bin/$prog ] || fail "$prog is not installed"
+  page=$(man -M "$WORK/inst/share/man" -w $prog) || fail "man finds no page of $prog"
+  [ "$page" = "$WORK/inst/share/man/man1/$prog.1" ] || fail "$prog: page $page"
+  warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "$prog: groff failed"
+  [ -z "$warnings" ] || fail "$prog: groff warns: $warnings"
+  MANPATH=$WORK/inst/share/man man -P cat $prog >$prog.txt 2>man.err ||
+    fail "man $prog: $(cat man.err)"
+  grep -q "^ *$prog - " $prog.txt || fail "$prog: the page does not name it: $(head $prog.txt)"
+done
 exit 0

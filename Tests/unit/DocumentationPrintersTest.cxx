@@ -249,7 +249,11 @@ TEST(DocumentationRequests, FilesAndForms)
   std::ifstream m(man.c_str());
   std::string page((std::istreambuf_iterator<char>(m)),
                    std::istreambuf_iterator<char>());
-  EXPECT_EQ(".SH \n.TP\n.B if\nIf.\n\n", page);
+  // A whole page: the title line names the file and its section, the
+  // entry stands under the title of the section it was found in.
+  EXPECT_EQ(0u, page.find(".TH cmd 1 \"")) << page;
+  EXPECT_EQ("\n.SH COMMANDS\n.TP\n.B if\nIf.\n\n",
+            page.substr(page.find('\n')));
 
   plsys::SystemTools::RemoveADirectory(dir.c_str());
 }
