@@ -196,7 +196,8 @@ for m in FindPackageHandleStandardArgs FindPkgConfig FindZLIB FindBZip2 \
   FindPNG FindJPEG FindTIFF FindEXPAT FindLibXml2 FindOpenSSL FindCURL \
   FindCurses FindGTest FindOpenGL FindX11 FindOpenMP FindBoost \
   FindPythonInterp FindPythonLibs FindPerl FindDoxygen FindGit FindFLEX \
-  FindBISON; do
+  FindBISON FindProtobuf FindJava FindJNI FindSWIG FindGettext \
+  FindSubversion; do
   grep -qx "$m" list.txt || fail "$m not listed: $(cat list.txt)"
 done
 grep -q PlimoFindHelpers list.txt && fail "the internal helper is listed"
