@@ -60,7 +60,9 @@ for m in CheckCCompilerFlag CheckCSourceCompiles CheckCSourceRuns \
   CheckCXXSymbolExists CheckFunctionExists CheckIncludeFile CheckIncludeFileCXX \
   CheckIncludeFiles CheckLibraryExists CheckStructHasMember CheckSymbolExists \
   CheckTypeSize CheckVariableExists FindThreads GNUInstallDirs \
-  PlimoDependentOption PlimoParseArguments TestBigEndian; do
+  PlimoDependentOption PlimoParseArguments TestBigEndian \
+  CheckPrototypeExists CheckFortranFunctionExists AddFileDependencies \
+  FeatureSummary UseSWIG; do
   grep -qx "$m" list || fail "module list lacks $m"
 done
 grep -qx PlimoCheckTrial list && fail "the internal PlimoCheckTrial is listed"

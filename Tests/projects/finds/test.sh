@@ -197,7 +197,8 @@ for m in FindPackageHandleStandardArgs FindPkgConfig FindZLIB FindBZip2 \
   FindCurses FindGTest FindOpenGL FindX11 FindOpenMP FindBoost \
   FindPythonInterp FindPythonLibs FindPerl FindDoxygen FindGit FindFLEX \
   FindBISON FindFreetype FindLibLZMA FindGIF FindBLAS FindLAPACK FindGLUT \
-  FindSDL FindGTK2 FindLua51 FindHDF5 FindMPI; do
+  FindSDL FindGTK2 FindLua51 FindHDF5 FindMPI FindProtobuf FindJava FindJNI \
+  FindSWIG FindGettext FindSubversion; do
   grep -qx "$m" list.txt || fail "$m not listed: $(cat list.txt)"
 done
 grep -q PlimoFindHelpers list.txt && fail "the internal helper is listed"

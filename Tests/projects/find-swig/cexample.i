@@ -1,0 +1,5 @@
+%module cexample
+%{
+int twice_fact(int n);
+%}
+int twice_fact(int n);

@@ -1,0 +1,6 @@
+%module(directors="0") shapes
+%{
+#include "shapes.h"
+%}
+%include "shapes.h"
+%constant int scale = SCALE;
