@@ -8,6 +8,87 @@
 
 #include <fstream>
 
+namespace {
+
+// Empty names (doubled slashes) and "." name the directory they are in.
+bool IsDotName(std::string const& name, std::string::size_type begin,
+               std::string::size_type end)
+{
+  return end == begin || (end == begin + 1 && name[begin] == '.') ||
+    (end == begin + 2 && name[begin] == '.' && name[begin + 1] == '.');
+}
+
+bool HasDotComponent(std::string const& path)
+{
+  std::string::size_type begin = path.empty() || path[0] != '/' ? 0 : 1;
+  while (begin <= path.size()) {
+    std::string::size_type end = path.find('/', begin);
+    if (end == std::string::npos) {
+      end = path.size();
+    }
+    if (IsDotName(path, begin, end)) {
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
+}
+
+// The path without "." and empty names, each ".." taking away the name
+// before it: ".." stays at the start of a relative path and goes at the
+// root.  Says whether a ".." took a name away.
+std::string CollapseDots(std::string const& path, bool& droppedName)
+{
+  bool full = !path.empty() && path[0] == '/';
+  std::vector<std::string> names;
+  droppedName = false;
+  std::string::size_type begin = full ? 1 : 0;
+  while (begin <= path.size()) {
+    std::string::size_type end = path.find('/', begin);
+    if (end == std::string::npos) {
+      end = path.size();
+    }
+    std::string name = path.substr(begin, end - begin);
+    if (name == "..") {
+      if (!names.empty() && names.back() != "..") {
+        names.pop_back();
+        droppedName = true;
+      } else if (!full) {
+        names.push_back(name);
+      }
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    begin = end + 1;
+  }
+  std::string out = full ? "/" : "";
+  for (std::string const& name : names) {
+    if (!out.empty() && out.back() != '/') {
+      out += '/';
+    }
+    out += name;
+  }
+  return out.empty() ? "." : out;
+}
+
+// The path with the directory up to its last ".." resolved.
+std::string ResolveBeforeLastParent(std::string const& path)
+{
+  std::string::size_type last = path.rfind("/../");
+  if (last == std::string::npos) {
+    return path;
+  }
+  std::string dir = path.substr(0, last + 3);
+  std::string real = plsys::SystemTools::GetRealPath(dir.c_str());
+  if (real == dir) {
+    return path;
+  }
+  bool droppedName = false;
+  return real + "/" + CollapseDots(path.substr(last + 4), droppedName);
+}
+
+} // namespace
+
 plDepends::plDepends(plLocalGenerator* lg, const char* targetDir)
   : LocalGenerator(lg)
   , Verbose(false)
@@ -172,4 +253,36 @@ void plDepends::SetIncludePathFromLanguage(const char* lang)
   if (const char* includePath = mf->GetDefinition(includePathVar.c_str())) {
     plSystemTools::ExpandListArgument(includePath, this->IncludePath);
   }
+}
+
+std::string plDepends::FoundFileName(std::string const& path)
+{
+  bool full = plsys::SystemTools::FileIsFullPath(path.c_str());
+  if (full && !HasDotComponent(path)) {
+    return path;
+  }
+  auto known = this->FoundFileNames.find(path);
+  if (known != this->FoundFileNames.end()) {
+    return known->second;
+  }
+  std::string fullPath = path;
+  if (!full) {
+    // Found along a relative include directory: relative to the working
+    // directory, where the scan runs.
+    if (this->FullWorkingDirectory.empty()) {
+      this->FullWorkingDirectory =
+        plsys::SystemTools::GetCurrentWorkingDirectory();
+    }
+    fullPath = this->FullWorkingDirectory + "/" + path;
+  }
+  bool droppedName = false;
+  std::string name = CollapseDots(fullPath, droppedName);
+  // A ".." after a symbolic link leaves the link's target, not the name
+  // before it.
+  if (droppedName &&
+      !plsys::SystemTools::SameFile(name.c_str(), fullPath.c_str())) {
+    name = ResolveBeforeLastParent(fullPath);
+  }
+  this->FoundFileNames[path] = name;
+  return name;
 }
