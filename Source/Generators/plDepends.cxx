@@ -10,17 +10,18 @@
 
 namespace {
 
-// Empty names (doubled slashes) and "." name the directory they are in.
-bool IsDotName(std::string const& name, std::string::size_type begin,
+// Empty names (doubled slashes), "." and "..".
+bool IsDotName(std::string const& path, std::string::size_type begin,
                std::string::size_type end)
 {
-  return end == begin || (end == begin + 1 && name[begin] == '.') ||
-    (end == begin + 2 && name[begin] == '.' && name[begin + 1] == '.');
+  return end == begin || (end == begin + 1 && path[begin] == '.') ||
+    (end == begin + 2 && path[begin] == '.' && path[begin + 1] == '.');
 }
 
+// For a full path.
 bool HasDotComponent(std::string const& path)
 {
-  std::string::size_type begin = path.empty() || path[0] != '/' ? 0 : 1;
+  std::string::size_type begin = 1;
   while (begin <= path.size()) {
     std::string::size_type end = path.find('/', begin);
     if (end == std::string::npos) {
@@ -34,15 +35,13 @@ bool HasDotComponent(std::string const& path)
   return false;
 }
 
-// The path without "." and empty names, each ".." taking away the name
-// before it: ".." stays at the start of a relative path and goes at the
-// root.  Says whether a ".." took a name away.
+// The full path without "." and empty names, each ".." taking away the
+// name before it (none at the root).  Says whether a ".." took one away.
 std::string CollapseDots(std::string const& path, bool& droppedName)
 {
-  bool full = !path.empty() && path[0] == '/';
   std::vector<std::string> names;
   droppedName = false;
-  std::string::size_type begin = full ? 1 : 0;
+  std::string::size_type begin = 1;
   while (begin <= path.size()) {
     std::string::size_type end = path.find('/', begin);
     if (end == std::string::npos) {
@@ -50,28 +49,24 @@ std::string CollapseDots(std::string const& path, bool& droppedName)
     }
     std::string name = path.substr(begin, end - begin);
     if (name == "..") {
-      if (!names.empty() && names.back() != "..") {
+      if (!names.empty()) {
         names.pop_back();
         droppedName = true;
-      } else if (!full) {
-        names.push_back(name);
       }
     } else if (!name.empty() && name != ".") {
       names.push_back(name);
     }
     begin = end + 1;
   }
-  std::string out = full ? "/" : "";
+  std::string out;
   for (std::string const& name : names) {
-    if (!out.empty() && out.back() != '/') {
-      out += '/';
-    }
+    out += '/';
     out += name;
   }
-  return out.empty() ? "." : out;
+  return out.empty() ? "/" : out;
 }
 
-// The path with the directory up to its last ".." resolved.
+// The full path with the directory up to its last ".." resolved.
 std::string ResolveBeforeLastParent(std::string const& path)
 {
   std::string::size_type last = path.rfind("/../");
@@ -84,7 +79,8 @@ std::string ResolveBeforeLastParent(std::string const& path)
     return path;
   }
   bool droppedName = false;
-  return real + "/" + CollapseDots(path.substr(last + 4), droppedName);
+  std::string rest = CollapseDots(path.substr(last + 3), droppedName);
+  return real == "/" ? rest : real + rest;
 }
 
 } // namespace
@@ -257,7 +253,7 @@ void plDepends::SetIncludePathFromLanguage(const char* lang)
 
 std::string plDepends::FoundFileName(std::string const& path)
 {
-  bool full = plsys::SystemTools::FileIsFullPath(path.c_str());
+  bool full = !path.empty() && path[0] == '/';
   if (full && !HasDotComponent(path)) {
     return path;
   }
@@ -272,6 +268,9 @@ std::string plDepends::FoundFileName(std::string const& path)
     if (this->FullWorkingDirectory.empty()) {
       this->FullWorkingDirectory =
         plsys::SystemTools::GetCurrentWorkingDirectory();
+      if (this->FullWorkingDirectory.empty()) {
+        return path;
+      }
     }
     fullPath = this->FullWorkingDirectory + "/" + path;
   }

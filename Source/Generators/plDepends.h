@@ -77,7 +77,6 @@ private:
   // Relative paths and paths with dot components to their FoundFileName.
   std::map<std::string, std::string> FoundFileNames;
   std::string FullWorkingDirectory; // set on the first relative path
-
 };
 
 #endif
