@@ -8,6 +8,83 @@
 
 #include <fstream>
 
+namespace {
+
+// Empty names (doubled slashes), "." and "..".
+bool IsDotName(std::string const& path, std::string::size_type begin,
+               std::string::size_type end)
+{
+  return end == begin || (end == begin + 1 && path[begin] == '.') ||
+    (end == begin + 2 && path[begin] == '.' && path[begin + 1] == '.');
+}
+
+// For a full path.
+bool HasDotComponent(std::string const& path)
+{
+  std::string::size_type begin = 1;
+  while (begin <= path.size()) {
+    std::string::size_type end = path.find('/', begin);
+    if (end == std::string::npos) {
+      end = path.size();
+    }
+    if (IsDotName(path, begin, end)) {
+      return true;
+    }
+    begin = end + 1;
+  }
+  return false;
+}
+
+// The full path without "." and empty names, each ".." taking away the
+// name before it (none at the root).  Says whether a ".." took one away.
+std::string CollapseDots(std::string const& path, bool& droppedName)
+{
+  std::vector<std::string> names;
+  droppedName = false;
+  std::string::size_type begin = 1;
+  while (begin <= path.size()) {
+    std::string::size_type end = path.find('/', begin);
+    if (end == std::string::npos) {
+      end = path.size();
+    }
+    std::string name = path.substr(begin, end - begin);
+    if (name == "..") {
+      if (!names.empty()) {
+        names.pop_back();
+        droppedName = true;
+      }
+    } else if (!name.empty() && name != ".") {
+      names.push_back(name);
+    }
+    begin = end + 1;
+  }
+  std::string out;
+  for (std::string const& name : names) {
+    out += '/';
+    out += name;
+  }
+  return out.empty() ? "/" : out;
+}
+
+// The full path with the directory up to its last ".." resolved.
+std::string ResolveBeforeLastParent(std::string const& path)
+{
+  std::string::size_type last = path.rfind("/../");
+  if (last == std::string::npos) {
+    return path;
+  }
+  std::string dir = path.substr(0, last + 3);
+  std::string real = plsys::SystemTools::GetRealPath(dir.c_str());
+  if (real == dir) {
+    return path;
+  }
+  bool droppedName = false;
+  std::string rest = CollapseDots(path.substr(last + 3), droppedName);
+  return real == "/" ? rest : real + rest;
+}
+
+} // namespace
+
 plDepends::plDepends(plLocalGenerator* lg, const char* targetDir)
   : LocalGenerator(lg)
   , Verbose(false)
@@ -172,4 +249,39 @@ void plDepends::SetIncludePathFromLanguage(const char* lang)
   if (const char* includePath = mf->GetDefinition(includePathVar.c_str())) {
     plSystemTools::ExpandListArgument(includePath, this->IncludePath);
   }
+}
+
+std::string plDepends::FoundFileName(std::string const& path)
+{
+  bool full = !path.empty() && path[0] == '/';
+  if (full && !HasDotComponent(path)) {
+    return path;
+  }
+  auto known = this->FoundFileNames.find(path);
+  if (known != this->FoundFileNames.end()) {
+    return known->second;
+  }
+  std::string fullPath = path;
+  if (!full) {
+    // Found along a relative include directory: relative to the working
+    // directory, where the scan runs.
+    if (this->FullWorkingDirectory.empty()) {
+      this->FullWorkingDirectory =
+        plsys::SystemTools::GetCurrentWorkingDirectory();
+      if (this->FullWorkingDirectory.empty()) {
+        return path;
+      }
+    }
+    fullPath = this->FullWorkingDirectory + "/" + path;
+  }
+  bool droppedName = false;
+  std::string name = CollapseDots(fullPath, droppedName);
+  // A ".." after a symbolic link leaves the link's target, not the name
+  // before it.
+  if (droppedName &&
+      !plsys::SystemTools::SameFile(name.c_str(), fullPath.c_str())) {
+    name = ResolveBeforeLastParent(fullPath);
+  }
+  this->FoundFileNames[path] = name;
+  return name;
 }

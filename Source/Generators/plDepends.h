@@ -59,6 +59,11 @@ protected:
   virtual bool Finalize(std::ostream& makeDepends,
                         std::ostream& internalDepends);
   void SetIncludePathFromLanguage(const char* lang);
+  // The one name of a found file, however an include reached it: its full
+  // path without "." and ".." components where the shorter path opens the
+  // same file, else with the directory before its last ".." resolved as
+  // the system resolves it (a symbolic link on the way).
+  std::string FoundFileName(std::string const& path);
 
   std::string WorkingDirectory;
   plLocalGenerator* LocalGenerator; // not owned
@@ -67,6 +72,11 @@ protected:
   std::string Language;
   std::string TargetDirectory;
   std::vector<std::string> IncludePath;
+
+private:
+  // Relative paths and paths with dot components to their FoundFileName.
+  std::map<std::string, std::string> FoundFileNames;
+  std::string FullWorkingDirectory; // set on the first relative path
 };
 
 #endif

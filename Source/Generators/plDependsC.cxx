@@ -175,14 +175,14 @@ bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
   std::string const& name = entry.IncludeName;
   if (isSource || plsys::SystemTools::FileIsFullPath(name.c_str())) {
     if (plsys::SystemTools::FileExists(name.c_str(), true)) {
-      fullName = name;
+      fullName = this->FoundFileName(name);
       return true;
     }
     return false;
   }
   if (!entry.QuotedPath.empty() &&
       plsys::SystemTools::FileExists(entry.QuotedPath.c_str(), true)) {
-    fullName = entry.QuotedPath;
+    fullName = this->FoundFileName(entry.QuotedPath);
     return true;
   }
   auto known = this->HeaderLocations.find(name);
@@ -201,8 +201,8 @@ bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
       candidate += name;
     }
     if (plsys::SystemTools::FileExists(candidate.c_str(), true)) {
-      this->HeaderLocations[name] = candidate;
-      fullName = candidate;
+      fullName = this->FoundFileName(candidate);
+      this->HeaderLocations[name] = fullName;
       return true;
     }
   }

@@ -265,7 +265,7 @@ bool plDependsFortran::FindModule(std::string const& name,
     for (std::string const& file : { mod_lower, mod_upper }) {
       std::string path = dir + "/" + file;
       if (plsys::SystemTools::FileExists(path.c_str(), true)) {
-        module = path;
+        module = this->FoundFileName(path);
         return true;
       }
     }
@@ -278,18 +278,21 @@ bool plDependsFortran::FindIncludeFile(const char* dir,
                                        std::string& fileName)
 {
   if (plsys::SystemTools::FileIsFullPath(includeName)) {
-    fileName = includeName;
-    return plsys::SystemTools::FileExists(fileName.c_str(), true);
+    if (!plsys::SystemTools::FileExists(includeName, true)) {
+      return false;
+    }
+    fileName = this->FoundFileName(includeName);
+    return true;
   }
   std::string fullName = std::string(dir) + "/" + includeName;
   if (plsys::SystemTools::FileExists(fullName.c_str(), true)) {
-    fileName = fullName;
+    fileName = this->FoundFileName(fullName);
     return true;
   }
   for (std::string const& inc : this->IncludePath) {
     std::string path = inc + "/" + includeName;
     if (plsys::SystemTools::FileExists(path.c_str(), true)) {
-      fileName = path;
+      fileName = this->FoundFileName(path);
       return true;
     }
   }

@@ -34,8 +34,8 @@ public:
   static bool ModulesDiffer(const char* modFile, const char* stampFile,
                             const char* compilerId);
 
-  // The file an include line names: beside the including file, else along
-  // the include path.  False when none exists.
+  // The file an include line names, by its one name: beside the including
+  // file, else along the include path.  False when none exists.
   bool FindIncludeFile(const char* dir, const char* includeName,
                        std::string& fileName);
 

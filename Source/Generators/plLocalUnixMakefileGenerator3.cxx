@@ -297,20 +297,24 @@ void plLocalUnixMakefileGenerator3::WriteDirectoryInformationFile()
                    << "\n";
   }
 
-  infoFileStream << "# The C and CXX include file search paths:\n"
-                 << "SET(PLIMO_C_INCLUDE_PATH\n";
+  infoFileStream << "# The C and CXX include file search paths:\n";
   std::vector<std::string> includeDirs;
   this->GetIncludeDirectories(includeDirs, "C");
-  for (std::string const& dir : includeDirs) {
-    infoFileStream << "  "
-                   << EscapeForPlimo(
-                        this->Convert(dir.c_str(), RootBinaryTop).c_str())
-                   << "\n";
+  this->WriteIncludePath(infoFileStream, "C", includeDirs);
+  infoFileStream << "SET(PLIMO_CXX_INCLUDE_PATH ${PLIMO_C_INCLUDE_PATH})\n";
+  // The Fortran compiler searches none of the C compiler's own
+  // directories, so its list may keep one that the C list leaves out.
+  std::vector<std::string> fortranDirs = includeDirs;
+  if (this->GlobalGenerator->GetLanguageEnabled("Fortran")) {
+    fortranDirs.clear();
+    this->GetIncludeDirectories(fortranDirs, "Fortran");
   }
-  infoFileStream
-    << "  )\n"
-    << "SET(PLIMO_CXX_INCLUDE_PATH ${PLIMO_C_INCLUDE_PATH})\n"
-    << "SET(PLIMO_Fortran_INCLUDE_PATH ${PLIMO_C_INCLUDE_PATH})\n";
+  if (fortranDirs == includeDirs) {
+    infoFileStream
+      << "SET(PLIMO_Fortran_INCLUDE_PATH ${PLIMO_C_INCLUDE_PATH})\n";
+  } else {
+    this->WriteIncludePath(infoFileStream, "Fortran", fortranDirs);
+  }
 
   infoFileStream
     << "\n"
@@ -328,6 +332,18 @@ void plLocalUnixMakefileGenerator3::WriteDirectoryInformationFile()
     << "SET(PLIMO_CXX_INCLUDE_REGEX_SCAN ${PLIMO_C_INCLUDE_REGEX_SCAN})\n";
   infoFileStream << "SET(PLIMO_CXX_INCLUDE_REGEX_COMPLAIN "
                     "${PLIMO_C_INCLUDE_REGEX_COMPLAIN})\n";
+}
+
+void plLocalUnixMakefileGenerator3::WriteIncludePath(
+  std::ostream& os, const char* lang, std::vector<std::string> const& dirs)
+{
+  os << "SET(PLIMO_" << lang << "_INCLUDE_PATH\n";
+  for (std::string const& dir : dirs) {
+    os << "  "
+       << EscapeForPlimo(this->Convert(dir.c_str(), RootBinaryTop).c_str())
+       << "\n";
+  }
+  os << "  )\n";
 }
 
 // Make variable names ---------------------------------------------------------

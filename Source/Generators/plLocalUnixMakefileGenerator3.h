@@ -204,6 +204,9 @@ private:
                           validDeps);
   void CheckMultipleOutputs(bool verbose);
   bool ReadDirectoryInformation();
+  // One SET of the scanners' include search path of the language.
+  void WriteIncludePath(std::ostream& os, const char* lang,
+                        std::vector<std::string> const& dirs);
   void WriteObjectConvenienceRule(std::ostream& os, const char* comment,
                                   std::string const& output,
                                   LocalObjectInfo const& info);

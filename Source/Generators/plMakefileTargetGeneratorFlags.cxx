@@ -136,7 +136,7 @@ void plMakefileTargetGenerator::AddFortranFlags(std::string& flags)
   if (const char* modpath_flag =
         this->Makefile->GetDefinition("PLIMO_Fortran_MODPATH_FLAG")) {
     std::vector<std::string> includes;
-    lg->GetIncludeDirectories(includes, "C");
+    lg->GetIncludeDirectories(includes, "Fortran");
     for (std::string const& dir : includes) {
       std::string flg = modpath_flag;
       flg += lg->Convert(dir.c_str(), plLocalGenerator::RootNone,

@@ -123,4 +123,28 @@ check "none: depend.make" "4 " "$(wc -l <"$L/none.dir/depend.make") $(sed -n 4p 
 check "none: fortran.internal" "# The fortran modules provided by this target.
 provides" "$(cat "$L/none.dir/fortran.internal")"
 [ -e "$L/none.dir/plimo_clean_Fortran.plimo" ] && fail "none: clean script written"
+
+# Included files and modules are named by their full paths with ".."
+# collapsed: two include lines naming one file through ".." give one
+# line, a cycle of includes ends, and a module found along an include
+# directory spelled with ".." has the short name.
+mkdir -p "$S/f" "$L/cyc.dir"
+printf "program c\ninclude 'f/x.inc'\ninclude 'f/../f/y.inc'\nuse ext\nend\n" >"$S/c.f90"
+printf "include '../f/y.inc'\n" >"$S/f/x.inc"
+printf "include '../f/x.inc'\n" >"$S/f/y.inc"
+{ echo 'SET(PLIMO_DEPENDS_LANGUAGES "Fortran")'
+  echo "SET(PLIMO_DEPENDS_CHECK_Fortran \"$S/c.f90\" \"$L/cyc.dir/c.f90.o\")"; } >"$L/cyc.dir/DependInfo.plimo"
+sed -i "s|^SET(PLIMO_Fortran_INCLUDE_PATH .*|SET(PLIMO_Fortran_INCLUDE_PATH \"$S/f/../inc2\")|" \
+  "$L/PlimoDirectoryInformation.plimo"
+depends "$L/cyc.dir/DependInfo.plimo"
+check "dot names: depend.make" "$header
+PlimoFiles/cyc.dir/c.f90.o: $S/f/x.inc
+PlimoFiles/cyc.dir/c.f90.o: $S/f/y.inc
+
+PlimoFiles/cyc.dir/c.f90.o: $S/inc2/EXT.mod" "$(cat "$L/cyc.dir/depend.make")"
+check "dot names: depend.internal" "$header
+PlimoFiles/cyc.dir/c.f90.o
+ $S/c.f90
+ $S/f/x.inc
+ $S/f/y.inc" "$(cat "$L/cyc.dir/depend.internal")"
 exit 0

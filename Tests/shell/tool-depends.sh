@@ -201,10 +201,49 @@ printf '#include "config.h"\n' >"$S/d2/y.h"
 info "\"$S/d1/x.c\" \"$T/x.c.o\""
 dirinfo
 depends
-check "config.h" "PlimoFiles/hello.dir/x.c.o: $S/d1/../d2/config.h
-PlimoFiles/hello.dir/x.c.o: $S/d1/../d2/y.h
-PlimoFiles/hello.dir/x.c.o: $S/d1/config.h
-PlimoFiles/hello.dir/x.c.o: $S/d1/x.c" "$(grep x.c.o: "$T/depend.make")"
+check "config.h" "PlimoFiles/hello.dir/x.c.o: $S/d1/config.h
+PlimoFiles/hello.dir/x.c.o: $S/d1/x.c
+PlimoFiles/hello.dir/x.c.o: $S/d2/config.h
+PlimoFiles/hello.dir/x.c.o: $S/d2/y.h" "$(grep x.c.o: "$T/depend.make")"
+
+# A header is one file however it is reached, named by its full path as
+# it is opened: "." and ".." collapsed, except that ".." after a symbolic
+# link leaves the link's target; a cycle of headers through ".." ends;
+# a relative include directory is taken from the working directory.  The
+# include cache keeps those names, and a scan from it gives the same.
+mkdir -p "$S/real/deep" "$S/cyc"
+ln -s real/deep "$S/lnk"
+: >"$S/real/x.h"
+: >"$S/x.h"
+printf '#include "lnk/../x.h"\n#include "cyc/../cyc/a.h"\n#include <sys.h>\n#include "include/./sys.h"\n' >"$S/sym.c"
+printf '#include "../cyc/b.h"\n' >"$S/cyc/a.h"
+printf '#include "../cyc/a.h"\n#include "./a.h"\n' >"$S/cyc/b.h"
+touch -d '2000-01-01' "$S/sym.c" "$S/cyc/a.h" "$S/cyc/b.h"
+info "\"$S/sym.c\" \"$T/sym.c.o\""
+dirinfo 'SET(PLIMO_C_INCLUDE_PATH "../s/include")'
+sym_make="PlimoFiles/hello.dir/sym.c.o: $S/cyc/a.h
+PlimoFiles/hello.dir/sym.c.o: $S/cyc/b.h
+PlimoFiles/hello.dir/sym.c.o: $S/include/sys.h
+PlimoFiles/hello.dir/sym.c.o: $S/real/x.h
+PlimoFiles/hello.dir/sym.c.o: $S/sym.c"
+depends
+check "dot names" "$sym_make" "$(grep sym.c.o: "$T/depend.make")"
+check "dot names: internal" "PlimoFiles/hello.dir/sym.c.o
+ $S/cyc/a.h
+ $S/cyc/b.h
+ $S/include/sys.h
+ $S/real/x.h
+ $S/sym.c" "$(sed -n '/^PlimoFiles/,$p' "$T/depend.internal")"
+# The file names of the records: the lines after an empty line.
+check "dot names: records" "$S/cyc/a.h
+$S/cyc/b.h
+$S/include/sys.h
+$S/real/x.h
+$S/sym.c" "$(awk 'p && !/^#/ { print } { p = ($0 == "") }' "$T/C.includecache")"
+sleep 1
+touch "$T/DependInfo.plimo"
+depends
+check "dot names: from the cache" "$sym_make" "$(grep sym.c.o: "$T/depend.make")"
 
 # An unreadable information file: reported, exit 2, files left alone.
 cp "$T/depend.make" before

@@ -1,0 +1,4 @@
+program fapp
+  include 'own.inc'
+  print '(i0)', own
+end program
