@@ -101,7 +101,6 @@ void ReservedTargets::PackageSource()
   line.push_back(this->GG->GetPlimoInstance()->GetKestoCommand());
   line.push_back("--config");
   line.push_back("./KestoSourceConfig.plimo");
-  line.push_back(config);
   this->Add(name, "Run Kesto packaging tool for source...", line, {},
             this->BinaryDir.c_str());
 }
