@@ -95,6 +95,9 @@ public:
 
   // The work-tree names of the run; 0 on a missing required option.
   int PrepareNames();
+  // 0 after the error when a symbolic link lies on the way from the package
+  // directory to a work directory.
+  int CheckWorkDirectories();
   // 1 when the staging directory is gone or was absent.
   int CleanTemporaryDirectory();
   // Runs the four staging methods in order; 0 at the first failure.
