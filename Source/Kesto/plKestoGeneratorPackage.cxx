@@ -132,11 +132,11 @@ int plKestoGenerator::PrepareNames()
   }
   std::string name = packageName;
   // The name makes paths of the work tree and the package: it must not
-  // lead out of them.
-  if (name.find('/') != std::string::npos ||
+  // lead out of them.  The path functions read a backslash as a slash.
+  if (name.find_first_of("/\\") != std::string::npos ||
       name.find("..") != std::string::npos) {
     plKestoLogger(MSG_ERROR, "KESTO_PACKAGE_FILE_NAME must be a file name "
-                             "without \"/\" or \"..\": "
+                             "without \"/\", \"\\\" or \"..\": "
                     << name);
     return 0;
   }
