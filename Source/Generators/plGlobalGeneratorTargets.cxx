@@ -2,6 +2,7 @@
 #include "Generators/plGlobalGenerator.h"
 
 #include "Driver/plimo.h"
+#include "Generators/plBuildTreeFiles.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plCustomCommand.h"
@@ -96,6 +97,11 @@ void ReservedTargets::PackageSource()
   std::string config = this->BinaryDir + "/KestoSourceConfig.plimo";
   if (!name || !plsys::SystemTools::FileExists(config.c_str())) {
     return;
+  }
+  // An in-source tree: the source package leaves out what the build wrote.
+  if (this->BinaryDir == this->Makefile->GetHomeDirectory()) {
+    plBuildTreeFiles(this->GG).Write(this->BinaryDir +
+                                     "/PlimoFiles/BuildTreeFiles.plimo");
   }
   plCustomCommandLine line;
   line.push_back(this->GG->GetPlimoInstance()->GetKestoCommand());
