@@ -54,6 +54,10 @@ public:
   virtual bool ConfigureFile(const char* inName, const char* outName,
                              bool copyOnly = false);
   virtual bool ConfigureString(const std::string& input, std::string& output);
+  // The text with every @VAR@ reference replaced by the option's value
+  // (empty when undefined) passed through quote.
+  std::string ConfigureQuoted(std::string const& text,
+                              std::string (*quote)(const char*)) const;
   // The defaults and tool checks of a concrete generator.
   virtual int InitializeInternal() { return 1; }
   virtual int InstallProjectViaInstallCommands(bool destDirMode,

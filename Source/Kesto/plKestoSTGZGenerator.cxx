@@ -1,8 +1,6 @@
 #include "Kesto/plKestoSTGZGenerator.h"
 
-#include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
-#include "ostra/RegularExpression.h"
 #include "ostra/System.h"
 
 #include <algorithm>
@@ -78,30 +76,13 @@ int plKestoSTGZGenerator::GenerateHeader(std::ostream* os)
   this->SetOptionIfNotSet("KESTO_RESOURCE_FILE_LICENSE_CONTENT",
                           license.c_str());
   std::string header = ReadLines(this->GetOption("KESTO_STGZ_HEADER_FILE"));
-  std::string output = this->ConfigureShellWords(header);
+  // Each value goes in as one shell word: the script reads back exactly
+  // that text and runs nothing of it.
+  std::string output = this->ConfigureQuoted(header, ShellWord);
   long counter = std::count(output.begin(), output.end(), '\n') + 1;
   plKestoLogger(MSG_DEBUG, "Number of lines: " << counter);
   plsys::SystemTools::ReplaceString(output, "###KESTO_HEADER_LENGTH###",
                                     std::to_string(counter).c_str());
   *os << output;
   return this->plKestoTGZGenerator::GenerateHeader(os);
-}
-
-// Like ConfigureString, but every @VAR@ reference becomes the option's
-// value as one shell word: the script reads back exactly that text and
-// runs nothing of it.
-std::string plKestoSTGZGenerator::ConfigureShellWords(
-  std::string const& text) const
-{
-  plsys::RegularExpression reference("@([A-Za-z_0-9/.+-]+)@");
-  std::string result;
-  const char* in = text.c_str();
-  while (reference.find(in)) {
-    result.append(in, reference.match_start());
-    const char* value =
-      this->OptionStore->GetDefinition(reference.match_text(1).c_str());
-    result += ShellWord(value ? value : "");
-    in += reference.match_end();
-  }
-  return result + in;
 }

@@ -3,8 +3,6 @@
 
 #include "Kesto/plKestoTGZGenerator.h"
 
-#include <string>
-
 // A self-extracting installer: a shell script configured from the module
 // path's header template, followed by a gzip-compressed tar archive.
 class plKestoSTGZGenerator : public plKestoTGZGenerator
@@ -23,9 +21,6 @@ public:
   // Every produced script is made executable.
   int PackageFiles() override;
   int GenerateHeader(std::ostream* os) override;
-
-private:
-  std::string ConfigureShellWords(std::string const& text) const;
 };
 
 #endif
