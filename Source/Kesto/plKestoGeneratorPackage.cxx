@@ -199,8 +199,7 @@ std::string FirstLinkBelow(std::string const& base, std::string const& dir)
   std::string rest = dir.substr(std::min(path.size() + 1, dir.size()));
   std::string::size_type start = 0;
   while (start < rest.size()) {
-    std::string::size_type slash = rest.find('/', start);
-    std::string::size_type end = slash == std::string::npos ? rest.size() : slash;
+    std::string::size_type end = std::min(rest.find('/', start), rest.size());
     path += "/" + rest.substr(start, end - start);
     if (plsys::SystemTools::FileIsSymlink(path.c_str())) {
       return path;
