@@ -2,6 +2,7 @@
 #include "Generators/plGlobalGenerator.h"
 
 #include "Driver/plimo.h"
+#include "Generators/plBuildTreeFiles.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plCustomCommand.h"
@@ -97,11 +98,15 @@ void ReservedTargets::PackageSource()
   if (!name || !plsys::SystemTools::FileExists(config.c_str())) {
     return;
   }
+  // An in-source tree: the source package leaves out what the build wrote.
+  if (this->BinaryDir == this->Makefile->GetHomeDirectory()) {
+    plBuildTreeFiles(this->GG).Write(this->BinaryDir +
+                                     "/PlimoFiles/BuildTreeFiles.plimo");
+  }
   plCustomCommandLine line;
   line.push_back(this->GG->GetPlimoInstance()->GetKestoCommand());
   line.push_back("--config");
   line.push_back("./KestoSourceConfig.plimo");
-  line.push_back(config);
   this->Add(name, "Run Kesto packaging tool for source...", line, {},
             this->BinaryDir.c_str());
 }

@@ -78,8 +78,18 @@ struct kestoDefinitions
   plKestoLog* Log;
 };
 
-int kestoUnknownArgument(const char*, void*)
+// The argument that matched no option; the parse ends there.
+struct kestoUnknown
 {
+  bool Seen = false;
+  std::string Text;
+};
+
+int kestoUnknownArgument(const char* argument, void* clientData)
+{
+  kestoUnknown* unknown = static_cast<kestoUnknown*>(clientData);
+  unknown->Seen = true;
+  unknown->Text = argument;
   return 1;
 }
 
@@ -122,7 +132,7 @@ struct KestoOptions
 };
 
 void RegisterOptions(plsys::CommandLineArguments& arg, KestoOptions& o,
-                     kestoDefinitions& defs)
+                     kestoDefinitions& defs, kestoUnknown& unknown)
 {
   typedef plsys::CommandLineArguments argT;
   arg.AddArgument("--help", argT::KIND_FLAG, &o.Help, "Kesto help");
@@ -153,6 +163,27 @@ void RegisterOptions(plsys::CommandLineArguments& arg, KestoOptions& o,
   arg.AddCallback("-D", argT::KIND_SEPARATE, kestoDefinitionArgument, &defs,
                   "Kesto Definitions");
   arg.SetUnknownArgumentCallback(kestoUnknownArgument);
+  arg.SetClientData(&unknown);
+}
+
+// The parse stops at an unknown argument: say what it left unread.
+void WarnUnknownArgument(plsys::CommandLineArguments& arg, int argc,
+                         char const* const* argv, kestoUnknown const& unknown,
+                         plKestoLog* log)
+{
+  std::string ignored;
+  for (int i = static_cast<int>(arg.GetLastArgument()) + 1; i < argc; ++i) {
+    ignored += std::string(" ") + argv[i];
+  }
+  if (ignored.empty()) {
+    plKesto_Log(log, plKestoLog::MSG_WARNING,
+                "Ignored the unknown argument \"" << unknown.Text << "\"");
+  } else {
+    plKesto_Log(log, plKestoLog::MSG_WARNING,
+                "Ignored the unknown argument \""
+                  << unknown.Text << "\" and every argument after it:"
+                  << ignored);
+  }
 }
 
 // The interpreter stack every option store copies; destroyed local
@@ -443,8 +474,12 @@ int main(int argc, char const* const* argv)
   definitions.Log = &log;
   plsys::CommandLineArguments arg;
   arg.Initialize(argc, argv);
-  RegisterOptions(arg, o, definitions);
+  kestoUnknown unknown;
+  RegisterOptions(arg, o, definitions, unknown);
   bool success = arg.Parse() != 0;
+  if (unknown.Seen) {
+    WarnUnknownArgument(arg, argc, argv, unknown, &log);
+  }
   // The parser fails silently only for an option given last without its
   // value; the help options then print to standard output.
   bool helpToOutput = false;

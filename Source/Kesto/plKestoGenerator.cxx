@@ -3,6 +3,7 @@
 
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
+#include "ostra/RegularExpression.h"
 
 #include <cstring>
 
@@ -144,6 +145,22 @@ bool plKestoGenerator::ConfigureString(const std::string& input,
 {
   this->OptionStore->ConfigureString(input, output, true, false);
   return true;
+}
+
+std::string plKestoGenerator::ConfigureQuoted(
+  std::string const& text, std::string (*quote)(const char*)) const
+{
+  plsys::RegularExpression reference("@([A-Za-z_0-9/.+-]+)@");
+  std::string result;
+  const char* in = text.c_str();
+  while (reference.find(in)) {
+    result.append(in, reference.match_start());
+    const char* value =
+      this->OptionStore->GetDefinition(reference.match_text(1).c_str());
+    result += quote(value ? value : "");
+    in += reference.match_end();
+  }
+  return result + in;
 }
 
 bool plKestoGenerator::ConfigureFile(const char* inName, const char* outName,

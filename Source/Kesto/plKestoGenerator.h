@@ -54,6 +54,10 @@ public:
   virtual bool ConfigureFile(const char* inName, const char* outName,
                              bool copyOnly = false);
   virtual bool ConfigureString(const std::string& input, std::string& output);
+  // The text with every @VAR@ reference replaced by the option's value
+  // (empty when undefined) passed through quote.
+  std::string ConfigureQuoted(std::string const& text,
+                              std::string (*quote)(const char*)) const;
   // The defaults and tool checks of a concrete generator.
   virtual int InitializeInternal() { return 1; }
   virtual int InstallProjectViaInstallCommands(bool destDirMode,
@@ -95,6 +99,9 @@ public:
 
   // The work-tree names of the run; 0 on a missing required option.
   int PrepareNames();
+  // 0 after the error when a symbolic link lies on the way from the package
+  // directory to a work directory.
+  int CheckWorkDirectories();
   // 1 when the staging directory is gone or was absent.
   int CleanTemporaryDirectory();
   // Runs the four staging methods in order; 0 at the first failure.

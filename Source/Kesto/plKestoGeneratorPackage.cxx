@@ -7,13 +7,14 @@
 #include "System/plXMLSafe.h"
 #include "ostra/Glob.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
 int plKestoGenerator::DoPackage()
 {
   plKestoLogger(MSG_OUTPUT, "Create package using " << this->GeneratorName);
-  if (!this->PrepareNames()) {
+  if (!this->PrepareNames() || !this->CheckWorkDirectories()) {
     return 0;
   }
   if (this->IsOn("KESTO_REMOVE_TOPLEVEL_DIRECTORY")) {
@@ -131,11 +132,11 @@ int plKestoGenerator::PrepareNames()
   }
   std::string name = packageName;
   // The name makes paths of the work tree and the package: it must not
-  // lead out of them.
-  if (name.find('/') != std::string::npos ||
+  // lead out of them.  The path functions read a backslash as a slash.
+  if (name.find_first_of("/\\") != std::string::npos ||
       name.find("..") != std::string::npos) {
     plKestoLogger(MSG_ERROR, "KESTO_PACKAGE_FILE_NAME must be a file name "
-                             "without \"/\" or \"..\": "
+                             "without \"/\", \"\\\" or \"..\": "
                     << name);
     return 0;
   }
@@ -181,6 +182,56 @@ int plKestoGenerator::PrepareNames()
     return 0;
   }
   this->SetOptionIfNotSet("KESTO_REMOVE_TOPLEVEL_DIRECTORY", "1");
+  return 1;
+}
+
+namespace {
+
+// The first symbolic link on the way from base down to dir, not following
+// any; empty when there is none.  For a dir outside base only its own entry
+// is looked at.
+std::string FirstLinkBelow(std::string const& base, std::string const& dir)
+{
+  std::string path = base;
+  if (!plsys::SystemTools::IsSubDirectory(dir.c_str(), base.c_str())) {
+    path = plsys::SystemTools::GetParentDirectory(dir.c_str());
+  }
+  std::string rest = dir.substr(std::min(path.size() + 1, dir.size()));
+  std::string::size_type start = 0;
+  while (start < rest.size()) {
+    std::string::size_type end = std::min(rest.find('/', start), rest.size());
+    path += "/" + rest.substr(start, end - start);
+    if (plsys::SystemTools::FileIsSymlink(path.c_str())) {
+      return path;
+    }
+    if (!plsys::SystemTools::FileExists(path.c_str())) {
+      break;
+    }
+    start = end + 1;
+  }
+  return std::string();
+}
+
+} // namespace
+
+// kesto removes and writes its work directories: none may lead elsewhere
+// through a link.
+int plKestoGenerator::CheckWorkDirectories()
+{
+  std::string package = plsys::SystemTools::CollapseFullPath(
+    this->OptionStore->GetSafeDefinition("KESTO_PACKAGE_DIRECTORY"));
+  for (const char* option :
+       { "KESTO_TOPLEVEL_DIRECTORY", "KESTO_TEMPORARY_DIRECTORY",
+         "KESTO_TEMPORARY_INSTALL_DIRECTORY" }) {
+    std::string dir = plsys::SystemTools::CollapseFullPath(
+      this->OptionStore->GetSafeDefinition(option));
+    std::string link = FirstLinkBelow(package, dir);
+    if (!link.empty()) {
+      plKestoLogger(MSG_ERROR, "Cannot work in " << dir << ": " << link
+                                 << " is a symbolic link");
+      return 0;
+    }
+  }
   return 1;
 }
 

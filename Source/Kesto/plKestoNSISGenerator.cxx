@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
 #include <sstream>
 
 namespace {
@@ -20,6 +21,28 @@ std::string Backslashes(std::string path)
 {
   std::replace(path.begin(), path.end(), '/', '\\');
   return path;
+}
+
+// The value inside a quoted string of a script line: a quote or a line
+// break written the NSIS way, so that it ends neither the string nor the
+// line.  "$" stays: values such as $PROGRAMFILES are meant for NSIS.
+std::string InsideString(const char* value)
+{
+  std::string text;
+  for (const char* c = value; *c; ++c) {
+    switch (*c) {
+      case '"': text += "$\\\""; break;
+      case '\n': text += "$\\n"; break;
+      case '\r': text += "$\\r"; break;
+      default: text += *c;
+    }
+  }
+  return text;
+}
+
+std::string Unchanged(const char* value)
+{
+  return value;
 }
 
 } // namespace
@@ -155,7 +178,7 @@ int plKestoNSISGenerator::PackageFiles()
                             "File /r \"${INST_DIR}\\*.*\"");
   }
   this->ConfigureFile(options.c_str(), optionsOut.c_str());
-  this->ConfigureFile(in.c_str(), script.c_str());
+  this->ConfigureScript(in, script);
 
   std::string cmd = "\"";
   cmd += this->OptionStore->GetSafeDefinition("KESTO_INSTALLER_PROGRAM");
@@ -366,5 +389,22 @@ void plKestoNSISGenerator::CreateMenuLinks(std::ostream& create,
       remove << "  StrCmp \"$INSTALL_DESKTOP\" \"1\" 0 +2\n"
              << "    Delete \"$DESKTOP\\" << link << ".lnk\"\n";
     }
+  }
+}
+
+// A reference that stands alone on its line is script text and goes in as
+// it is; one inside a statement cannot end its string or its line, so that
+// no value adds a statement (!system would run a shell command).
+void plKestoNSISGenerator::ConfigureScript(std::string const& in,
+                                          std::string const& out)
+{
+  plsys::RegularExpression alone("^[ \t]*@[A-Za-z_0-9/.+-]+@[ \t]*$");
+  std::ifstream fin(in.c_str());
+  plGeneratedFileStream fout(out.c_str());
+  std::string line;
+  while (plsys::SystemTools::GetLineFromStream(fin, line)) {
+    fout << this->ConfigureQuoted(line, alone.find(line) ? Unchanged
+                                                         : InsideString)
+         << "\n";
   }
 }

@@ -58,6 +58,8 @@ public:
 
 private:
   bool CheckVersion(const std::string& nsis);
+  // Configures the installer script template into out.
+  void ConfigureScript(std::string const& in, std::string const& out);
   // False on an odd list of executables.
   bool CreateExecutableLinks(std::ostream& create, std::ostream& remove);
   std::string UninstallFiles(bool componentMode);

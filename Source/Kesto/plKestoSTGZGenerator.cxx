@@ -1,10 +1,12 @@
 #include "Kesto/plKestoSTGZGenerator.h"
 
 #include "System/plSystemTools.h"
+#include "ostra/System.h"
 
 #include <algorithm>
 #include <fstream>
 #include <ostream>
+#include <vector>
 
 namespace {
 
@@ -21,6 +23,14 @@ std::string ReadLines(const char* file)
     text += line + "\n";
   }
   return text;
+}
+
+// The text as one word of a Unix shell, quoted where it needs to be.
+std::string ShellWord(const char* text)
+{
+  std::vector<char> word(plsysSystem_Shell_GetArgumentSizeForUnix(text, 0));
+  plsysSystem_Shell_GetArgumentForUnix(text, word.data(), 0);
+  return word.data();
 }
 
 } // namespace
@@ -66,8 +76,9 @@ int plKestoSTGZGenerator::GenerateHeader(std::ostream* os)
   this->SetOptionIfNotSet("KESTO_RESOURCE_FILE_LICENSE_CONTENT",
                           license.c_str());
   std::string header = ReadLines(this->GetOption("KESTO_STGZ_HEADER_FILE"));
-  std::string output;
-  this->ConfigureString(header, output);
+  // Each value goes in as one shell word: the script reads back exactly
+  // that text and runs nothing of it.
+  std::string output = this->ConfigureQuoted(header, ShellWord);
   long counter = std::count(output.begin(), output.end(), '\n') + 1;
   plKestoLogger(MSG_DEBUG, "Number of lines: " << counter);
   plsys::SystemTools::ReplaceString(output, "###KESTO_HEADER_LENGTH###",

@@ -108,6 +108,11 @@ public:
   {
     this->OutputFiles.push_back(file);
   }
+  // Every file ConfigureFile wrote, in the order written.
+  const std::vector<std::string>& GetConfiguredFiles() const
+  {
+    return this->ConfiguredFiles;
+  }
 
   // Function blockers and arguments -----------------------------------------
 
@@ -694,6 +699,7 @@ private:
   std::set<std::string> SystemIncludeDirectories;
   std::vector<std::string> ListFiles;
   std::vector<std::string> OutputFiles;
+  std::vector<std::string> ConfiguredFiles;
   plTarget::LinkLibraryVectorType LinkLibraries;
   std::vector<std::unique_ptr<plInstallGenerator>> InstallGenerators;
   std::vector<std::unique_ptr<plTestGenerator>> TestGenerators;

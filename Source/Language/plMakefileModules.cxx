@@ -160,6 +160,7 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
 
   std::string soutfile = outfile;
   plsys::SystemTools::ConvertToUnixSlashes(soutfile);
+  this->ConfiguredFiles.push_back(soutfile);
   unsigned long perm = 0;
   plsys::SystemTools::GetPermissions(infile, perm);
   std::string::size_type slash = soutfile.rfind('/');

@@ -1,5 +1,6 @@
 # kesto's command line: exit status and exact standard error for each
-# outcome, and that the first argument that is no option ends the options.
+# outcome, and that the first argument that is no option ends the options
+# with a warning naming what was ignored.
 . "$SRC/../lib/kesto.sh"
 kesto_root
 kesto_tree tree
@@ -10,6 +11,7 @@ printf 'set(KESTO_PACKAGE_NAME n)\nset(KESTO_PACKAGE_VERSION 1)\n' >noinstall.pl
 
 E="Kesto Error: "
 NOGEN="${E}Kesto generator not specified"
+U="Kesto Warning: Ignored the unknown argument"
 # expected status | expected standard error (\n for a line break) | arguments
 while IFS='|' read -r want_rc want_err args; do
   [ -n "$want_rc" ] || continue
@@ -30,9 +32,11 @@ done <<TABLE
 1|${E}Option -D needs a value|-D
 1|${E}Please specify Kesto definitions as: KEY=VALUE|-D FOO
 1|${E}Please specify Kesto definitions as: KEY=VALUE|-D FOO --help
-1|$NOGEN|extra -G TGZ
-1|$NOGEN|-DKESTO_GENERATOR=TGZ
-1|$NOGEN|--config=cfg.plimo -G TGZ
+1|$U "extra" and every argument after it: -G TGZ\n$NOGEN|extra -G TGZ
+1|$U "--bogus" and every argument after it: -G TGZ --config cfg.plimo\n$NOGEN|--bogus -G TGZ --config cfg.plimo
+1|$U "-DKESTO_GENERATOR=TGZ"\n$NOGEN|-DKESTO_GENERATOR=TGZ
+1|$U "--config=cfg.plimo" and every argument after it: -G TGZ\n$NOGEN|--config=cfg.plimo -G TGZ
+0|$U ""|--config cfg.plimo -G TGZ ''
 1|${E}Cannot initialize Kesto generator: NOPE|--config cfg.plimo -G 'NOPE;TGZ'
 1|${E}Cannot initialize Kesto generator: tgz|--config cfg.plimo -G tgz
 1|${E}Kesto project name not specified|--config noname.plimo -G TGZ

@@ -196,4 +196,17 @@ CFG
 kesto_run --config nourl.plimo -G NSIS
 [ "$rc" = 1 ] && grep -q 'KESTO_NSIS_DOWNLOAD_URL must name the https:// address' $T/NSISOutput.log ||
   fail "no download address: $(cat err)"
+
+# A package name that would close the script's strings and lines and add
+# a statement running a shell command: the installer gets that very name
+# and nothing runs.  A vendor with a line break stays on its line.
+nl='
+'
+for name in "x\"$nl!system \"touch INJ\"$nl!define Z\"" 'a "b" $c'; do
+  kesto_run --config text.plimo -G NSIS -D "KESTO_PACKAGE_FILE_NAME=$name" \
+    -D "KESTO_PACKAGE_VENDOR=v$nl!system \"touch INJ\""
+  [ "$rc" = 0 ] || fail "$name: $(cat err) $(tail -n 5 $T/NSISOutput.log 2>/dev/null)"
+  [ "$(head -c 2 "pkg/$name.exe")" = MZ ] || fail "$name: no installer: $(ls pkg)"
+  [ -z "$(find "$WORK" -name INJ)" ] || fail "$name: a command ran"
+done
 exit 0

@@ -59,6 +59,32 @@ rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' pkg/demo-1.0.rpm 2>/dev/null 
   fail "modes"
 [ -x $T/demo-1.0/bin/tool ] || fail "the staged tree was removed"
 
+# Package names that the shell would read as syntax, and text lines that
+# rpmbuild would read as the start of a script: the package holds the
+# files, the description its lines, and nothing of them ran.
+printf 'Demo tools\n%%build\ntouch INJ\n' >desc.txt
+kesto_config hostile.plimo "$WORK/tree" <<CFG
+set(KESTO_PACKAGE_DESCRIPTION_FILE "$WORK/desc.txt")
+set(KESTO_RPM_PACKAGE_VENDOR "me
+%build
+touch INJ")
+CFG
+while IFS= read -r name; do
+  rm -f "pkg/$name.rpm"
+  kesto_run --config hostile.plimo -G RPM -D "KESTO_PACKAGE_FILE_NAME=$name"
+  [ "$rc" = 0 ] || fail "$name: $(cat err) $(tail -n 20 "$T/rpmbuild-demo.log")"
+  # rpm reads quotes in the names of its arguments.
+  cp "pkg/$name.rpm" query.rpm || fail "$name: no package"
+  [ "$(rpm -qpl query.rpm 2>/dev/null | grep -c /)" = 3 ] || fail "$name: files"
+  [ "$(rpm -qp --qf '%{VENDOR}' query.rpm 2>/dev/null)" = "me %build touch INJ" ] || fail "$name: vendor"
+  rpm -qp --qf '%{DESCRIPTION}' query.rpm 2>/dev/null | grep -qx ' %build' || fail "$name: description"
+  [ -z "$(find "$WORK" -name INJ)" ] || fail "$name: a command ran"
+done <<'NAMES'
+$(touch INJ)-1.0
+say "hi" it's-1.0
+tick`touch INJ`-1.0
+NAMES
+
 # One component as the generator hands it over: the package's name tells.
 comp=$WORK/comp
 mkdir -p "$comp/runtime/usr/bin"

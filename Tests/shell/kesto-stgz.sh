@@ -44,6 +44,38 @@ sh $sh --prefix="$WORK/eof" </dev/null >run.out 2>&1 && fail "end of input insta
 sh $sh --help >run.out 2>&1 || fail "--help"
 grep -q -- '--exclude-subdir' run.out || fail "--help text"
 
+# Names, versions and a license that the shell would read as syntax: each
+# value is read back as it is, nothing of it runs, and the files land in a
+# directory of exactly that name.  (A file name cannot hold a backslash: the
+# path functions read it as a slash.)
+printf '%s\n' 'Pay $(touch INJ) `touch INJ` "$HOME" \n' ____kesto_license_end____ "it's" >hostile.txt
+while IFS= read -r name; do
+  rm -rf pkg inst
+  kesto_config hostile.plimo "$WORK/tree" <<CFG
+set(KESTO_RESOURCE_FILE_LICENSE "$WORK/hostile.txt")
+CFG
+  kesto_run --config hostile.plimo -G STGZ -D "KESTO_PACKAGE_FILE_NAME=$name" \
+    -D "KESTO_PACKAGE_NAME=$name" -D "KESTO_PACKAGE_VERSION=\\$name\\"
+  [ "$rc" = 0 ] || fail "$name: $(cat err)"
+  sh "pkg/$name.sh" --help >run.out 2>&1 || fail "$name: --help: $(cat run.out)"
+  grep -qxF "Installer of $name \\$name\\" run.out && grep -qxF "                    <dir>/$name" run.out ||
+    fail "$name: --help: $(cat run.out)"
+  echo y | sh "pkg/$name.sh" --prefix="$WORK/inst" >run.out 2>&1 || fail "$name: run: $(cat run.out)"
+  head -n 3 run.out | diff hostile.txt - || fail "$name: license text"
+  grep -qF "]: Unpacking to: $WORK/inst/$name" run.out || fail "$name: $(cat run.out)"
+  [ -x "inst/$name/bin/tool" ] && [ "$(ls inst)" = "$name" ] || fail "$name: unpacked into: $(ls inst)"
+  [ -z "$(find "$WORK" -name INJ)" ] || fail "$name: a command ran"
+done <<'NAMES'
+$(touch INJ)-1.0
+a  b c-1.0
+say "hi"-1.0
+it's-1.0
+tab	and-1.0
+tick`touch INJ`-1.0
+$HOME*-1.0
+-n
+NAMES
+
 # Without a license option the license is empty: no question is asked.
 kesto_config nolicense.plimo "$WORK/tree" </dev/null
 kesto_run --config nolicense.plimo -G STGZ

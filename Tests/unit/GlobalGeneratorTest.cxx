@@ -495,8 +495,7 @@ TEST_F(GlobalGeneratorTest, ReservedTargets)
   EXPECT_EQ(this->Line("package"),
             "<DIR>/bin/kesto --config ./KestoConfig.plimo");
   EXPECT_EQ(this->Line("package_source"),
-            "<DIR>/bin/kesto --config ./KestoSourceConfig.plimo "
-            "<DIR>/build/KestoSourceConfig.plimo");
+            "<DIR>/bin/kesto --config ./KestoSourceConfig.plimo");
   EXPECT_EQ(this->Line("test"),
             "<DIR>/bin/vardo --force-new-vardo-process $(ARGS)");
   EXPECT_EQ(this->Line("edit_cache"), "<DIR>/bin/plimo -i .");

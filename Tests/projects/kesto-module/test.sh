@@ -98,9 +98,9 @@ printf '%s\n' PlimoLists.txt greet.c hello.c include/PlimoLists.txt \
   fail "source archive"
 
 # A project's own values stay; a text takes one argument.  Built in its
-# source directory, whose source archive leaves out the files plimo wrote
-# but the Makefile, which could be the project's own, what testing,
-# installing and packaging left at the top, and its own earlier packages.
+# source directory, whose source archive leaves out the files plimo wrote,
+# what testing, installing and packaging left at the top, and its own
+# earlier packages.
 mkdir "$WORK/own" && cd "$WORK/own" || exit 1
 cat >PlimoLists.txt <<'EOF'
 project(own NONE)
@@ -123,7 +123,7 @@ for run in 1 2; do
   "$K" --config KestoSourceConfig.plimo -G TGZ >../own.log 2>&1 || fail "$(cat ../own.log)"
 done
 [ "$(tar -tzf own-0.1.0-Source.tar.gz | grep -v '/$' | sort | tr '\n' ' ')" = \
-  "own-0.1.0-Source/Makefile own-0.1.0-Source/PlimoLists.txt own-0.1.0-Source/doc/Testing/notes.txt " ] ||
+  "own-0.1.0-Source/PlimoLists.txt own-0.1.0-Source/doc/Testing/notes.txt " ] ||
   fail "in-source archive: $(tar -tzf own-0.1.0-Source.tar.gz)"
 echo 'kesto_add_component(x DISPLAY_NAME X Y)' >>"$WORK/own/PlimoLists.txt"
 "$PLIMO_BIN/plimo" . >../own.log 2>&1 && fail "a second word of a text accepted"

@@ -33,10 +33,10 @@ kesto() {
 
 # The work tree is $WORK/d1/d2/d3/_Kesto_Packages/TGZ: five ".." from it
 # name $WORK/victim.
-for name in ../../../../../victim sub/name .. 'a..b'; do
+for name in ../../../../../victim sub/name .. 'a..b' 'back\slash'; do
   kesto -B "$WORK/d1/d2/d3" -D "KESTO_PACKAGE_FILE_NAME=$name"
   [ "$rc" = 1 ] || fail "$name: exit $rc"
-  printf '%s\n' "Kesto Error: KESTO_PACKAGE_FILE_NAME must be a file name without \"/\" or \"..\": $name" \
+  printf '%s\n' "Kesto Error: KESTO_PACKAGE_FILE_NAME must be a file name without \"/\", \"\\\" or \"..\": $name" \
     "Kesto Error: Error when generating package: Outside" | diff - err || fail "$name: messages"
   [ -e "$WORK/d1/d2/d3/_Kesto_Packages" ] && fail "$name: staged"
   unchanged "$name"

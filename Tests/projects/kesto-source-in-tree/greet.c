@@ -1,0 +1,2 @@
+#include "config.h"
+const char* greet(void) { return GREETING; }
