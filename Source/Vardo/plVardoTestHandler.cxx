@@ -90,6 +90,8 @@ void plVardoTestHandler::Initialize()
   this->ExcludeNamesFirst = false;
   this->IncludeLabelExpression = plsys::RegularExpression("");
   this->ExcludeLabelExpression = plsys::RegularExpression("");
+  this->IncludeLabelPattern.clear();
+  this->ExcludeLabelPattern.clear();
   this->IncludeNamePattern.clear();
   this->ExcludeNamePattern.clear();
   this->TestsToRunSpec.clear();
@@ -171,7 +173,7 @@ void plVardoTestHandler::ApplyOptions()
   }
   if (const char* val = this->GetOption("ExcludeLabelRegularExpression")) {
     this->ExcludeLabelsActive = true;
-    this->ExcludeLabelExpression.compile(val);
+    this->ExcludeLabelPattern = val;
   }
   if (const char* val = this->GetOption("IncludeRegularExpression")) {
     this->UseIncludeRegExp();
@@ -207,7 +209,9 @@ int plVardoTestHandler::ProcessHandler()
   bool complete = this->ProcessDirectory(passed, failed);
   double clockFinish = plsys::SystemTools::GetTime();
 
-  if (passed.empty() && failed.empty()) {
+  if (this->SelectionFailed) {
+    // Reported where the selection failed.
+  } else if (passed.empty() && failed.empty()) {
     if (!this->Driver->GetShowOnly() && !this->Driver->GetPrintLabels()) {
       plVardoLog(this->Driver, ERROR_MESSAGE,
                  "No tests were found!!!" << std::endl);
@@ -300,7 +304,9 @@ void plVardoTestHandler::PrintFailed()
 bool plVardoTestHandler::ProcessDirectory(std::vector<std::string>& passed,
                                           std::vector<std::string>& failed)
 {
-  this->ComputeTestList();
+  if (!this->ComputeTestList()) {
+    return false;
+  }
   this->StartTimeText = this->Driver->CurrentTime();
   this->StartTimeSeconds =
     static_cast<uint32_t>(plsys::SystemTools::GetTime());
