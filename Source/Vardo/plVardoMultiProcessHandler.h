@@ -49,6 +49,8 @@ public:
   void SetVardo(plVardo* driver) { this->Driver = driver; }
   // True when a cycle or the stop time ended the run early.
   bool GetAborted() const { return this->Aborted; }
+  // True when the cost file could not be written whole; the old one stays.
+  bool GetCostDataFailed() const { return this->CostDataFailed; }
 
   // One line of the cost file's first section: the name is everything
   // before the last two blank-separated fields.  False for a line of an
@@ -98,6 +100,7 @@ protected:
   unsigned ProcessorsInUse;
   bool StopTimeReached;
   bool Aborted;
+  bool CostDataFailed = false;
   PropertiesMap PropertyRecords;
   std::map<int, bool> RunningFlags;
   std::map<int, bool> FinishedFlags;

@@ -199,8 +199,8 @@ int plVardoTestHandler::ProcessHandler()
   }
 
   plGeneratedFileStream mLogFile;
-  this->StartLogFile(this->MemoryCheckMode ? "DynamicAnalysis" : "Test",
-                     mLogFile);
+  bool logOpened = this->StartLogFile(
+    this->MemoryCheckMode ? "DynamicAnalysis" : "Test", mLogFile);
   this->LogStream = &mLogFile;
 
   std::vector<std::string> passed;
@@ -247,6 +247,11 @@ int plVardoTestHandler::ProcessHandler()
     result = -1;
   }
   this->LogStream = nullptr;
+  // So does a log that could not be written whole.
+  mLogFile.Close();
+  if (!logOpened || mLogFile.WriteFailed()) {
+    result = -1;
+  }
   return result;
 }
 
@@ -358,7 +363,7 @@ bool plVardoTestHandler::ProcessDirectory(std::vector<std::string>& passed,
   } else {
     runner->RunTests();
   }
-  bool complete = !runner->GetAborted();
+  bool complete = !runner->GetAborted() && !runner->GetCostDataFailed();
   runner.reset();
 
   this->EndTimeText = this->Driver->CurrentTime();

@@ -180,7 +180,8 @@ private:
   void PrintSummary(const std::vector<std::string>& passed,
                     const std::vector<std::string>& failed, double elapsed);
   void PrintFailed();
-  // False when the run ended early (a cycle or the stop time).
+  // False when the run ended early (a cycle or the stop time) or its cost
+  // data could not be written.
   bool ProcessDirectory(std::vector<std::string>& passed,
                         std::vector<std::string>& failed);
   void PrintLabelSummary();
