@@ -28,7 +28,7 @@ public:
   virtual ~plVardoMultiProcessHandler();
 
   // Runs every pending test; the outcome is in the name lists and the
-  // step's results.
+  // step's results.  Nothing the tests start is left running.
   virtual void RunTests();
 
   // The records stay the step's.  Reads the cost data unless tests are
@@ -64,6 +64,7 @@ public:
 
 protected:
   // Scheduling (plVardoMultiProcessHandler.cxx)
+  void RunPendingTests();
   void StartNextTests();
   bool StartTest(int test);
   void StartTestProcess(int test);

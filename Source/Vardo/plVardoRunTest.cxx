@@ -27,6 +27,10 @@ const char* const Dashes =
 // still long enough after measurement tags are cut out of it.
 const size_t KeptOutputSlack = 1024 * 1024;
 
+// The environment entry that marks a test's processes: this vardo's
+// identifier and the test's number.
+const char* const OwnerVariable = "VARDO_TEST_OWNER";
+
 // Digits of a count in the console fields: 1, 2 or at most 3.
 int Width(unsigned n)
 {
@@ -225,6 +229,13 @@ bool plVardoRunTest::ForkProcess(double testTimeOut, bool explicitTimeout,
   if (environment && !environment->empty()) {
     plSystemTools::AppendEnv(environment);
   }
+  // Marks what the test starts, so that what it leaves running can be
+  // told from what other tests leave.
+  this->OwnerMarker = OwnerVariable + std::string("=") +
+    std::to_string(plsysProcess_GetOwnId()) + "." +
+    std::to_string(this->Index);
+  std::vector<std::string> marker(1, this->OwnerMarker);
+  plSystemTools::AppendEnv(&marker);
   return this->TestProcess->StartProcess();
 }
 
@@ -347,6 +358,10 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
              << stray.first << ", left running by the test with its output"
              << std::endl;
       }
+    }
+    for (int pid : this->Leftovers) {
+      *log << "Ended process " << pid << ", left running by the test"
+           << std::endl;
     }
   }
   plVardoLog(this->Driver, HANDLER_OUTPUT, field);
@@ -481,6 +496,9 @@ bool plVardoRunTest::JudgeOutcome(const std::string& reason, bool forceFail,
 bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
 {
   this->Started = started;
+  if (started) {
+    this->Leftovers = plProcess::EndAdopted(this->OwnerMarker.c_str());
+  }
   bool memcheck = this->TestHandler->MemoryCheckMode;
   if (this->FullOutputSeen) {
     // The result reports all of it.

@@ -102,6 +102,10 @@ private:
   std::vector<std::string> Arguments;
   bool StopTimePassed;
   bool Started = false;
+  // The environment entry of the test's processes, and those of them its
+  // end found still running.
+  std::string OwnerMarker;
+  std::vector<int> Leftovers;
 };
 
 #endif
