@@ -83,8 +83,8 @@ private:
   // Lines beyond what the result keeps are spooled; of them only what the
   // result needs is noted below.
   plVardoTestOutput ProcessOutput;
-  // Of the spooled lines: which pass and fail expressions matched one, the
-  // lines that carry measurement tags, whether a tag is still open at the
+  // Of the spooled lines: what each pass and fail expression made of them,
+  // the lines that carry measurement tags, whether a tag is still open at the
   // last of them, and whether the full-output marker came.
   std::vector<Search> PassFound;
   std::vector<Search> FailFound;
