@@ -294,5 +294,9 @@ int main(int argc, char const* const* argv)
   std::string output;
   int res = inst.Run(args, &output);
   plVardoLog(&inst, OUTPUT, output);
+  // A log file that could not be written whole fails the run.
+  if (!inst.CloseOutputLog() && res == 0) {
+    res = 1;
+  }
   return res;
 }

@@ -122,6 +122,13 @@ int plProcess::GetProcessStatus()
                        : plsysProcess_State_Exited;
 }
 
+std::vector<int> plProcess::EndAdopted(const char* marker)
+{
+  int pids[16];
+  int n = plsysProcess_EndAdopted(marker, 1.0, pids, 16);
+  return std::vector<int>(pids, pids + (n < 16 ? n : 16));
+}
+
 std::vector<std::pair<int, bool>> plProcess::GetStrays()
 {
   std::vector<std::pair<int, bool>> strays;

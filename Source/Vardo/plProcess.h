@@ -52,6 +52,11 @@ public:
   // has ended or is past its limit; true when one is ready.
   static bool WaitForAny(const std::vector<plProcess*>& processes,
                          double timeout);
+  // Ends what this process adopted (plsysProcess_AdoptOrphans) and no
+  // running child owns: all of it for a null marker, else what carries the
+  // environment entry marker.  SIGTERM first, SIGKILL a second later.
+  // Returns the first identifiers ended.
+  static std::vector<int> EndAdopted(const char* marker);
 
   // Bytes of one stream not yet returned as lines.
   class Buffer : public std::vector<char>

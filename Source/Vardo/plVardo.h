@@ -287,6 +287,9 @@ public:
   }
   // Closes the current log file and opens the named one (none for null).
   void SetOutputLogFileName(const char* name);
+  // Closes the log file; false when it, or one it replaced, could not be
+  // written whole (the stream has named it).
+  bool CloseOutputLog();
 
   // Child commands (plVardoCommands.cxx) ----------------------------------
 
@@ -431,6 +434,8 @@ private:
   std::vector<std::string> InitialCommandLineArguments;
   int SubmitIndex;
   std::unique_ptr<plGeneratedFileStream> OutputLogFile;
+  // A log file could not be written whole.
+  bool OutputLogFailed = false;
   int OutputLogFileLastTag;
   bool OutputTestOutputOnTestFailure;
   ClockFunction Clock;

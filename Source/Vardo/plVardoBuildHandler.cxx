@@ -373,7 +373,8 @@ int plVardoBuildHandler::ProcessHandler()
 
   double elapsedTimeStart = plsys::SystemTools::GetTime();
   plGeneratedFileStream ofs;
-  if (!this->StartLogFile("Build", ofs)) {
+  bool logOpened = this->StartLogFile("Build", ofs);
+  if (!logOpened) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "Cannot create build log file" << std::endl);
   }
@@ -414,11 +415,12 @@ int plVardoBuildHandler::ProcessHandler()
   }
   this->GenerateXMLFooter(xofs, elapsedBuildTime);
   xofs.Close();
+  ofs.Close();
 
   // A failed start, a signal, a non-zero exit value, errors found and a
-  // result file that could not be written all fail the step.
+  // result or log file that could not be written whole all fail the step.
   bool failed = res != 4 || retVal != 0 || this->ErrorTotal > 0 ||
-    xofs.WriteFailed();
+    xofs.WriteFailed() || !logOpened || ofs.WriteFailed();
   if (failed) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "Error(s) when building project" << std::endl);

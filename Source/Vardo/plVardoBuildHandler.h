@@ -108,12 +108,17 @@ private:
                           const std::string& srcdir);
   void TakeLine(const std::string& line);
   // Whether a match of the first list is found and none of the exceptions.
+  // A match the engine gives up on is reported and taken as a match of the
+  // first list and as none of the exceptions; kind names the class.
   bool MatchClass(const char* data,
                   std::vector<plsys::RegularExpression>& matches,
                   const std::vector<std::string>& matchTexts,
                   std::vector<plsys::RegularExpression>& exceptions,
                   const std::vector<std::string>& exceptionTexts,
-                  const char* matchMsg, const char* exceptionMsg);
+                  const char* matchMsg, const char* exceptionMsg,
+                  const char* kind);
+  void ReportGaveUp(const std::string& expression, const char* data,
+                    const char* verb, const char* kind);
   void ShortenTexts();
   void PrintProgress(size_t& tick, size_t tickLen);
   void AddRunRecord(bool isError, const std::string& text);

@@ -7,6 +7,7 @@
 #include "ostra/Process.h"
 
 #include <algorithm>
+#include <cstring>
 #include <ostream>
 
 namespace {
@@ -15,12 +16,19 @@ const size_t TickLength = 1024;
 const size_t TicksPerLine = 50;
 
 // The first expression of the list found in the line; npos for none.
+// When none is found, gaveUp is the first one the engine gave up on (npos
+// when it gave up on none).
 size_t FindFirst(std::vector<plsys::RegularExpression>& list,
-                 const char* line)
+                 const char* line, size_t& gaveUp)
 {
+  gaveUp = std::string::npos;
   for (size_t i = 0; i < list.size(); ++i) {
     if (list[i].find(line)) {
+      gaveUp = std::string::npos;
       return i;
+    }
+    if (list[i].too_deep() && gaveUp == std::string::npos) {
+      gaveUp = i;
     }
   }
   return std::string::npos;
@@ -261,24 +269,46 @@ bool plVardoBuildHandler::MatchClass(
   const std::vector<std::string>& matchTexts,
   std::vector<plsys::RegularExpression>& exceptions,
   const std::vector<std::string>& exceptionTexts, const char* matchMsg,
-  const char* exceptionMsg)
+  const char* exceptionMsg, const char* kind)
 {
-  bool found = false;
-  size_t i = FindFirst(matches, data);
+  // A match the engine gave up on may be one: the line keeps its class
+  // rather than lose it silently.
+  size_t matchGaveUp;
+  size_t i = FindFirst(matches, data, matchGaveUp);
   if (i != std::string::npos) {
-    found = true;
     plVardoLog(this->Driver, DEBUG,
                matchMsg << data << " (matches: " << matchTexts[i] << ")"
                         << std::endl);
   }
-  i = FindFirst(exceptions, data);
-  if (i != std::string::npos) {
-    found = false;
+  size_t exceptionGaveUp;
+  size_t e = FindFirst(exceptions, data, exceptionGaveUp);
+  if (e != std::string::npos) {
     plVardoLog(this->Driver, DEBUG,
-               exceptionMsg << data << " (matches: " << exceptionTexts[i]
+               exceptionMsg << data << " (matches: " << exceptionTexts[e]
                             << ")" << std::endl);
+    return false;
   }
-  return found;
+  if (i != std::string::npos && exceptionGaveUp != std::string::npos) {
+    this->ReportGaveUp(exceptionTexts[exceptionGaveUp], data,
+                       "still counts as", kind);
+  } else if (matchGaveUp != std::string::npos) {
+    this->ReportGaveUp(matchTexts[matchGaveUp], data, "counts as", kind);
+    return true;
+  }
+  return i != std::string::npos;
+}
+
+void plVardoBuildHandler::ReportGaveUp(const std::string& expression,
+                                       const char* data, const char* verb,
+                                       const char* kind)
+{
+  plVardoLog(this->Driver, ERROR_MESSAGE,
+             "Regular expression \""
+               << expression << "\" could not be matched against line "
+               << this->OutputLineCount + 1 << " of the build output ("
+               << strlen(data) << " characters): it needs too much "
+               << "backtracking; the line " << verb << " " << kind << "."
+               << std::endl);
 }
 
 int plVardoBuildHandler::ProcessSingleLine(const char* data)
@@ -291,11 +321,11 @@ int plVardoBuildHandler::ProcessSingleLine(const char* data)
   bool errorLine = !this->ErrorLimitReached &&
     this->MatchClass(data, this->ErrorMatchRegex, this->CustomErrorMatches,
                      this->ErrorExceptionRegex, this->CustomErrorExceptions,
-                     "  Error Line: ", "  Not an error Line: ");
+                     "  Error Line: ", "  Not an error Line: ", "an error");
   bool warningLine = !this->WarningLimitReached &&
     this->MatchClass(data, this->WarningMatchRegex,
                      this->CustomWarningMatches, this->WarningExceptionRegex,
                      this->CustomWarningExceptions, "  Warning Line: ",
-                     "  Not a warning Line: ");
+                     "  Not a warning Line: ", "a warning");
   return errorLine ? 2 : (warningLine ? 1 : 0);
 }

@@ -47,14 +47,12 @@ int plVardoConfigureHandler::ProcessHandler()
       static_cast<unsigned int>(plsys::SystemTools::GetTime());
 
     plGeneratedFileStream ofs;
-    this->StartLogFile("Configure", ofs);
+    bool logOpened = this->StartLogFile("Configure", ofs);
     plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
                "Configure with command: " << cCommand << std::endl);
     res = this->Driver->RunMakeCommand(cCommand.c_str(), &output, &retVal,
                                        buildDirectory.c_str(), 0, ofs);
-    if (ofs) {
-      ofs.Close();
-    }
+    ofs.Close();
     if (os) {
       this->Driver->StartXML(os, this->AppendMode);
       os << "<Configure>\n"
@@ -84,7 +82,7 @@ int plVardoConfigureHandler::ProcessHandler()
       this->Driver->EndXML(os);
     }
     os.Close();
-    if (os.WriteFailed()) {
+    if (os.WriteFailed() || !logOpened || ofs.WriteFailed()) {
       return -1;
     }
   }

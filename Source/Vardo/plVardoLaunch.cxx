@@ -240,14 +240,13 @@ void plVardoLaunch::LoadScrapeRules()
   }
   this->WarningRulesLoaded = true;
   for (const char* r : BuiltInWarningRules) {
-    this->WarningRules.emplace_back(r);
+    this->WarningRules.emplace_back(plsys::RegularExpression(r), r);
   }
   this->LoadScrapeRules("Warning", this->WarningRules);
   this->LoadScrapeRules("WarningSuppress", this->SuppressRules);
 }
 
-void plVardoLaunch::LoadScrapeRules(
-  const char* purpose, std::vector<plsys::RegularExpression>& regexps)
+void plVardoLaunch::LoadScrapeRules(const char* purpose, Rules& rules)
 {
   std::string fname = this->FragmentDirectory + "Custom" + purpose + ".txt";
   std::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
@@ -255,7 +254,7 @@ void plVardoLaunch::LoadScrapeRules(
   plsys::RegularExpression rex;
   while (plsys::SystemTools::GetLineFromStream(fin, line)) {
     if (rex.compile(line.c_str())) {
-      regexps.push_back(rex);
+      rules.emplace_back(rex, line);
     }
   }
 }
@@ -266,22 +265,38 @@ bool plVardoLaunch::ScrapeLog(const std::string& fname)
   std::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
   std::string line;
   while (plsys::SystemTools::GetLineFromStream(fin, line)) {
-    if (Match(line, this->WarningRules) && !Match(line, this->SuppressRules)) {
-      return true;
+    std::string warnGaveUp;
+    std::string suppressGaveUp;
+    int warn = Match(line, this->WarningRules, warnGaveUp);
+    if (warn == 0 || Match(line, this->SuppressRules, suppressGaveUp) > 0) {
+      continue;
     }
+    const std::string& rule = warn < 0 ? warnGaveUp : suppressGaveUp;
+    if (!rule.empty()) {
+      std::cerr << "Regular expression \"" << rule
+                << "\" could not be matched against an output line of "
+                << line.size() << " characters: it needs too much "
+                << "backtracking; the line "
+                << (warn < 0 ? "counts" : "still counts") << " as a warning."
+                << std::endl;
+    }
+    return true;
   }
   return false;
 }
 
-bool plVardoLaunch::Match(const std::string& line,
-                          std::vector<plsys::RegularExpression>& regexps)
+int plVardoLaunch::Match(const std::string& line, Rules& rules,
+                         std::string& gaveUp)
 {
-  for (plsys::RegularExpression& r : regexps) {
-    if (r.find(line)) {
-      return true;
+  for (auto& r : rules) {
+    if (r.first.find(line)) {
+      return 1;
+    }
+    if (r.first.too_deep() && gaveUp.empty()) {
+      gaveUp = r.second;
     }
   }
-  return false;
+  return gaveUp.empty() ? 0 : -1;
 }
 
 void plVardoLaunch::LoadConfig()

@@ -6,6 +6,7 @@
 #include <iosfwd>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 struct plsysProcess_s;
@@ -34,12 +35,19 @@ private:
   // True when no fragment is needed.
   bool CheckResults();
   bool IsError() const { return this->ExitValue != 0; }
+  // Compiled rules with their texts.
+  typedef std::vector<std::pair<plsys::RegularExpression, std::string>>
+    Rules;
   void LoadScrapeRules();
-  void LoadScrapeRules(const char* purpose,
-                       std::vector<plsys::RegularExpression>& regexps);
+  void LoadScrapeRules(const char* purpose, Rules& rules);
+  // True when a line of the file is a warning.  A match the engine gives
+  // up on is reported and taken as a warning rule's match and as no
+  // suppressing rule's.
   bool ScrapeLog(const std::string& fname);
-  static bool Match(const std::string& line,
-                    std::vector<plsys::RegularExpression>& regexps);
+  // 1 when a rule matches the line, 0 when none does, -1 when none does
+  // but the engine gave up on one, whose text is then in gaveUp.
+  static int Match(const std::string& line, Rules& rules,
+                   std::string& gaveUp);
   void LoadConfig();
   void LoadLabels();
   static bool SourceMatches(const std::string& lhs, const std::string& rhs)
@@ -75,8 +83,8 @@ private:
   bool SawErrorOutput;
   std::set<std::string> LabelSet;
   bool WarningRulesLoaded;
-  std::vector<plsys::RegularExpression> WarningRules;
-  std::vector<plsys::RegularExpression> SuppressRules;
+  Rules WarningRules;
+  Rules SuppressRules;
   std::string ProjectSourceDirectory;
 };
 

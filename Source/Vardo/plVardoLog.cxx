@@ -36,12 +36,23 @@ void plVardo::InitStreams()
 
 void plVardo::SetOutputLogFileName(const char* name)
 {
-  this->OutputLogFile.reset();
+  this->CloseOutputLog();
   if (name) {
     // A later change of directory must not move the file.
     std::string path = plsys::SystemTools::CollapseFullPath(name);
     this->OutputLogFile.reset(new plGeneratedFileStream(path.c_str()));
   }
+}
+
+bool plVardo::CloseOutputLog()
+{
+  if (this->OutputLogFile) {
+    this->OutputLogFile->Close();
+    this->OutputLogFailed =
+      this->OutputLogFailed || this->OutputLogFile->WriteFailed();
+    this->OutputLogFile.reset();
+  }
+  return !this->OutputLogFailed;
 }
 
 void plVardo::WriteLogLine(int logType, const char* file, int line,

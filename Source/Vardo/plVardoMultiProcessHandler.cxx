@@ -5,6 +5,7 @@
 #include "Vardo/plVardoRunTest.h"
 #include "Vardo/plVardoWorkingDirectory.h"
 
+#include "ostra/Process.h"
 #include "ostra/SystemTools.h"
 
 #include <iomanip>
@@ -52,6 +53,18 @@ void plVardoMultiProcessHandler::SetTests(TestMap& tests,
 }
 
 void plVardoMultiProcessHandler::RunTests()
+{
+  // vardo adopts what the tests detach from themselves, so that none of it
+  // outlives them.
+  int adopting = plsysProcess_AdoptOrphans(1);
+  this->RunPendingTests();
+  plProcess::EndAdopted(nullptr);
+  if (adopting == 0) {
+    plsysProcess_AdoptOrphans(0);
+  }
+}
+
+void plVardoMultiProcessHandler::RunPendingTests()
 {
   this->CheckResume();
   if (!this->CheckCycles()) {
@@ -236,6 +249,11 @@ void plVardoMultiProcessHandler::CompleteTest(plVardoRunTest* run)
   this->FinishedFlags[test] = true;
   this->RunningFlags[test] = false;
   this->ActiveRuns.erase(run);
+  if (this->ActiveRuns.empty()) {
+    // With no test running, whatever vardo adopted comes from tests that
+    // ended, also when it carries no test's mark.
+    plProcess::EndAdopted(nullptr);
+  }
   this->WriteCheckpoint(test);
   this->UnlockResources(test);
   this->ProcessorsInUse -= this->GetProcessorsUsed(test);

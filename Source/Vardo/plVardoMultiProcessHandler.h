@@ -28,7 +28,7 @@ public:
   virtual ~plVardoMultiProcessHandler();
 
   // Runs every pending test; the outcome is in the name lists and the
-  // step's results.
+  // step's results.  Nothing the tests start is left running.
   virtual void RunTests();
 
   // The records stay the step's.  Reads the cost data unless tests are
@@ -49,6 +49,8 @@ public:
   void SetVardo(plVardo* driver) { this->Driver = driver; }
   // True when a cycle or the stop time ended the run early.
   bool GetAborted() const { return this->Aborted; }
+  // True when the cost file could not be written whole; the old one stays.
+  bool GetCostDataFailed() const { return this->CostDataFailed; }
 
   // One line of the cost file's first section: the name is everything
   // before the last two blank-separated fields.  False for a line of an
@@ -62,6 +64,7 @@ public:
 
 protected:
   // Scheduling (plVardoMultiProcessHandler.cxx)
+  void RunPendingTests();
   void StartNextTests();
   bool StartTest(int test);
   void StartTestProcess(int test);
@@ -98,6 +101,7 @@ protected:
   unsigned ProcessorsInUse;
   bool StopTimeReached;
   bool Aborted;
+  bool CostDataFailed = false;
   PropertiesMap PropertyRecords;
   std::map<int, bool> RunningFlags;
   std::map<int, bool> FinishedFlags;

@@ -1,6 +1,6 @@
 #include "Vardo/plVardoMultiProcessHandler.h"
 
-#include "System/plSystemTools.h"
+#include "System/plGeneratedFileStream.h"
 #include "Vardo/plVardo.h"
 
 #include "ostra/SystemTools.h"
@@ -132,8 +132,9 @@ int plVardoMultiProcessHandler::SearchByName(const std::string& name)
 void plVardoMultiProcessHandler::UpdateCostData()
 {
   std::string fname = this->Driver->GetCostDataFile();
-  std::string tmpout = fname + ".tmp";
-  std::ofstream fout(tmpout.c_str(), std::ios::out | std::ios::trunc);
+  // A file that cannot be written whole leaves the old one in place; the
+  // stream names it.
+  plGeneratedFileStream fout(fname.c_str());
   PropertiesMap temp = this->PropertyRecords;
 
   if (plsys::SystemTools::FileExists(fname.c_str(), true)) {
@@ -158,11 +159,8 @@ void plVardoMultiProcessHandler::UpdateCostData()
   for (const std::string& name : *this->FailedNames) {
     fout << name << "\n";
   }
-  fout.close();
-  // A file that could not be written whole leaves the old one in place.
-  if (!fout || !plSystemTools::RenameFile(tmpout.c_str(), fname.c_str())) {
-    plsys::SystemTools::RemoveFile(tmpout.c_str());
-  }
+  fout.Close();
+  this->CostDataFailed = fout.WriteFailed();
 }
 
 void plVardoMultiProcessHandler::WriteCheckpoint(int test)

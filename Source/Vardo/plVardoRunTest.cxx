@@ -27,6 +27,10 @@ const char* const Dashes =
 // still long enough after measurement tags are cut out of it.
 const size_t KeptOutputSlack = 1024 * 1024;
 
+// The environment entry that marks a test's processes: this vardo's
+// identifier and the test's number.
+const char* const OwnerVariable = "VARDO_TEST_OWNER";
+
 // Digits of a count in the console fields: 1, 2 or at most 3.
 int Width(unsigned n)
 {
@@ -89,9 +93,9 @@ bool plVardoRunTest::StartTest(unsigned total)
   r.Path = this->TestProperties->Directory;
   this->ProcessOutput.SetKeep(this->KeptOutputLimit());
   this->PassFound.assign(this->TestProperties->PassRegularExpressions.size(),
-                         false);
+                         NotFound);
   this->FailFound.assign(this->TestProperties->FailRegularExpressions.size(),
-                         false);
+                         NotFound);
 
   for (const std::string& file : this->TestProperties->RequiredFiles) {
     if (!plsys::SystemTools::FileExists(file.c_str())) {
@@ -225,6 +229,13 @@ bool plVardoRunTest::ForkProcess(double testTimeOut, bool explicitTimeout,
   if (environment && !environment->empty()) {
     plSystemTools::AppendEnv(environment);
   }
+  // Marks what the test starts, so that what it leaves running can be
+  // told from what other tests leave.
+  this->OwnerMarker = OwnerVariable + std::string("=") +
+    std::to_string(plsysProcess_GetOwnId()) + "." +
+    std::to_string(this->Index);
+  std::vector<std::string> marker(1, this->OwnerMarker);
+  plSystemTools::AppendEnv(&marker);
   return this->TestProcess->StartProcess();
 }
 
@@ -272,10 +283,10 @@ void plVardoRunTest::NoteSpooledLine(const std::string& line)
   auto& pass = this->TestProperties->PassRegularExpressions;
   auto& fail = this->TestProperties->FailRegularExpressions;
   for (size_t i = 0; i < pass.size(); ++i) {
-    this->PassFound[i] = this->PassFound[i] || pass[i].first.find(line);
+    Look(this->PassFound[i], pass[i].first, line);
   }
   for (size_t i = 0; i < fail.size(); ++i) {
-    this->FailFound[i] = this->FailFound[i] || fail[i].first.find(line);
+    Look(this->FailFound[i], fail[i].first, line);
   }
   // The first spooled line may continue a tag opened in the kept part.
   std::string const& kept = this->ProcessOutput.GetKept();
@@ -348,25 +359,49 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
              << std::endl;
       }
     }
+    for (int pid : this->Leftovers) {
+      *log << "Ended process " << pid << ", left running by the test"
+           << std::endl;
+    }
   }
   plVardoLog(this->Driver, HANDLER_OUTPUT, field);
   plVardoLog(this->Driver, DEBUG, "Testing " << name << " ... ");
 }
 
-std::string plVardoRunTest::CheckExpressions(bool& forceFail)
+void plVardoRunTest::Look(Search& seen, plsys::RegularExpression& re,
+                          const std::string& text)
+{
+  if (seen == Found) {
+    return;
+  }
+  if (re.find(text)) {
+    seen = Found;
+  } else if (re.too_deep()) {
+    seen = GaveUp;
+  }
+}
+
+std::string plVardoRunTest::CheckExpressions(bool& forceFail,
+                                             bool& undecided)
 {
   std::string reason;
+  // The first expression of each kind that gave up, for the reason.
+  std::string passGaveUp;
+  std::string failGaveUp;
   const std::string& output = this->ProcessOutput.GetKept();
   auto& pass = this->TestProperties->PassRegularExpressions;
+  Search passSeen = pass.empty() ? Found : NotFound;
   if (!pass.empty()) {
-    bool found = false;
     for (size_t i = 0; i < pass.size(); ++i) {
-      if (this->PassFound[i] || pass[i].first.find(output)) {
-        found = true;
-        reason = "Required regular expression found.";
+      Look(this->PassFound[i], pass[i].first, output);
+      passSeen = std::max(passSeen, this->PassFound[i]);
+      if (this->PassFound[i] == GaveUp && passGaveUp.empty()) {
+        passGaveUp = pass[i].second;
       }
     }
-    if (!found) {
+    if (passSeen == Found) {
+      reason = "Required regular expression found.";
+    } else {
       reason = "Required regular expression not found.";
       forceFail = true;
     }
@@ -377,29 +412,50 @@ std::string plVardoRunTest::CheckExpressions(bool& forceFail)
     reason += "]";
   }
   auto& fail = this->TestProperties->FailRegularExpressions;
+  Search failSeen = NotFound;
   for (size_t i = 0; i < fail.size(); ++i) {
-    if (this->FailFound[i] || fail[i].first.find(output)) {
+    Look(this->FailFound[i], fail[i].first, output);
+    failSeen = std::max(failSeen, this->FailFound[i]);
+    if (this->FailFound[i] == Found) {
       reason = "Error regular expression found in output.";
       reason += " Regex=[" + fail[i].second + "]";
       forceFail = true;
+    } else if (this->FailFound[i] == GaveUp && failGaveUp.empty()) {
+      failGaveUp = fail[i].second;
     }
+  }
+  // The verdict is open when it differs with each match given up on taken
+  // as the answer best and worst for the test.
+  bool exitOk = !pass.empty() ||
+    (this->TestProcess && this->TestProcess->GetExitValue() == 0);
+  bool best = passSeen != NotFound && failSeen != Found && exitOk;
+  bool worst = passSeen == Found && failSeen == NotFound && exitOk;
+  undecided = best != worst;
+  if (undecided) {
+    bool byFail = failSeen == GaveUp;
+    reason = std::string(byFail ? "Error" : "Required") +
+      " regular expression could not be matched against the output: it "
+      "needs too much backtracking. Regex=[" +
+      (byFail ? failGaveUp : passGaveUp) + "]";
   }
   return reason;
 }
 
 // Sets the status from the end state and prints the result words; true
 // when the output is to be echoed.
-bool plVardoRunTest::JudgeOutcome(const std::string& reason, bool forceFail)
+bool plVardoRunTest::JudgeOutcome(const std::string& reason, bool forceFail,
+                                  bool undecided)
 {
   plVardoTestHandler::plVardoTestResult& r = this->TestResult;
   int state = this->Started ? this->TestProcess->GetProcessStatus()
                             : plsysProcess_State_Error;
   bool echoOnFail = this->Driver->GetOutputTestOutputOnTestFailure();
   if (state == plsysProcess_State_Exited) {
-    bool success = !forceFail &&
+    // An open verdict fails, whatever WILL_FAIL says.
+    bool success = !undecided && !forceFail &&
       (this->TestProcess->GetExitValue() == 0 ||
        !this->TestProperties->PassRegularExpressions.empty());
-    if (success != this->TestProperties->WillFail) {
+    if (!undecided && success != this->TestProperties->WillFail) {
       r.Status = plVardoTestHandler::COMPLETED;
       plVardoLog(this->Driver, HANDLER_OUTPUT, "   Passed  ");
       return false;
@@ -440,6 +496,9 @@ bool plVardoRunTest::JudgeOutcome(const std::string& reason, bool forceFail)
 bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
 {
   this->Started = started;
+  if (started) {
+    this->Leftovers = plProcess::EndAdopted(this->OwnerMarker.c_str());
+  }
   bool memcheck = this->TestHandler->MemoryCheckMode;
   if (this->FullOutputSeen) {
     // The result reports all of it.
@@ -450,8 +509,9 @@ bool plVardoRunTest::EndTest(unsigned completed, unsigned total, bool started)
   }
   this->WriteLogOutputTop(completed, total);
   bool forceFail = false;
-  std::string reason = this->CheckExpressions(forceFail);
-  bool echo = this->JudgeOutcome(reason, forceFail);
+  bool undecided = false;
+  std::string reason = this->CheckExpressions(forceFail, undecided);
+  bool echo = this->JudgeOutcome(reason, forceFail, undecided);
   plVardoTestHandler::plVardoTestResult& r = this->TestResult;
   bool passed = r.Status == plVardoTestHandler::COMPLETED;
   double runTime = this->TestProcess ? this->TestProcess->GetTotalTime() : 0;

@@ -54,8 +54,23 @@ private:
   size_t KeptOutputLimit() const;
   void NoteSpooledLine(const std::string& line);
   void WriteOutput(std::ostream& os);
-  std::string CheckExpressions(bool& forceFail);
-  bool JudgeOutcome(const std::string& reason, bool forceFail);
+  // What an expression found in the output so far.  ORDER SEARCH: a later
+  // value wins over an earlier one.
+  enum Search : unsigned char
+  {
+    NotFound,
+    GaveUp, // the engine gave up: neither a match nor none
+    Found
+  };
+  // Searches text unless seen is Found already, and notes what came of it.
+  static void Look(Search& seen, plsys::RegularExpression& re,
+                   const std::string& text);
+  // The reason the pass and fail expressions give.  Sets forceFail when
+  // they fail the test, and undecided, with the reason naming the
+  // expression, when the verdict turns on a match given up on.
+  std::string CheckExpressions(bool& forceFail, bool& undecided);
+  bool JudgeOutcome(const std::string& reason, bool forceFail,
+                    bool undecided);
   void CompressOutput();
   void TolvaProcessing();
   void ComputeWeightedCost();
@@ -68,11 +83,11 @@ private:
   // Lines beyond what the result keeps are spooled; of them only what the
   // result needs is noted below.
   plVardoTestOutput ProcessOutput;
-  // Of the spooled lines: which pass and fail expressions matched one, the
-  // lines that carry measurement tags, whether a tag is still open at the
+  // Of the spooled lines: what each pass and fail expression made of them,
+  // the lines that carry measurement tags, whether a tag is still open at the
   // last of them, and whether the full-output marker came.
-  std::vector<bool> PassFound;
-  std::vector<bool> FailFound;
+  std::vector<Search> PassFound;
+  std::vector<Search> FailFound;
   std::string SpooledTags;
   bool TagOpen = false;
   bool FullOutputSeen = false;
@@ -87,6 +102,10 @@ private:
   std::vector<std::string> Arguments;
   bool StopTimePassed;
   bool Started = false;
+  // The environment entry of the test's processes, and those of them its
+  // end found still running.
+  std::string OwnerMarker;
+  std::vector<int> Leftovers;
 };
 
 #endif

@@ -90,6 +90,8 @@ void plVardoTestHandler::Initialize()
   this->ExcludeNamesFirst = false;
   this->IncludeLabelExpression = plsys::RegularExpression("");
   this->ExcludeLabelExpression = plsys::RegularExpression("");
+  this->IncludeLabelPattern.clear();
+  this->ExcludeLabelPattern.clear();
   this->IncludeNamePattern.clear();
   this->ExcludeNamePattern.clear();
   this->TestsToRunSpec.clear();
@@ -171,7 +173,7 @@ void plVardoTestHandler::ApplyOptions()
   }
   if (const char* val = this->GetOption("ExcludeLabelRegularExpression")) {
     this->ExcludeLabelsActive = true;
-    this->ExcludeLabelExpression.compile(val);
+    this->ExcludeLabelPattern = val;
   }
   if (const char* val = this->GetOption("IncludeRegularExpression")) {
     this->UseIncludeRegExp();
@@ -197,8 +199,8 @@ int plVardoTestHandler::ProcessHandler()
   }
 
   plGeneratedFileStream mLogFile;
-  this->StartLogFile(this->MemoryCheckMode ? "DynamicAnalysis" : "Test",
-                     mLogFile);
+  bool logOpened = this->StartLogFile(
+    this->MemoryCheckMode ? "DynamicAnalysis" : "Test", mLogFile);
   this->LogStream = &mLogFile;
 
   std::vector<std::string> passed;
@@ -207,7 +209,9 @@ int plVardoTestHandler::ProcessHandler()
   bool complete = this->ProcessDirectory(passed, failed);
   double clockFinish = plsys::SystemTools::GetTime();
 
-  if (passed.empty() && failed.empty()) {
+  if (this->SelectionFailed) {
+    // Reported where the selection failed.
+  } else if (passed.empty() && failed.empty()) {
     if (!this->Driver->GetShowOnly() && !this->Driver->GetPrintLabels()) {
       plVardoLog(this->Driver, ERROR_MESSAGE,
                  "No tests were found!!!" << std::endl);
@@ -243,6 +247,11 @@ int plVardoTestHandler::ProcessHandler()
     result = -1;
   }
   this->LogStream = nullptr;
+  // So does a log that could not be written whole.
+  mLogFile.Close();
+  if (!logOpened || mLogFile.WriteFailed()) {
+    result = -1;
+  }
   return result;
 }
 
@@ -300,7 +309,9 @@ void plVardoTestHandler::PrintFailed()
 bool plVardoTestHandler::ProcessDirectory(std::vector<std::string>& passed,
                                           std::vector<std::string>& failed)
 {
-  this->ComputeTestList();
+  if (!this->ComputeTestList()) {
+    return false;
+  }
   this->StartTimeText = this->Driver->CurrentTime();
   this->StartTimeSeconds =
     static_cast<uint32_t>(plsys::SystemTools::GetTime());
@@ -352,7 +363,7 @@ bool plVardoTestHandler::ProcessDirectory(std::vector<std::string>& passed,
   } else {
     runner->RunTests();
   }
-  bool complete = !runner->GetAborted();
+  bool complete = !runner->GetAborted() && !runner->GetCostDataFailed();
   runner.reset();
 
   this->EndTimeText = this->Driver->CurrentTime();

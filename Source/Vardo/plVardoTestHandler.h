@@ -107,8 +107,10 @@ public:
   void SetExcludeRegExp(const char* text) { this->ExcludeNamePattern = text; }
   // Null leaves the selection as it is; a file name gives its first line.
   void SetTestsToRunInformation(const char* text);
-  // Reads the test lists and keeps the chosen tests in Tests.
-  void ComputeTestList();
+  // Reads the test lists and keeps the chosen tests in Tests; false, after
+  // a message naming it, when a selection expression does not compile or
+  // gives up on a name or label.
+  bool ComputeTestList();
 
   // Test lists (plVardoTestHandlerLists.cxx) -------------------------------
   // Runs the test list of the current directory and the ones it names.
@@ -178,7 +180,8 @@ private:
   void PrintSummary(const std::vector<std::string>& passed,
                     const std::vector<std::string>& failed, double elapsed);
   void PrintFailed();
-  // False when the run ended early (a cycle or the stop time).
+  // False when the run ended early (a cycle or the stop time) or its cost
+  // data could not be written.
   bool ProcessDirectory(std::vector<std::string>& passed,
                         std::vector<std::string>& failed);
   void PrintLabelSummary();
@@ -186,7 +189,16 @@ private:
   void CheckLabelFilterExclude(plVardoTestProperties& test);
   void CheckLabelFilter(plVardoTestProperties& test);
   void ExpandTestsToRunInformation(size_t numberOfTests);
-  void CompileExpressions();
+  // False after a message for each active expression that does not
+  // compile.
+  bool CompileExpressions();
+  // Whether re, compiled from pattern, matches text; a match given up as
+  // too deep is reported once and sets SelectionFailed.
+  bool Selects(plsys::RegularExpression& re, const std::string& pattern,
+               const char* purpose, const std::string& text);
+  // Selects with the include- and the exclude-name expression.
+  bool IncludesName(const std::string& name);
+  bool ExcludesName(const std::string& name);
   void WriteResult(std::ostream& os, plVardoTestResult& result);
   // The character-data form; false when it does not apply.
   bool WriteCDataMeasurement(std::ostream& os, std::string& cxml,
@@ -210,6 +222,9 @@ private:
   plsys::RegularExpression ExcludeLabelExpression;
   plsys::RegularExpression IncludeNameExpression;
   plsys::RegularExpression ExcludeNameExpression;
+  // A selection expression did not compile or gave up while tests were
+  // chosen: nothing runs.
+  bool SelectionFailed = false;
   std::string TestsToRunSpec;
   bool UnionMode;
   // Complete before the scheduler takes pointers into it.

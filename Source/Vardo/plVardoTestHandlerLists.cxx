@@ -237,7 +237,6 @@ void ApplyProperty(plVardoTestHandler::plVardoTestProperties& rt,
 
 void plVardoTestHandler::GetListOfTests()
 {
-  this->CompileExpressions();
   plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
              "Constructing a list of tests" << std::endl);
   plimo cm;
@@ -268,7 +267,7 @@ bool plVardoTestHandler::AddTest(const std::vector<std::string>& args)
   const std::string& name = args[0];
   plVardoLog(this->Driver, DEBUG, "Add test: " << name << std::endl);
   if (this->ExcludeNamesActive && this->ExcludeNamesFirst &&
-      this->ExcludeNameExpression.find(name)) {
+      this->ExcludesName(name)) {
     return true;
   }
   for (const std::string& ignored : this->IgnoredTests) {
@@ -286,10 +285,10 @@ bool plVardoTestHandler::AddTest(const std::vector<std::string>& args)
   test.Directory = plsys::SystemTools::GetCurrentWorkingDirectory();
   plVardoLog(this->Driver, DEBUG,
              "Set test directory: " << test.Directory << std::endl);
-  if (this->IncludeNamesActive && !this->IncludeNameExpression.find(name)) {
+  if (this->IncludeNamesActive && !this->IncludesName(name)) {
     test.SelectedByExpressions = false;
   } else if (this->ExcludeNamesActive && !this->ExcludeNamesFirst &&
-             this->ExcludeNameExpression.find(name)) {
+             this->ExcludesName(name)) {
     test.SelectedByExpressions = false;
   }
   this->TestPositions[name].push_back(this->Tests.size());

@@ -22,6 +22,12 @@ int NextField(const std::string& in, std::string& field, size_t& pos)
   return 0;
 }
 
+// What each selection expression is for, in its messages.
+const char* const NamesIncluded = "to select tests by name";
+const char* const NamesExcluded = "to exclude tests by name";
+const char* const LabelsIncluded = "to select tests by label";
+const char* const LabelsExcluded = "to exclude tests by label";
+
 } // namespace
 
 // Both read one field of the -I text; an empty field gives -1.
@@ -111,7 +117,9 @@ void plVardoTestHandler::CheckLabelFilterInclude(plVardoTestProperties& it)
   }
   bool found = false;
   for (const std::string& label : it.Labels) {
-    found = found || this->IncludeLabelExpression.find(label);
+    found = found ||
+      this->Selects(this->IncludeLabelExpression, this->IncludeLabelPattern,
+                    LabelsIncluded, label);
   }
   if (!found) {
     it.SelectedByExpressions = false;
@@ -124,7 +132,8 @@ void plVardoTestHandler::CheckLabelFilterExclude(plVardoTestProperties& it)
     return;
   }
   for (const std::string& label : it.Labels) {
-    if (this->ExcludeLabelExpression.find(label)) {
+    if (this->Selects(this->ExcludeLabelExpression, this->ExcludeLabelPattern,
+                      LabelsExcluded, label)) {
       it.SelectedByExpressions = false;
       return;
     }
@@ -137,26 +146,76 @@ void plVardoTestHandler::CheckLabelFilter(plVardoTestProperties& it)
   this->CheckLabelFilterExclude(it);
 }
 
-void plVardoTestHandler::CompileExpressions()
+bool plVardoTestHandler::CompileExpressions()
 {
-  if (!this->IncludeLabelPattern.empty()) {
-    this->IncludeLabelExpression.compile(this->IncludeLabelPattern.c_str());
+  const struct
+  {
+    bool Active;
+    const std::string& Pattern;
+    plsys::RegularExpression& Expression;
+    const char* Purpose;
+  } all[] = {
+    { this->IncludeLabelsActive, this->IncludeLabelPattern,
+      this->IncludeLabelExpression, LabelsIncluded },
+    { this->ExcludeLabelsActive, this->ExcludeLabelPattern,
+      this->ExcludeLabelExpression, LabelsExcluded },
+    { this->IncludeNamesActive, this->IncludeNamePattern,
+      this->IncludeNameExpression, NamesIncluded },
+    { this->ExcludeNamesActive, this->ExcludeNamePattern,
+      this->ExcludeNameExpression, NamesExcluded },
+  };
+  bool compiled = true;
+  for (const auto& e : all) {
+    if (!e.Pattern.empty() && !e.Expression.compile(e.Pattern.c_str()) &&
+        e.Active) {
+      plVardoLog(this->Driver, ERROR_MESSAGE,
+                 "Regular expression \"" << e.Pattern << "\" " << e.Purpose
+                                         << " does not compile."
+                                         << std::endl);
+      compiled = false;
+    }
   }
-  if (!this->ExcludeLabelPattern.empty()) {
-    this->ExcludeLabelExpression.compile(this->ExcludeLabelPattern.c_str());
-  }
-  if (!this->IncludeNamePattern.empty()) {
-    this->IncludeNameExpression.compile(this->IncludeNamePattern.c_str());
-  }
-  if (!this->ExcludeNamePattern.empty()) {
-    this->ExcludeNameExpression.compile(this->ExcludeNamePattern.c_str());
-  }
+  return compiled;
 }
 
-void plVardoTestHandler::ComputeTestList()
+bool plVardoTestHandler::IncludesName(const std::string& name)
+{
+  return this->Selects(this->IncludeNameExpression, this->IncludeNamePattern,
+                       NamesIncluded, name);
+}
+
+bool plVardoTestHandler::ExcludesName(const std::string& name)
+{
+  return this->Selects(this->ExcludeNameExpression, this->ExcludeNamePattern,
+                       NamesExcluded, name);
+}
+
+bool plVardoTestHandler::Selects(plsys::RegularExpression& re,
+                                 const std::string& pattern,
+                                 const char* purpose, const std::string& text)
+{
+  if (re.find(text)) {
+    return true;
+  }
+  if (re.too_deep() && !this->SelectionFailed) {
+    plVardoLog(this->Driver, ERROR_MESSAGE,
+               "Regular expression \""
+                 << pattern << "\" " << purpose
+                 << " needs too much backtracking on a text of "
+                 << text.size() << " characters." << std::endl);
+    this->SelectionFailed = true;
+  }
+  return false;
+}
+
+bool plVardoTestHandler::ComputeTestList()
 {
   this->Tests.clear();
   this->TestPositions.clear();
+  this->SelectionFailed = !this->CompileExpressions();
+  if (this->SelectionFailed) {
+    return false;
+  }
   this->GetListOfTests();
   this->TestPositions.clear();
   size_t all = this->Tests.size();
@@ -195,4 +254,5 @@ void plVardoTestHandler::ComputeTestList()
   if (width != this->Driver->GetMaxTestNameWidth()) {
     this->Driver->SetMaxTestNameWidth(width);
   }
+  return !this->SelectionFailed;
 }

@@ -196,9 +196,8 @@ int plVardoUpdateHandler::ProcessHandler()
   }
 
   plGeneratedFileStream ofs;
-  if (!this->Driver->GetShowOnly()) {
-    this->StartLogFile("Update", ofs);
-  }
+  bool logOpened =
+    this->Driver->GetShowOnly() || this->StartLogFile("Update", ofs);
   plVardoLog(this->Driver, HANDLER_OUTPUT,
              "   Updating the repository: " << sourceDirectory << std::endl);
   if (!this->SelectVCS()) {
@@ -275,8 +274,11 @@ int plVardoUpdateHandler::ProcessHandler()
   os << "</UpdateReturnStatus>" << std::endl;
   os << "</Update>" << std::endl;
   os.Close();
-  // A failed update command fails the step once the file is complete.
-  return updated && !os.WriteFailed() ? numUpdated : -1;
+  ofs.Close();
+  // A failed update command, and a result or log file that could not be
+  // written whole, fail the step once the files are complete.
+  bool written = logOpened && !ofs.WriteFailed() && !os.WriteFailed();
+  return updated && written ? numUpdated : -1;
 }
 
 void plVardoUpdateHandler::WriteXMLHead(std::ostream& os, plVardoVC& vc,

@@ -138,6 +138,23 @@ void plsysProcess_Kill(plsysProcess* cp);
 int plsysProcess_GetStrayCount(plsysProcess* cp);
 int plsysProcess_GetStrayPid(plsysProcess* cp, int index, int* ended);
 
+// Makes this process the parent of its descendants that lose theirs (on
+// is 1), or stops that (0).  Returns whether it did so before the call, or
+// -1 where the system has no such means (then nothing is adopted).
+int plsysProcess_AdoptOrphans(int on);
+
+// Ends the children this process adopted: every child that no handle here
+// started and, unless marker is null, whose environment holds the entry
+// marker (NAME=value).  Each gets SIGTERM, then SIGKILL when it is still
+// there after grace seconds, and is reaped; the orphans their end leaves
+// to this process are ended in turn.  Stores the first size identifiers in
+// ended and returns how many there were.
+int plsysProcess_EndAdopted(const char* marker, double grace, int* ended,
+                            int size);
+
+// This process's identifier, for texts that name it.
+int plsysProcess_GetOwnId(void);
+
 // Time arithmetic of the module, visible for its tests.  Microseconds are
 // kept in 0 to 999999; a deadline with seconds -1 is not set.
 struct ostraProcessTime

@@ -17,6 +17,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+#if defined(PR_SET_CHILD_SUBREAPER) && defined(PR_GET_CHILD_SUBREAPER)
+#define PLSYS_HAVE_CHILD_SUBREAPER 1
+#else
+#define PLSYS_HAVE_CHILD_SUBREAPER 0
+#endif
+
 // Indices into PipeReadEnds.
 enum
 {
@@ -26,11 +35,14 @@ enum
   OSTRA_PIPE_COUNT = 3
 };
 
-// Size of ReadBuffer and of one error text; room for stray processes.
+// Size of ReadBuffer and of one error text; room for stray processes;
+// adopted children ended at once, and rounds of their orphans.
 enum
 {
   OSTRA_PIPE_BUFFER_SIZE = 1024,
-  OSTRA_STRAY_MAX = 16
+  OSTRA_STRAY_MAX = 16,
+  OSTRA_ADOPTED_MAX = 256,
+  OSTRA_ADOPTED_ROUNDS = 16
 };
 
 struct plsysProcess_s
@@ -2010,3 +2022,195 @@ void plsysProcess_Disown(plsysProcess* cp)
   ostraProcessCleanup(cp, 0);
   cp->State = plsysProcess_State_Disowned;
 }
+
+// ---------------------------------------------------------------------------
+// Adopted orphans
+
+int plsysProcess_AdoptOrphans(int on)
+{
+#if PLSYS_HAVE_CHILD_SUBREAPER
+  int was = 0;
+  if (prctl(PR_GET_CHILD_SUBREAPER, &was, 0, 0, 0) < 0 ||
+      prctl(PR_SET_CHILD_SUBREAPER, on ? 1 : 0, 0, 0, 0) < 0) {
+    return -1;
+  }
+  return was != 0;
+#else
+  (void)on;
+  return -1;
+#endif
+}
+
+int plsysProcess_GetOwnId(void)
+{
+  return static_cast<int>(getpid());
+}
+
+#if PLSYS_HAVE_CHILD_SUBREAPER
+
+// Whether an executing handle started the process and has not reaped it.
+static int ostraProcessIsHandleChild(pid_t pid)
+{
+  for (int i = 0; i < ostraProcesses.Count; ++i) {
+    plsysProcess* cp = ostraProcesses.Processes[i];
+    if (cp->EndedLeader == pid) {
+      return 1;
+    }
+    for (int k = 0; cp->ChildPids && k < cp->CommandCount; ++k) {
+      if (cp->ChildPids[k] == pid) {
+        return 1;
+      }
+    }
+  }
+  return 0;
+}
+
+// Whether the environment of the process holds the entry: 1 or 0, or -1
+// when it shows none at all.
+static int ostraProcessReadEntry(pid_t pid, const char* entry)
+{
+  char path[64];
+  snprintf(path, sizeof(path), "/proc/%ld/environ", static_cast<long>(pid));
+  FILE* f = fopen(path, "r");
+  if (!f) {
+    return -1;
+  }
+  char* item = 0;
+  size_t size = 0;
+  int found = -1;
+  while (found != 1 && getdelim(&item, &size, '\0', f) > 0) {
+    found = strcmp(item, entry) == 0;
+  }
+  free(item);
+  fclose(f);
+  return found;
+}
+
+static int ostraProcessIsZombie(pid_t pid)
+{
+  char path[64];
+  snprintf(path, sizeof(path), "/proc/%ld/stat", static_cast<long>(pid));
+  FILE* f = fopen(path, "r");
+  char stat[512];
+  size_t n = f ? fread(stat, 1, sizeof(stat) - 1, f) : 0;
+  if (f) {
+    fclose(f);
+  }
+  stat[n] = '\0';
+  const char* end = strrchr(stat, ')');
+  return !end || end[1] != ' ' || end[2] == 'Z';
+}
+
+// Whether the environment of the process holds the entry.  A process in
+// the middle of an exec shows no environment for a moment: it is asked
+// again, unless it has ended.
+static int ostraProcessHasEntry(pid_t pid, const char* entry)
+{
+  for (int tries = 0; tries < 10; ++tries) {
+    int found = ostraProcessReadEntry(pid, entry);
+    if (found >= 0) {
+      return found;
+    }
+    if (ostraProcessIsZombie(pid)) {
+      return 0;
+    }
+    usleep(2000);
+  }
+  return 0;
+}
+
+// The adopted children, as plsysProcess_EndAdopted chooses them, from the
+// child lists of this process's threads; at most OSTRA_ADOPTED_MAX.
+static int ostraProcessAdopted(const char* marker, pid_t* pids)
+{
+  DIR* tasks = opendir("/proc/self/task");
+  if (!tasks) {
+    return 0;
+  }
+  int n = 0;
+  while (struct dirent* t = readdir(tasks)) {
+    char path[384];
+    snprintf(path, sizeof(path), "/proc/self/task/%s/children", t->d_name);
+    FILE* f = t->d_name[0] == '.' ? 0 : fopen(path, "r");
+    long pid;
+    while (f && n < OSTRA_ADOPTED_MAX && fscanf(f, "%ld", &pid) == 1) {
+      pid_t child = static_cast<pid_t>(pid);
+      if (!ostraProcessIsHandleChild(child) &&
+          (!marker || ostraProcessHasEntry(child, marker))) {
+        pids[n++] = child;
+      }
+    }
+    if (f) {
+      fclose(f);
+    }
+  }
+  closedir(tasks);
+  return n;
+}
+
+// Terminates the children, waits up to grace seconds for them, kills
+// those still there and reaps them all.
+static void ostraProcessEndChildren(const pid_t* pids, int n, double grace)
+{
+  int reaped[OSTRA_ADOPTED_MAX] = { 0 };
+  for (int i = 0; i < n; ++i) {
+    kill(pids[i], SIGTERM);
+    kill(pids[i], SIGCONT);
+  }
+  ostraProcessTime deadline = ostraProcessTimeAdd(
+    ostraProcessTimeGetCurrent(), ostraProcessTimeFromDouble(grace));
+  for (int left = n; left > 0;) {
+    for (int i = 0; i < n; ++i) {
+      if (!reaped[i] && waitpid(pids[i], 0, WNOHANG) != 0) {
+        reaped[i] = 1;
+        --left;
+      }
+    }
+    if (left == 0 ||
+        !ostraProcessTimeLess(ostraProcessTimeGetCurrent(), deadline)) {
+      break;
+    }
+    usleep(10000);
+  }
+  for (int i = 0; i < n; ++i) {
+    if (!reaped[i]) {
+      kill(pids[i], SIGKILL);
+      while (waitpid(pids[i], 0, 0) < 0 && errno == EINTR) {
+      }
+    }
+  }
+}
+
+int plsysProcess_EndAdopted(const char* marker, double grace, int* ended,
+                            int size)
+{
+  int count = 0;
+  for (int round = 0; round < OSTRA_ADOPTED_ROUNDS; ++round) {
+    pid_t pids[OSTRA_ADOPTED_MAX];
+    int n = ostraProcessAdopted(marker, pids);
+    if (n == 0) {
+      break;
+    }
+    ostraProcessEndChildren(pids, n, grace);
+    for (int i = 0; i < n; ++i, ++count) {
+      if (ended && count < size) {
+        ended[count] = static_cast<int>(pids[i]);
+      }
+    }
+  }
+  return count;
+}
+
+#else
+
+int plsysProcess_EndAdopted(const char* marker, double grace, int* ended,
+                            int size)
+{
+  (void)marker;
+  (void)grace;
+  (void)ended;
+  (void)size;
+  return 0;
+}
+
+#endif

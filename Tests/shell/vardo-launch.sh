@@ -100,6 +100,22 @@ echo '^odd' >L/CustomWarning.txt
 echo 'harmless' >L/CustomWarningSuppress.txt
 [ "$(warn 'echo "a: warning: harmless"')" = no ] || fail "suppressed"
 [ "$(ls L | grep -c '^launch-')" = 0 ] || fail "logs left"
+# "(a|b)*c" over 600 000 a's and a c: the engine gives up, the line is
+# taken as a warning (of the rule, and despite the suppression) and the
+# launcher says so.
+{ head -c 600000 /dev/zero | tr '\0' a; echo c; } >long.txt
+for rules in '(a|b)*c%' 'c$%(a|b)*c'; do
+  echo "${rules%\%*}" >L/CustomWarning.txt
+  printf '%s' "${rules#*%}" >L/CustomWarningSuppress.txt
+  "$vardo" --launch -- /bin/cat long.txt >/dev/null 2>err ||
+    fail "long line: $?"
+  ls L | grep -q "^warning-" || fail "$rules: no warning"
+  rm -f L/warning-*
+  verb=counts
+  [ -n "${rules#*%}" ] && verb="still counts"
+  [ "$(cat err)" = "Regular expression \"(a|b)*c\" could not be matched against an output line of 600001 characters: it needs too much backtracking; the line $verb as a warning." ] ||
+    fail "$rules: $(cat err)"
+done
 
 # A launch directory that does not exist: the command runs as usual.
 VARDO_LAUNCH_LOGS=$WORK/none "$vardo" --launch -- /bin/sh -c 'echo hi; exit 4' \

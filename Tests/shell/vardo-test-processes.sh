@@ -1,6 +1,6 @@
 # What a test leaves running ends with vardo: at the time limit its group
-# and a process of its own session that holds its output; when vardo is
-# terminated, the running tests.
+# and a process of its own session that holds its output; at its end what
+# it detached; when vardo is terminated, the running tests.
 . "$TESTS/lib/vardo.sh"
 command -v setsid >/dev/null || { echo "setsid is not installed"; exit 77; }
 
@@ -35,6 +35,46 @@ gone "$(cat group.pid)" || fail "the child in the test's group still runs"
 gone "$(cat session.pid)" || fail "the child in its own session still runs"
 grep -qx "Killed process $(cat session.pid), left running by the test with its output" \
   Testing/Temporary/LastTest.log || fail "log: $(cat Testing/Temporary/LastTest.log)"
+
+# A test that detaches a child properly (a double fork into a session of
+# its own, keeping no stream) leaves nothing running once it has ended:
+# alone, beside a longer test at -j2 (it is ended with its test, which the
+# log tells), with its environment cleared (it is ended once no test runs),
+# and when it and its own child ignore SIGTERM.
+cat >detach.sh <<'T'
+#!/bin/sh
+pidfile=$1
+shift
+( "$@" </dev/null >/dev/null 2>&1 & echo $! >"$pidfile" )
+T
+cat >stubborn.sh <<'T'
+#!/bin/sh
+trap '' TERM
+sleep 300 &
+echo $! >"$1"
+wait
+T
+chmod +x detach.sh stubborn.sh
+d="$WORK/detach.sh $WORK"
+# options | the tests | the pid file of one the log names as ended by its
+# test
+while IFS='|' read -r options tests logged; do
+  printf '%s\n' "$tests" | tr ';' '\n' >VardoTestfile.plimo
+  rm -f d*.pid
+  "$vardo" $options >out 2>err || fail "$options: exit $? $(cat out err)"
+  for f in d*.pid; do
+    [ -s "$f" ] || fail "$options $tests: no $f"
+    gone "$(cat "$f")" || fail "$options $tests: $f still runs after vardo"
+  done
+  grep -qx "Ended process $(cat "$logged"), left running by the test" \
+    Testing/Temporary/LastTest.log ||
+    fail "$options $tests: log: $(cat Testing/Temporary/LastTest.log)"
+done <<TABLE
+|ADD_TEST(d $d/d.pid setsid sleep 300)|d.pid
+-j2|ADD_TEST(d $d/d.pid setsid sleep 300);ADD_TEST(slow sleep 1)|d.pid
+-j2|ADD_TEST(d $d/d1.pid setsid sleep 300);ADD_TEST(e $d/d2.pid env -i setsid sleep 300);ADD_TEST(slow sleep 1)|d1.pid
+|ADD_TEST(d $d/d3.pid setsid $WORK/stubborn.sh $WORK/d4.pid)|d3.pid
+TABLE
 
 # vardo terminated while a test runs: the test ends too.
 cat >long.sh <<'T'

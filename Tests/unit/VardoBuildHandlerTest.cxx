@@ -121,6 +121,45 @@ TEST_F(BuildScan, CustomExpressionsComeFirstAndExceptionsCancel)
   EXPECT_EQ(this->Handler->ProcessSingleLine("HMM odd"), 1);
 }
 
+// "(a|b)*c" matches a's followed by a c, but over 600 000 of them the
+// engine gives up: the line keeps the class it may have, and says so.
+TEST_F(BuildScan, MatchesGivenUpOnKeepTheClass)
+{
+  const std::string many(600000, 'a');
+  const std::string deep = "Regular expression \"(a|b)*c\" could not be "
+                           "matched against line 1 of the build output (";
+  struct
+  {
+    const char* Variable;
+    std::string Line;
+    int Class;
+    const char* Tail; // of the message; null for none
+  } const cases[] = {
+    { "VARDO_CUSTOM_ERROR_MATCH", many + "c", 2,
+      "600001 characters): it needs too much backtracking; the line counts "
+      "as an error.\n" },
+    { "VARDO_CUSTOM_ERROR_EXCEPTION", "Error: " + many + "c", 2,
+      "600008 characters): it needs too much backtracking; the line still "
+      "counts as an error.\n" },
+    { "VARDO_CUSTOM_WARNING_MATCH", many + "c", 1,
+      "600001 characters): it needs too much backtracking; the line counts "
+      "as a warning.\n" },
+    // A definite answer of another expression decides: nothing to say.
+    { "VARDO_CUSTOM_ERROR_MATCH", "Error: " + many + "c", 2, nullptr },
+    { "VARDO_CUSTOM_ERROR_EXCEPTION", "a.c:1: warning: " + many + "c", 1,
+      nullptr },
+  };
+  for (auto const& c : cases) {
+    this->Handler->Initialize();
+    this->Err.str("");
+    this->Custom({ { c.Variable, "(a|b)*c" } });
+    this->Handler->CompileExpressions();
+    EXPECT_EQ(this->Handler->ProcessSingleLine(c.Line.c_str()), c.Class)
+      << c.Variable;
+    EXPECT_EQ(this->Err.str(), c.Tail ? deep + c.Tail : "") << c.Variable;
+  }
+}
+
 TEST_F(BuildScan, CustomListsAccumulateOverCustomFiles)
 {
   this->Custom({ { "VARDO_CUSTOM_ERROR_MATCH", "^FIRST" } });
@@ -213,12 +252,7 @@ TEST_F(BuildScan, LinesAcrossChunksAndStreams)
 
 TEST_F(BuildScan, LongAndMalformedLines)
 {
-  // A custom expression that gives up as too deep counts as no match.
-  this->Custom({ { "VARDO_CUSTOM_ERROR_MATCH", "(a|b)*c" } });
   this->Handler->CompileExpressions();
-  std::string deep = std::string(600000, 'a') + "c";
-  EXPECT_EQ(this->Handler->ProcessSingleLine(deep.c_str()), 0);
-
   // A long link line, fed in small pieces, binary bytes and a last line
   // without a newline.
   std::string link = "/usr/bin/c++ -o app";
