@@ -1,6 +1,7 @@
 // Escaping of words for the shell and for the script language.
 #include "Generators/plLocalGenerator.h"
 
+#include "Generators/plScriptGenerator.h"
 #include "ostra/System.h"
 
 #include <cstring>
@@ -82,18 +83,5 @@ std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
 
 std::string plLocalGenerator::EscapeForPlimo(const char* str)
 {
-  std::string result = "\"";
-  // Copies the runs between the characters that take a backslash.
-  const char* run = str;
-  const char* c = str;
-  for (; *c; ++c) {
-    if (*c == '"' || *c == '$' || *c == '\\') {
-      result.append(run, c);
-      result += '\\';
-      run = c;
-    }
-  }
-  result.append(run, c);
-  result += "\"";
-  return result;
+  return plScriptGenerator::Quote(str);
 }
