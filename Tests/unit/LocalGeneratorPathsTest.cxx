@@ -117,6 +117,8 @@ TEST_F(LocalGeneratorPaths, RelativePaths)
     { "/home/u/build", false, ".." },
     { "/home/u/build/sub", false, "." },
     { "/home/u/build/sub/", false, "./" },
+    // A backslash is part of a name.
+    { "/home/u/build/sub/a\\b.c", false, "a\\b.c" },
     { "/home/u/src/x.c", false, "/home/u/src/x.c" },
     { "/home/u/src/x.c", true, "../../src/x.c" },
     { "/other/x", false, "/other/x" },
@@ -181,6 +183,15 @@ TEST_F(LocalGeneratorPaths, ConvertRootsAndForms)
   EXPECT_EQ(this->Sub->Convert("/home/u/build/x/../y", LG::RootFull),
             "/home/u/build/y");
   EXPECT_EQ(this->Sub->Convert("x/../y", LG::RootNone), "x/../y");
+  EXPECT_EQ(this->Sub->Convert("/home/u/a\\b/../c", LG::RootFull),
+            "/home/u/c");
+  // Make would read a leading "~" as a home directory: the path stays full.
+  EXPECT_EQ(this->Sub->Convert("/home/u/build/sub/~/x.c", LG::RootCurrentBinary,
+                               LG::FormatMakefile),
+            "/home/u/build/sub/~/x.c");
+  EXPECT_EQ(this->Sub->Convert("/home/u/build/sub/a~", LG::RootCurrentBinary,
+                               LG::FormatMakefile),
+            "a~");
 
   // The reverse form: the root's directory as seen from another.
   EXPECT_EQ(this->Sub->Convert(LG::RootBinaryTop, "/home/u/build/sub"), "..");
