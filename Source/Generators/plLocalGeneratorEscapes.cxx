@@ -22,6 +22,21 @@ bool plLocalGeneratorIsShellOperator(const char* str)
   return false;
 }
 
+// The end of the make variable reference "$(NAME)" that starts at str,
+// NAME of letters and underscores as the shell quoting reads it; str itself
+// when none starts there.
+const char* plLocalGeneratorMakeVariableEnd(const char* str)
+{
+  if (str[0] != '$' || str[1] != '(') {
+    return str;
+  }
+  const char* c = str + 2;
+  while ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '_') {
+    ++c;
+  }
+  return *c == ')' ? c + 1 : str;
+}
+
 } // namespace
 
 std::string plLocalGenerator::EscapeForShell(const char* str, bool makeVars,
@@ -68,15 +83,31 @@ std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
 {
   std::string result;
   for (const char* ch = str; *ch != '\0'; ++ch) {
-    // A line break would end the make command; the shell gives one back.
-    if (*ch == '\n') {
-      result += "\"$${IFS#??}\"";
+    const char* reference = plLocalGeneratorMakeVariableEnd(ch);
+    if (reference != ch) {
+      result.append(ch, reference);
+      ch = reference - 1;
       continue;
     }
-    if (*ch == ' ') {
-      result += '\\';
+    switch (*ch) {
+      case '\n':
+        // A line break would end the make command; the shell gives one back.
+        result += "\"$${IFS#??}\"";
+        break;
+      case '\r':
+        // Make drops a carriage return at the end of a command.
+        result += "\"\r\"";
+        break;
+      case '$':
+        result += "$$";
+        break;
+      case ' ':
+        result += "\\ ";
+        break;
+      default:
+        result += *ch;
+        break;
     }
-    result += *ch;
   }
   return result;
 }

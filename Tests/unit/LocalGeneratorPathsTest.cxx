@@ -79,6 +79,8 @@ TEST_F(LocalGeneratorPaths, ShellEscapes)
     { "a b", false, "\"a b\"" },
     { "$(CC)", true, "$(CC)" },
     { "$(CC)", false, "\"\\$$(CC)\"" },
+    // Make would drop the carriage return at the end of the command.
+    { "c\r", false, "\"c\r\"" },
   };
   for (Case const& c : cases) {
     EXPECT_EQ(this->Sub->EscapeForShell(c.Word, c.MakeVars), c.Expected)
@@ -90,8 +92,24 @@ TEST_F(LocalGeneratorPaths, ShellEscapes)
   this->Sub->SetCommandsInLinkScript(false);
   EXPECT_EQ(this->Sub->EscapeForShell("$x"), "\"\\$$x\"");
 
-  EXPECT_EQ(plLocalGenerator::EscapeForShellOldStyle("a b c"), "a\\ b\\ c");
-  EXPECT_EQ(plLocalGenerator::EscapeForShellOldStyle("a\t\"$"), "a\t\"$");
+  // Old style: the shell reads the word unquoted; make passes on every "$"
+  // but those of its own variable references.
+  struct OldStyle
+  {
+    const char* Word;
+    const char* Escaped;
+  } const oldStyle[] = {
+    { "a b c", "a\\ b\\ c" },
+    { "a\t\"'", "a\t\"'" },
+    { "$HOME x$$y $", "$$HOME\\ x$$$$y\\ $$" },
+    { "$(MAKE)/$(A_B)$()", "$(MAKE)/$(A_B)$()" },
+    { "$(A1) $(a b)", "$$(A1)\\ $$(a\\ b)" },
+    { "c\r", "c\"\r\"" },
+  };
+  for (OldStyle const& c : oldStyle) {
+    EXPECT_EQ(plLocalGenerator::EscapeForShellOldStyle(c.Word), c.Escaped)
+      << c.Word;
+  }
 }
 
 TEST_F(LocalGeneratorPaths, ScriptEscapes)
