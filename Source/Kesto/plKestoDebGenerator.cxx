@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <sstream>
 
 #include <sys/stat.h>
 
@@ -164,6 +165,16 @@ int ar_append(const char* archive, const std::vector<std::string>& files)
 
 namespace {
 
+// How a field's value may span lines: not at all; as a folded list, in
+// which line breaks mean no more than blanks; or as the description's
+// synopsis and extended text.
+enum class FieldLines
+{
+  One,
+  Folded,
+  Text
+};
+
 // The control lines in their order; the mandatory ones are written even
 // when undefined.
 struct ControlField
@@ -171,31 +182,63 @@ struct ControlField
   const char* Label;
   const char* Option;
   bool Mandatory;
+  FieldLines Lines;
 };
 
 const ControlField HeadFields[] = {
-  { "Package", "KESTO_DEBIAN_PACKAGE_NAME", true },
-  { "Version", "KESTO_DEBIAN_PACKAGE_VERSION", true },
-  { "Section", "KESTO_DEBIAN_PACKAGE_SECTION", true },
-  { "Priority", "KESTO_DEBIAN_PACKAGE_PRIORITY", true },
-  { "Architecture", "KESTO_DEBIAN_PACKAGE_ARCHITECTURE", true },
-  { "Depends", "KESTO_DEBIAN_PACKAGE_DEPENDS", false },
-  { "Recommends", "KESTO_DEBIAN_PACKAGE_RECOMMENDS", false },
-  { "Suggests", "KESTO_DEBIAN_PACKAGE_SUGGESTS", false },
-  { "Homepage", "KESTO_DEBIAN_PACKAGE_HOMEPAGE", false },
-  { "Pre-Depends", "KESTO_DEBIAN_PACKAGE_PREDEPENDS", false },
-  { "Enhances", "KESTO_DEBIAN_PACKAGE_ENHANCES", false },
-  { "Breaks", "KESTO_DEBIAN_PACKAGE_BREAKS", false },
-  { "Conflicts", "KESTO_DEBIAN_PACKAGE_CONFLICTS", false },
-  { "Provides", "KESTO_DEBIAN_PACKAGE_PROVIDES", false },
-  { "Replaces", "KESTO_DEBIAN_PACKAGE_REPLACES", false },
+  { "Package", "KESTO_DEBIAN_PACKAGE_NAME", true, FieldLines::One },
+  { "Version", "KESTO_DEBIAN_PACKAGE_VERSION", true, FieldLines::One },
+  { "Section", "KESTO_DEBIAN_PACKAGE_SECTION", true, FieldLines::One },
+  { "Priority", "KESTO_DEBIAN_PACKAGE_PRIORITY", true, FieldLines::One },
+  { "Architecture", "KESTO_DEBIAN_PACKAGE_ARCHITECTURE", true,
+    FieldLines::One },
+  { "Depends", "KESTO_DEBIAN_PACKAGE_DEPENDS", false, FieldLines::Folded },
+  { "Recommends", "KESTO_DEBIAN_PACKAGE_RECOMMENDS", false,
+    FieldLines::Folded },
+  { "Suggests", "KESTO_DEBIAN_PACKAGE_SUGGESTS", false, FieldLines::Folded },
+  { "Homepage", "KESTO_DEBIAN_PACKAGE_HOMEPAGE", false, FieldLines::One },
+  { "Pre-Depends", "KESTO_DEBIAN_PACKAGE_PREDEPENDS", false,
+    FieldLines::Folded },
+  { "Enhances", "KESTO_DEBIAN_PACKAGE_ENHANCES", false, FieldLines::Folded },
+  { "Breaks", "KESTO_DEBIAN_PACKAGE_BREAKS", false, FieldLines::Folded },
+  { "Conflicts", "KESTO_DEBIAN_PACKAGE_CONFLICTS", false,
+    FieldLines::Folded },
+  { "Provides", "KESTO_DEBIAN_PACKAGE_PROVIDES", false, FieldLines::Folded },
+  { "Replaces", "KESTO_DEBIAN_PACKAGE_REPLACES", false, FieldLines::Folded },
 };
 
 // After Installed-Size.
 const ControlField TailFields[] = {
-  { "Maintainer", "KESTO_DEBIAN_PACKAGE_MAINTAINER", true },
-  { "Description", "KESTO_DEBIAN_PACKAGE_DESCRIPTION", true },
+  { "Maintainer", "KESTO_DEBIAN_PACKAGE_MAINTAINER", true, FieldLines::One },
+  { "Description", "KESTO_DEBIAN_PACKAGE_DESCRIPTION", true,
+    FieldLines::Text },
 };
+
+bool IsBlank(std::string const& line)
+{
+  return line.find_first_not_of(" \t") == std::string::npos;
+}
+
+// The lines of a value without their carriage returns; blank lines at
+// either end are dropped, so that the first line has text.
+std::vector<std::string> ValueLines(const std::string& value)
+{
+  std::vector<std::string> lines;
+  std::string::size_type start = 0;
+  while (start <= value.size()) {
+    std::string::size_type end = value.find('\n', start);
+    std::string line = value.substr(start, end - start);
+    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
+    lines.push_back(line);
+    start = end == std::string::npos ? value.size() + 1 : end + 1;
+  }
+  while (!lines.empty() && IsBlank(lines.back())) {
+    lines.pop_back();
+  }
+  lines.erase(lines.begin(),
+              std::find_if_not(lines.begin(), lines.end(), IsBlank));
+  return lines;
+}
 
 std::string Quoted(const std::string& text)
 {
@@ -221,31 +264,27 @@ int plKestoDebGenerator::InitializeInternal()
 
 std::string plKestoDebGenerator::ControlValue(const std::string& value)
 {
-  // The lines without their carriage returns; blank lines at either end
-  // are dropped, so that the first line with text is the synopsis.
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  while (start <= value.size()) {
-    std::string::size_type end = value.find('\n', start);
-    std::string line = value.substr(start, end - start);
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    lines.push_back(line);
-    start = end == std::string::npos ? value.size() + 1 : end + 1;
-  }
-  auto blank = [](std::string const& line) {
-    return line.find_first_not_of(" \t") == std::string::npos;
-  };
-  while (!lines.empty() && blank(lines.back())) {
-    lines.pop_back();
-  }
-  auto first = std::find_if_not(lines.begin(), lines.end(), blank);
-  if (first == lines.end()) {
-    return std::string();
-  }
-  std::string result = *first;
-  for (auto i = first + 1; i != lines.end(); ++i) {
+  std::vector<std::string> lines = ValueLines(value);
+  std::string result;
+  for (std::string const& line : lines) {
     // A continuation line starts with a blank; an empty one is " .".
-    result += blank(*i) ? "\n ." : "\n " + *i;
+    if (!result.empty()) {
+      result += IsBlank(line) ? "\n ." : "\n " + line;
+    } else {
+      result = line;
+    }
+  }
+  return result;
+}
+
+std::string plKestoDebGenerator::FoldedValue(const std::string& value)
+{
+  std::string result;
+  for (std::string const& line : ValueLines(value)) {
+    if (IsBlank(line)) {
+      continue;
+    }
+    result += result.empty() ? line : "\n " + line;
   }
   return result;
 }
@@ -292,7 +331,14 @@ int plKestoDebGenerator::PackageFiles()
     plGeneratedFileStream out((members + "/debian-binary").c_str());
     out << "2.0\n";
   }
-  this->WriteControl(members + "/control");
+  std::string control;
+  if (!this->ControlText(control)) {
+    return 0;
+  }
+  {
+    plGeneratedFileStream out((members + "/control").c_str());
+    out << control;
+  }
   if (!this->MakeDataArchive(exe, members + "/data.tar.gz") ||
       !this->WriteChecksums(exe, members + "/md5sums") ||
       !this->MakeControlArchive(exe, members)) {
@@ -310,15 +356,22 @@ int plKestoDebGenerator::PackageFiles()
   return 1;
 }
 
-void plKestoDebGenerator::WriteControl(const std::string& file)
+bool plKestoDebGenerator::ControlText(std::string& control)
 {
-  plGeneratedFileStream out(file.c_str());
+  std::ostringstream out;
+  // A line break in a one-line field would start a field of its own.
   auto write = [this, &out](ControlField const& field) {
     const char* value = this->GetOption(field.Option);
     if (!field.Mandatory && !(value && *value)) {
-      return;
+      return true;
     }
     std::string text = value ? value : "";
+    if (field.Lines == FieldLines::One && ValueLines(text).size() > 1) {
+      plKestoLogger(MSG_ERROR, field.Option << " holds more than one line: "
+                      "the " << field.Label << " field of a Debian package "
+                      "takes one");
+      return false;
+    }
     if (std::strcmp(field.Label, "Package") == 0) {
       std::string warning = PackageNameWarning(text);
       if (!warning.empty()) {
@@ -326,10 +379,16 @@ void plKestoDebGenerator::WriteControl(const std::string& file)
       }
       text = plsys::SystemTools::LowerCase(text);
     }
-    out << field.Label << ": " << ControlValue(text) << "\n";
+    out << field.Label << ": "
+        << (field.Lines == FieldLines::Text ? ControlValue(text)
+                                            : FoldedValue(text))
+        << "\n";
+    return true;
   };
   for (ControlField const& field : HeadFields) {
-    write(field);
+    if (!write(field)) {
+      return false;
+    }
   }
   unsigned long long total = 0;
   for (std::string const& staged : this->StagedFiles) {
@@ -340,9 +399,13 @@ void plKestoDebGenerator::WriteControl(const std::string& file)
   }
   out << "Installed-Size: " << (total + 1023) / 1024 << "\n";
   for (ControlField const& field : TailFields) {
-    write(field);
+    if (!write(field)) {
+      return false;
+    }
   }
   out << "\n";
+  control = out.str();
+  return true;
 }
 
 bool plKestoDebGenerator::MakeDataArchive(const std::string& exe,

@@ -27,12 +27,17 @@ public:
   // line after a blank, a blank one as " ."; carriage returns and blank
   // lines at either end are dropped.
   static std::string ControlValue(const std::string& value);
+  // A folded field's value: the lines with text, each after the first
+  // following a blank; blank lines and carriage returns are dropped.
+  static std::string FoldedValue(const std::string& value);
   // Empty when the package name, lower-cased as the Package field writes
   // it, is one dpkg accepts and was lower case already; else the warning.
   static std::string PackageNameWarning(const std::string& name);
 
 private:
-  void WriteControl(const std::string& file);
+  // The control file's text; false after an error naming the option
+  // when the value of a one-line field holds more than one line.
+  bool ControlText(std::string& control);
   // Runs one child; on failure writes Deb.log and logs the problem of the
   // named tool.  An empty program (PLIMO_COMMAND undefined) fails.
   bool RunChild(const std::vector<std::string>& argv,

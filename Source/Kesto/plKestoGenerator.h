@@ -140,6 +140,10 @@ protected:
                             const char* config, std::string& absoluteFiles);
 
 private:
+  // Full paths of every file below dir, at any depth; empty when there is
+  // none.  The name of dir itself is no pattern: "[", "*" and "?" in it
+  // match only themselves.
+  static std::vector<std::string> FindFilesBelow(const std::string& dir);
   void AssignFilesToComponents();
   int CopyPackagesOut();
   int ReadDescriptionFile(const char* file);

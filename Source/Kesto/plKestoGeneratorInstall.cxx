@@ -6,7 +6,6 @@
 #include "Language/plMakefile.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
-#include "ostra/Glob.h"
 #include "ostra/RegularExpression.h"
 
 #include <memory>
@@ -181,16 +180,14 @@ int plKestoGenerator::InstallDirectoryPair(
   }
   // A relative directory would give every file the same relative path.
   std::string source = plsys::SystemTools::CollapseFullPath(sourceItem.c_str());
-  plsys::Glob gl;
-  gl.SetRecursive(true);
-  gl.FindFiles(source + "/*");
-  if (gl.GetFiles().empty()) {
+  std::vector<std::string> files = FindFilesBelow(source);
+  if (files.empty()) {
     plKestoLogger(MSG_ERROR, "Cannot find any files in the installed "
                              "directory");
     return 0;
   }
   std::vector<std::pair<std::string, std::string>> links;
-  for (std::string const& file : gl.GetFiles()) {
+  for (std::string const& file : files) {
     bool skip = false;
     for (plsys::RegularExpression& re : ignore) {
       if (re.find(file)) {

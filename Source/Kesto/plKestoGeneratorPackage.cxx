@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 int plKestoGenerator::DoPackage()
 {
@@ -40,10 +41,8 @@ int plKestoGenerator::DoPackage()
     this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_DIRECTORY");
 
   plKestoLogger(MSG_DEBUG, "Find files");
-  plsys::Glob gl;
-  gl.SetRecursive(true);
-  gl.FindFiles(tempDirectory + "/*");
-  if (gl.GetFiles().empty()) {
+  std::vector<std::string> files = FindFilesBelow(tempDirectory);
+  if (files.empty()) {
     plKestoLogger(MSG_ERROR, "Cannot find any files in the packaging tree");
     return 0;
   }
@@ -58,7 +57,7 @@ int plKestoGenerator::DoPackage()
   if (this->IsOn("KESTO_INCLUDE_TOPLEVEL_DIRECTORY")) {
     root = this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY");
   }
-  this->StagedFiles = gl.GetFiles();
+  this->StagedFiles = std::move(files);
   if (!this->ComponentsByName.empty()) {
     this->AssignFilesToComponents();
   }
@@ -71,6 +70,26 @@ int plKestoGenerator::DoPackage()
     return 0;
   }
   return this->CopyPackagesOut();
+}
+
+std::vector<std::string> plKestoGenerator::FindFilesBelow(
+  const std::string& dir)
+{
+  // A one-character set matches that character alone, "[" and "]" too.
+  std::string pattern;
+  for (char c : dir) {
+    if (c == '[' || c == ']' || c == '*' || c == '?') {
+      pattern += '[';
+      pattern += c;
+      pattern += ']';
+    } else {
+      pattern += c;
+    }
+  }
+  plsys::Glob gl;
+  gl.SetRecursive(true);
+  gl.FindFiles(pattern + "/*");
+  return std::move(gl.GetFiles());
 }
 
 // Each file belongs to the component named by its first path element below

@@ -25,8 +25,8 @@ std::string Backslashes(std::string path)
 
 // The value inside a quoted string of a script line: a quote or a line
 // break written the NSIS way, so that it ends neither the string nor the
-// line.  "$" stays: values such as $PROGRAMFILES are meant for NSIS.
-std::string InsideString(const char* value)
+// line.  A "$" is written as "$$" when the value is literal text.
+std::string Escaped(const char* value, bool literal)
 {
   std::string text;
   for (const char* c = value; *c; ++c) {
@@ -34,10 +34,18 @@ std::string InsideString(const char* value)
       case '"': text += "$\\\""; break;
       case '\n': text += "$\\n"; break;
       case '\r': text += "$\\r"; break;
+      case '$': text += literal ? "$$" : "$"; break;
       default: text += *c;
     }
   }
   return text;
+}
+
+// A configured value keeps its "$": values such as $PROGRAMFILES are meant
+// for NSIS.
+std::string InsideString(const char* value)
+{
+  return Escaped(value, false);
 }
 
 std::string Unchanged(const char* value)
@@ -46,6 +54,11 @@ std::string Unchanged(const char* value)
 }
 
 } // namespace
+
+std::string plKestoNSISGenerator::QuotedPath(std::string const& path)
+{
+  return Escaped(Backslashes(path).c_str(), true);
+}
 
 bool plKestoNSISGenerator::IsA(const char* type)
 {
@@ -209,7 +222,7 @@ std::string plKestoNSISGenerator::UninstallFiles(bool componentMode)
         rel = rel.substr(slash + 1);
       }
     }
-    text << "  Delete \"$INSTDIR\\" << Backslashes(rel) << "\"\n";
+    text << "  Delete \"$INSTDIR\\" << QuotedPath(rel) << "\"\n";
   }
   return text.str();
 }
@@ -232,7 +245,7 @@ std::string plKestoNSISGenerator::UninstallDirectories(bool componentMode)
       rel = rel.substr(slash + 1);
     }
     rel = Backslashes(rel);
-    text << "  RMDir \"$INSTDIR\\" << rel << "\"\n";
+    text << "  RMDir \"$INSTDIR\\" << QuotedPath(rel) << "\"\n";
     if (!component.empty()) {
       // A directory of no known component gets an empty record, which
       // writes no text.

@@ -57,6 +57,9 @@ public:
   void CreateMenuLinks(std::ostream& create, std::ostream& remove);
 
 private:
+  // A file's path inside a quoted script string: "/" as a backslash, and
+  // quotes, line breaks and "$" written as NSIS reads them literally.
+  static std::string QuotedPath(std::string const& path);
   bool CheckVersion(const std::string& nsis);
   // Configures the installer script template into out.
   void ConfigureScript(std::string const& in, std::string const& out);

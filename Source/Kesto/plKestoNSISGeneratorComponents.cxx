@@ -7,7 +7,6 @@
 #include "System/plSystemTools.h"
 #include "ostra/SHA256.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <sstream>
 
@@ -131,12 +130,11 @@ std::string plKestoNSISGenerator::CreateComponentDescription(
   macros << "!macro Remove_${" << name << "}\n"
          << "  IntCmp $" << name << "_was_installed 0 noremove_" << name
          << "\n";
-  for (std::string file : component->Files) {
-    std::replace(file.begin(), file.end(), '/', '\\');
-    macros << "  Delete \"$INSTDIR\\" << file << "\"\n";
+  for (std::string const& file : component->Files) {
+    macros << "  Delete \"$INSTDIR\\" << QuotedPath(file) << "\"\n";
   }
   for (std::string const& dir : component->Directories) {
-    macros << "  RMDir \"$INSTDIR\\" << dir << "\"\n";
+    macros << "  RMDir \"$INSTDIR\\" << QuotedPath(dir) << "\"\n";
   }
   macros << "  noremove_" << name << ":\n"
          << "!macroend\n";
@@ -230,10 +228,10 @@ bool plKestoNSISGenerator::CreateDownloadBlock(plKestoComponent* component,
   std::uint32_t size = (total + 512) / 1024;
   out << "  AddSize " << (size == 0 ? 1 : size) << "\n"
       << "  Push \"" << digest << "\"\n"
-      << "  Push \"" << component->ArchiveFile << "\"\n"
+      << "  Push \"" << QuotedPath(component->ArchiveFile) << "\"\n"
       << "  Call DownloadFile\n"
-      << "  ZipDLL::extractall \"$INSTDIR\\" << component->ArchiveFile
-      << "\" \"$INSTDIR\"\n"
+      << "  ZipDLL::extractall \"$INSTDIR\\"
+      << QuotedPath(component->ArchiveFile) << "\" \"$INSTDIR\"\n"
       << "  Pop $2 ; error message\n"
       << "  StrCmp $2 \"success\" +2 0\n"
       << "  MessageBox MB_OK \"Failed to unzip $2\"\n"

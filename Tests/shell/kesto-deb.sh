@@ -97,6 +97,49 @@ check_description "set(KESTO_DEBIAN_PACKAGE_DESCRIPTION \"Demo tools\\nThey pack
 grep -qx ' Description: Demo tools' info && grep -qx '    - a list' info && grep -qx '  \.' info ||
   fail "dpkg-deb -I: $(cat info)"
 
+# A line break in a one-line field is refused by the variable's name; the
+# relation fields fold theirs into continuation lines.  No line of a value
+# starts a field of its own.
+while IFS='|' read -r var label; do
+  kesto_config lines.plimo "$WORK/sized" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+set($var "x\nEssential: yes")
+CFG
+  rm -f $deb
+  kesto_run --config lines.plimo -G DEB
+  [ "$rc" = 1 ] || fail "$var: exit $rc"
+  grep -qxF "Kesto Error: $var holds more than one line: the $label field of a Debian package takes one" err ||
+    fail "$var: $(cat err)"
+  [ -f $deb ] && fail "$var: packaged"
+done <<'TABLE'
+KESTO_DEBIAN_PACKAGE_NAME|Package
+KESTO_DEBIAN_PACKAGE_VERSION|Version
+KESTO_DEBIAN_PACKAGE_SECTION|Section
+KESTO_DEBIAN_PACKAGE_PRIORITY|Priority
+KESTO_DEBIAN_PACKAGE_ARCHITECTURE|Architecture
+KESTO_DEBIAN_PACKAGE_HOMEPAGE|Homepage
+KESTO_DEBIAN_PACKAGE_MAINTAINER|Maintainer
+TABLE
+kesto_config lines.plimo "$WORK/sized" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+set(KESTO_DEBIAN_PACKAGE_SECTION "devel\n")
+set(KESTO_DEBIAN_PACKAGE_DEPENDS "libc6\nEssential: yes")
+CFG
+kesto_run --config lines.plimo -G DEB
+[ "$rc" = 0 ] || fail "folded Depends: $(cat err)"
+dpkg-deb -f $deb >fields || fail "folded Depends: $(cat fields)"
+grep -q '^Essential' fields && fail "a field was added: $(cat fields)"
+grep -qx 'Section: devel' fields && grep -A1 -x 'Depends: libc6' fields | grep -qx ' Essential: yes' ||
+  fail "folded Depends: $(cat fields)"
+kesto_config lines.plimo "$WORK/sized" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+set(KESTO_DEBIAN_PACKAGE_CONFLICTS "libold,\n\n  libolder (<< 2)")
+CFG
+kesto_run --config lines.plimo -G DEB
+[ "$rc" = 0 ] || fail "folded Conflicts: $(cat err)"
+[ "$(dpkg-deb -f $deb Conflicts)" = "libold, libolder (<< 2)" ] && dpkg-deb -I $deb >info 2>&1 ||
+  fail "folded Conflicts: $(dpkg-deb -I $deb 2>&1)"
+
 # Installed-Size rounds up to whole kibibytes.
 for pair in 0:0 1:1 1024:1 1025:2 2048:2 2049:3; do
   bytes=${pair%:*}

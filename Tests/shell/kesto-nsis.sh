@@ -209,4 +209,18 @@ for name in "x\"$nl!system \"touch INJ\"$nl!define Z\"" 'a "b" $c'; do
   [ "$(head -c 2 "pkg/$name.exe")" = MZ ] || fail "$name: no installer: $(ls pkg)"
   [ -z "$(find "$WORK" -name INJ)" ] || fail "$name: a command ran"
 done
+
+# Staged names of the same kind: their Delete and RMDir lines keep them
+# inside the strings, and a "$" in a name is no variable.
+odd="x\"$nl!system \"touch INJ\"$nl!define Z\""
+mkdir -p "names/$odd" && printf 'x\n' >"names/$odd/$odd" && printf 'j\n' >'names/Foo$1.class'
+kesto_config names.plimo "$WORK/names" </dev/null
+kesto_run --config names.plimo -G NSIS
+[ "$rc" = 0 ] || fail "staged names: $(cat err) $(tail -n 5 $T/NSISOutput.log 2>/dev/null)"
+[ "$(head -c 2 pkg/demo-1.0.exe)" = MZ ] || fail "staged names: no installer"
+[ -z "$(find "$WORK" -name INJ)" ] || fail "staged names: a command ran"
+q='x$\"$\n!system $\"touch INJ$\"$\n!define Z$\"'
+for line in "  Delete \"\$INSTDIR\\$q\\$q\"" "  RMDir \"\$INSTDIR\\$q\"" '  Delete "$INSTDIR\Foo$$1.class"'; do
+  grep -qxF "$line" $T/project.nsi || fail "staged names: no line $line"
+done
 exit 0

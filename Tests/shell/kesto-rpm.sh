@@ -85,6 +85,29 @@ say "hi" it's-1.0
 tick`touch INJ`-1.0
 NAMES
 
+# Package directories whose names rpmbuild would read as macros and its
+# scripts as shell syntax: rpmbuild works through a link in a private
+# directory, which is gone afterwards.
+mkdir tmp
+while IFS= read -r dir; do
+  TMPDIR=$WORK/tmp kesto_run --config real.plimo -G RPM -D "KESTO_PACKAGE_DIRECTORY=$WORK/$dir"
+  [ "$rc" = 0 ] || fail "$dir: $(cat err) $(tail -n 20 "$WORK/$dir/_Kesto_Packages/RPM/rpmbuild-demo.log")"
+  cp "$WORK/$dir/demo-1.0.rpm" query.rpm || fail "$dir: no package"
+  [ "$(rpm -qpl query.rpm 2>/dev/null | grep -c /)" = 3 ] || fail "$dir: files"
+  [ -z "$(find "$WORK" -name INJ)" ] || fail "$dir: a command ran"
+  [ -z "$(ls -A tmp)" ] || fail "$dir: left in TMPDIR: $(ls -A tmp)"
+done <<'DIRS'
+it's 100% of $HOME
+x$(touch INJ)`touch INJ`"q"%{_arch}[1]
+DIRS
+# A temporary directory that would need the same is refused by name.
+mkdir "tmp'x"
+TMPDIR="$WORK/tmp'x" kesto_run --config real.plimo -G RPM -D "KESTO_PACKAGE_DIRECTORY=$WORK/it's"
+[ "$rc" = 1 ] || fail "quoted TMPDIR: exit $rc"
+tr -s ' \n' '  ' <err | grep -qF "rpmbuild cannot work in $WORK/tmp'x/kesto-rpm." || fail "quoted TMPDIR: $(cat err)"
+tr -s ' \n' '  ' <err | grep -qF "the character \"'\" of its name" || fail "quoted TMPDIR: $(cat err)"
+[ -z "$(ls -A "tmp'x")" ] || fail "quoted TMPDIR: left $(ls -A "tmp'x")"
+
 # One component as the generator hands it over: the package's name tells.
 comp=$WORK/comp
 mkdir -p "$comp/runtime/usr/bin"

@@ -184,6 +184,16 @@ TEST(KestoDebGeneratorTest, ControlValues)
   for (auto const& c : cases) {
     EXPECT_EQ(plKestoDebGenerator::ControlValue(c[0]), c[1]) << c[0];
   }
+  // A folded list has no empty continuation lines.
+  const char* folded[][2] = {
+    { "libc6", "libc6" },
+    { "libc6,\n\n  libx (>= 1)\r\n", "libc6,\n   libx (>= 1)" },
+    { "\nlibc6\nEssential: yes", "libc6\n Essential: yes" },
+    { " \n\t\n", "" },
+  };
+  for (auto const& c : folded) {
+    EXPECT_EQ(plKestoDebGenerator::FoldedValue(c[0]), c[1]) << c[0];
+  }
 }
 
 TEST(KestoDebGeneratorTest, PackageNameWarnings)

@@ -297,6 +297,32 @@ TEST_F(KestoNSISGeneratorTest, ComponentInstallerWithoutDescriptionsCompiles)
             "!define MUI_COMPONENTSPAGE_NODESC");
 }
 
+// Staged names that would end a string and a line and add a statement
+// (one that stops the compiler) are written inside their strings; a "$"
+// in a name is no variable.
+TEST_F(KestoNSISGeneratorTest, ComponentFileNamesStayInTheirStrings)
+{
+  bool real = this->UseRealMakensis();
+  this->Gen.Components = {
+    { "runtime",
+      { { "d\"\n!error \"dir\"\n/x\"\r\n!error \"file\"\n", 1 },
+        { "Foo$1.class", 1 } } }
+  };
+  ASSERT_FALSE(this->Package().empty()) << this->Err.str() << this->RunLog();
+  std::string sections = this->Option("KESTO_NSIS_COMPONENT_SECTIONS");
+  for (const char* line :
+       { "  Delete \"$INSTDIR\\d$\\\"$\\n!error $\\\"dir$\\\"$\\n\\"
+         "x$\\\"$\\r$\\n!error $\\\"file$\\\"$\\n\"\n",
+         "  Delete \"$INSTDIR\\Foo$$1.class\"\n",
+         "  RMDir \"$INSTDIR\\d$\\\"$\\n!error $\\\"dir$\\\"$\\n\"\n" }) {
+    EXPECT_NE(sections.find(line), std::string::npos) << line << sections;
+  }
+  if (real) {
+    EXPECT_EQ(sttest::ReadFile(this->Dir + "/pkg/demo-1.0.exe").substr(0, 2),
+              "MZ");
+  }
+}
+
 TEST_F(KestoNSISGeneratorTest, DownloadedComponents)
 {
   // 1535 bytes count as one kibibyte, 1536 as two.
