@@ -326,9 +326,10 @@ private:
   int GenerateBuildSystem();
   // LoadCache without the lock.
   int LoadCacheEntries();
-  // Keeps other runs out of the build tree (see LoadCache).  Trial builds,
-  // scripts and a tree where the lock file cannot be made go without; a
-  // directory that holds no build tree yet is locked only with startTree.
+  // Keeps other runs out of the build tree (see LoadCache) by locking the
+  // build directory.  Trial builds, scripts and a directory that cannot be
+  // locked go without; one that does not exist is tried only with
+  // startTree, once the checks before configuring should have made it.
   void LockBuildTree(bool startTree);
   void UnlockBuildTree();
   // Resets the dependency files listed in the check file, through the
