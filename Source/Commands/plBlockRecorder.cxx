@@ -1,8 +1,9 @@
 #include "Commands/plBlockRecorder.h"
 
 #include "ostra/SystemTools.h"
+#include "Language/plMakefile.h"
 
-bool plBlockRecorder::Record(const plListFileFunction& lff)
+bool plBlockRecorder::Record(const plListFileFunction& lff, plMakefile& mf)
 {
   if (!plsys::SystemTools::Strucmp(lff.Name.c_str(), this->OpenName)) {
     ++this->NestingDepth;
@@ -13,6 +14,6 @@ bool plBlockRecorder::Record(const plListFileFunction& lff)
     }
     --this->NestingDepth;
   }
-  this->Calls.push_back(lff);
+  this->Calls.Append(lff, mf.FindSharedCalls(lff));
   return true;
 }

@@ -2,8 +2,9 @@
 #define plBlockRecorder_h
 
 #include "Language/plListFileCache.h"
+#include "Language/plRecordedCalls.h"
 
-#include <vector>
+class plMakefile;
 
 // The recording loop of the block commands (foreach, while, function,
 // macro): keeps the calls of an open block up to its matching closing call.
@@ -21,18 +22,16 @@ public:
   }
 
   // True when the call was recorded; false, recording nothing, for the
-  // call that closes the block.
-  bool Record(const plListFileFunction& lff);
+  // call that closes the block.  A call run from shared storage in mf is
+  // shared, not copied.
+  bool Record(const plListFileFunction& lff, plMakefile& mf);
 
-  std::vector<plListFileFunction> const& GetCalls() const
-  {
-    return this->Calls;
-  }
+  plRecordedCalls const& GetCalls() const { return this->Calls; }
 
 private:
   const char* OpenName;
   const char* CloseName;
-  std::vector<plListFileFunction> Calls;
+  plRecordedCalls Calls;
   unsigned int NestingDepth; // blocks of the same kind open inside this one
 };
 

@@ -292,6 +292,12 @@ bool plFileCommand::HandleGlobCommand(std::vector<std::string> const& args,
       expr = sourceDir + "/" + expr;
     }
     g.FindFiles(expr);
+    for (std::string const& link : g.GetSkippedCycles()) {
+      this->Makefile->IssueMessage(
+        plimo::WARNING,
+        "GLOB_RECURSE did not follow the symbolic link\n  " + link +
+          "\nbecause it leads back to a directory the search is inside.");
+    }
     for (std::string const& found : g.GetFiles()) {
       if (!first) {
         output += ";";

@@ -7,6 +7,7 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 
+#include <cerrno>
 #include <cstring>
 
 namespace {
@@ -404,29 +405,57 @@ bool plFileCopier::InstallFile(std::string const& fromFile,
   bool copy = this->CopyAlways ||
     this->TimeComparer.FileTimesDiffer(fromFile.c_str(), toFile.c_str());
   this->ReportCopy(toFile, FileEntry, copy);
-  // Install has found the two to be different files; the mode is set
-  // below unless there is none to set.
-  bool copied = !copy ||
-    (permissions
-       ? plsys::SystemTools::CopyFileLeavingMode(fromFile.c_str(),
-                                                 toFile.c_str())
-       : plsys::SystemTools::CopyFileAlways(fromFile.c_str(),
-                                            toFile.c_str()));
-  if (!copied) {
-    this->SetError(std::string(this->SubcommandName) + " cannot copy file " +
-                   Quoted(fromFile) + " to " + Quoted(toFile) + ".");
+  if (!copy) {
+    return this->SetPermissions(toFile, permissions);
+  }
+  // The copy is made whole beside the destination and then renamed over
+  // it: a copy cut short (a full disk) never takes the destination's name,
+  // and the destination keeps its old content.
+  std::string temporary = plsys::SystemTools::UniqueTemporaryName(toFile);
+  bool done = this->CopyIntoTemporary(fromFile, temporary, toFile) &&
+    this->SetPermissions(temporary, permissions);
+  errno = 0;
+  if (done &&
+      !plSystemTools::RenameFile(temporary.c_str(), toFile.c_str())) {
+    this->SetCopyError(fromFile, toFile);
+    done = false;
+  }
+  if (!done) {
+    plsys::SystemTools::RemoveFile(temporary.c_str());
+  }
+  return done;
+}
+
+bool plFileCopier::CopyIntoTemporary(std::string const& fromFile,
+                                     std::string const& temporary,
+                                     std::string const& toFile)
+{
+  errno = 0;
+  if (!plsys::SystemTools::CopyFileLeavingMode(fromFile.c_str(),
+                                               temporary.c_str())) {
+    this->SetCopyError(fromFile, toFile);
     return false;
   }
   // Keep the source's times so that the next run finds the copy up to date.
-  // The owner may set them whatever the copy's mode.
-  if (copy && !this->CopyAlways) {
-    if (!plSystemTools::CopyFileTime(fromFile.c_str(), toFile.c_str())) {
-      this->SetError(std::string(this->SubcommandName) +
-                     " cannot set modification time on " + Quoted(toFile));
-      return false;
-    }
+  if (!this->CopyAlways &&
+      !plSystemTools::CopyFileTime(fromFile.c_str(), temporary.c_str())) {
+    this->SetError(std::string(this->SubcommandName) +
+                   " cannot set modification time on " + Quoted(toFile));
+    return false;
   }
-  return this->SetPermissions(toFile, permissions);
+  return true;
+}
+
+// The system's reason follows on a line of its own.
+void plFileCopier::SetCopyError(std::string const& fromFile,
+                                std::string const& toFile)
+{
+  std::string text = std::string(this->SubcommandName) + " cannot copy file " +
+    Quoted(fromFile) + " to " + Quoted(toFile) + ".";
+  if (errno != 0) {
+    text += "\n" + plsys::SystemTools::GetLastSystemError();
+  }
+  this->SetError(text);
 }
 
 bool plFileCopier::InstallDirectory(std::string const& source,

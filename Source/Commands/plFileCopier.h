@@ -91,6 +91,11 @@ protected:
   bool InstallFile(std::string const& fromFile,
                    std::string const& toFile,
                    MatchProperties const& props);
+  // The copy and its times; false after SetError naming toFile.
+  bool CopyIntoTemporary(std::string const& fromFile,
+                         std::string const& temporary,
+                         std::string const& toFile);
+  void SetCopyError(std::string const& fromFile, std::string const& toFile);
   bool InstallDirectory(std::string const& source,
                         std::string const& destination,
                         MatchProperties const& props);

@@ -119,7 +119,7 @@ bool plForEachFunctionBlocker::IsFunctionBlocked(const plListFileFunction& lff,
                                                  plMakefile& mf,
                                                  plExecutionStatus& status)
 {
-  if (this->Recorder.Record(lff)) {
+  if (this->Recorder.Record(lff, mf)) {
     return true;
   }
   std::unique_ptr<plFunctionBlocker> self = mf.RemoveFunctionBlocker(this, lff);
@@ -138,26 +138,23 @@ void plForEachFunctionBlocker::Replay(plMakefile& mf,
   std::string oldValue = def ? def : "";
 
   plExecutionStatus local;
+  bool restore = true; // not after a fatal error
+  auto runCall = [&](plListFileFunction const& call) {
+    if (!ReplayCall(call, mf, local, status)) {
+      return false;
+    }
+    restore = !plSystemTools::GetFatalErrorFlag();
+    return restore;
+  };
   for (std::size_t j = 1; j < this->OpeningArguments.size(); ++j) {
     mf.AddDefinition(var.c_str(), this->OpeningArguments[j].c_str());
-    for (plListFileFunction const& call : this->Recorder.GetCalls()) {
-      local.Clear();
-      mf.ExecuteCommand(call, local);
-      if (local.GetReturnInvoked()) {
-        status.SetReturnInvoked(true);
-        mf.AddDefinition(var.c_str(), oldValue.c_str());
-        return;
-      }
-      if (local.GetBreakInvoked()) {
-        mf.AddDefinition(var.c_str(), oldValue.c_str());
-        return;
-      }
-      if (plSystemTools::GetFatalErrorFlag()) {
-        return;
-      }
+    if (!this->Recorder.GetCalls().ForEach(mf, runCall)) {
+      break;
     }
   }
-  mf.AddDefinition(var.c_str(), oldValue.c_str());
+  if (restore) {
+    mf.AddDefinition(var.c_str(), oldValue.c_str());
+  }
 }
 
 bool plForEachFunctionBlocker::ShouldRemove(const plListFileFunction& lff,

@@ -43,10 +43,37 @@ const char* plFunctionCommand::GetFullDocumentation()
 
 // The recorder ------------------------------------------------------------------
 
+namespace {
+
+// Whether an argument carries another file than its call: such a call is
+// recorded as a copy that names the call's file.
+bool NamesOtherFile(const plListFileFunction& lff)
+{
+  for (plListFileArgument const& arg : lff.Arguments) {
+    if (arg.FilePath != lff.FilePath) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
 bool plFunctionFunctionBlocker::IsFunctionBlocked(
   const plListFileFunction& lff, plMakefile& mf, plExecutionStatus&)
 {
-  if (this->Recorder.Record(lff)) {
+  // Messages about an argument name the file of the definition.
+  bool recorded;
+  if (NamesOtherFile(lff)) {
+    plListFileFunction call = lff;
+    for (plListFileArgument& arg : call.Arguments) {
+      arg.FilePath = call.FilePath;
+    }
+    recorded = this->Recorder.Record(call, mf);
+  } else {
+    recorded = this->Recorder.Record(lff, mf);
+  }
+  if (recorded) {
     return true;
   }
   plRecordedDefinition definition("Function", this->OpeningArguments,
@@ -67,12 +94,6 @@ plFunctionHelperCommand::plFunctionHelperCommand(
   plRecordedDefinition const& definition)
   : Definition(definition)
 {
-  // Messages about an argument name the file of the definition.
-  for (plListFileFunction& call : this->Definition.GetCalls()) {
-    for (plListFileArgument& arg : call.Arguments) {
-      arg.FilePath = call.FilePath;
-    }
-  }
 }
 
 plCommand* plFunctionHelperCommand::Clone()
@@ -131,14 +152,12 @@ void plFunctionHelperCommand::DefineArguments(
 bool plFunctionHelperCommand::RunBody(plExecutionStatus& status)
 {
   plExecutionStatus local;
-  for (plListFileFunction const& call : this->Definition.GetCalls()) {
-    if (!plRecordedDefinition::RunCall(*this->Makefile, call, local,
-                                       status)) {
-      return false;
-    }
-    if (local.GetReturnInvoked()) {
-      return true;
-    }
-  }
-  return true;
+  bool failed = false;
+  this->Definition.GetCalls().ForEach(
+    *this->Makefile, [&](plListFileFunction const& call) {
+      failed = !plRecordedDefinition::RunCall(*this->Makefile, call, local,
+                                              status);
+      return !failed && !local.GetReturnInvoked();
+    });
+  return !failed;
 }

@@ -606,7 +606,7 @@ bool plIfFunctionBlocker::IsFunctionBlocked(const plListFileFunction& lff,
     this->Replay(mf, status);
     return true;
   }
-  this->RecordedCalls.push_back(lff);
+  this->RecordedCalls.Append(lff, mf.FindSharedCalls(lff));
   return true;
 }
 
@@ -614,7 +614,7 @@ void plIfFunctionBlocker::Replay(plMakefile& mf, plExecutionStatus& status)
 {
   int depth = 0;
   plExecutionStatus local;
-  for (plListFileFunction const& call : this->RecordedCalls) {
+  this->RecordedCalls.ForEach(mf, [&](plListFileFunction const& call) {
     if (NameIs(call, "if")) {
       ++depth;
     } else if (NameIs(call, "endif")) {
@@ -627,21 +627,18 @@ void plIfFunctionBlocker::Replay(plMakefile& mf, plExecutionStatus& status)
       if (this->BranchTaken) {
         this->Skipping = true;
       } else if (!this->EnterElseIf(call, mf)) {
-        return;
+        return false;
       }
-    } else if (!this->Skipping) {
-      local.Clear();
-      mf.ExecuteCommand(call, local);
-      if (local.GetReturnInvoked()) {
-        status.SetReturnInvoked(true);
-        return;
-      }
-      if (local.GetBreakInvoked()) {
+    } else if (!this->Skipping &&
+               !ReplayCall(call, mf, local, status)) {
+      // A break ends the loop around the block.
+      if (!local.GetReturnInvoked()) {
         status.SetBreakInvoked(true);
-        return;
       }
+      return false;
     }
-  }
+    return true;
+  });
 }
 
 bool plIfFunctionBlocker::EnterElseIf(const plListFileFunction& call,

@@ -3,6 +3,7 @@
 
 #include "Language/plCommand.h"
 #include "Language/plFunctionBlocker.h"
+#include "Language/plRecordedCalls.h"
 #include "Driver/plimo.h"
 
 #include <string>
@@ -30,7 +31,7 @@ private:
   bool EnterElseIf(const plListFileFunction& call, plMakefile& mf);
 
   std::vector<plListFileArgument> OpeningArguments;
-  std::vector<plListFileFunction> RecordedCalls;
+  plRecordedCalls RecordedCalls;
   bool Skipping;       // the current branch is passed over
   bool BranchTaken;    // no later elseif or else may run
   unsigned int NestingDepth; // open if blocks, this one included

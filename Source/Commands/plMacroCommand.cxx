@@ -61,7 +61,7 @@ bool plMacroFunctionBlocker::IsFunctionBlocked(const plListFileFunction& lff,
                                                plMakefile& mf,
                                                plExecutionStatus&)
 {
-  if (!this->Recorder.Record(lff)) {
+  if (!this->Recorder.Record(lff, mf)) {
     this->Define(lff, mf);
   }
   return true;
@@ -117,8 +117,8 @@ bool plMacroHelperCommand::InvokeInitialPass(
   plMakefile::LexicalPushPop lexScope(this->Makefile);
   plMakefile::PolicyPushPop polScope(this->Makefile, true,
                                      this->Definition.GetPolicies());
-  if (!this->Definition.GetCalls().empty()) {
-    this->DefinitionFile = this->Definition.GetCalls()[0].FilePath;
+  if (!this->Definition.GetCalls().Empty()) {
+    this->DefinitionFile = this->Definition.GetCalls().Front().FilePath;
   }
   if (!this->RunBody(values, status)) {
     lexScope.Quiet();
@@ -132,22 +132,26 @@ bool plMacroHelperCommand::RunBody(std::vector<std::string> const& values,
                                    plExecutionStatus& status)
 {
   plExecutionStatus local;
-  for (plListFileFunction const& recorded : this->Definition.GetCalls()) {
-    plListFileFunction call = this->Substitute(recorded, values);
-    if (!plRecordedDefinition::RunCall(*this->Makefile, call, local,
-                                       status)) {
-      return false;
-    }
-    if (local.GetReturnInvoked()) {
-      status.SetReturnInvoked(true);
+  bool failed = false;
+  this->Definition.GetCalls().ForEach(
+    *this->Makefile, [&](plListFileFunction const& recorded) {
+      plListFileFunction call = this->Substitute(recorded, values);
+      if (!plRecordedDefinition::RunCall(*this->Makefile, call, local,
+                                         status)) {
+        failed = true;
+        return false;
+      }
+      if (local.GetReturnInvoked()) {
+        status.SetReturnInvoked(true);
+        return false;
+      }
+      if (local.GetBreakInvoked()) {
+        status.SetBreakInvoked(true);
+        return false;
+      }
       return true;
-    }
-    if (local.GetBreakInvoked()) {
-      status.SetBreakInvoked(true);
-      return true;
-    }
-  }
-  return true;
+    });
+  return !failed;
 }
 plListFileFunction plMacroHelperCommand::Substitute(
   const plListFileFunction& recorded,

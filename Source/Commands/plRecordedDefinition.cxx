@@ -11,7 +11,7 @@
 
 plRecordedDefinition::plRecordedDefinition(
   const char* kind, std::vector<std::string> const& nameAndParameters,
-  std::vector<plListFileFunction> const& calls, plMakefile& mf)
+  plRecordedCalls const& calls, plMakefile& mf)
   : Kind(kind)
   , NameAndParameters(nameAndParameters)
   , Calls(calls)

@@ -3,6 +3,7 @@
 
 #include "Language/plListFileCache.h"
 #include "Language/plPolicies.h"
+#include "Language/plRecordedCalls.h"
 
 #include <map>
 #include <string>
@@ -26,8 +27,7 @@ public:
   // mf now.
   plRecordedDefinition(const char* kind,
                        std::vector<std::string> const& nameAndParameters,
-                       std::vector<plListFileFunction> const& calls,
-                       plMakefile& mf);
+                       plRecordedCalls const& calls, plMakefile& mf);
 
   std::string const& GetName() const { return this->NameAndParameters[0]; }
   std::size_t GetParameterCount() const
@@ -39,11 +39,8 @@ public:
   {
     return this->NameAndParameters[k];
   }
-  std::vector<plListFileFunction>& GetCalls() { return this->Calls; }
-  std::vector<plListFileFunction> const& GetCalls() const
-  {
-    return this->Calls;
-  }
+  // Shared with the recorder and every copy of the definition.
+  plRecordedCalls const& GetCalls() const { return this->Calls; }
   PolicyMap const& GetPolicies() const { return this->Policies; }
   // "<Kind> named: <name>", the defined command's documentation.
   const char* GetDocumentation() const
@@ -75,7 +72,7 @@ private:
   const char* Kind;
   // The name as written, then the parameter names.
   std::vector<std::string> NameAndParameters;
-  std::vector<plListFileFunction> Calls;
+  plRecordedCalls Calls;
   PolicyMap Policies; // as they stood when the block closed
   std::string Documentation;
 };

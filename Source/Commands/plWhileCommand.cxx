@@ -39,7 +39,7 @@ bool plWhileFunctionBlocker::IsFunctionBlocked(const plListFileFunction& lff,
                                                plMakefile& mf,
                                                plExecutionStatus& status)
 {
-  if (this->Recorder.Record(lff)) {
+  if (this->Recorder.Record(lff, mf)) {
     return true;
   }
   std::unique_ptr<plFunctionBlocker> self = mf.RemoveFunctionBlocker(this, lff);
@@ -84,18 +84,11 @@ bool plWhileFunctionBlocker::EvaluateCondition(plMakefile& mf)
 bool plWhileFunctionBlocker::RunBody(plMakefile& mf, plExecutionStatus& status)
 {
   plExecutionStatus local;
-  for (plListFileFunction const& call : this->Recorder.GetCalls()) {
-    local.Clear();
-    mf.ExecuteCommand(call, local);
-    if (local.GetReturnInvoked()) {
-      status.SetReturnInvoked(true);
-      return false;
-    }
-    if (local.GetBreakInvoked() || plSystemTools::GetFatalErrorFlag()) {
-      return false;
-    }
-  }
-  return true;
+  return this->Recorder.GetCalls().ForEach(
+    mf, [&](plListFileFunction const& call) {
+      return ReplayCall(call, mf, local, status) &&
+        !plSystemTools::GetFatalErrorFlag();
+    });
 }
 
 bool plWhileFunctionBlocker::ShouldRemove(const plListFileFunction& lff,

@@ -657,7 +657,7 @@ bool plCacheManager::SaveCache(const char* path)
     return false;
   }
   std::string cacheFile = std::string(path) + "/PlimoCache.txt";
-  std::string tempFile = cacheFile + ".tmp";
+  std::string tempFile = plsys::SystemTools::UniqueTemporaryName(cacheFile);
   std::ofstream fout(tempFile.c_str(), std::ios::out | std::ios::trunc);
   if (!fout) {
     plSystemTools::Error("Unable to open cache file for save. ",

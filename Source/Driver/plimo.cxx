@@ -2,6 +2,7 @@
 // registries, cache access and the documentation getters.
 #include "Driver/plimo.h"
 
+#include "ostra/FileLock.h"
 #include "Commands/plBootstrapCommands.h"
 #include "Driver/plCacheManager.h"
 #include "Language/plCommand.h"

@@ -22,6 +22,9 @@ class plMakefile;
 class plPolicies;
 class plVariableWatch;
 struct plDocumentationEntry;
+namespace plsys {
+class FileLock;
+}
 
 // The driver: owns the command table, the cache, the policy table, the
 // variable watches, the property definitions and the global generator; runs
@@ -99,9 +102,12 @@ public:
 
   // Run sequence (plimoConfigure.cxx) ---------------------------------------
 
-  // One whole run of the program; 0 on success, negative on failure.
+  // One whole run of the program; 0 on success, negative on failure.  A
+  // run that may configure holds the build tree's lock from loading the
+  // cache to its end.
   int Run(const std::vector<std::string>& args, bool noconfigure = false);
   // 0, -1 after errors, -2 for a bad source tree or generator mismatch.
+  // Takes the build tree's lock when it is not held yet.
   int Configure();
   int ActualConfigure();
   // -2 for a bad source tree or a build directory that cannot be written,
@@ -109,9 +115,11 @@ public:
   int DoPreConfigureChecks();
   int HandleDeleteCacheVariables(const char* var);
   void PreLoadPlimoFiles();
-  // 0 or -1.
+  // 0 or -1.  Lets the build tree's lock go at the end.
   int Generate();
   // 0, -1 when the cache cannot be read, -3 when the paths are not found.
+  // First takes the build tree's lock, waiting for another run that holds
+  // it; the lock is held until Generate ends or the driver goes.
   int LoadCache();
   void UpdateConversionPathTable();
   void TruncateOutputLog(const char* fname);
@@ -313,6 +321,17 @@ private:
   void RestoreCompilerEnvironment();
   // True when a stamp check says there is nothing to do.
   bool CheckStamps();
+  int RunSteps(const std::vector<std::string>& args, bool noconfigure);
+  // Generate without letting the lock go.
+  int GenerateBuildSystem();
+  // LoadCache without the lock.
+  int LoadCacheEntries();
+  // Keeps other runs out of the build tree (see LoadCache) by locking the
+  // build directory.  Trial builds, scripts and a directory that cannot be
+  // locked go without; one that does not exist is tried only with
+  // startTree, once the checks before configuring should have made it.
+  void LockBuildTree(bool startTree);
+  void UnlockBuildTree();
   // Resets the dependency files listed in the check file, through the
   // generator it names; nothing when that generator cannot be made.
   void ClearDependencyFiles(plMakefile* mf, bool verbose);
@@ -344,6 +363,8 @@ private:
   std::unique_ptr<plCacheManager> CacheManager;
   std::unique_ptr<plVariableWatch> VariableWatch;
   std::unique_ptr<plGlobalGenerator> GlobalGenerator;
+  // Held from loading the cache to the end of generate; null otherwise.
+  std::unique_ptr<plsys::FileLock> BuildTreeLock;
   std::map<std::string, bool> UsedCliVariables;
 
   ProgressCallbackType ProgressCallback;

@@ -2,6 +2,7 @@
 // build files, with the configure and generate steps it calls.
 #include "Driver/plimo.h"
 
+#include "ostra/FileLock.h"
 #include "Driver/plCacheManager.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plGraphVizWriter.h"
@@ -35,6 +36,14 @@ const char* const SourceHelpText =
 
 int plimo::Run(const std::vector<std::string>& args, bool noconfigure)
 {
+  int ret = this->RunSteps(args, noconfigure);
+  // The tree is free for another run once this one is done with it.
+  this->UnlockBuildTree();
+  return ret;
+}
+
+int plimo::RunSteps(const std::vector<std::string>& args, bool noconfigure)
+{
   this->SetArgs(args);
   if (plSystemTools::GetErrorFlag()) {
     return -1;
@@ -44,9 +53,13 @@ int plimo::Run(const std::vector<std::string>& args, bool noconfigure)
   }
   this->PlimoCommand = args.empty() ? std::string() : args[0];
 
+  // Only a run that may write the tree keeps others out; -N only looks.
+  if (!this->ScriptMode && !noconfigure) {
+    this->LockBuildTree(false);
+  }
   if (this->ScriptMode) {
     this->AddPlimoPaths();
-  } else if (this->LoadCache() < 0) {
+  } else if (this->LoadCacheEntries() < 0) {
     plSystemTools::Error("Error executing plimo::LoadCache(). Aborting.\n");
     return -1;
   }
@@ -103,6 +116,12 @@ bool plimo::CheckStamps()
 
 int plimo::LoadCache()
 {
+  this->LockBuildTree(false);
+  return this->LoadCacheEntries();
+}
+
+int plimo::LoadCacheEntries()
+{
   if (!this->CacheManager->LoadCache(this->HomeOutputDirectory.c_str()) &&
       FileExists(this->HomeOutputDirectory + "/PlimoCache.txt")) {
     plSystemTools::Error(
@@ -134,6 +153,7 @@ void plimo::PreLoadPlimoFiles()
 
 int plimo::Configure()
 {
+  this->LockBuildTree(false);
   if (this->DoSuppressDevWarnings) {
     this->AddCacheEntry("PLIMO_SUPPRESS_DEVELOPER_WARNINGS",
                         this->SuppressDevWarnings ? "TRUE" : "FALSE",
@@ -162,6 +182,8 @@ int plimo::ActualConfigure()
   if (res < 0) {
     return -2;
   }
+  // A tree that did not exist when the cache was loaded is locked now.
+  this->LockBuildTree(true);
   if (res == 0) {
     this->AddCacheEntry("PLIMO_HOME_DIRECTORY", this->HomeDirectory.c_str(),
                         "Start directory with the top level PlimoLists.txt "
@@ -431,6 +453,13 @@ void plimo::GenerateGraphViz(const char* fileName) const
 
 int plimo::Generate()
 {
+  int ret = this->GenerateBuildSystem();
+  this->UnlockBuildTree();
+  return ret;
+}
+
+int plimo::GenerateBuildSystem()
+{
   if (!this->GlobalGenerator) {
     return -1;
   }
@@ -442,4 +471,43 @@ int plimo::Generate()
     this->ReportUndefinedPropertyAccesses(report);
   }
   return 0;
+}
+
+// The build tree's lock ---------------------------------------------------------
+
+void plimo::LockBuildTree(bool startTree)
+{
+  // A trial build runs inside a configure that holds its tree already.
+  if (this->InTryCompile || this->ScriptMode ||
+      this->HomeOutputDirectory.empty() ||
+      (this->BuildTreeLock && this->BuildTreeLock->IsHeld())) {
+    return;
+  }
+  // The lock is on the build directory itself, so that it adds nothing to
+  // the tree.  A directory that does not exist yet is locked once the
+  // checks before configuring have made it.
+  const char* dir = this->HomeOutputDirectory.c_str();
+  if (!startTree && !plsys::SystemTools::FileIsDirectory(dir)) {
+    return;
+  }
+  std::unique_ptr<plsys::FileLock> lock(new plsys::FileLock);
+  plsys::FileLock::Result result = lock->TryLock(dir);
+  if (result == plsys::FileLock::Busy) {
+    // No time limit: a configure may take long, and the system drops the
+    // lock of a run that ends in any way.
+    std::string message =
+      "Waiting for another plimo that is configuring the build directory " +
+      this->HomeOutputDirectory;
+    this->UpdateProgress(message.c_str(), -1);
+    result = lock->Wait();
+  }
+  // Without the lock the run goes on; writing the tree reports problems.
+  if (result == plsys::FileLock::Acquired) {
+    this->BuildTreeLock = std::move(lock);
+  }
+}
+
+void plimo::UnlockBuildTree()
+{
+  this->BuildTreeLock.reset();
 }

@@ -1,6 +1,7 @@
 #include "Language/plFunctionBlocker.h"
 
 #include "ostra/SystemTools.h"
+#include "Language/plExecutionStatus.h"
 #include "Language/plMakefile.h"
 
 #include <vector>
@@ -16,4 +17,17 @@ bool plFunctionBlocker::ClosesNamedBlock(const plListFileFunction& lff,
   std::vector<std::string> expandedArguments;
   mf.ExpandArguments(lff.Arguments, expandedArguments);
   return expandedArguments.empty() || expandedArguments[0] == name;
+}
+
+bool plFunctionBlocker::ReplayCall(const plListFileFunction& call,
+                                   plMakefile& mf, plExecutionStatus& local,
+                                   plExecutionStatus& status)
+{
+  local.Clear();
+  mf.ExecuteCommand(call, local);
+  if (local.GetReturnInvoked()) {
+    status.SetReturnInvoked(true);
+    return false;
+  }
+  return !local.GetBreakInvoked();
 }

@@ -36,6 +36,11 @@ public:
   }
 
 protected:
+  // Runs one recorded call with local cleared first; a return it invoked
+  // goes on to status.  False when the call invoked return or break.
+  static bool ReplayCall(const plListFileFunction& call, plMakefile& mf,
+                         plExecutionStatus& local, plExecutionStatus& status);
+
   // The closing test of the named blocks (foreach, function, macro): the
   // call is named closingName in any case and its expanded arguments are
   // empty or begin with name.

@@ -63,6 +63,31 @@ bool plListFileCacheHasCall(const std::vector<plListFileFunction>& functions,
   return false;
 }
 
+// The most blocks one file may nest.  Each level is a level of calls when
+// it runs, so this stays well below the limit of those, leaving room for
+// the functions and included files around the blocks.
+const int plListFileCacheMaxBlockDepth = 500;
+
+// +1 for a call that opens a block, -1 for one that closes a block, else 0.
+int plListFileCacheBlockStep(const std::string& name)
+{
+  static const char* const opening[] = { "if", "foreach", "while",
+                                         "function", "macro" };
+  static const char* const closing[] = { "endif", "endforeach", "endwhile",
+                                         "endfunction", "endmacro" };
+  for (const char* n : opening) {
+    if (plsys::SystemTools::Strucmp(name.c_str(), n) == 0) {
+      return 1;
+    }
+  }
+  for (const char* n : closing) {
+    if (plsys::SystemTools::Strucmp(name.c_str(), n) == 0) {
+      return -1;
+    }
+  }
+  return 0;
+}
+
 } // namespace
 
 std::ostream& operator<<(std::ostream& os, const plListFileContext& lfc)
@@ -113,6 +138,7 @@ bool plListFile::ParseFile(const char* path, bool topLevel,
 bool plListFile::ParseCalls(plListFileLexer* lexer, const char* path)
 {
   bool haveNewline = true;
+  int blockDepth = 0;
   while (plListFileToken* token = plListFileLexer_Scan(lexer)) {
     if (token->kind == plListFileLexer_Token_Newline) {
       haveNewline = true;
@@ -124,6 +150,9 @@ bool plListFile::ParseCalls(plListFileLexer* lexer, const char* path)
       inFunction.FilePath = path;
       inFunction.Line = token->line;
       if (!plListFileCacheParseFunction(lexer, inFunction, path)) {
+        return false;
+      }
+      if (!CheckBlockDepth(inFunction, blockDepth)) {
         return false;
       }
       this->Functions.push_back(std::move(inFunction));
@@ -138,6 +167,25 @@ bool plListFile::ParseCalls(plListFileLexer* lexer, const char* path)
                              plListFileCacheDescribe(lexer, token));
       return false;
     }
+  }
+  return true;
+}
+
+// Blocks that a file opens deeper than the limit are refused before any
+// call runs; a closing call without an open block changes nothing here.
+bool plListFile::CheckBlockDepth(const plListFileFunction& call, int& depth)
+{
+  int step = plListFileCacheBlockStep(call.Name);
+  if (step < 0 && depth > 0) {
+    --depth;
+  } else if (step > 0 && ++depth > plListFileCacheMaxBlockDepth) {
+    plListFileCacheError(
+      call.FilePath.c_str(), call.Line,
+      "Blocks nest too deeply: this " + call.Name + "() would open level " +
+        std::to_string(depth) + ", and at most " +
+        std::to_string(plListFileCacheMaxBlockDepth) +
+        " levels may be nested.");
+    return false;
   }
   return true;
 }

@@ -73,6 +73,9 @@ struct plListFile
 
 private:
   bool ParseCalls(plListFileLexer* lexer, const char* path);
+  // False after reporting a call that opens a block too deep; depth counts
+  // the blocks open before the call.
+  static bool CheckBlockDepth(const plListFileFunction& call, int& depth);
   bool NeedsOldPolicies() const;
   void AddMissingProject(const char* path);
 };

@@ -14,6 +14,7 @@
 #include "System/plVersion.h"
 
 #include <cstdlib>
+#include <functional>
 #include <iostream>
 #include <sstream>
 
@@ -328,7 +329,12 @@ void plMakefile::ReadListFileCalls(plListFile& cacheFile,
   // Declared in this order so the include scope closes first.
   LexicalPushPop lexScope(this);
   IncludeScope incScope(this, filenametoread, noPolicyScope);
-  for (plListFileFunction const& function : cacheFile.Functions) {
+  // The blocks of the file record their calls by sharing this storage.
+  plRecordedCalls::Storage calls =
+    std::make_shared<const std::vector<plListFileFunction>>(
+      std::move(cacheFile.Functions));
+  SharedCallsScope shared(this, &calls);
+  for (plListFileFunction const& function : *calls) {
     plExecutionStatus status;
     this->ExecuteCommand(function, status);
     if (plSystemTools::GetFatalErrorFlag()) {
@@ -583,6 +589,21 @@ bool plMakefile::IsFunctionBlocked(const plListFileFunction& lff,
     }
   }
   return false;
+}
+
+plRecordedCalls::Storage const* plMakefile::FindSharedCalls(
+  const plListFileFunction& lff) const
+{
+  if (!this->SharedCalls || !*this->SharedCalls) {
+    return nullptr;
+  }
+  std::vector<plListFileFunction> const& calls = **this->SharedCalls;
+  std::less<const plListFileFunction*> before;
+  const plListFileFunction* first = calls.data();
+  if (before(&lff, first) || !before(&lff, first + calls.size())) {
+    return nullptr;
+  }
+  return this->SharedCalls;
 }
 
 void plMakefile::AddFunctionBlocker(plFunctionBlocker* fb)

@@ -5,6 +5,7 @@
 #include "Language/plDefinitions.h"
 #include "Language/plListFileCache.h"
 #include "Language/plPolicies.h"
+#include "Language/plRecordedCalls.h"
 #include "Driver/plPropertyMap.h"
 #include "Model/plSourceGroup.h"
 #include "Model/plTarget.h"
@@ -128,6 +129,32 @@ public:
   void PushFunctionBlockerBarrier();
   // Deletes the blockers above the barrier, reporting the innermost one.
   void PopFunctionBlockerBarrier(bool reportError = true);
+
+  // The storage that holds the call when it is one of the calls being run
+  // from shared storage, which a block may then record by sharing; null
+  // otherwise.
+  plRecordedCalls::Storage const* FindSharedCalls(
+    const plListFileFunction& lff) const;
+
+  // Tells FindSharedCalls, for its lifetime, which storage the calls being
+  // run come from.
+  class SharedCallsScope
+  {
+  public:
+    SharedCallsScope(plMakefile* mf, plRecordedCalls::Storage const* calls)
+      : Makefile(mf)
+      , Saved(mf->SharedCalls)
+    {
+      mf->SharedCalls = calls;
+    }
+    ~SharedCallsScope() { this->Makefile->SharedCalls = this->Saved; }
+    SharedCallsScope(const SharedCallsScope&) = delete;
+    SharedCallsScope& operator=(const SharedCallsScope&) = delete;
+
+  private:
+    plMakefile* Makefile;
+    plRecordedCalls::Storage const* Saved;
+  };
 
   // False when the fatal-error flag is set after the expansion.
   bool ExpandArguments(std::vector<plListFileArgument> const& inArgs,
@@ -738,6 +765,8 @@ private:
   unsigned int CallDepth;
   // The call that added this directory; empty for the top directory.
   plListFileContext AddedBy;
+  // Where the calls being run come from; null when not from shared storage.
+  plRecordedCalls::Storage const* SharedCalls = nullptr;
 };
 
 // Puts one call on the call stack for its lifetime.

@@ -2,6 +2,7 @@
 
 #include "ostra/Directory.h"
 #include "ostra/SystemTools.h"
+#include "ostra/Utf8LocaleScope.h"
 
 #include <algorithm>
 #include <cstring>
@@ -159,6 +160,9 @@ bool plArchiveWrite::Add(std::string path, size_t skip, const char* prefix)
   if (!path.empty() && path.back() == '/') {
     path.erase(path.size() - 1);
   }
+  // Names go into the archive as the file system holds them, whatever the
+  // locale the program runs in.
+  plsys::Utf8LocaleScope utf8;
   this->AddPath(path.c_str(), skip, prefix);
   return this->Okay();
 }
@@ -229,7 +233,8 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
       "archive_read_disk_entry_from_file: " + ErrorOf(this->DiskReader);
     return false;
   }
-  if (archive_write_header(this->Writer, e.Object) != ARCHIVE_OK) {
+  // A warning means a name that is not UTF-8 was stored byte for byte.
+  if (archive_write_header(this->Writer, e.Object) < ARCHIVE_WARN) {
     this->ErrorText = "archive_write_header: " + ErrorOf(this->Writer);
     return false;
   }

@@ -27,7 +27,10 @@ void plGeneratedFileStreamBase::Open(const char* name)
   this->Failed = false;
   this->WriteErrno = 0;
   this->DestinationName = name ? name : "";
-  this->TemporaryName = this->DestinationName + ".tmp";
+  // Two streams writing one destination, in two processes or in one, each
+  // write their own temporary file.
+  this->TemporaryName =
+    plsys::SystemTools::UniqueTemporaryName(this->DestinationName);
   plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
   std::string dir =
     plsys::SystemTools::GetFilenamePath(this->TemporaryName);

@@ -5,7 +5,9 @@
 #include <string>
 
 // Name bookkeeping and commit logic of a generated file: the content is
-// written to DestinationName + ".tmp" and moved into place on commit.
+// written to a temporary file beside the destination whose name is this
+// process's own (DestinationName, the process id, a count and ".tmp") and
+// moved into place on commit.
 class plGeneratedFileStreamBase
 {
 public:

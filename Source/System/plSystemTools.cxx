@@ -11,6 +11,7 @@
 #include "ostra/System.h"
 #include "ostra/SystemTools.h"
 #include "ostra/Terminal.h"
+#include "ostra/Utf8LocaleScope.h"
 
 #include <cctype>
 #include <cerrno>
@@ -1365,6 +1366,8 @@ void report_entry(struct archive_entry* entry, bool verbose, bool extract)
 
 bool extract_tar(const char* outFileName, bool verbose, bool extract)
 {
+  // Names come out as the archive holds them, whatever the locale.
+  plsys::Utf8LocaleScope utf8;
   struct archive* a = archive_read_new();
   struct archive* ext = archive_write_disk_new();
   archive_read_support_filter_all(a);

@@ -6,12 +6,32 @@
 
 #include <cstring>
 
+#include <sys/stat.h>
+
 namespace plsys {
+
+namespace {
+
+// What tells two names of one directory apart from two directories.
+struct DirectoryIdentity
+{
+  dev_t Device;
+  ino_t Inode;
+  bool operator==(DirectoryIdentity const& r) const
+  {
+    return this->Device == r.Device && this->Inode == r.Inode;
+  }
+};
+
+} // namespace
 
 struct GlobInternals
 {
   std::vector<std::string> foundFiles;                // in the order found
   std::vector<RegularExpression> componentExpressions; // one per component
+  // The directories the recursive walk is inside, its root first.
+  std::vector<DirectoryIdentity> walkPath;
+  std::vector<std::string> skippedCycles; // in the order met
 };
 
 namespace {
@@ -42,6 +62,18 @@ std::string joinPath(const std::string& dir, const char* name)
     path += '/';
   }
   return path + name;
+}
+
+// False when the path cannot be examined; links are followed.
+bool identify(const std::string& path, DirectoryIdentity& id)
+{
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    return false;
+  }
+  id.Device = st.st_dev;
+  id.Inode = st.st_ino;
+  return true;
 }
 
 bool isDotOrDotDot(const char* name)
@@ -86,6 +118,11 @@ Glob::~Glob() = default;
 std::vector<std::string>& Glob::GetFiles()
 {
   return this->internals->foundFiles;
+}
+
+std::vector<std::string> const& Glob::GetSkippedCycles() const
+{
+  return this->internals->skippedCycles;
 }
 
 void Glob::SetRelative(const char* dir)
@@ -151,6 +188,7 @@ bool Glob::FindFiles(const std::string& inputPattern)
 {
   this->internals->componentExpressions.clear();
   this->internals->foundFiles.clear();
+  this->internals->skippedCycles.clear();
 
   std::string pattern = inputPattern;
   if (!SystemTools::FileIsFullPath(pattern.c_str())) {
@@ -183,7 +221,13 @@ void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir
   std::vector<RegularExpression>& expressions = this->internals->componentExpressions;
   bool last = index + 1 == expressions.size();
   if (last && this->recursive) {
-    this->RecurseDirectory(index, dir);
+    std::vector<DirectoryIdentity>& walkPath = this->internals->walkPath;
+    DirectoryIdentity root;
+    if (identify(dir, root)) {
+      walkPath.assign(1, root);
+      this->RecurseDirectory(index, dir);
+      walkPath.clear();
+    }
     return;
   }
   if (index >= expressions.size()) {
@@ -242,11 +286,32 @@ void Glob::RecurseDirectory(std::string::size_type depth, const std::string& dir
     if (isLink && !this->followSymlinks) {
       continue;
     }
-    if (isLink) {
-      ++this->symlinksFollowed;
-    }
-    this->RecurseDirectory(depth + 1, path);
+    this->EnterDirectory(depth + 1, path, isLink);
   }
+}
+
+// A directory the walk is inside already is not entered again: only a link
+// can lead back to it, and the walk would never end.
+void Glob::EnterDirectory(std::string::size_type depth,
+                          const std::string& path, bool isLink)
+{
+  std::vector<DirectoryIdentity>& walkPath = this->internals->walkPath;
+  DirectoryIdentity id;
+  if (!identify(path, id)) {
+    return;
+  }
+  for (DirectoryIdentity const& open : walkPath) {
+    if (open == id) {
+      this->internals->skippedCycles.push_back(path);
+      return;
+    }
+  }
+  if (isLink) {
+    ++this->symlinksFollowed;
+  }
+  walkPath.push_back(id);
+  this->RecurseDirectory(depth, path);
+  walkPath.pop_back();
 }
 
 void Glob::AddFile(std::vector<std::string>& files, const char* path)

@@ -44,6 +44,10 @@ public:
   // Links to directories entered so far, over all FindFiles calls.
   int GetSymlinksFollowed() const { return this->symlinksFollowed; }
 
+  // The links of the last FindFiles that were not entered because they
+  // lead back to a directory the walk was inside (a cycle of links).
+  std::vector<std::string> const& GetSkippedCycles() const;
+
   // The shell pattern as an expression of plsys::RegularExpression,
   // anchored at both ends when wholeString is set. keepCase has no effect.
   static std::string PatternToRegex(const std::string& pattern, bool wholeString = true,
@@ -53,6 +57,8 @@ private:
   void AddExpression(const char* component);
   void ProcessDirectory(std::string::size_type index, const std::string& dir);
   void RecurseDirectory(std::string::size_type depth, const std::string& dir);
+  void EnterDirectory(std::string::size_type depth, const std::string& path,
+                      bool isLink);
   void AddFile(std::vector<std::string>& files, const char* path);
 
   std::unique_ptr<GlobInternals> internals;

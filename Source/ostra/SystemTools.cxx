@@ -1375,6 +1375,15 @@ bool SystemTools::Touch(const char* filename, bool create)
   return utime(filename, &times) == 0;
 }
 
+std::string SystemTools::UniqueTemporaryName(const std::string& path)
+{
+  // Two writers of one file, in two processes or in one, never share the
+  // temporary file they replace it from.
+  static unsigned long count = 0;
+  return path + "." + std::to_string(getpid()) + "-" +
+    std::to_string(++count) + ".tmp";
+}
+
 bool SystemTools::RemoveFile(const char* source)
 {
   return unlink(source) == 0;

@@ -220,6 +220,10 @@ public:
   static bool MakeDirectory(const char* path);
   // Sets the modification time to now, or creates an empty file.
   static bool Touch(const char* filename, bool create);
+  // A name beside path for a temporary file that no other process, nor
+  // another call in this one, is given: path, ".", the process id, "-", a
+  // count and ".tmp".
+  static std::string UniqueTemporaryName(const std::string& path);
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
   // Removes a tree; symbolic links are removed, never followed. Stops at the

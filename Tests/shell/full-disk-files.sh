@@ -20,7 +20,7 @@ rc=$?
 grep -q "^Plimo Error: Unable to write cache file for save. $WORK/fs/b/PlimoCache.txt: System Error: No space left on device$" "$WORK/err" ||
   fail "cache: $(cat "$WORK/err")"
 cmp -s PlimoCache.txt "$WORK/cache.orig" || fail "cache changed"
-[ ! -f PlimoCache.txt.tmp ] || fail "cache: temporary file left"
+[ -z "$(find . -maxdepth 1 -name 'PlimoCache.txt*.tmp')" ] || fail "cache: temporary file left"
 
 # The install script: the file is installed elsewhere, the manifest in the
 # full build tree cannot be written.

@@ -254,12 +254,13 @@ check "no info: err" "Plimo Error: Target DependInfo.plimo file not found" "$(ca
 cmp -s before "$T/depend.make" || fail "no info: depend.make changed"
 mv "$T/DependInfo.saved" "$T/DependInfo.plimo"
 
-# An output file that cannot be written: exit 2.
+# An output file that cannot be written (a directory is in its way): exit 2.
 rm -f "$T/depend.internal"
-mkdir "$T/depend.internal.tmp"
+mkdir -p "$T/depend.internal/in-the-way"
+touch -d 2000-01-01 "$T/depend.internal"
 depends
 check "unwritable: status" 2 $rc
-rmdir "$T/depend.internal.tmp"
+rm -r "$T/depend.internal"
 
 # A target directory of fewer than four characters gives an empty name.
 A=$B/PlimoFiles/ab

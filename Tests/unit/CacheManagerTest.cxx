@@ -6,6 +6,7 @@
 #include "System/plVersion.h"
 #include "Driver/plimo.h"
 
+#include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
 
 #include <gtest/gtest.h>
@@ -80,6 +81,13 @@ protected:
     CM::CacheEntry* e = this->Cache.GetCacheEntry(key);
     const char* h = e ? e->GetProperty("HELPSTRING") : nullptr;
     return h ? h : "<none>";
+  }
+  // The temporary files left beside the cache.
+  std::vector<std::string> Temporaries() const
+  {
+    plsys::Glob g;
+    g.FindFiles(this->Dir + "/*.tmp");
+    return g.GetFiles();
   }
 
   std::string Dir;
@@ -596,8 +604,7 @@ TEST_F(CacheManagerTest, UnchangedSaveKeepsCacheTimeButRenewsStamp)
   ASSERT_TRUE(this->Cache.SaveCache(this->Dir.c_str()));
   EXPECT_EQ(MTime(this->CacheFile), 1000000000L);
   EXPECT_GT(MTime(stamp), 1000000000L);
-  EXPECT_FALSE(
-    plsys::SystemTools::FileExists((this->CacheFile + ".tmp").c_str()));
+  EXPECT_EQ(this->Temporaries(), std::vector<std::string>());
 
   this->Cache.AddCacheEntry("A", "2", "", CM::STRING);
   ASSERT_TRUE(this->Cache.SaveCache(this->Dir.c_str()));
@@ -628,8 +635,7 @@ TEST_F(CacheManagerTest, SaveFailures)
             0u);
   EXPECT_TRUE(plsys::SystemTools::FileIsDirectory(
     (this->CacheFile + "/in-the-way").c_str()));
-  EXPECT_FALSE(
-    plsys::SystemTools::FileExists((this->CacheFile + ".tmp").c_str()));
+  EXPECT_EQ(this->Temporaries(), std::vector<std::string>());
   EXPECT_FALSE(plsys::SystemTools::FileExists(
     (this->Dir + "/PlimoFiles/plimo.check_cache").c_str()));
 }

@@ -283,6 +283,44 @@ TEST_F(FileGlobTest, FollowSymlinksAfterRelativeIsAnExpression)
   EXPECT_EQ(this->Var("v"), "../other/o.c");
 }
 
+// Links that lead back into the walk are skipped with a warning naming
+// them; a directory reached by two separate links is still listed twice.
+TEST_F(FileGlobTest, GlobRecurseSkipsLinkCycles)
+{
+  symlink("../g", this->Path("other/back").c_str());
+  symlink(".", this->Path("other/self").c_str());
+  symlink("../other", this->Path("g/again").c_str());
+  struct Case
+  {
+    plPolicies::PolicyStatus Policy;
+    Args Words;
+  } cases[] = {
+    { plPolicies::OLD,
+      { "GLOB_RECURSE", "v", "RELATIVE", this->Path("g"), "g/*.c" } },
+    { plPolicies::NEW,
+      { "GLOB_RECURSE", "v", "FOLLOW_SYMLINKS", "RELATIVE", this->Path("g"),
+        "g/*.c" } },
+  };
+  for (Case const& c : cases) {
+    this->MF->SetPolicy(plPolicies::PLP0009, c.Policy);
+    this->Messages.clear();
+    ASSERT_TRUE(this->Call(c.Words)) << this->Error;
+    EXPECT_EQ(this->Sorted("v"),
+              (Args{ "a.c", "again/o.c", "link/o.c", "sub.c/b.c" }));
+    std::vector<std::string> skipped;
+    for (std::string const& m : this->Messages) {
+      EXPECT_EQ(m.find("Plimo Warning"), 0u) << m;
+      std::string::size_type at = m.find(this->Path("g/"));
+      ASSERT_NE(at, std::string::npos) << m;
+      skipped.push_back(m.substr(at, m.find('\n', at) - at));
+    }
+    std::sort(skipped.begin(), skipped.end());
+    EXPECT_EQ(skipped,
+              (Args{ this->Path("g/again/back"), this->Path("g/again/self"),
+                     this->Path("g/link/back"), this->Path("g/link/self") }));
+  }
+}
+
 TEST_F(FileGlobTest, GlobErrors)
 {
   struct Case

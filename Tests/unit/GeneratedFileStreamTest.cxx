@@ -13,6 +13,7 @@
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zlib.h>
 
 namespace {
@@ -76,6 +77,23 @@ protected:
     return names;
   }
 
+  // Whether text begins with a temporary name of this process for dest
+  // followed by tail: dest, ".", the process id, "-", a count, ".tmp".
+  static bool StartsWithTemporary(std::string const& text,
+                                  std::string const& dest,
+                                  std::string const& tail = "")
+  {
+    std::string head = dest + "." + std::to_string(getpid()) + "-";
+    if (text.compare(0, head.size(), head) != 0) {
+      return false;
+    }
+    std::string::size_type digits = text.find_first_not_of("0123456789",
+                                                           head.size());
+    std::string rest = ".tmp" + tail;
+    return digits > head.size() && digits != std::string::npos &&
+      text.compare(digits, rest.size(), rest) == 0;
+  }
+
   static void SetOldTime(std::string const& path)
   {
     struct timespec ts[2] = { { 1000000000, 0 }, { 1000000000, 0 } };
@@ -99,12 +117,32 @@ TEST_F(GeneratedFileStream, WritesTemporaryThenReplacesOnClose)
   ASSERT_TRUE(os);
   os << "x";
   os.flush();
-  EXPECT_EQ(Read(dest + ".tmp"), "x");
-  EXPECT_FALSE(std::filesystem::exists(dest));
+  std::vector<std::string> written;
+  for (auto const& e : std::filesystem::directory_iterator(this->Path("out"))) {
+    written.push_back(e.path().string());
+  }
+  ASSERT_EQ(written.size(), 1u);
+  EXPECT_TRUE(StartsWithTemporary(written[0], dest)) << written[0];
+  EXPECT_EQ(Read(written[0]), "x");
   EXPECT_TRUE(os.Close());
   EXPECT_FALSE(os.WriteFailed());
   EXPECT_EQ(Read(dest), "x");
-  EXPECT_FALSE(std::filesystem::exists(dest + ".tmp"));
+  EXPECT_FALSE(std::filesystem::exists(written[0]));
+  EXPECT_TRUE(this->Messages.empty());
+}
+
+TEST_F(GeneratedFileStream, TwoWritersOfOneFileKeepTheirOwnTemporaries)
+{
+  std::string dest = this->Path("a.txt");
+  plGeneratedFileStream first(dest.c_str());
+  plGeneratedFileStream second(dest.c_str());
+  first << "first";
+  second << "second and longer";
+  EXPECT_TRUE(first.Close());
+  EXPECT_EQ(Read(dest), "first");
+  EXPECT_TRUE(second.Close());
+  EXPECT_EQ(Read(dest), "second and longer");
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt" });
   EXPECT_TRUE(this->Messages.empty());
 }
 
@@ -188,8 +226,11 @@ TEST_F(GeneratedFileStream, UnopenableTemporaryLeavesNothing)
     EXPECT_TRUE(os.WriteFailed());
   }
   ASSERT_EQ(this->Messages.size(), 2u);
-  EXPECT_EQ(this->Messages[0],
-            "Plimo Error: Cannot open file for write: " + dest + ".tmp");
+  std::string opening = "Plimo Error: Cannot open file for write: ";
+  EXPECT_EQ(this->Messages[0].rfind(opening, 0), 0u) << this->Messages[0];
+  EXPECT_TRUE(
+    StartsWithTemporary(this->Messages[0].substr(opening.size()), dest))
+    << this->Messages[0];
   EXPECT_EQ(this->Messages[1].rfind("Plimo Error: : System Error: ", 0), 0u)
     << this->Messages[1];
   EXPECT_NE(this->Messages[1], "Plimo Error: : System Error: ");
@@ -274,10 +315,10 @@ TEST_F(GeneratedFileStream, FailedRenameIsReported)
     EXPECT_TRUE(os.Close());
   }
   ASSERT_EQ(this->Messages.size(), 1u);
-  EXPECT_EQ(this->Messages[0].rfind("Plimo Error: Cannot rename \"" + dest +
-                                      ".tmp\" to \"" + dest + "\": ",
-                                    0),
-            0u)
+  std::string renaming = "Plimo Error: Cannot rename \"";
+  ASSERT_EQ(this->Messages[0].rfind(renaming, 0), 0u) << this->Messages[0];
+  EXPECT_TRUE(StartsWithTemporary(this->Messages[0].substr(renaming.size()),
+                                  dest, "\" to \"" + dest + "\": "))
     << this->Messages[0];
   {
     plGeneratedFileStream quiet(dest.c_str(), true);
@@ -298,10 +339,9 @@ TEST_F(GeneratedFileStream, FailedRenameIsReported)
     os << "x";
   }
   ASSERT_EQ(this->Messages.size(), 1u);
-  EXPECT_EQ(this->Messages[0].rfind("Plimo Error: Cannot rename \"" + dest +
-                                      ".tmp.temp.gz\" to \"" + dest + "\": ",
-                                    0),
-            0u)
+  ASSERT_EQ(this->Messages[0].rfind(renaming, 0), 0u) << this->Messages[0];
+  EXPECT_TRUE(StartsWithTemporary(this->Messages[0].substr(renaming.size()),
+                                  dest, ".temp.gz\" to \"" + dest + "\": "))
     << this->Messages[0];
   EXPECT_EQ(this->Listing(), std::vector<std::string>{ "d" });
 }

@@ -163,7 +163,8 @@ TEST_F(XML, NotesFileWithoutATagAndUnopenable)
   EXPECT_EQ(this->Vardo->GenerateNotesFile(std::vector<std::string>()), 0);
   EXPECT_TRUE(std::filesystem::exists(this->Path("Testing/Notes.xml")));
   // The stream writes beside the file first; make that impossible.
-  std::filesystem::create_directories(this->Path("Testing/Notes.xml.tmp"));
+  std::filesystem::remove_all(this->Path("Testing"));
+  std::ofstream(this->Path("Testing")) << "a file where the directory was";
   EXPECT_EQ(this->Vardo->GenerateNotesFile(std::vector<std::string>()), 1);
   EXPECT_NE(this->Err.str().find("Cannot open notes file\n"),
             std::string::npos);
