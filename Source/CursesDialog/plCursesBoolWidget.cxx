@@ -7,12 +7,14 @@ plCursesBoolWidget::plCursesBoolWidget(int width, int height, int left,
   : plCursesWidget(width, height, left, top)
 {
   this->WidgetType = plCacheManager::BOOL;
-  if (this->FormField) {
-    set_field_fore(this->FormField, A_NORMAL);
-    set_field_back(this->FormField, A_STANDOUT);
-    field_opts_off(this->FormField, O_STATIC);
-  }
   this->SetValueAsBool(false);
+}
+
+void plCursesBoolWidget::SetUpField(FIELD* field)
+{
+  set_field_fore(field, A_NORMAL);
+  set_field_back(field, A_STANDOUT);
+  field_opts_off(field, O_STATIC);
 }
 
 bool plCursesBoolWidget::HandleInput(int& key, plCursesMainForm*, WINDOW* w)

@@ -15,6 +15,9 @@ public:
   void SetValueAsBool(bool value);
   // True exactly when the value is "ON".
   bool GetValueAsBool();
+
+protected:
+  void SetUpField(FIELD* field) override;
 };
 
 #endif

@@ -6,12 +6,14 @@ plCursesLabelWidget::plCursesLabelWidget(int width, int height, int left,
                                          int top, const std::string& name)
   : plCursesWidget(width, height, left, top)
 {
-  if (this->FormField) {
-    field_opts_off(this->FormField, O_EDIT);
-    field_opts_off(this->FormField, O_ACTIVE);
-    field_opts_off(this->FormField, O_STATIC);
-  }
   this->SetValue(name);
+}
+
+void plCursesLabelWidget::SetUpField(FIELD* field)
+{
+  field_opts_off(field, O_EDIT);
+  field_opts_off(field, O_ACTIVE);
+  field_opts_off(field, O_STATIC);
 }
 
 bool plCursesLabelWidget::HandleInput(int&, plCursesMainForm*, WINDOW*)

@@ -12,6 +12,9 @@ public:
 
   // Handles no key.
   bool HandleInput(int& key, plCursesMainForm* fm, WINDOW* w) override;
+
+protected:
+  void SetUpField(FIELD* field) override;
 };
 
 #endif

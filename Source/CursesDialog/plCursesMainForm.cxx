@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <unordered_set>
 
 namespace {
 
@@ -102,7 +103,10 @@ const char* plCursesMainForm::s_ConstHelpMessage =
 plCursesMainForm::plCursesMainForm(std::vector<std::string> const& args,
                                    int initwidth)
   : CommandArgs(args)
-  , VisibleRowCount(0)
+  , PageStart(0)
+  , RowsPerPage(0)
+  , RowLeft(1)
+  , RowTop(1)
   , ShowAdvanced(false)
   , CanGenerate(false)
   , PageCount(0)
@@ -179,12 +183,17 @@ void plCursesMainForm::InitializeUI()
   if (count == 0) {
     this->AddPlaceholderRow(rows);
   } else {
+    std::unordered_set<std::string> oldNames;
+    oldNames.reserve(this->EntryRows.size());
+    for (auto const& row : this->EntryRows) {
+      oldNames.insert(row->GetValue());
+    }
     // Names the old rows did not have come first, marked new.
     for (int known = 0; known < 2; ++known) {
       for (it.Begin(); !it.IsAtEnd(); it.Next()) {
         std::string key = it.GetName();
         if (!IsShownType(it.GetType()) ||
-            this->LookForCacheEntry(key) != (known == 1)) {
+            (oldNames.count(key) != 0) != (known == 1)) {
           continue;
         }
         if (!known) {
@@ -213,43 +222,27 @@ bool plCursesMainForm::IsVisible(plCursesCacheEntryComposite& row)
     (this->ShowAdvanced || !it.GetPropertyAsBool("ADVANCED"));
 }
 
-int plCursesMainForm::CountVisibleRows()
+void plCursesMainForm::CollectVisibleRows()
 {
-  int count = 0;
+  this->VisibleRows.clear();
   for (auto& row : this->EntryRows) {
-    count += this->IsVisible(*row) ? 1 : 0;
+    if (this->IsVisible(*row)) {
+      this->VisibleRows.push_back(row.get());
+    }
   }
-  return count;
 }
 
 void plCursesMainForm::RePost()
 {
-  this->FreeForm();
+  // The page's fields may belong to removed rows: free them first.
+  this->DropPage();
   this->RemovedRows.clear();
   // Deleting the last row brings the placeholder back; the layout needs
   // one row.
   if (this->EntryRows.empty()) {
     this->AddPlaceholderRow(this->EntryRows);
   }
-
-  this->VisibleRowCount = std::max(this->CountVisibleRows(), 1);
-  this->FieldTable.assign(3 * this->VisibleRowCount + 1, nullptr);
-  std::size_t j = 0;
-  for (auto& row : this->EntryRows) {
-    if (!this->IsVisible(*row)) {
-      continue;
-    }
-    this->FieldTable[j++] = row->GetLabel()->GetField();
-    this->FieldTable[j++] = row->GetMarker()->GetField();
-    this->FieldTable[j++] = row->GetEntry()->GetField();
-  }
-  if (j == 0) {
-    plCursesCacheEntryComposite& first = *this->EntryRows.front();
-    this->FieldTable[0] = first.GetLabel()->GetField();
-    this->FieldTable[1] = first.GetMarker()->GetField();
-    this->FieldTable[2] = first.GetEntry()->GetField();
-    this->VisibleRowCount = 1;
-  }
+  this->CollectVisibleRows();
 }
 
 void plCursesMainForm::RemoveEntry(const char* value)
@@ -286,34 +279,81 @@ void plCursesMainForm::GetRowPlacement(int index, int rowsPerPage, int& row,
   page = index / rowsPerPage + 1;
 }
 
-void plCursesMainForm::PlaceRows(int left, int top, int rowsPerPage)
+void plCursesMainForm::DropPage()
 {
-  int index = 0;
-  for (auto& row : this->EntryRows) {
-    if (!this->IsVisible(*row)) {
-      continue;
+  this->FreeForm();
+  for (FIELD* field : this->FieldTable) {
+    if (plCursesWidget* widget = plCursesWidget::FromField(field)) {
+      widget->ReleaseField();
     }
-    int r = 0;
-    int p = 0;
-    GetRowPlacement(index++, rowsPerPage, r, p);
-    bool isNewPage = p > 1 && r == 1;
-    if (isNewPage) {
-      ++this->PageCount;
-    }
-    row->GetLabel()->Move(left, top + r - 1, isNewPage);
-    row->GetMarker()->Move(left + 32, top + r - 1, false);
-    row->GetEntry()->Move(left + 33, top + r - 1, false);
-    row->GetEntry()->SetPage(this->PageCount);
   }
-  if (index == 0) {
-    // The one row of the table is no visible row (the placeholder, or a
-    // hidden entry); it still takes the first line rather than lie on top
-    // of itself.
-    this->WidgetAt(0)->Move(left, top, false);
-    this->WidgetAt(1)->Move(left + 32, top, false);
-    this->WidgetAt(2)->Move(left + 33, top, false);
-    this->WidgetAt(2)->SetPage(1);
+  this->FieldTable.clear();
+}
+
+void plCursesMainForm::AddRowToPage(plCursesCacheEntryComposite& row,
+                                    int index)
+{
+  int r = 0;
+  int p = 0;
+  GetRowPlacement(index, this->RowsPerPage, r, p);
+  int y = this->RowTop + r - 1;
+  row.GetLabel()->Move(this->RowLeft, y, false);
+  row.GetMarker()->Move(this->RowLeft + 32, y, false);
+  row.GetEntry()->Move(this->RowLeft + 33, y, false);
+  row.GetEntry()->SetPage(p);
+  this->FieldTable.push_back(row.GetLabel()->GetField());
+  this->FieldTable.push_back(row.GetMarker()->GetField());
+  this->FieldTable.push_back(row.GetEntry()->GetField());
+}
+
+void plCursesMainForm::ShowPage(int first)
+{
+  this->DropPage();
+  this->PageStart = first;
+  int end = std::min(first + this->RowsPerPage, this->CountVisibleRows());
+  for (int i = first; i < end; ++i) {
+    this->AddRowToPage(*this->VisibleRows[i], i);
   }
+  if (this->VisibleRows.empty()) {
+    // The placeholder, or a hidden entry: it takes the first line and no
+    // key moves from it.
+    this->AddRowToPage(*this->EntryRows.front(), 0);
+  }
+  this->FieldTable.push_back(nullptr);
+  // The form draws only its fields: the lines of the last page go first.
+  erase();
+  this->FormHandle = new_form(this->FieldTable.data());
+  post_form(this->FormHandle);
+}
+
+void plCursesMainForm::SelectRow(int row)
+{
+  if (!this->FormHandle || row < 0 || row >= this->CountVisibleRows()) {
+    return;
+  }
+  int first = row - row % this->RowsPerPage;
+  if (first != this->PageStart) {
+    this->ShowPage(first);
+  }
+  set_current_field(this->FormHandle,
+                    this->FieldTable[3 * (row - first) + 2]);
+}
+
+int plCursesMainForm::CurrentRow() const
+{
+  int index = this->CurrentIndex();
+  return index < 0 ? -1 : this->PageStart + index / 3;
+}
+
+void plCursesMainForm::TurnPage(int step)
+{
+  int rows = this->CountVisibleRows();
+  if (!this->FormHandle || rows == 0) {
+    return;
+  }
+  int pages = (rows + this->RowsPerPage - 1) / this->RowsPerPage;
+  int page = (this->PageStart / this->RowsPerPage + step + pages) % pages;
+  this->SelectRow(page * this->RowsPerPage);
 }
 
 void plCursesMainForm::Render(int left, int top, int width, int height)
@@ -323,19 +363,23 @@ void plCursesMainForm::Render(int left, int top, int width, int height)
     if (cw && IsTextType(cw->GetType())) {
       static_cast<plCursesStringWidget*>(cw)->SetInEdit(false);
     }
-    this->FreeForm();
   }
+  this->DropPage();
   if (this->ScreenTooSmall(width, height)) {
     return;
   }
 
-  int rowsPerPage = height - 7;
-  this->VisibleRowCount = this->CountVisibleRows();
+  this->RowsPerPage = height - 7;
+  this->RowLeft = left;
+  this->RowTop = top;
+  this->CollectVisibleRows();
+  int rows = this->CountVisibleRows();
   this->PageCount = 1;
-  if (rowsPerPage > 0) {
-    this->PlaceRows(left, top, rowsPerPage);
-    this->FormHandle = new_form(this->FieldTable.data());
-    post_form(this->FormHandle);
+  if (this->RowsPerPage > 0) {
+    this->PageCount = std::max(1, (rows + this->RowsPerPage - 1) /
+                                 this->RowsPerPage);
+    // A new layout starts on the first row.
+    this->ShowPage(0);
   } else {
     // No room for a row: only the status and key lines are drawn.
     erase();
@@ -423,6 +467,9 @@ void plCursesMainForm::UpdateStatusBar(const char* message)
 
   std::size_t size = static_cast<std::size_t>(std::min(x, MaxStatusWidth));
   std::string bar;
+  if (!message && !this->Note.empty()) {
+    message = this->Note.c_str();
+  }
   if (message) {
     bar = message;
   } else if (!hasLabel) {
@@ -433,6 +480,12 @@ void plCursesMainForm::UpdateStatusBar(const char* message)
     bar = name;
   }
   this->PrintStatusLines(y - 5, bar, static_cast<int>(size));
+}
+
+void plCursesMainForm::ShowNote(const std::string& text)
+{
+  this->Note = text;
+  this->UpdateStatusBar();
 }
 
 void plCursesMainForm::PrintKeys(int process)

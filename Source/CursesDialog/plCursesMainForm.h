@@ -15,7 +15,8 @@ class plimo;
 
 // The editor's main screen: one row per user-visible cache entry, laid out
 // on pages, with the key loop that edits, searches and deletes them and
-// runs configure and generate in the form's own driver.
+// runs configure and generate in the form's own driver.  The curses form
+// holds the rows of the page shown only.
 class plCursesMainForm : public plCursesForm
 {
 public:
@@ -30,8 +31,11 @@ public:
   void UpdateStatusBar() override { this->UpdateStatusBar(nullptr); }
   // Collects a driver message for the message screen of the pass.
   void AddError(const char* message, const char* title) override;
-  // Draws the status and version lines; null shows the current entry.
+  // Draws the status and version lines; null shows the note, or else the
+  // current entry.
   virtual void UpdateStatusBar(const char* message);
+  // Shows the text on the status line until the next key.
+  void ShowNote(const std::string& text);
 
   // The driver's cache-load result, negative on failure; on success the
   // command-line cache arguments and the pre-load scripts are applied.
@@ -39,7 +43,7 @@ public:
   // Rebuilds the rows from the cache, names the old rows did not have
   // first, then RePost.
   void InitializeUI();
-  // Drops the curses form and rebuilds the field table of visible rows.
+  // Drops the curses form and its page and collects the visible rows.
   void RePost();
   // Draws the key lines and the page indicator; processing blanks them.
   void PrintKeys(int process = 0);
@@ -80,12 +84,33 @@ public:
 private:
   bool ScreenTooSmall(int x, int y) const;
   bool IsVisible(plCursesCacheEntryComposite& row);
-  int CountVisibleRows();
+  void CollectVisibleRows();
+  int CountVisibleRows() const
+  {
+    return static_cast<int>(this->VisibleRows.size());
+  }
   void AddPlaceholderRow(
     std::vector<std::unique_ptr<plCursesCacheEntryComposite>>& rows);
-  void PlaceRows(int left, int top, int rowsPerPage);
+
+  // Pages (plCursesMainForm.cxx).  A page is RowsPerPage visible rows
+  // from a multiple of RowsPerPage on.
+  // Posts a curses form of the page whose first visible row is first;
+  // without visible rows, of the first row alone.
+  void ShowPage(int first);
+  void AddRowToPage(plCursesCacheEntryComposite& row, int index);
+  // Frees the curses form and the fields of its page.
+  void DropPage();
+  // Makes the visible row current, showing its page; nothing when there
+  // is no such row or no curses form.
+  void SelectRow(int row);
+  // The visible row of the current field; -1 without a curses form.
+  int CurrentRow() const;
+  // The first row of the page step pages on, wrapping.
+  void TurnPage(int step);
+
   // The field table's widget at index; null outside the table.
   plCursesWidget* WidgetAt(int index) const;
+  // The current field's index in the field table; -1 without a form.
   int CurrentIndex() const;
   std::string CurrentName() const;
   std::string HelpStringOf(const std::string& name, bool& found);
@@ -113,15 +138,21 @@ private:
 
   // In display order.
   std::vector<std::unique_ptr<plCursesCacheEntryComposite>> EntryRows;
+  // The rows of EntryRows that are shown, in display order.
+  std::vector<plCursesCacheEntryComposite*> VisibleRows;
   // Rows taken out since the last RePost; their fields may still belong to
   // the curses form, which RePost frees first.
   std::vector<std::unique_ptr<plCursesCacheEntryComposite>> RemovedRows;
   std::vector<std::string> PassMessages;
   std::vector<std::string> CommandArgs;
   std::vector<std::string> HelpParts; // welcome, current option, help text
-  // Three fields per visible row (label, marker, value) and a null.
+  // Three fields per row of the page shown (label, marker, value) and a
+  // null; empty without a curses form.
   std::vector<FIELD*> FieldTable;
-  int VisibleRowCount;
+  int PageStart;   // the visible row the page shown begins with
+  int RowsPerPage; // of the last layout; 0 or less: no room for rows
+  int RowLeft;     // where the last layout put the first row
+  int RowTop;
   bool ShowAdvanced;
   bool CanGenerate;
   int PageCount;
@@ -130,6 +161,7 @@ private:
   std::string SearchText;
   std::string LastSearchText;
   bool Searching;
+  std::string Note; // shown on the status line until the next key
 };
 
 #endif

@@ -27,7 +27,7 @@ bool IsEnter(int key)
 
 void plCursesMainForm::HandleInput()
 {
-  if (this->FieldTable.empty()) {
+  if (this->EntryRows.empty()) {
     return;
   }
   int x = 0;
@@ -41,6 +41,7 @@ void plCursesMainForm::HandleInput()
     }
 
     int key = plCursesForm::ReadKey();
+    this->Note.clear();
     getmaxyx(stdscr, y, x);
     if (key == ERR) {
       return; // the input has ended
@@ -124,30 +125,17 @@ void plCursesMainForm::HandleSearchKey(int key, int x)
 void plCursesMainForm::JumpToCacheEntry(const char* text)
 {
   std::string str = plsys::SystemTools::LowerCase(text ? text : "");
-  if (str.empty() || !this->FormHandle) {
+  int rows = this->CountVisibleRows();
+  if (str.empty() || !this->FormHandle || rows == 0) {
     return;
   }
-  int last = 3 * this->VisibleRowCount - 1;
-  int start = this->CurrentIndex();
-  int index = start;
-  // Each turn moves one row on; the table has fewer rows than fields.
-  for (std::size_t turns = 0; turns < this->FieldTable.size(); ++turns) {
-    plCursesWidget* label = index >= 0 ? this->WidgetAt(index - 2) : nullptr;
-    if (label && index != start) {
-      std::string name = plsys::SystemTools::LowerCase(label->GetValue());
-      if (name.find(str) != std::string::npos) {
-        return;
-      }
-    }
-    if (index < last) {
-      bool isNewPage = new_page(this->FieldTable[index + 1]);
-      form_driver(this->FormHandle,
-                  isNewPage ? REQ_NEXT_PAGE : REQ_NEXT_FIELD);
-    } else {
-      set_current_field(this->FormHandle, this->FieldTable[2]);
-    }
-    index = this->CurrentIndex();
-    if (index == start) {
+  int start = this->CurrentRow();
+  for (int step = 1; step < rows; ++step) {
+    int row = (start + step) % rows;
+    std::string name =
+      plsys::SystemTools::LowerCase(this->VisibleRows[row]->GetValue());
+    if (name.find(str) != std::string::npos) {
+      this->SelectRow(row);
       return;
     }
   }
@@ -165,9 +153,9 @@ bool plCursesMainForm::HandleMainKey(int key)
   } else if (key == KEY_UP || key == Ctrl('p')) {
     this->MoveUp();
   } else if (key == KEY_NPAGE || key == Ctrl('d')) {
-    form_driver(this->FormHandle, REQ_NEXT_PAGE);
+    this->TurnPage(1);
   } else if (key == KEY_PPAGE || key == Ctrl('u')) {
-    form_driver(this->FormHandle, REQ_PREV_PAGE);
+    this->TurnPage(-1);
   } else if (key == 'c') {
     // After -2 the rows are as they were; show them again at once.
     if (this->Configure() == -2) {
@@ -217,28 +205,17 @@ bool plCursesMainForm::HandleKeyWithoutRows(int key)
   return true;
 }
 
+// Down on the last row and Up on the first do nothing.
 void plCursesMainForm::MoveDown()
 {
-  int index = this->CurrentIndex();
-  if (index == 3 * this->VisibleRowCount - 1) {
-    return;
-  }
-  bool isNewPage = index + 1 < static_cast<int>(this->FieldTable.size()) &&
-    this->FieldTable[index + 1] && new_page(this->FieldTable[index + 1]);
-  form_driver(this->FormHandle, isNewPage ? REQ_NEXT_PAGE : REQ_NEXT_FIELD);
+  this->SelectRow(this->CurrentRow() + 1);
 }
 
 void plCursesMainForm::MoveUp()
 {
-  int index = this->CurrentIndex();
-  if (index == 2) {
-    return;
-  }
-  if (index >= 3 && new_page(this->FieldTable[index - 2])) {
-    form_driver(this->FormHandle, REQ_PREV_PAGE);
-    set_current_field(this->FormHandle, this->FieldTable[index - 3]);
-  } else {
-    form_driver(this->FormHandle, REQ_PREV_FIELD);
+  int row = this->CurrentRow();
+  if (row > 0) {
+    this->SelectRow(row - 1);
   }
 }
 
@@ -261,8 +238,7 @@ void plCursesMainForm::ShowMessages(std::vector<std::string> const& messages,
 
 void plCursesMainForm::ShowHelp()
 {
-  FIELD* current = this->FormHandle ? current_field(this->FormHandle)
-                                    : nullptr;
+  int current = this->CurrentRow();
   std::string name = this->CurrentName();
   bool found = false;
   std::string help = this->HelpStringOf(name, found);
@@ -273,9 +249,7 @@ void plCursesMainForm::ShowHelp()
   }
   this->ShowMessages(this->HelpParts, "Help.");
   this->RenderWholeScreen();
-  if (this->FormHandle && current) {
-    set_current_field(this->FormHandle, current);
-  }
+  this->SelectRow(current);
 }
 
 void plCursesMainForm::ShowLastErrors()
@@ -292,35 +266,31 @@ void plCursesMainForm::ToggleAdvanced()
   this->RenderWholeScreen();
 }
 
+// The row after the deleted one becomes current, the one before it on the
+// last row; on the first row the new first row.
 void plCursesMainForm::DeleteCurrentEntry()
 {
-  if (this->VisibleRowCount == 0) {
+  int rows = this->CountVisibleRows();
+  int row = this->CurrentRow();
+  if (rows == 0 || row < 0) {
     return;
   }
   this->CanGenerate = false;
-  int index = this->CurrentIndex();
-  plCursesWidget* neighbour = nullptr;
-  if (index != 2) {
-    neighbour = this->WidgetAt(
-      index == 3 * this->VisibleRowCount - 1 ? index - 5 : index + 1);
+  std::string next;
+  if (row > 0) {
+    next = this->VisibleRows[row == rows - 1 ? row - 1 : row + 1]->GetValue();
   }
-  plCursesWidget* label = this->WidgetAt(index - 2);
-  if (!label) {
-    return;
-  }
-  std::string name = label->GetValue();
+  std::string name = this->VisibleRows[row]->GetValue();
   this->DriverInstance->GetCacheManager()->RemoveCacheEntry(name.c_str());
-  std::string next = neighbour ? neighbour->GetValue() : std::string();
   this->RemoveEntry(name.c_str());
   this->RePost();
   this->RenderWholeScreen();
-  if (!neighbour || !this->FormHandle) {
+  if (row == 0) {
     return;
   }
-  for (auto it = this->EntryRows.rbegin(); it != this->EntryRows.rend();
-       ++it) {
-    if ((*it)->GetValue() == next) {
-      set_current_field(this->FormHandle, (*it)->GetEntry()->GetField());
+  for (int i = this->CountVisibleRows() - 1; i >= 0; --i) {
+    if (this->VisibleRows[i]->GetValue() == next) {
+      this->SelectRow(i);
       return;
     }
   }

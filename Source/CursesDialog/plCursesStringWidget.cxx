@@ -5,6 +5,7 @@
 #include "CursesDialog/plCursesStandardIncludes.h"
 
 #include <cstdio>
+#include <string>
 
 namespace {
 
@@ -14,11 +15,6 @@ const int MinHeight = 6;
 int Ctrl(int letter)
 {
   return letter & 31;
-}
-
-std::string TrimBlanks(std::string const& s)
-{
-  return s.substr(0, s.find_last_not_of(' ') + 1);
 }
 
 bool IsEnter(int key)
@@ -63,11 +59,21 @@ plCursesStringWidget::plCursesStringWidget(int width, int height, int left,
   , FinishedEditing(false)
 {
   this->WidgetType = plCacheManager::STRING;
-  if (this->FormField) {
-    set_field_fore(this->FormField, A_NORMAL);
-    set_field_back(this->FormField, A_STANDOUT);
-    field_opts_off(this->FormField, O_STATIC);
-    set_max_field(this->FormField, MaxFieldGrowth);
+}
+
+void plCursesStringWidget::SetUpField(FIELD* field)
+{
+  set_field_fore(field, A_NORMAL);
+  set_field_back(field, A_STANDOUT);
+  field_opts_off(field, O_STATIC);
+  set_max_field(field, MaxFieldGrowth);
+}
+
+void plCursesStringWidget::KeepFieldText()
+{
+  if (field_status(this->FormField)) {
+    const char* buffer = field_buffer(this->FormField, 0);
+    this->StoredValue = buffer ? buffer : "";
   }
 }
 
@@ -115,6 +121,12 @@ bool plCursesStringWidget::HandleInput(int& key, plCursesMainForm* fm,
                                        WINDOW* w)
 {
   if (!this->Editing && !IsEnter(key)) {
+    return false;
+  }
+  if (!this->Editing && this->IsShortened()) {
+    // Editing the part shown would lose the rest.
+    fm->ShowNote("Value too long to edit: a field holds at most " +
+                 std::to_string(MaxFieldGrowth) + " characters.");
     return false;
   }
   this->SavedText.reset();
@@ -199,18 +211,13 @@ bool plCursesStringWidget::HandleEditKey(int& key, plCursesMainForm* fm,
 
 std::string plCursesStringWidget::GetValue()
 {
-  const char* buffer = this->FormField ? field_buffer(this->FormField, 0)
-                                       : nullptr;
-  std::string text = buffer ? buffer : "";
-  // A value the field shows shortened is the whole value until the user
-  // changes the part shown.
-  if (this->IsShortened() &&
-      (!this->FormField || !field_status(this->FormField) ||
-       TrimBlanks(text) ==
-         TrimBlanks(this->StoredValue.substr(0, this->ShownLength)))) {
+  // The field's text may differ from the value it was given (a long value
+  // is shown in part): it is the value only once the user has changed it.
+  if (!this->FormField || !field_status(this->FormField)) {
     return this->StoredValue;
   }
-  return text;
+  const char* buffer = field_buffer(this->FormField, 0);
+  return buffer ? buffer : "";
 }
 
 bool plCursesStringWidget::PrintKeys()

@@ -13,9 +13,10 @@ class plCursesStringWidget : public plCursesWidget
 public:
   plCursesStringWidget(int width, int height, int left, int top);
 
+  // Enter on a value longer than the field holds only shows a note.
   bool HandleInput(int& key, plCursesMainForm* fm, WINDOW* w) override;
-  // The field's live text, padded with blanks to the field's length; the
-  // whole value instead while a shortened one is unchanged.
+  // The value, or once the user has changed the field its live text,
+  // padded with blanks to the field's length.
   std::string GetValue() override;
   // Prints the edit-mode key line while editing.
   bool PrintKeys() override;
@@ -36,6 +37,9 @@ protected:
   // Sends the next-field and previous-field requests, which store the
   // typed text in the field buffer and bring the cursor back.
   static void SyncField(plCursesMainForm* fm);
+
+  void SetUpField(FIELD* field) override;
+  void KeepFieldText() override;
 
   bool Editing;
   std::unique_ptr<std::string> SavedText; // the value when editing began

@@ -146,7 +146,7 @@ void plExportInstallFileGenerator::SetImportLocationProperty(
     return;
   }
   plTarget* target = rule->GetTarget();
-  // The destination stays as written; only the names are escaped.
+  // Script text: the destination and the names are escaped.
   std::string dest = rule->GetDestination();
   std::string value;
   if (!plsys::SystemTools::FileIsFullPath(dest.c_str())) {
@@ -155,7 +155,7 @@ void plExportInstallFileGenerator::SetImportLocationProperty(
     }
     value = this->ImportPrefix;
   }
-  value += dest;
+  value += plScriptGenerator::Escape(dest);
   value += "/";
 
   if (rule->IsImportLibrary()) {

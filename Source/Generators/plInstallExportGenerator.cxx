@@ -114,7 +114,8 @@ void plInstallExportGenerator::GenerateScriptConfigs(
 void plInstallExportGenerator::GenerateScriptActions(
   std::ostream& os, plScriptGeneratorIndent const& indent)
 {
-  // DESTDIR and the destination stay as written; the names are escaped.
+  // DESTDIR is read at install time; the destination and the names are
+  // escaped.
   std::string installedDir = "$ENV{DESTDIR}";
   installedDir += this->GetInstallDestination();
   installedDir += "/";

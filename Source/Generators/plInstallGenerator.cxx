@@ -121,7 +121,7 @@ std::string plInstallGenerator::GetInstallDestination() const
 {
   if (this->Destination.empty() ||
       plsys::SystemTools::FileIsFullPath(this->Destination.c_str())) {
-    return this->Destination;
+    return Escape(this->Destination);
   }
-  return "${PLIMO_INSTALL_PREFIX}/" + this->Destination;
+  return "${PLIMO_INSTALL_PREFIX}/" + Escape(this->Destination);
 }

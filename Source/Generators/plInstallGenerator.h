@@ -32,8 +32,8 @@ public:
 
   // True when no component is installed or exactly this one.
   static std::string CreateComponentTest(const char* component);
-  // The destination as the script writes it: relative ones under the
-  // install prefix.
+  // The destination as script text between double quotes, escaped so that
+  // it is taken literally; relative ones under the install prefix.
   std::string GetInstallDestination() const;
   const char* GetDestination() const { return this->Destination.c_str(); }
   const char* GetComponent() const { return this->Component.c_str(); }

@@ -77,7 +77,7 @@ void plInstallTargetGenerator::ComputeFiles(
   } else {
     fromDir = this->Target->GetDirectory(config, this->ImportLibrary) + "/";
   }
-  // Script text: the destination stays as written, names are escaped.
+  // Script text, with the destination and the names escaped.
   std::string toDir = this->GetInstallDestination() + "/";
   auto add = [&](std::string const& from, std::string const& to) {
     filesFrom.push_back(fromDir + from);

@@ -96,7 +96,9 @@ public:
   // One shell argument; shell operators are returned unchanged.
   std::string EscapeForShell(const char* str, bool makeVars = false,
                              bool forEcho = false);
-  // A backslash before every blank, nothing else.
+  // The word for make, the shell reading it unquoted: a backslash before
+  // every blank; "$" doubled unless it starts a make variable reference;
+  // line breaks and carriage returns kept through the shell.
   static std::string EscapeForShellOldStyle(const char* str);
   // One double-quoted argument of the script language.
   static std::string EscapeForPlimo(const char* str);

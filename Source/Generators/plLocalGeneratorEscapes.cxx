@@ -1,6 +1,7 @@
 // Escaping of words for the shell and for the script language.
 #include "Generators/plLocalGenerator.h"
 
+#include "Generators/plScriptGenerator.h"
 #include "ostra/System.h"
 
 #include <cstring>
@@ -19,6 +20,21 @@ bool plLocalGeneratorIsShellOperator(const char* str)
     }
   }
   return false;
+}
+
+// The end of the make variable reference "$(NAME)" that starts at str,
+// NAME of letters and underscores as the shell quoting reads it; str itself
+// when none starts there.
+const char* plLocalGeneratorMakeVariableEnd(const char* str)
+{
+  if (str[0] != '$' || str[1] != '(') {
+    return str;
+  }
+  const char* c = str + 2;
+  while ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '_') {
+    ++c;
+  }
+  return *c == ')' ? c + 1 : str;
 }
 
 } // namespace
@@ -67,33 +83,36 @@ std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
 {
   std::string result;
   for (const char* ch = str; *ch != '\0'; ++ch) {
-    // A line break would end the make command; the shell gives one back.
-    if (*ch == '\n') {
-      result += "\"$${IFS#??}\"";
+    const char* reference = plLocalGeneratorMakeVariableEnd(ch);
+    if (reference != ch) {
+      result.append(ch, reference);
+      ch = reference - 1;
       continue;
     }
-    if (*ch == ' ') {
-      result += '\\';
+    switch (*ch) {
+      case '\n':
+        // A line break would end the make command; the shell gives one back.
+        result += "\"$${IFS#??}\"";
+        break;
+      case '\r':
+        // Make drops a carriage return at the end of a command.
+        result += "\"\r\"";
+        break;
+      case '$':
+        result += "$$";
+        break;
+      case ' ':
+        result += "\\ ";
+        break;
+      default:
+        result += *ch;
+        break;
     }
-    result += *ch;
   }
   return result;
 }
 
 std::string plLocalGenerator::EscapeForPlimo(const char* str)
 {
-  std::string result = "\"";
-  // Copies the runs between the characters that take a backslash.
-  const char* run = str;
-  const char* c = str;
-  for (; *c; ++c) {
-    if (*c == '"' || *c == '$' || *c == '\\') {
-      result.append(run, c);
-      result += '\\';
-      run = c;
-    }
-  }
-  result.append(run, c);
-  result += "\"";
-  return result;
+  return plScriptGenerator::Quote(str);
 }

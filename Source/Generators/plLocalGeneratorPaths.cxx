@@ -93,11 +93,18 @@ std::string plLocalGenerator::Convert(const char* source,
                                              result.c_str());
         break;
       case RootFull:
-        result = plsys::SystemTools::CollapseFullPath(result.c_str());
+        // A backslash in a full path is part of a name.
+        result = result[0] == '/'
+          ? plsys::SystemTools::CollapseLiteralPath(result.c_str(), nullptr)
+          : plsys::SystemTools::CollapseFullPath(result.c_str());
         break;
       case RootNone:
         break;
     }
+  }
+  // Make reads a leading "~" as a home directory, also after "./".
+  if (output == FormatMakefile && result[0] == '~' && source[0] == '/') {
+    result = source;
   }
   return this->ConvertToOutputFormat(result.c_str(), output);
 }
@@ -249,7 +256,12 @@ std::string plLocalGenerator::ConvertToRelativePath(
   }
 
   std::vector<std::string> remoteParts;
-  plsys::SystemTools::SplitPath(remote.c_str(), remoteParts);
+  if (remote[0] == '/') {
+    // As for the full form, a backslash is part of a name.
+    plsys::SystemTools::SplitLiteralPath(remote.c_str(), remoteParts);
+  } else {
+    plsys::SystemTools::SplitPath(remote.c_str(), remoteParts);
+  }
   std::size_t common = 0;
   while (common < remoteParts.size() && common < local.size() &&
          plsys::SystemTools::ComparePath(remoteParts[common].c_str(),

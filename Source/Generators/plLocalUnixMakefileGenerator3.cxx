@@ -353,14 +353,17 @@ std::string plLocalUnixMakefileGenerator3::CreateMakeVariable(
 {
   std::string requested = prefix;
   requested += suffix;
-  if (requested.find_first_of(".-") == std::string::npos) {
+  if (requested.find_first_of(".- ") == std::string::npos) {
     return requested;
   }
   auto known = this->MakeVariableMap.find(requested);
   if (known != this->MakeVariableMap.end()) {
     return known->second;
   }
-  std::string made = requested;
+  // A blank would end the name; the numbered names keep "." and "-".
+  std::string unblanked = requested;
+  plsys::SystemTools::ReplaceString(unblanked, " ", "_");
+  std::string made = unblanked;
   plsys::SystemTools::ReplaceString(made, ".", "_");
   plsys::SystemTools::ReplaceString(made, "-", "__");
   int n = 0;
@@ -368,7 +371,7 @@ std::string plLocalUnixMakefileGenerator3::CreateMakeVariable(
     ++n;
     char number[16];
     snprintf(number, sizeof(number), "%04d", n);
-    made = requested + number;
+    made = unblanked + number;
   }
   this->ShortMakeVariableMap[made] = "1";
   this->MakeVariableMap[requested] = made;

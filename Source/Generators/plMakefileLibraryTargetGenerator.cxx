@@ -234,7 +234,9 @@ void plMakefileLibraryTargetGenerator::WriteLibraryRules(
                                langFlags);
   }
   values.Flags = langFlags;
-  values.SOName = targetNameSO;
+  // A word of the link command, as the other names are.
+  values.SOName = lg->Convert(targetNameSO.c_str(), plLocalGenerator::RootNone,
+                              plLocalGenerator::FormatShell);
   if (type == plTarget::SHARED_LIBRARY) {
     values.UseInstallNameDir = true;
     std::string install_name_dir =

@@ -45,7 +45,7 @@ std::string plScriptGenerator::Quote(std::string const& text)
 std::string plScriptGenerator::Argument(std::string const& text)
 {
   if (text.empty() ||
-      text.find_first_of(" \t\n()\"#;$\\") != std::string::npos) {
+      text.find_first_of(" \t\r\n()\"#;$\\") != std::string::npos) {
     return Quote(text);
   }
   return text;

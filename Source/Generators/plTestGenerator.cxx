@@ -84,23 +84,12 @@ void plTestGenerator::GenerateOldStyle(std::ostream& os,
   std::vector<std::string> const& command = this->Test->GetCommand();
   std::string exe = command[0];
   plsys::SystemTools::ConvertToUnixSlashes(exe);
-  os << indent << "ADD_TEST(" << Argument(this->Test->GetName()) << " \""
-     << exe << "\"";
+  // Each word reaches the test as given: the driver reads the line with
+  // the language's escapes and variable references.
+  os << indent << "ADD_TEST(" << Argument(this->Test->GetName()) << " "
+     << Quote(exe);
   for (std::size_t i = 1; i < command.size(); ++i) {
-    // Only quotes are escaped; a backslash that would escape one of them,
-    // or the closing quote, is doubled.
-    std::string const& arg = command[i];
-    os << " \"";
-    for (std::size_t c = 0; c < arg.size(); ++c) {
-      if (arg[c] == '"') {
-        os << "\\";
-      } else if (arg[c] == '\\' &&
-                 (c + 1 == arg.size() || arg[c + 1] == '"')) {
-        os << "\\";
-      }
-      os << arg[c];
-    }
-    os << "\"";
+    os << " " << Quote(command[i]);
   }
   os << ")" << std::endl;
 }

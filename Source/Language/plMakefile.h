@@ -412,8 +412,9 @@ public:
   // created; policy messages are reported here.
   bool EnforceUniqueName(std::string const& name, std::string& msg,
                          bool isCustom = false);
-  // False, with the reason in msg, when make cannot read the name as the
-  // name of a rule (":", ";", "=", "%" or a line break in it).
+  // False, with the reason in msg, when the build files cannot hold the
+  // name as the name of a rule (make syntax, a backslash, or white space
+  // other than a blank in it).
   static bool EnforceRuleName(std::string const& name, std::string& msg);
   // False, after its own message, for a binary directory already used.
   bool EnforceUniqueDir(const char* srcPath, const char* binPath);

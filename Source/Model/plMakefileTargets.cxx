@@ -132,17 +132,49 @@ plTarget* plMakefile::FindTargetToUse(const char* name)
                                                                 name);
 }
 
+namespace {
+
+// Characters a target name cannot hold: make reads them as syntax in the
+// rules and variable names written for the target ("$" expands, "#" starts
+// a comment, "|" splits prerequisites, a trailing carriage return is
+// dropped), the command parser of the link scripts splits at white space,
+// and a backslash becomes a slash in the target's directory name.  Blanks
+// are escaped where they are written.
+struct RuleNameCharacter
+{
+  char Character;
+  const char* What;
+};
+const RuleNameCharacter RuleNameCharacters[] = {
+  { ':', "a \":\"" },
+  { ';', "a \";\"" },
+  { '=', "a \"=\"" },
+  { '%', "a \"%\"" },
+  { '$', "a \"$\"" },
+  { '#', "a \"#\"" },
+  { '|', "a \"|\"" },
+  { '\\', "a backslash" },
+  { '\n', "a line break" },
+  { '\r', "a carriage return" },
+  { '\t', "a tab" },
+  { '\v', "a vertical tab" },
+  { '\f', "a form feed" },
+};
+
+} // namespace
+
 bool plMakefile::EnforceRuleName(std::string const& name, std::string& msg)
 {
-  std::string::size_type pos = name.find_first_of(":;=%\n");
-  if (pos == std::string::npos) {
-    return true;
+  for (char c : name) {
+    for (RuleNameCharacter const& r : RuleNameCharacters) {
+      if (c == r.Character) {
+        msg = "called with target name \"" + name + "\" containing " +
+          r.What + ".  Make cannot read it as the name of a rule.";
+        return false;
+      }
+    }
   }
-  std::string what = name[pos] == '\n' ? std::string("a line break")
-                                       : "a \"" + name.substr(pos, 1) + "\"";
-  msg = "called with target name \"" + name + "\" containing " + what +
-    ".  Make cannot read it as the name of a rule.";
-  return false;
+  return true;
 }
 
 bool plMakefile::EnforceUniqueName(std::string const& name, std::string& msg,

@@ -67,7 +67,7 @@ bool plSourceFile::FindFullPath(std::string* error)
       tryPath += "/";
     }
     tryPath += this->Location.GetName();
-    tryPath = plsys::SystemTools::CollapseFullPath(tryPath.c_str(), *di);
+    tryPath = plsys::SystemTools::CollapseLiteralPath(tryPath.c_str(), *di);
     if (this->TryFullPath(tryPath.c_str(), nullptr)) {
       return true;
     }

@@ -20,14 +20,40 @@ plGlobalGenerator* GlobalGeneratorOf(plMakefile* mf)
   return lg ? lg->GetGlobalGenerator() : nullptr;
 }
 
+// Source names are taken literally: only a leading "/" makes a full path,
+// only "/" separates, and "~" and backslashes belong to the names.
+bool IsFullName(const char* name)
+{
+  return name[0] == '/';
+}
+
+// The part before the last slash, doubled slashes collapsed.
+std::string DirectoryOfName(std::string const& name)
+{
+  std::string::size_type slash = name.rfind('/');
+  if (slash == std::string::npos) {
+    return "";
+  }
+  std::string dir;
+  for (std::string::size_type i = 0; i < slash; ++i) {
+    if (name[i] != '/' || dir.empty() || dir.back() != '/') {
+      dir += name[i];
+    }
+  }
+  if (dir.size() > 1 && dir.back() == '/') {
+    dir.pop_back();
+  }
+  return dir.empty() ? "/" : dir;
+}
+
 } // namespace
 
 plSourceFileLocation::plSourceFileLocation(plMakefile* mf, const char* name)
   : Makefile(mf)
 {
-  this->AmbiguousDirectory = !plsys::SystemTools::FileIsFullPath(name);
+  this->AmbiguousDirectory = !IsFullName(name);
   this->AmbiguousExtension = true;
-  this->Directory = plsys::SystemTools::GetFilenamePath(name);
+  this->Directory = DirectoryOfName(name);
   this->Name = plsys::SystemTools::GetFilenameName(name);
   this->UpdateExtension(name);
 }
@@ -57,7 +83,7 @@ void plSourceFileLocation::Update(plSourceFileLocation const& loc)
 void plSourceFileLocation::DirectoryUseSource()
 {
   if (this->AmbiguousDirectory) {
-    this->Directory = plsys::SystemTools::CollapseFullPath(
+    this->Directory = plsys::SystemTools::CollapseLiteralPath(
       this->Directory.c_str(), this->Makefile->GetCurrentDirectory());
     this->AmbiguousDirectory = false;
   }
@@ -66,7 +92,7 @@ void plSourceFileLocation::DirectoryUseSource()
 void plSourceFileLocation::DirectoryUseBinary()
 {
   if (this->AmbiguousDirectory) {
-    this->Directory = plsys::SystemTools::CollapseFullPath(
+    this->Directory = plsys::SystemTools::CollapseLiteralPath(
       this->Directory.c_str(), this->Makefile->GetCurrentOutputDirectory());
     this->AmbiguousDirectory = false;
   }
@@ -109,8 +135,8 @@ void plSourceFileLocation::UpdateExtension(const char* name)
 
 void plSourceFileLocation::UpdateDirectory(const char* name)
 {
-  if (plsys::SystemTools::FileIsFullPath(name)) {
-    this->Directory = plsys::SystemTools::GetFilenamePath(name);
+  if (IsFullName(name)) {
+    this->Directory = DirectoryOfName(name);
     this->AmbiguousDirectory = false;
   }
 }
@@ -139,9 +165,9 @@ namespace {
 bool RelativeDirectoryMatches(plMakefile* mf, std::string const& relative,
                               std::string const& full)
 {
-  std::string srcDir = plsys::SystemTools::CollapseFullPath(
+  std::string srcDir = plsys::SystemTools::CollapseLiteralPath(
     relative.c_str(), mf->GetCurrentDirectory());
-  std::string binDir = plsys::SystemTools::CollapseFullPath(
+  std::string binDir = plsys::SystemTools::CollapseLiteralPath(
     relative.c_str(), mf->GetCurrentOutputDirectory());
   return srcDir == full || binDir == full;
 }

@@ -25,9 +25,9 @@ void plTarget::AddSources(std::vector<std::string> const& srcs)
 
 plSourceFile* plTarget::AddSource(const char* s)
 {
-  std::string src = s;
-  this->Makefile->ExpandVariablesInString(src);
-  plSourceFile* sf = this->Makefile->GetOrCreateSource(src.c_str());
+  // The name is taken as given: expanding it again would read its
+  // backslashes and "${" as the language's.
+  plSourceFile* sf = this->Makefile->GetOrCreateSource(s);
   this->AddSourceFile(sf);
   return sf;
 }

@@ -11,10 +11,11 @@ static int ostraSystem_Shell__CharIsWhitespace(char c)
   return c == ' ' || c == '\t';
 }
 
-// Every character the shell reads as syntax, patterns included.
+// Every character the shell reads as syntax, patterns included, and a
+// carriage return, which make drops at the end of a command.
 static int ostraSystem_Shell__CharNeedsQuotesOnUnix(char c)
 {
-  return c != '\0' && strchr("'`;#&$()~<>|*?[]{}!^\\\n", c) != 0;
+  return c != '\0' && strchr("'`;#&$()~<>|*?[]{}!^\\\n\r", c) != 0;
 }
 
 static int ostraSystem_Shell__CharNeedsQuotesOnWindows(char c)

@@ -694,6 +694,27 @@ void SystemTools::SplitPath(const char* p,
   components.push_back(std::string(first, c));
 }
 
+void SystemTools::SplitLiteralPath(const char* p,
+                                   std::vector<std::string>& components)
+{
+  const char* c = p;
+  while (*c == '/' && c - p < 2) {
+    ++c;
+  }
+  components.assign(1, std::string(p, c));
+  if (!*c) {
+    return;
+  }
+  const char* first = c;
+  for (; *c; ++c) {
+    if (*c == '/') {
+      components.push_back(std::string(first, c));
+      first = c + 1;
+    }
+  }
+  components.push_back(std::string(first, c));
+}
+
 std::string SystemTools::JoinPath(const std::vector<std::string>& components)
 {
   return SystemTools::JoinPath(components.begin(), components.end());
@@ -742,16 +763,25 @@ std::string SystemTools::CollapseFullPath(const char* in_relative)
   return SystemTools::CollapseFullPath(in_relative, nullptr);
 }
 
-std::string SystemTools::CollapseFullPath(const char* in_relative,
-                                          const char* in_base)
+namespace {
+
+void SplitExpandingHome(const char* p, std::vector<std::string>& components)
+{
+  SystemTools::SplitPath(p, components, true);
+}
+
+// The collapsed and translated path, split by the given function.
+std::string CollapseSplit(const char* in_relative, const char* in_base,
+                          void (*split)(const char*,
+                                        std::vector<std::string>&))
 {
   std::vector<std::string> path;
-  SystemTools::SplitPath(in_relative, path, true);
+  split(in_relative, path);
   std::vector<std::string> out;
   if (path[0].empty()) {
     std::string base = in_base ? in_base : WorkingDirectory();
     std::vector<std::string> baseComponents;
-    SystemTools::SplitPath(base.c_str(), baseComponents, true);
+    split(base.c_str(), baseComponents);
     out.push_back(baseComponents[0]);
     AppendComponents(out, baseComponents.begin() + 1, baseComponents.end());
   }
@@ -759,6 +789,20 @@ std::string SystemTools::CollapseFullPath(const char* in_relative,
   std::string full = SystemTools::JoinPath(out);
   SystemTools::CheckTranslationPath(full);
   return full;
+}
+
+} // namespace
+
+std::string SystemTools::CollapseFullPath(const char* in_relative,
+                                          const char* in_base)
+{
+  return CollapseSplit(in_relative, in_base, SplitExpandingHome);
+}
+
+std::string SystemTools::CollapseLiteralPath(const char* in_relative,
+                                             const char* in_base)
+{
+  return CollapseSplit(in_relative, in_base, SystemTools::SplitLiteralPath);
 }
 
 std::string SystemTools::RelativePath(const char* local, const char* remote)

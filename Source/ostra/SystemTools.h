@@ -106,6 +106,10 @@ public:
   // The same relative to in_base (the working directory when null).
   static std::string CollapseFullPath(const char* in_relative,
                                       const char* in_base);
+  // The same for a name taken literally: only "/" separates, and a "~",
+  // a backslash or a drive letter is part of a name.
+  static std::string CollapseLiteralPath(const char* in_relative,
+                                         const char* in_base);
   // Rest of the path after its root ("/", "//", "c:/", "c:", "~/", "~u/"
   // or "" when relative); stores the root when asked.
   static const char* SplitPathRootComponent(const char* p,
@@ -113,6 +117,10 @@ public:
   // Element 0 is the root, then one element per name (empty ones too).
   static void SplitPath(const char* p, std::vector<std::string>& components,
                         bool expand_home_dir = true);
+  // The same for a name taken literally: the root is "//", "/" or "", and
+  // only "/" separates the names.
+  static void SplitLiteralPath(const char* p,
+                               std::vector<std::string>& components);
   static std::string JoinPath(const std::vector<std::string>& components);
   static std::string JoinPath(std::vector<std::string>::const_iterator first,
                               std::vector<std::string>::const_iterator last);

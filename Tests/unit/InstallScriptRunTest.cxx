@@ -121,17 +121,19 @@ TEST_F(InstallScriptRunTest, NamesThatNeedEscapes)
 {
   std::string const odd = "we$ird\"name ${x}.txt";
   this->Write(odd, "odd");
+  this->Write("a\tb.txt", "tab");
   this->Write("dir$/f.h", "f");
   this->Write("in$cl.plimo", "file(WRITE \"${PLIMO_INSTALL_PREFIX}/s\" s)\n");
-  this->Tree("install(FILES \"we\\$ird\\\"name \\${x}.txt\" "
-             "DESTINATION \"\\${SUB}/d\")\n"
+  this->Tree("install(FILES \"we\\$ird\\\"name \\${x}.txt\" \"a\\tb.txt\" "
+             "DESTINATION \"\\${SUB}/\\$ENV{HOME}/d\")\n"
              "install(DIRECTORY dir$ DESTINATION inc "
              "FILES_MATCHING PATTERN \"*.h\" REGEX \"x\\\\$y$\" EXCLUDE)\n"
              "install(SCRIPT in$cl.plimo)\n");
   std::string out;
-  // The destination keeps its reference for the install time.
+  // The destination is taken as written, whatever the install defines.
   ASSERT_EQ(this->Install("", { "SUB=sub" }, &out), 0) << out;
-  EXPECT_EQ(this->Read(this->Inst("sub/d/" + odd)), "odd");
+  EXPECT_EQ(this->Read(this->Inst("${SUB}/$ENV{HOME}/d/" + odd)), "odd");
+  EXPECT_EQ(this->Read(this->Inst("${SUB}/$ENV{HOME}/d/a\tb.txt")), "tab");
   EXPECT_EQ(this->Read(this->Inst("inc/dir$/f.h")), "f");
   EXPECT_EQ(this->Read(this->Inst("s")), "s");
 }

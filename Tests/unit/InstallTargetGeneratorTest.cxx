@@ -247,14 +247,14 @@ TEST_F(InstallTargetGeneratorTest, FileNamesAreEscaped)
              "set_target_properties(bar PROPERTIES OUTPUT_NAME \"o\\$d\\\"d\")\n"
              "install(TARGETS bar DESTINATION \"\\${LIB}\")\n");
   std::string rules = this->Rules();
-  // The destination stays as written, for the install time to expand.
+  // The destination is taken literally, as the names are.
   EXPECT_NE(rules.find("  FILE(INSTALL DESTINATION "
-                       "\"${PLIMO_INSTALL_PREFIX}/${LIB}\" TYPE SHARED_LIBRARY "
-                       "FILES \"<B>/libo\\$d\\\"d.so\")\n"),
+                       "\"${PLIMO_INSTALL_PREFIX}/\\${LIB}\" TYPE "
+                       "SHARED_LIBRARY FILES \"<B>/libo\\$d\\\"d.so\")\n"),
             std::string::npos)
     << rules;
   EXPECT_NE(rules.find("      EXECUTE_PROCESS(COMMAND \"/usr/bin/strip\" "
-                       "\"$ENV{DESTDIR}${PLIMO_INSTALL_PREFIX}/${LIB}/"
+                       "\"$ENV{DESTDIR}${PLIMO_INSTALL_PREFIX}/\\${LIB}/"
                        "libo\\$d\\\"d.so\")\n"),
             std::string::npos)
     << rules;

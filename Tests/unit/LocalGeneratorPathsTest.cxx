@@ -79,6 +79,8 @@ TEST_F(LocalGeneratorPaths, ShellEscapes)
     { "a b", false, "\"a b\"" },
     { "$(CC)", true, "$(CC)" },
     { "$(CC)", false, "\"\\$$(CC)\"" },
+    // Make would drop the carriage return at the end of the command.
+    { "c\r", false, "\"c\r\"" },
   };
   for (Case const& c : cases) {
     EXPECT_EQ(this->Sub->EscapeForShell(c.Word, c.MakeVars), c.Expected)
@@ -90,8 +92,24 @@ TEST_F(LocalGeneratorPaths, ShellEscapes)
   this->Sub->SetCommandsInLinkScript(false);
   EXPECT_EQ(this->Sub->EscapeForShell("$x"), "\"\\$$x\"");
 
-  EXPECT_EQ(plLocalGenerator::EscapeForShellOldStyle("a b c"), "a\\ b\\ c");
-  EXPECT_EQ(plLocalGenerator::EscapeForShellOldStyle("a\t\"$"), "a\t\"$");
+  // Old style: the shell reads the word unquoted; make passes on every "$"
+  // but those of its own variable references.
+  struct OldStyle
+  {
+    const char* Word;
+    const char* Escaped;
+  } const oldStyle[] = {
+    { "a b c", "a\\ b\\ c" },
+    { "a\t\"'", "a\t\"'" },
+    { "$HOME x$$y $", "$$HOME\\ x$$$$y\\ $$" },
+    { "$(MAKE)/$(A_B)$()", "$(MAKE)/$(A_B)$()" },
+    { "$(A1) $(a b)", "$$(A1)\\ $$(a\\ b)" },
+    { "c\r", "c\"\r\"" },
+  };
+  for (OldStyle const& c : oldStyle) {
+    EXPECT_EQ(plLocalGenerator::EscapeForShellOldStyle(c.Word), c.Escaped)
+      << c.Word;
+  }
 }
 
 TEST_F(LocalGeneratorPaths, ScriptEscapes)
@@ -117,6 +135,8 @@ TEST_F(LocalGeneratorPaths, RelativePaths)
     { "/home/u/build", false, ".." },
     { "/home/u/build/sub", false, "." },
     { "/home/u/build/sub/", false, "./" },
+    // A backslash is part of a name.
+    { "/home/u/build/sub/a\\b.c", false, "a\\b.c" },
     { "/home/u/src/x.c", false, "/home/u/src/x.c" },
     { "/home/u/src/x.c", true, "../../src/x.c" },
     { "/other/x", false, "/other/x" },
@@ -181,6 +201,15 @@ TEST_F(LocalGeneratorPaths, ConvertRootsAndForms)
   EXPECT_EQ(this->Sub->Convert("/home/u/build/x/../y", LG::RootFull),
             "/home/u/build/y");
   EXPECT_EQ(this->Sub->Convert("x/../y", LG::RootNone), "x/../y");
+  EXPECT_EQ(this->Sub->Convert("/home/u/a\\b/../c", LG::RootFull),
+            "/home/u/c");
+  // Make would read a leading "~" as a home directory: the path stays full.
+  EXPECT_EQ(this->Sub->Convert("/home/u/build/sub/~/x.c", LG::RootCurrentBinary,
+                               LG::FormatMakefile),
+            "/home/u/build/sub/~/x.c");
+  EXPECT_EQ(this->Sub->Convert("/home/u/build/sub/a~", LG::RootCurrentBinary,
+                               LG::FormatMakefile),
+            "a~");
 
   // The reverse form: the root's directory as seen from another.
   EXPECT_EQ(this->Sub->Convert(LG::RootBinaryTop, "/home/u/build/sub"), "..");

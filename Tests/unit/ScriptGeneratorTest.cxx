@@ -188,13 +188,17 @@ TEST(InstallGenerator, Statements)
     { "d", plTarget::UTILITY, { "/s/x" }, false, nullptr, nullptr, nullptr,
       " EXTRA", "  FILE(INSTALL DESTINATION \"${PLIMO_INSTALL_PREFIX}/d\" "
                 "TYPE FILE FILES \"/s/x\" EXTRA)\n" },
-    // Names from the build tree are quoted safely; the destination is not.
+    // Names and destinations are quoted safely.
     { "/o$d", plTarget::SHARED_LIBRARY, { "/b/a\"b$c\\.so" }, false, nullptr,
       nullptr, nullptr, nullptr,
       "  list(APPEND KESTO_ABSOLUTE_DESTINATION_FILES\n"
-      "   \"/o$d/a\\\"b\\$c\\\\.so\")\n"
-      "  FILE(INSTALL DESTINATION \"/o$d\" TYPE SHARED_LIBRARY FILES "
+      "   \"/o\\$d/a\\\"b\\$c\\\\.so\")\n"
+      "  FILE(INSTALL DESTINATION \"/o\\$d\" TYPE SHARED_LIBRARY FILES "
       "\"/b/a\\\"b\\$c\\\\.so\")\n" },
+    { "a\\${X}", plTarget::INSTALL_FILES, { "/s/x" }, false, nullptr, nullptr,
+      nullptr, nullptr,
+      "  FILE(INSTALL DESTINATION \"${PLIMO_INSTALL_PREFIX}/a\\\\\\${X}\" "
+      "TYPE FILE FILES \"/s/x\")\n" },
   };
   for (Case const& c : cases) {
     RuleWriter w(c.Dest);
@@ -300,13 +304,13 @@ TEST_F(TestGeneratorTest, OldStyle)
                         true);
   EXPECT_EQ(this->Lines(t, {}, "Debug"),
             "ADD_TEST(t \"C:/bin/run\" \"-x\" \"say \\\"hi\\\"\" "
-            "\"a\\b$c;d\" \"end\\\\\" \"q\\\\\\\"\")\n");
+            "\"a\\\\b\\$c;d\" \"end\\\\\" \"q\\\\\\\"\")\n");
   t->SetProperty("TIMEOUT", "10");
   t->SetProperty("LABELS", "a;b");
   t->SetProperty("EMPTY", "");
   EXPECT_EQ(this->Lines(t, {}, nullptr),
             "ADD_TEST(t \"C:/bin/run\" \"-x\" \"say \\\"hi\\\"\" "
-            "\"a\\b$c;d\" \"end\\\\\" \"q\\\\\\\"\")\n"
+            "\"a\\\\b\\$c;d\" \"end\\\\\" \"q\\\\\\\"\")\n"
             "SET_TESTS_PROPERTIES(t PROPERTIES  EMPTY \"\" LABELS \"a;b\" "
             "TIMEOUT \"10\")\n");
   // A name that is not one plain word is quoted.

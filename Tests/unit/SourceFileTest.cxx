@@ -128,6 +128,9 @@ TEST_F(SourceFileTest, FullPathSearch)
   this->Touch(this->Bin("made.h"));
   this->Touch(this->Src("gen.c"));
   this->Touch(this->Src("obj/a.o"));
+  this->Touch(this->Src("~x.c"));
+  this->Touch(this->Src("x\\n.c"));
+  this->Touch(this->Src("~/y.c"));
   struct Case
   {
     std::string Name;
@@ -142,6 +145,12 @@ TEST_F(SourceFileTest, FullPathSearch)
     { "gen.c", true, this->Bin("gen.c"), "c" },
     { "later.c", true, this->Bin("later.c"), "c" },
     { this->Src("obj/a.o"), false, this->Src("obj/a.o"), "o" },
+    // Names are literal: a "~" is no home directory, a backslash no
+    // separator and no escape.
+    { "~x.c", false, this->Src("~x.c"), "c" },
+    { "x\\n.c", false, this->Src("x\\n.c"), "c" },
+    { "~/y.c", false, this->Src("~/y.c"), "c" },
+    { "d\\e.c", true, this->Bin("d\\e.c"), "c" },
   };
   for (Case const& c : cases) {
     SCOPED_TRACE(c.Name);

@@ -137,6 +137,8 @@ TEST(SystemToolsPath, SplitPathExpandsHome)
   EXPECT_EQ(got.back(), "x");
 }
 
+// The literal form splits only at "/": "~", backslashes and drive letters
+// belong to the names.
 TEST(SystemToolsPath, CollapseFullPath)
 {
   EnvGuard home("HOME", "/home/u");
@@ -145,26 +147,37 @@ TEST(SystemToolsPath, CollapseFullPath)
     const char* path;
     const char* base;
     const char* expected;
+    const char* literal;
   };
   const Case cases[] = {
-    { "a/./b/../c", "/x", "/x/a/c" },
-    { "/a/b/", "/x", "/a/b" },
-    { "/a//b", "/x", "/a/b" },
-    { "/", "/x", "/" },
-    { "~/x", "/q", "/home/u/x" },
-    { "c:/a/../b", "/x", "c:/b" },
-    { "/..", "/x", "/" },
-    { "/../a", "/x", "/a" },
-    { "../../../a", "/x/y", "/a" },
-    { "..", "/", "/" },
-    { "b", "/x/./y/../", "/x/b" },
-    { "", "/x/y", "/x/y" },
-    { ".", "~", "/home/u" },
+    { "a/./b/../c", "/x", "/x/a/c", "/x/a/c" },
+    { "/a/b/", "/x", "/a/b", "/a/b" },
+    { "/a//b", "/x", "/a/b", "/a/b" },
+    { "/", "/x", "/", "/" },
+    { "~/x", "/q", "/home/u/x", "/q/~/x" },
+    { "~x.c", "/q", "/q", "/q/~x.c" },
+    { "a\\n.c", "/q", "/q/a/n.c", "/q/a\\n.c" },
+    { "c:/a/../b", "/x", "c:/b", "/x/c:/b" },
+    { "/..", "/x", "/", "/" },
+    { "/../a", "/x", "/a", "/a" },
+    { "../../../a", "/x/y", "/a", "/a" },
+    { "..", "/", "/", "/" },
+    { "b", "/x/./y/../", "/x/b", "/x/b" },
+    { "", "/x/y", "/x/y", "/x/y" },
+    { ".", "~", "/home/u", "~" },
+    { "../y", "/x/~/a\\b", "/x/~/a/y", "/x/~/y" },
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SystemTools::CollapseFullPath(c.path, c.base), c.expected)
       << c.path << " in " << c.base;
+    EXPECT_EQ(SystemTools::CollapseLiteralPath(c.path, c.base), c.literal)
+      << c.path << " in " << c.base;
   }
+  Strings got;
+  SystemTools::SplitLiteralPath("//s/a\\b/", got);
+  EXPECT_EQ(got, (Strings{ "//", "s", "a\\b", "" }));
+  SystemTools::SplitLiteralPath("~u\\x", got);
+  EXPECT_EQ(got, (Strings{ "", "~u\\x" }));
 }
 
 TEST(SystemToolsPath, CollapseFullPathUsesWorkingDirectory)

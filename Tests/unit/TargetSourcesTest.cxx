@@ -42,10 +42,11 @@ protected:
 
 TEST_F(TargetSourcesTest, SourcesAreListedOnce)
 {
+  // A name is taken as given, never expanded again.
   this->MF->AddDefinition("NAME", "b");
   plTarget* t = this->MF->AddExecutable("t", { "a.c", "${NAME}.c", "a" });
-  EXPECT_EQ(this->Sources(t), "a.c b.c");
-  t->AddSource("b.c");
+  EXPECT_EQ(this->Sources(t), "a.c ${NAME}.c");
+  t->AddSource("${NAME}.c");
   EXPECT_EQ(t->GetSourceFiles().size(), 2u);
   EXPECT_NE(t->GetSourceDepends(t->GetSourceFiles()[0]), nullptr);
   plSourceFile* other = this->MF->GetOrCreateSource("other.c");

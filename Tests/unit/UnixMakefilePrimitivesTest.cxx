@@ -122,6 +122,9 @@ TEST_F(UnixMakefilePrimitives, CreateMakeVariable)
     { "my.-lib", "_OBJECTS", "my___lib_OBJECTS" },
     { "my-.lib", "_OBJECTS", "my-.lib_OBJECTS0001" },
     { "a.b-c", "_X", "a_b__c_X" },
+    // A blank would end the name, also in a numbered one.
+    { "a b", "_X", "a_b_X" },
+    { "a.b", "_X", "a.b_X0001" },
     // A plain name is never compared with the names made.
     { "my_lib", "_OBJECTS", "my_lib_OBJECTS" },
     { "", "", "" },

@@ -1,3 +1,9 @@
 int one(void);
 int two(void);
-int main(void) { return one() * 10 + two() == 12 ? 0 : 1; }
+int three(void);
+int four(void);
+int five(void);
+int main(void)
+{
+  return one() + two() + three() + four() + five() == 15 ? 0 : 1;
+}
