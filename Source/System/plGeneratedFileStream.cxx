@@ -24,6 +24,7 @@ void plGeneratedFileStreamBase::SetName(const char* name)
 
 void plGeneratedFileStreamBase::Open(const char* name)
 {
+  this->CommitDue = true;
   this->Failed = false;
   this->WriteErrno = 0;
   this->DestinationName = name ? name : "";
@@ -39,8 +40,13 @@ void plGeneratedFileStreamBase::Open(const char* name)
 
 bool plGeneratedFileStreamBase::Close()
 {
-  // After an explicit Close the destructor commits again; the temporary
-  // file is gone by then and there is nothing left to replace.
+  // After an explicit Close the destructor commits again: one commit per
+  // Open, so that a temporary file that could not be removed (a directory
+  // in its place) is neither replaced nor reported twice.
+  if (!this->CommitDue) {
+    return false;
+  }
+  this->CommitDue = false;
   if (this->TemporaryName.empty() ||
       !plsys::SystemTools::FileExists(this->TemporaryName.c_str())) {
     return false;
@@ -53,7 +59,11 @@ bool plGeneratedFileStreamBase::Close()
   if (this->DestinationName.empty()) {
     // Nothing is to be replaced.
   } else if (!this->StreamGood) {
-    this->ReportWriteFailure(finalName);
+    // A temporary file that never opened was reported (or, quiet, left to
+    // the caller) when it was opened.
+    if (!this->Failed) {
+      this->ReportWriteFailure(finalName);
+    }
   } else if (!this->CopyIfDifferent ||
              plsys::SystemTools::FilesDiffer(this->TemporaryName.c_str(),
                                              finalName.c_str())) {

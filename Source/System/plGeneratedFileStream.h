@@ -29,9 +29,9 @@ protected:
   // directory; failures show as a stream that does not open.
   void Open(const char* name);
   // Replaces the destination from the temporary file when due and removes
-  // the temporary. True when a replacement was attempted.  A stream that
-  // failed, a failed rename or compression is reported through
-  // plSystemTools::Error and makes WriteFailed true.
+  // the temporary, once per Open. True when a replacement was attempted.  A
+  // stream that failed after opening, a failed rename or compression is
+  // reported through plSystemTools::Error and makes WriteFailed true.
   bool Close();
 
   // False when either file cannot be opened or a write fails.
@@ -49,6 +49,8 @@ protected:
   bool CompressionExtraExtension = true;
   // See WriteFailed; cleared by Open.
   bool Failed = false;
+  // Set by Open, cleared by the first commit.
+  bool CommitDue = false;
   // The system error of a failed close, 0 when none was seen.
   int WriteErrno = 0;
 

@@ -537,7 +537,7 @@ struct Matcher
   RepeatMemo& memoOf(const char* node);
   const char* runEnd(const char* node, const char* from);
   void recordMarks();
-  size_t regrepeat(const char* node);
+  size_t regrepeat(const char* node, const char* stop);
 };
 
 bool Matcher::regtry(const char* program, const char* position)
@@ -810,17 +810,25 @@ Matcher::RepeatMemo& Matcher::memoOf(const char* node)
 }
 
 // The end of the run of characters, from `from` on, that the operand of the
-// repetition node accepts.
+// repetition node accepts.  A run that reaches the known run from its left
+// goes on to that run's end, so entries moving leftwards (as when an earlier
+// repetition gives back one character at a time) each look only at the
+// characters before the known run.
 const char* Matcher::runEnd(const char* node, const char* from)
 {
   RepeatMemo& memo = this->memoOf(node);
-  if (memo.runStart && from >= memo.runStart && from <= memo.runEnd) {
+  bool known = memo.runStart && from <= memo.runEnd;
+  if (known && from >= memo.runStart) {
     return memo.runEnd;
   }
+  const char* stop = known ? memo.runStart : nullptr;
   const char* save = this->input;
   this->input = from;
-  const char* end = from + this->regrepeat(operandOf(node));
+  const char* end = from + this->regrepeat(operandOf(node), stop);
   this->input = save;
+  if (stop && end == stop) {
+    end = memo.runEnd;
+  }
   memo.runStart = from;
   memo.runEnd = end;
   return end;
@@ -840,27 +848,28 @@ void Matcher::recordMarks()
   }
 }
 
-// Counts how many characters in a row from input the operand accepts.
-size_t Matcher::regrepeat(const char* node)
+// Counts how many characters in a row from input the operand accepts,
+// looking no further than stop when it is not null.
+size_t Matcher::regrepeat(const char* node, const char* stop)
 {
   const char* scan = this->input;
   const char* opnd = operandOf(node);
   switch (opOf(node)) {
     case OpAny:
-      scan += strlen(scan);
+      scan += stop ? strnlen(scan, stop - scan) : strlen(scan);
       break;
     case OpLiteral:
-      while (*opnd == *scan) {
+      while (scan != stop && *opnd == *scan) {
         ++scan;
       }
       break;
     case OpInSet:
-      while (*scan != '\0' && strchr(opnd, *scan) != nullptr) {
+      while (scan != stop && *scan != '\0' && strchr(opnd, *scan) != nullptr) {
         ++scan;
       }
       break;
     case OpNotInSet:
-      while (*scan != '\0' && strchr(opnd, *scan) == nullptr) {
+      while (scan != stop && *scan != '\0' && strchr(opnd, *scan) == nullptr) {
         ++scan;
       }
       break;
@@ -871,6 +880,37 @@ size_t Matcher::regrepeat(const char* node)
   size_t count = scan - this->input;
   this->input = scan;
   return count;
+}
+
+// Whether the literals that every match passes through occur in the text,
+// each after the one before.  They lie on the chain of nodes a match takes
+// whatever it chooses: a choice of alternatives and a repetition are stepped
+// over, a single alternative (a group without "|") is entered.  A cheap
+// necessary condition, so find() can refuse a text without backtracking.
+bool literalsInOrder(const char* program, const char* text)
+{
+  const char* from = text;
+  const char* scan = program + 1;
+  while (scan && opOf(scan) != OpEnd && opOf(scan) != OpLoopBack) {
+    const char* next = regnext(scan);
+    if (opOf(scan) == OpAlternative) {
+      if (!next || opOf(next) != OpAlternative) {
+        scan = operandOf(scan);
+        continue;
+      }
+      while (next && opOf(next) == OpAlternative) {
+        next = regnext(next);
+      }
+    } else if (opOf(scan) == OpLiteral) {
+      const char* at = strstr(from, operandOf(scan));
+      if (!at) {
+        return false;
+      }
+      from = at + strlen(operandOf(scan));
+    }
+    scan = next;
+  }
+  return true;
 }
 
 } // namespace
@@ -1056,6 +1096,9 @@ bool RegularExpression::find(const char* text)
     if (!s) {
       return false;
     }
+  }
+  if (!literalsInOrder(program, text)) {
+    return false;
   }
 
   Matcher m;

@@ -1987,6 +1987,7 @@ bool SystemTools::GetLineFromStream(std::istream& is, std::string& line,
   line = "";
   bool haveData = false;
   bool haveNewline = false;
+  bool cut = false;
   char buffer[1024];
   bool failedBefore = is.fail();
   while (!failedBefore && !haveNewline && sizeLimit != 0) {
@@ -1996,18 +1997,18 @@ bool SystemTools::GetLineFromStream(std::istream& is, std::string& line,
     }
     haveData = true;
     size_t length = stored;
-    if (length > 0 && buffer[length - 1] == '\r') {
-      --length;
-    }
     if (sizeLimit > 0) {
-      if (static_cast<long>(stored) > sizeLimit) {
-        length = std::min(length, static_cast<size_t>(sizeLimit));
-        sizeLimit = 0;
-      } else {
-        sizeLimit -= static_cast<long>(stored);
-      }
+      cut = static_cast<long>(stored) > sizeLimit;
+      length = cut ? static_cast<size_t>(sizeLimit) : stored;
+      sizeLimit = cut ? 0 : sizeLimit - static_cast<long>(stored);
     }
     line.append(buffer, length);
+  }
+  // Only the carriage return of a CR LF line end (or of the input's last
+  // line) goes; one that merely ended a full chunk is part of the line.
+  if (!cut && (haveNewline || is.eof()) && !line.empty() &&
+      line.back() == '\r') {
+    line.pop_back();
   }
   // A limit that stopped us mid-line left failbit from the full chunk; the
   // stream itself is fine and the next call goes on with the line.

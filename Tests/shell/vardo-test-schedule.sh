@@ -102,7 +102,7 @@ grep -q "^The stop time has been passed. Stopping all tests.$" err ||
   fail "stop message: $(cat err)"
 check "checkpoint" "1" "$(cat Testing/Temporary/VardoCheckpoint.txt)"
 [ -f $cost ] && fail "cost file written after the stop time"
-# A cost file that cannot be written whole fails the run, naming it, and
+# A cost file that cannot be written whole fails the run, saying once why, and
 # leaves the old one as it was.
 rm -rf Testing
 mkdir -p Testing/Temporary/VardoCostData.txt.tmp
@@ -110,8 +110,8 @@ printf 'ADD_TEST(ok /bin/true)\n' >VardoTestfile.plimo
 printf 'ok 7 1.5\n---\n' >$cost
 "$vardo" >out 2>&1
 [ $? = 8 ] || fail "unwritable cost file: $(cat out)"
-grep -q "^Plimo Error: Cannot write file \"$WORK/$cost\"" out ||
-  fail "unwritable cost file: $(cat out)"
+check "unwritable cost file" "Plimo Error: Cannot open file for write: $WORK/$cost.tmp
+Plimo Error: : System Error: Is a directory" "$(grep '^Plimo Error' out)"
 check "old cost file" "ok 7 1.5
 ---" "$(cat $cost)"
 exit 0

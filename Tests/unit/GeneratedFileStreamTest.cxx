@@ -23,6 +23,13 @@ void CollectMessage(const char* m, const char*, bool&, void* cd)
   static_cast<std::vector<std::string>*>(cd)->push_back(m);
 }
 
+// Streams opened loudly or quietly, committed by Close or by the destructor.
+struct CloseCase
+{
+  bool quiet;
+  bool explicitClose;
+} const closeCases[] = { { false, true }, { false, false }, { true, true } };
+
 class GeneratedFileStream : public ::testing::Test
 {
 protected:
@@ -151,12 +158,7 @@ TEST_F(GeneratedFileStream, FailedWriteKeepsTheOldFileAndIsReported)
   // As when the disk fills up: the stream goes bad while writing.
   std::string dest = this->Path("a.txt");
   std::ofstream(dest) << "old";
-  struct Case
-  {
-    bool quiet;
-    bool explicitClose;
-  } const cases[] = { { false, true }, { false, false }, { true, true } };
-  for (Case const& c : cases) {
+  for (CloseCase const& c : closeCases) {
     this->Messages.clear();
     plSystemTools::ResetErrorFlags();
     {
@@ -240,6 +242,34 @@ TEST_F(GeneratedFileStream, UnopenableTemporaryLeavesNothing)
   plGeneratedFileStream quiet(dest.c_str(), true);
   EXPECT_FALSE(quiet);
   EXPECT_TRUE(this->Messages.empty());
+}
+
+TEST_F(GeneratedFileStream, DirectoryInPlaceOfTheTemporaryIsReportedOnce)
+{
+  // The temporary file can be neither opened nor removed; no commit,
+  // explicit or at destruction, says more than the opening did.
+  std::string dest = this->Path("a.txt");
+  std::filesystem::create_directories(dest + ".tmp/keep");
+  std::vector<std::string> const opening = {
+    "Plimo Error: Cannot open file for write: " + dest + ".tmp",
+    "Plimo Error: : System Error: Is a directory"
+  };
+  for (CloseCase const& c : closeCases) {
+    this->Messages.clear();
+    {
+      plGeneratedFileStream os(dest.c_str(), c.quiet);
+      EXPECT_FALSE(os);
+      os << "lost";
+      if (c.explicitClose) {
+        EXPECT_FALSE(os.Close());
+        EXPECT_TRUE(os.WriteFailed());
+      }
+    }
+    EXPECT_EQ(this->Messages,
+              c.quiet ? std::vector<std::string>() : opening);
+    EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt.tmp" });
+    EXPECT_TRUE(std::filesystem::exists(dest + ".tmp/keep"));
+  }
 }
 
 TEST_F(GeneratedFileStream, Compression)

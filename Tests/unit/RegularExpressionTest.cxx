@@ -64,6 +64,15 @@ const MatchCase matchCases[] = {
   { ".*b.*c", "ab ab xc", true, "ab ab xc", 0 },
   { "[a-z]*[0-9]", "abc def7", true, "def7", 4 },
   { "(a|b)*ab*c", "abababbbc", true, "abababbbc", 0 },
+  // The literals a match must pass through are looked for in their order.
+  { "ab.*ab", "abab", true, "abab", 0 },
+  { "ab.*ab", "aba", false, "", 0 },
+  { "b:a", "a:b", false, "", 0 },
+  { "(ab)(cd)e", "abcd abcde", true, "abcde", 5 },
+  { "(a)+b", "ba aab", true, "aab", 3 },
+  { "x(yz|w)v", "xwv", true, "xwv", 0 },
+  { "x(yz)?v", "xv", true, "xv", 0 },
+  { "a|b:c", "a", true, "a", 0 },
 };
 
 TEST(RegularExpressionTest, MatchTable)
@@ -230,6 +239,26 @@ TEST(RegularExpressionTest, LongRepeatedGroupsNeedNoStack)
   EXPECT_FALSE(re.too_deep());
   EXPECT_EQ(text.size() + 1, re.match_end(0));
   EXPECT_EQ(text.size() - 1, re.match_start(1));
+}
+
+TEST(RegularExpressionTest, LongRunsCostTheirLength)
+{
+  // At the first position the first repetition gives back one character at
+  // a time and the second is entered one character further left each time;
+  // neither finds the match, which lies past the first colon.
+  RegularExpression paren("([^:]+)\\(([^\\)]+)\\) : (error)");
+  std::string text = std::string(100000, '(') + ")x : error(a) : error";
+  ASSERT_TRUE(paren.find(text));
+  EXPECT_EQ(100004u, paren.match_start(0));
+  EXPECT_EQ(" error", paren.match_text(1));
+  EXPECT_EQ("a", paren.match_text(2));
+  EXPECT_FALSE(paren.too_deep());
+
+  // A repeated group over 800 000 characters would need too much state,
+  // but a text without the colon cannot match at all.
+  RegularExpression ld("^ld([^:])*:([ \\t])*ERROR([^:])*:");
+  EXPECT_FALSE(ld.find("ld" + std::string(800000, 'x')));
+  EXPECT_FALSE(ld.too_deep());
 }
 
 TEST(RegularExpressionTest, TooDeepGivesUpAndTheNextFindStartsAfresh)

@@ -181,11 +181,31 @@ TEST(SystemToolsTime, GetLineFromStreamLongLines)
   EXPECT_TRUE(SystemTools::GetLineFromStream(limited, line, &newline));
   EXPECT_EQ(line, longLine.substr(1023));
 
-  // A carriage return ends a chunk even before the line feed.
-  std::string crAtChunkEnd = std::string(1022, 'z') + "\rmore\n";
-  std::istringstream cr(crAtChunkEnd);
-  EXPECT_TRUE(SystemTools::GetLineFromStream(cr, line));
-  EXPECT_EQ(line, std::string(1022, 'z') + "more");
+  // A carriage return inside a long line stays wherever the 1023-byte
+  // chunks end; only the one right before the line feed, or at the end of
+  // the input, goes.
+  struct
+  {
+    size_t At;         // offset of the carriage return
+    const char* Tail;  // what follows it
+    long Limit;
+    std::string First; // the first line read
+    bool Newline;
+  } const crCases[] = {
+    { 1022, "more\nnext", -1, "\rmore", true },
+    { 1023, "more\nnext", -1, "\rmore", true },
+    { 1024, "more\nnext", -1, "\rmore", true },
+    { 1022, "\nnext", -1, "", true },
+    { 1023, "\nnext", -1, "", true },
+    { 1022, "", -1, "", false },
+    { 1022, "more\nnext", 1023, "\r", false },
+  };
+  for (auto const& c : crCases) {
+    std::istringstream cr(std::string(c.At, 'z') + "\r" + c.Tail);
+    EXPECT_TRUE(SystemTools::GetLineFromStream(cr, line, &newline, c.Limit));
+    EXPECT_EQ(line, std::string(c.At, 'z') + c.First) << c.At << c.Tail;
+    EXPECT_EQ(newline, c.Newline) << c.At << c.Tail;
+  }
 
   // Exactly one buffer of text, then the line feed.
   std::istringstream exact(std::string(1023, 'e') + "\nz");

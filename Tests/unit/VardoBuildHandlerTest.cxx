@@ -260,8 +260,11 @@ TEST_F(BuildScan, LongAndMalformedLines)
     link += " PlimoFiles/app.dir/m" + std::to_string(link.size()) + ".o";
   }
   link += ": undefined reference to `f'";
+  // Lines no built-in expression matches, however long, cost their length
+  // and are never given up on.
   std::string text = link + "\n\x01\xff\x80\r\tx.c:1: error: \xc3\n" +
-    std::string(100000, '(') + "\nlast.c:9: warning: end";
+    std::string(100000, '(') + "\n" + std::string(100000, '(') + ") : note\n" +
+    "ld" + std::string(800000, 'x') + "\nlast.c:9: warning: end";
   for (size_t i = 0; i < text.size(); i += 1000) {
     this->Feed(text.substr(i, 1000));
   }
@@ -274,6 +277,7 @@ TEST_F(BuildScan, LongAndMalformedLines)
   EXPECT_EQ(f[1].BuildLogLine, 2);
   EXPECT_FALSE(f[2].IsError);
   EXPECT_EQ(f[2].Text, "last.c:9: warning: end");
+  EXPECT_EQ(this->Err.str(), "");
 }
 
 TEST_F(BuildScan, ProgressSymbols)
