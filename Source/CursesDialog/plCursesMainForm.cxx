@@ -139,6 +139,11 @@ plCursesMainForm::~plCursesMainForm()
   this->EntryRows.clear();
 }
 
+void plCursesMainForm::ReleaseBuildTree()
+{
+  this->DriverInstance->UnlockBuildTree();
+}
+
 int plCursesMainForm::LoadCache()
 {
   int r = this->DriverInstance->LoadCache();

@@ -40,6 +40,9 @@ public:
   // The driver's cache-load result, negative on failure; on success the
   // command-line cache arguments and the pre-load scripts are applied.
   int LoadCache();
+  // Lets the build tree's lock go while the form waits for its user; a
+  // configure takes it again.
+  void ReleaseBuildTree();
   // Rebuilds the rows from the cache, names the old rows did not have
   // first, then RePost.
   void InitializeUI();

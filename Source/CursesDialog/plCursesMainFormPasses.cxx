@@ -49,6 +49,8 @@ int plCursesMainForm::FinishPass(int retVal, const char* quietTitle)
 int plCursesMainForm::Configure(int noconfigure)
 {
   this->BeginPass("Configuring, please wait...");
+  // The cache is saved and configured under the lock; Generate lets it go.
+  this->DriverInstance->LockBuildTree(false);
   this->FillCacheManagerFromUI();
   this->DriverInstance->GetCacheManager()->SaveCache(
     this->DriverInstance->GetHomeOutputDirectory());
@@ -60,6 +62,7 @@ int plCursesMainForm::Configure(int noconfigure)
   if (noconfigure) {
     retVal = this->DriverInstance->DoPreConfigureChecks();
     this->CanGenerate = false;
+    this->DriverInstance->UnlockBuildTree();
     if (retVal > 0) {
       retVal = 0;
     }

@@ -196,6 +196,8 @@ int main(int argc, char const* const* argv)
     std::cerr << "Error running plimo::LoadCache().  Aborting.\n";
     return 1;
   }
+  // Nobody is kept out of the tree while the form waits for its user.
+  myform->ReleaseBuildTree();
 
   plSystemTools::SetErrorCallback(PlimoErrorHandler, myform.get());
   plCursesForm::CurrentForm = myform.get();

@@ -121,6 +121,14 @@ public:
   // First takes the build tree's lock, waiting for another run that holds
   // it; the lock is held until Generate ends or the driver goes.
   int LoadCache();
+  // Keeps other runs out of the build tree (see LoadCache) by locking the
+  // build directory.  Trial builds, scripts and a directory that cannot be
+  // locked go without; one that does not exist is tried only with
+  // startTree, once the checks before configuring should have made it.
+  void LockBuildTree(bool startTree);
+  // Lets the lock go, so that an editor waiting for its user keeps nobody
+  // out.
+  void UnlockBuildTree();
   void UpdateConversionPathTable();
   void TruncateOutputLog(const char* fname);
   void GenerateGraphViz(const char* fileName) const;
@@ -326,12 +334,6 @@ private:
   int GenerateBuildSystem();
   // LoadCache without the lock.
   int LoadCacheEntries();
-  // Keeps other runs out of the build tree (see LoadCache) by locking the
-  // build directory.  Trial builds, scripts and a directory that cannot be
-  // locked go without; one that does not exist is tried only with
-  // startTree, once the checks before configuring should have made it.
-  void LockBuildTree(bool startTree);
-  void UnlockBuildTree();
   // Resets the dependency files listed in the check file, through the
   // generator it names; nothing when that generator cannot be made.
   void ClearDependencyFiles(plMakefile* mf, bool verbose);

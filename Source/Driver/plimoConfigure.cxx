@@ -30,6 +30,10 @@ bool FileExists(std::string const& path)
 const char* const SourceHelpText =
   "Specify --help for usage, or press the help button on the Plimo GUI.";
 
+// Names the build directory whose lock this process holds, for the
+// programs it starts.
+const char* const LockedTreeVariable = "PLIMO_LOCKED_BUILD_DIRECTORY";
+
 } // namespace
 
 // Run -------------------------------------------------------------------------
@@ -490,6 +494,13 @@ void plimo::LockBuildTree(bool startTree)
   if (!startTree && !plsys::SystemTools::FileIsDirectory(dir)) {
     return;
   }
+  // A plimo that a configure starts on its own tree runs inside the lock
+  // of that configure, which waits for it.
+  std::string held;
+  if (plsys::SystemTools::GetEnv(LockedTreeVariable, held) &&
+      held == this->HomeOutputDirectory) {
+    return;
+  }
   std::unique_ptr<plsys::FileLock> lock(new plsys::FileLock);
   plsys::FileLock::Result result = lock->TryLock(dir);
   if (result == plsys::FileLock::Busy) {
@@ -504,10 +515,16 @@ void plimo::LockBuildTree(bool startTree)
   // Without the lock the run goes on; writing the tree reports problems.
   if (result == plsys::FileLock::Acquired) {
     this->BuildTreeLock = std::move(lock);
+    plsys::SystemTools::PutEnv(
+      (std::string(LockedTreeVariable) + "=" + this->HomeOutputDirectory)
+        .c_str());
   }
 }
 
 void plimo::UnlockBuildTree()
 {
+  if (this->BuildTreeLock) {
+    plsys::SystemTools::PutEnv((std::string(LockedTreeVariable) + "=").c_str());
+  }
   this->BuildTreeLock.reset();
 }

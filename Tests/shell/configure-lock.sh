@@ -66,4 +66,21 @@ wait $waiting || fail "waiting run: $(cat ../waiting.log)"
 wait $maker || fail "make: $(cat ../make.log)"
 grep -q "Configuring done" ../waiting.log || fail "no configure after the wait: $(cat ../waiting.log)"
 grep -q 'DVAL_late' $flags || fail "flags.make: $(cat $flags)"
+
+# A configure that runs plimo on its own tree does not wait for itself: the
+# program it starts runs inside its lock.
+mkdir ../inner
+cat >../inner/PlimoLists.txt <<'EOF2'
+plimo_minimum_required(VERSION 2.8)
+project(I NONE)
+if(NOT INNER)
+  execute_process(COMMAND ${PLIMO_COMMAND} -DINNER=1 ${PLIMO_SOURCE_DIR}
+                  WORKING_DIRECTORY ${PLIMO_BINARY_DIR} RESULT_VARIABLE rc)
+  message(STATUS "inner configure: ${rc}")
+endif()
+EOF2
+mkdir ../ib && cd ../ib || exit 1
+timeout 60 "$P" ../inner >../inner.log 2>&1 || fail "nested configure: $(cat ../inner.log)"
+grep -q -- "-- inner configure: 0" ../inner.log || fail "nested configure: $(cat ../inner.log)"
+grep -q "Waiting for another plimo" ../inner.log && fail "waited for itself: $(cat ../inner.log)"
 exit 0

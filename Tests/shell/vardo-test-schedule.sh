@@ -102,16 +102,14 @@ grep -q "^The stop time has been passed. Stopping all tests.$" err ||
   fail "stop message: $(cat err)"
 check "checkpoint" "1" "$(cat Testing/Temporary/VardoCheckpoint.txt)"
 [ -f $cost ] && fail "cost file written after the stop time"
-# A cost file that cannot be written whole fails the run, saying once why, and
-# leaves the old one as it was.
+# A cost file that cannot be put in place (a directory stands where it
+# goes) fails the run, saying once why, and leaves that directory alone.
 rm -rf Testing
-mkdir -p Testing/Temporary/VardoCostData.txt.tmp
+mkdir -p $cost/keep
 printf 'ADD_TEST(ok /bin/true)\n' >VardoTestfile.plimo
-printf 'ok 7 1.5\n---\n' >$cost
 "$vardo" >out 2>&1
 [ $? = 8 ] || fail "unwritable cost file: $(cat out)"
-check "unwritable cost file" "Plimo Error: Cannot open file for write: $WORK/$cost.tmp
-Plimo Error: : System Error: Is a directory" "$(grep '^Plimo Error' out)"
-check "old cost file" "ok 7 1.5
----" "$(cat $cost)"
+check "unwritable cost file" "Plimo Error: Cannot rename \"$WORK/$cost.tmp\" to \"$WORK/$cost\": Is a directory" \
+  "$(grep '^Plimo Error' out | sed 's/\.[0-9]*-[0-9]*\.tmp/.tmp/g')"
+[ -d $cost/keep ] || fail "the directory in the way was touched"
 exit 0

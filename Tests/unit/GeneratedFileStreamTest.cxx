@@ -244,16 +244,14 @@ TEST_F(GeneratedFileStream, UnopenableTemporaryLeavesNothing)
   EXPECT_TRUE(this->Messages.empty());
 }
 
-TEST_F(GeneratedFileStream, DirectoryInPlaceOfTheTemporaryIsReportedOnce)
+TEST_F(GeneratedFileStream, TemporaryThatCannotBeOpenedIsReportedOnce)
 {
-  // The temporary file can be neither opened nor removed; no commit,
-  // explicit or at destruction, says more than the opening did.
-  std::string dest = this->Path("a.txt");
-  std::filesystem::create_directories(dest + ".tmp/keep");
-  std::vector<std::string> const opening = {
-    "Plimo Error: Cannot open file for write: " + dest + ".tmp",
-    "Plimo Error: : System Error: Is a directory"
-  };
+  // A file stands where the destination's directory goes, so the
+  // temporary file can be neither made nor opened; no commit, explicit or
+  // at destruction, says more than the opening did.
+  std::string dest = this->Path("f/a.txt");
+  std::ofstream(this->Path("f")) << "in the way";
+  std::string const prefix = "Plimo Error: Cannot open file for write: ";
   for (CloseCase const& c : closeCases) {
     this->Messages.clear();
     {
@@ -265,10 +263,17 @@ TEST_F(GeneratedFileStream, DirectoryInPlaceOfTheTemporaryIsReportedOnce)
         EXPECT_TRUE(os.WriteFailed());
       }
     }
-    EXPECT_EQ(this->Messages,
-              c.quiet ? std::vector<std::string>() : opening);
-    EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt.tmp" });
-    EXPECT_TRUE(std::filesystem::exists(dest + ".tmp/keep"));
+    if (c.quiet) {
+      EXPECT_TRUE(this->Messages.empty());
+    } else {
+      ASSERT_EQ(this->Messages.size(), 2u);
+      EXPECT_EQ(this->Messages[0].compare(0, prefix.size(), prefix), 0);
+      EXPECT_TRUE(StartsWithTemporary(this->Messages[0].substr(prefix.size()),
+                                      dest));
+      EXPECT_EQ(this->Messages[1],
+                "Plimo Error: : System Error: Not a directory");
+    }
+    EXPECT_EQ(this->Listing(), std::vector<std::string>{ "f" });
   }
 }
 
