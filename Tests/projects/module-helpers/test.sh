@@ -44,4 +44,9 @@ lang_try_configure -DFATAL=OFF -DBAD_TYPE=ON
 expect_in configure.log '  set_package_properties(Gone): TYPE is "SOMETIMES", not RUNTIME, OPTIONAL,'
 # The checks are not run again.
 expect_not_in configure.log "Looking for"
+
+# Summaries of empty lists, with nothing searched and with a package found.
+project_configure_dir "$SRC/empty" empty
+sed '/^-- Configuring done$/,$d; /^-- Found PkgConfig:/d' configure.log >empty.got
+diff "$SRC/empty.txt" empty.got || fail "summaries of empty lists differ"
 exit 0
