@@ -3,14 +3,10 @@
 # module said.  A second project shows a REQUIRED package that is absent,
 # QUIET, the hints and cache entries that steer a search.
 . "$SRC/../../lib/project.sh"
-check() { # name expected actual
-  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
-}
 
 project_configure_dir "$SRC/all" all
 value() { sed -n "s/^$1=//p" found.txt; }
-check "found lines" "ZLIB BZip2 PNG JPEG TIFF EXPAT LibXml2 OpenSSL CURL Curses GTest OpenGL X11 OpenMP Boost PythonInterp PythonLibs Perl Doxygen Git FLEX BISON PkgConfig PC ONE" \
-  "$(sed -n 's/^-- Found \([^:]*\):.*/\1/p' configure.log | tr '\n' ' ' | sed 's/ $//')"
+check "found lines" "ZLIB BZip2 PNG JPEG TIFF EXPAT LibXml2 OpenSSL CURL Curses GTest OpenGL X11 OpenMP Boost PythonInterp PythonLibs Perl Doxygen Git FLEX BISON PkgConfig PC ONE" "$(found_names)"
 grep -q "^-- Found Boost: /usr/include (version $(value Boost_MAJOR_VERSION).$(value Boost_MINOR_VERSION).[0-9]*)$" configure.log ||
   fail "Boost line: $(grep Boost configure.log)"
 "$PLIMO_BIN/plimo" . >again.log 2>&1 || fail "second configure: $(cat again.log)"
@@ -230,7 +226,9 @@ for m in FindPackageHandleStandardArgs FindPkgConfig FindZLIB FindBZip2 \
   FindPythonInterp FindPythonLibs FindPerl FindDoxygen FindGit FindFLEX \
   FindBISON FindFreetype FindLibLZMA FindGIF FindBLAS FindLAPACK FindGLUT \
   FindSDL FindGTK2 FindLua51 FindHDF5 FindMPI FindProtobuf FindJava FindJNI \
-  FindSWIG FindGettext FindSubversion; do
+  FindSWIG FindGettext FindSubversion FindGnuTLS FindLibXslt FindALSA \
+  FindCups FindOpenAL FindPerlLibs FindTCL FindTclsh FindTclStub \
+  FindPackageMessage; do
   grep -qx "$m" list.txt || fail "$m not listed: $(cat list.txt)"
 done
 grep -q PlimoFindHelpers list.txt && fail "the internal helper is listed"
