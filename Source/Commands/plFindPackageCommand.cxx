@@ -86,6 +86,8 @@ bool plFindPackageCommand::InitialPass(std::vector<std::string> const& args,
   this->UseLib64Paths = this->Makefile->PlatformIs64Bit() &&
     this->Makefile->GetPlimoInstance()->GetPropertyAsBool(
       "FIND_LIBRARY_USE_LIB64_PATHS");
+  this->LibraryArchitecture =
+    this->Makefile->GetSafeDefinition("PLIMO_LIBRARY_ARCHITECTURE");
   this->SelectDefaultRootPathMode();
   this->SelectDefaultMacMode();
   this->Name = args[0];

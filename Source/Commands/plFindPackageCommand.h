@@ -166,6 +166,9 @@ private:
   bool DebugMode;
   bool UseLib64Paths;
   bool PolicyScope;
+  // The multiarch folder below lib, such as x86_64-linux-gnu; empty when
+  // the platform has none.
+  std::string LibraryArchitecture;
   std::vector<std::string> Names;
   std::vector<std::string> Configs;
   std::set<std::string> IgnoredPaths;

@@ -320,6 +320,10 @@ bool plFindPackageCommand::SearchPrefix(std::string const& prefix_in)
   if (this->UseLib64Paths) {
     common.push_back("lib64");
   }
+  // Where Debian's multiarch layout puts a package's libraries.
+  if (!this->LibraryArchitecture.empty()) {
+    common.push_back("lib/" + this->LibraryArchitecture);
+  }
   common.push_back("lib");
   common.push_back("share");
   plFileListGeneratorEnumerate commonDirs(common);

@@ -444,6 +444,17 @@ plListFileToken* plListFileLexerScanNormal(plListFileLexer* lexer)
   }
 }
 
+// Editors may start a UTF-8 file with an invisible byte-order mark; only
+// there is it no text.  The column stays where the text starts.
+void plListFileLexerSkipByteOrderMark(plListFileLexer* lexer)
+{
+  if (plListFileLexerPeek(lexer, 0) == 0xEF &&
+      plListFileLexerPeek(lexer, 1) == 0xBB &&
+      plListFileLexerPeek(lexer, 2) == 0xBF) {
+    plListFileLexerConsume(lexer, 3);
+  }
+}
+
 } // namespace
 
 plListFileLexer* plListFileLexer_New()
@@ -479,6 +490,9 @@ int plListFileLexer_SetFileName(plListFileLexer* lexer, const char* name)
     }
   }
   plListFileLexerInit(lexer);
+  if (lexer->file) {
+    plListFileLexerSkipByteOrderMark(lexer);
+  }
   return result;
 }
 

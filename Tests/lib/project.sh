@@ -3,6 +3,11 @@
 
 fail() { echo "FAIL: $*"; exit 1; }
 
+# check NAME EXPECTED ACTUAL: fails unless the two agree.
+check() {
+  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
+}
+
 # Configures $SRC into $WORK/build, with the options given, and enters it;
 # fails when configuring fails.
 project_configure() {
@@ -30,4 +35,9 @@ project_make() {
 # The file without the "Entering directory" and "Leaving directory" lines.
 without_directory_lines() {
   sed "/^make\[[0-9]*\]: \(Entering\|Leaving\) directory '.*'\$/d" "$1"
+}
+
+# The names of the "-- Found <name>:" lines of configure.log, on one line.
+found_names() {
+  sed -n 's/^-- Found \([^:]*\):.*/\1/p' configure.log | tr '\n' ' ' | sed 's/ $//'
 }

@@ -62,7 +62,10 @@ for m in CheckCCompilerFlag CheckCSourceCompiles CheckCSourceRuns \
   CheckTypeSize CheckVariableExists FindThreads GNUInstallDirs \
   PlimoDependentOption PlimoParseArguments TestBigEndian \
   CheckPrototypeExists CheckFortranFunctionExists AddFileDependencies \
-  FeatureSummary UseSWIG; do
+  FeatureSummary UseSWIG FindPackageMessage SelectLibraryConfigurations \
+  InstallRequiredSystemLibraries FortranCInterface TestCXXAcceptsFlag \
+  TestForSTDNamespace TestForSSTREAM TestForANSIForScope \
+  TestForANSIStreamHeaders; do
   grep -qx "$m" list || fail "module list lacks $m"
 done
 grep -qx PlimoCheckTrial list && fail "the internal PlimoCheckTrial is listed"

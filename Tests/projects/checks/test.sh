@@ -18,7 +18,9 @@ lang_configure -DSECOND_LIB="$WORK/lib"
 results
 for line in "Looking for stdio.h - found" "Looking for no_such_header.h - not found" \
   "Looking for sizeof(int) - 4" "Looking for sizeof(struct no_such_struct) - not found" \
-  "Looking for include files first.h, needs_first.h - found" \
+  "Looking for include files HAVE_FIRST_THEN_NEEDS - found" \
+  "Looking for include files LISTED_SYS_TYPES_H - found" \
+  "Looking for include files LISTED_SYS_SOCKET_H - found" \
   "Looking for C compiler flag -fmade-up-flag - not found" \
   "Looking for the byte order - little endian"; do
   expect_in configure.log "-- $line"
@@ -34,6 +36,10 @@ errors=PlimoFiles/PlimoError.log
 expect_in $errors "Looking for no_such_header.h failed with the following output:"
 expect_in $errors "no_such_header.h: No such file or directory"
 expect_in $errors "#include <no_such_header.h>"
+sed -n '/^Looking for include files LISTED_SYS_SOCKET_H succeeded/,/^int main/p' \
+  PlimoFiles/PlimoOutput.log | grep -A1 -x "#include <sys/types.h>" |
+  grep -qx "#include <sys/socket.h>" ||
+  fail "the accumulated headers are not included in order"
 expect_in $errors 'The output matches "plimo-check-marker".'
 expect_in $errors "The program exited with 3 and printed:"
 expect_in $errors "unrecognized command-line option '-fmade-up-flag'"

@@ -3,14 +3,10 @@
 # it and runs it; the program's report of its library must agree with what
 # the module said, and both with the package's own tools.
 . "$SRC/../../lib/project.sh"
-check() { # name expected actual
-  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
-}
 
 project_configure
 value() { sed -n "s/^$1=//p" found.txt; }
-check "found lines" "Freetype LibLZMA GIF OpenGL GLUT SDL Lua51 GTK2" \
-  "$(sed -n 's/^-- Found \([^:]*\):.*/\1/p' configure.log | tr '\n' ' ' | sed 's/ $//')"
+check "found lines" "Freetype LibLZMA GIF OpenGL GLUT SDL Lua51 GTK2" "$(found_names)"
 lib=/usr/lib/$(gcc -print-multiarch)
 for var in FREETYPE_FOUND Freetype_FOUND LIBLZMA_FOUND LibLZMA_FOUND GIF_FOUND \
     GLUT_FOUND SDL_FOUND LUA51_FOUND Lua51_FOUND GTK2_FOUND GTK2_GTK_FOUND \

@@ -5,16 +5,12 @@
 # entries a user sets instead.  Each project builds programs against what
 # was found and runs them.
 . "$SRC/../../lib/project.sh"
-check() { # name expected actual
-  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
-}
 value() { sed -n "s/^$1=//p" found.txt; }
 triple=$(gcc -print-multiarch)
 lib=/usr/lib/$triple
 
 project_configure_dir "$SRC/all" all
-check "found lines" "BLAS LAPACK HDF5" \
-  "$(sed -n 's/^-- Found \([^:]*\):.*/\1/p' configure.log | tr '\n' ' ' | sed 's/ $//')"
+check "found lines" "BLAS LAPACK HDF5" "$(found_names)"
 grep -q "^-- Looking for cheev_ in $lib/liblapack.so;$lib/libblas.so - found\$" configure.log ||
   fail "lapack trial: $(grep cheev_ configure.log)"
 check "blas" "TRUE $lib/libblas.so $lib/libblas.so" \

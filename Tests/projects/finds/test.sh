@@ -3,14 +3,10 @@
 # module said.  A second project shows a REQUIRED package that is absent,
 # QUIET, the hints and cache entries that steer a search.
 . "$SRC/../../lib/project.sh"
-check() { # name expected actual
-  [ "$2" = "$3" ] || fail "$1: expected [$2], got [$3]"
-}
 
 project_configure_dir "$SRC/all" all
 value() { sed -n "s/^$1=//p" found.txt; }
-check "found lines" "ZLIB BZip2 PNG JPEG TIFF EXPAT LibXml2 OpenSSL CURL Curses GTest OpenGL X11 OpenMP Boost PythonInterp PythonLibs Perl Doxygen Git FLEX BISON PkgConfig PC ONE" \
-  "$(sed -n 's/^-- Found \([^:]*\):.*/\1/p' configure.log | tr '\n' ' ' | sed 's/ $//')"
+check "found lines" "ZLIB BZip2 PNG JPEG TIFF EXPAT LibXml2 OpenSSL CURL Curses GTest OpenGL X11 OpenMP Boost PythonInterp PythonLibs Perl Doxygen Git FLEX BISON PkgConfig PC ONE" "$(found_names)"
 grep -q "^-- Found Boost: /usr/include (version $(value Boost_MAJOR_VERSION).$(value Boost_MINOR_VERSION).[0-9]*)$" configure.log ||
   fail "Boost line: $(grep Boost configure.log)"
 "$PLIMO_BIN/plimo" . >again.log 2>&1 || fail "second configure: $(cat again.log)"
@@ -21,6 +17,14 @@ check "zlib library" "/usr/lib/$triple/libz.so" "$(value ZLIB_LIBRARIES)"
 check "zlib version" "$(pkg-config --modversion zlib)" "$(value ZLIB_VERSION_STRING)"
 check "png libraries" "/usr/lib/$triple/libpng.so;/usr/lib/$triple/libz.so" "$(value PNG_LIBRARIES)"
 check "openssl libraries" "/usr/lib/$triple/libssl.so;/usr/lib/$triple/libcrypto.so" "$(value OPENSSL_LIBRARIES)"
+check "openssl singular names" "/usr/lib/$triple/libssl.so /usr/lib/$triple/libcrypto.so" \
+  "$(value OPENSSL_SSL_LIBRARY) $(value OPENSSL_CRYPTO_LIBRARY)"
+check "zlib version parts" "$(value ZLIB_VERSION_STRING)" \
+  "$(value ZLIB_MAJOR_VERSION).$(value ZLIB_MINOR_VERSION).$(value ZLIB_PATCH_VERSION)"
+check "bzip2" "$(dpkg-query -W -f '${Version}' libbz2-dev | sed 's/-.*//') 1" \
+  "$(value BZIP2_VERSION_STRING) $(value BZIP2_NEED_PREFIX)"
+png=$(pkg-config --variable=includedir libpng)
+check "png include" "$png $png" "$(value PNG_PNG_INCLUDE_DIR) $(value PNG_INCLUDE_DIR)"
 check "curl include" "/usr/include/$triple" "$(value CURL_INCLUDE_DIRS)"
 check "gtest, main first" "/usr/lib/$triple/libgtest_main.a;/usr/lib/$triple/libgtest.a;-pthread" "$(value GTEST_BOTH_LIBRARIES)"
 check "opengl" "/usr/lib/$triple/libGLU.so;/usr/lib/$triple/libGL.so" "$(value OPENGL_LIBRARIES)"
@@ -74,12 +78,18 @@ ICE X11/ICE/ICElib.h ICE ICE
 SM X11/SM/SMlib.h SM SM
 EOF
 check "X11/XKBlib.h" /usr/include "$(value X11_Xkblib_INCLUDE_PATH)"
+check "X11/Xlib.h" /usr/include "$(value X11_Xlib_INCLUDE_PATH)"
 check "boost libraries" "/usr/lib/$triple/libboost_filesystem.so;/usr/lib/$triple/libboost_system.so" "$(value Boost_LIBRARIES)"
 check "openmp" "-fopenmp -fopenmp" "$(value OpenMP_C_FLAGS) $(value OpenMP_CXX_FLAGS)"
 check "pkg-config libraries" "xml2;z" "$(value PC_LIBRARIES)"
 check "pkg-config include" "$(pkg-config --cflags-only-I libxml-2.0 | sed 's/^-I//; s/ *$//')" "$(value PC_INCLUDE_DIRS)"
 check "pkg-config prefix" "$(pkg-config --variable=prefix libxml-2.0)" "$(value PC_libxml-2.0_PREFIX)"
 check "pkg-config search" "z $(pkg-config --modversion zlib)" "$(value ONE_LIBRARIES) $(value ONE_VERSION)"
+check "pkg-config variables" "$(pkg-config --variable=includedir libxml-2.0) \
+$(pkg-config --variable=libdir zlib) $(pkg-config --variable=includedir zlib)" \
+  "$(value PC_libxml-2.0_INCLUDEDIR)$(value PC_INCLUDEDIR) $(value ONE_LIBDIR) $(value ONE_INCLUDEDIR)"
+check "doxygen older names" "$(command -v doxygen) $(command -v dot || echo DOXYGEN_DOT_EXECUTABLE-NOTFOUND)" \
+  "$(value DOXYGEN) $(value DOT)"
 for program in perl doxygen git flex bison pkg-config; do
   var=$(echo "$program" | tr a-z- A-Z_)_EXECUTABLE
   check "$var" "$(command -v $program)" "$(value $var)"
@@ -107,7 +117,13 @@ libxml2 $(value LIBXML2_VERSION_STRING) root" "$(./xml)"
 ./net | grep -q "^OpenSSL $(value OPENSSL_VERSION) " || fail "openssl: $(./net)"
 ./net | grep -qx "curl $(value CURL_VERSION_STRING)" || fail "curl: $(./net)"
 ./terminal | grep -q "^ncurses $(value CURSES_VERSION_STRING)\." || fail "curses: $(./terminal)"
-./unit >unit.log 2>&1 && grep -q '^\[  PASSED  \] 1 test\.$' unit.log || fail "gtest: $(cat unit.log)"
+./unit >unit.log 2>&1 && grep -q '^\[  PASSED  \] 2 tests\.$' unit.log || fail "gtest: $(cat unit.log)"
+# One test per case of the source, each running that case alone.
+"$PLIMO_BIN/vardo" -V >vardo.log 2>&1 || fail "vardo: $(cat vardo.log)"
+check "gtest cases" "Finds.Adds Twice.Doubles" \
+  "$(sed -n 's/^ *[0-9]*\/[0-9]* Test *#[0-9]*: \([^ ]*\) .*Passed.*/\1/p' vardo.log | tr '\n' ' ' | sed 's/ $//')"
+grep -qF -- '/unit "--gtest_filter=Twice.Doubles" "--gtest_color=no" "--gtest_print_time=0"' vardo.log ||
+  fail "gtest command: $(cat vardo.log)"
 check graphics "glu no error
 xkb matches" "$(./graphics)"
 check openmp "openmp ran" "$(./parallel)"
@@ -181,6 +197,18 @@ check "hints" "-- ZLIB_INCLUDE_DIRS=$WORK/zlib/include
 -- Boost_LIBRARIES=/usr/lib/$triple/libboost_system.a" \
   "$(grep -e '-- [A-Za-z]*_[A-Z_]*=' configure.log)"
 
+mkdir -p "$WORK/bzip2/include" "$WORK/bzip2/lib" "$WORK/png"
+printf '/*\n  bzip2/libbzip2 version 0.9.0c of 18-Oct-98\n*/\nint bzCompressInit(void);\n' \
+  >"$WORK/bzip2/include/bzlib.h"
+printf 'int bzCompressInit(void) { return 0; }\n' >"$WORK/bzip2/old.c"
+(cd "$WORK/bzip2/lib" && gcc -c ../old.c && ar rcs libbz2.a old.o) || fail "old bzip2"
+BZIP2_ROOT=$WORK/bzip2 missing old-names -DPNG_INCLUDE_DIR="$WORK/png"
+check "old names: exit" 0 "$(cat rc)"
+check "old names" "-- BZIP2_VERSION_STRING=0.9.0
+-- BZIP2_NEED_PREFIX=
+-- PNG_PNG_INCLUDE_DIR=$WORK/png
+-- PNG_INCLUDE_DIR=$WORK/png" "$(grep -e '-- [A-Z0-9_]*=' configure.log)"
+
 # The rule commands of flex and bison called wrongly.
 missing usage
 check "usage: exit" 1 "$(cat rc)"
@@ -198,7 +226,9 @@ for m in FindPackageHandleStandardArgs FindPkgConfig FindZLIB FindBZip2 \
   FindPythonInterp FindPythonLibs FindPerl FindDoxygen FindGit FindFLEX \
   FindBISON FindFreetype FindLibLZMA FindGIF FindBLAS FindLAPACK FindGLUT \
   FindSDL FindGTK2 FindLua51 FindHDF5 FindMPI FindProtobuf FindJava FindJNI \
-  FindSWIG FindGettext FindSubversion; do
+  FindSWIG FindGettext FindSubversion FindGnuTLS FindLibXslt FindALSA \
+  FindCups FindOpenAL FindPerlLibs FindTCL FindTclsh FindTclStub \
+  FindPackageMessage; do
   grep -qx "$m" list.txt || fail "$m not listed: $(cat list.txt)"
 done
 grep -q PlimoFindHelpers list.txt && fail "the internal helper is listed"

@@ -1,0 +1,6 @@
+int duo(void);
+
+int main(void)
+{
+  return duo();
+}
