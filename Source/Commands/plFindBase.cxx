@@ -249,15 +249,25 @@ void plFindBase::AddPrefixPaths(std::vector<std::string> const& prefixes,
                                 PathOrigin origin)
 {
   std::string subdir = "bin";
+  // Libraries of a multiarch prefix live in lib/<arch>, searched before lib.
+  std::string archdir;
   if (this->PlimoPathName == "INCLUDE") {
     subdir = "include";
   } else if (this->PlimoPathName == "LIBRARY") {
     subdir = "lib";
+    const char* arch =
+      this->Makefile->GetDefinition("PLIMO_LIBRARY_ARCHITECTURE");
+    if (arch && *arch) {
+      archdir = std::string("lib/") + arch;
+    }
   }
   for (std::string const& prefix : prefixes) {
     std::string base = prefix;
     if (!base.empty() && base[base.size() - 1] != '/') {
       base += "/";
+    }
+    if (!archdir.empty()) {
+      this->AddPathInternal(base + archdir, origin);
     }
     this->AddPathInternal(base + subdir, origin);
     if (subdir == "bin") {

@@ -140,6 +140,8 @@ void plFindLibraryCommand::GenerateDocumentation()
   this->ReplacePlaceholders(words);
   this->FullDocumentation +=
     "\n"
+    "Where PLIMO_LIBRARY_ARCHITECTURE names the platform's multiarch "
+    "folder, <prefix>/lib/<arch> is searched before each <prefix>/lib.\n"
     "If the library found is a framework, then VAR will be set to the full "
     "path to the framework <fullPath>/A.framework. When a full path to a "
     "framework is used as a library, Plimo will use a -framework A, and a "

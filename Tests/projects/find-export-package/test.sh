@@ -53,4 +53,6 @@ grep -q "$S/usr/lib/$arch/libgreet.so" PlimoFiles/use.dir/link.txt ||
 project_configure_dir "$SRC/N" n-gnu "-DPLIMO_PREFIX_PATH=$S/usr"
 grep -qx -- "-- arch $arch A_DIR $S/usr/lib/$arch/plimo/A" configure.log ||
   fail "without a compiler: $(cat configure.log)"
+grep -qx -- "-- greet $S/usr/lib/$arch/libgreet.so" configure.log ||
+  fail "find_library in the multiarch folder: $(cat configure.log)"
 exit 0
