@@ -145,12 +145,16 @@ int plKestoGenerator::PrepareGroupingKind()
                            "ALL_COMPONENT_IN_ONE,IGNORE)");
     }
   }
+  // Without groups each component is packaged on its own, unless all go
+  // into one package.
   if (this->GroupsByName.empty() && !this->ComponentsByName.empty() &&
       !this->IgnoreComponentGroups) {
-    plKestoLogger(MSG_WARNING, "[" << this->GeneratorName << "]"
-                                   << " Some Components defined but NO "
-                                      "component group:"
-                                   << " Ignoring component group.");
+    if (!this->AllComponentsInOnePackage) {
+      plKestoLogger(MSG_WARNING, "[" << this->GeneratorName << "]"
+                                     << " Some Components defined but NO "
+                                        "component group:"
+                                     << " one package per component.");
+    }
     this->IgnoreComponentGroups = true;
   }
   return 1;

@@ -38,7 +38,10 @@ int plKestoRPMGenerator::PackageFiles()
 {
   int result = this->PrepareGroupingKind();
   plKestoLogger(MSG_DEBUG, "Toplevel: " << this->PackagingRoot);
-  if (this->SupportsComponentInstallation() && !this->GroupsByName.empty()) {
+  // The staging install put each component below a directory of its name
+  // whenever it recorded components, groups or not: each has its package.
+  if (this->SupportsComponentInstallation() &&
+      !this->ComponentsByName.empty()) {
     this->PackageFilePaths.clear();
     std::string first =
       this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_DIRECTORY");

@@ -5,7 +5,7 @@
 
 // RPM packages ("RPM"), built by the module script KestoRPM.plimo with
 // rpmbuild: one package of everything, or with KESTO_RPM_COMPONENT_INSTALL
-// and component groups one package per component.
+// and components one package per component.
 class plKestoRPMGenerator : public plKestoGenerator
 {
 public:

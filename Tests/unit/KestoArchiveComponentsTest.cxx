@@ -92,7 +92,7 @@ TEST_F(KestoArchiveComponentsTest, OneArchivePerComponentWithoutGroups)
             "demo-1.0-docs.tar.gz: share/docs.txt\n"
             "demo-1.0-libs.tar.gz: share/libs.txt\n");
   EXPECT_NE(this->Err.str().find("Some Components defined but NO component "
-                                 "group: Ignoring component group."),
+                                 "group: one package per component."),
             std::string::npos);
 }
 

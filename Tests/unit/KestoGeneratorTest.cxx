@@ -201,8 +201,9 @@ TEST_F(KestoGeneratorTest, PrepareGroupingKind)
       "W: [TEST] requested component grouping type <all_group_in_one> "
       "UNKNOWN not in (ALL_GROUP_IN_ONE,ALL_COMPONENT_IN_ONE,IGNORE)\n" },
     { nullptr, nullptr, true, false, "--I",
-      "W: [TEST] Some Components defined but NO component group: Ignoring "
-      "component group.\n" },
+      "W: [TEST] Some Components defined but NO component group: one "
+      "package per component.\n" },
+    { nullptr, "KESTO_COMPONENTS_ALL_IN_ONE_PACKAGE", true, false, "-CI", "" },
     { nullptr, nullptr, true, true, "---", "" },
   };
   for (Case const& c : cases) {

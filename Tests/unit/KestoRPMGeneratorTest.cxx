@@ -82,14 +82,21 @@ TEST_F(KestoRPMGeneratorTest, OnePackagePerComponentWithGroups)
                (this->Dir + "/" + w.substr(2) + "/demo-1.0/libs").c_str());
 }
 
-TEST_F(KestoRPMGeneratorTest, ComponentsWithoutGroupsMakeOnePackage)
+TEST_F(KestoRPMGeneratorTest, ComponentsWithoutGroupsOnePackageEach)
 {
   this->Define("KESTO_RPM_COMPONENT_INSTALL", "ON");
+  std::string w = "T/pkg/_Kesto_Packages/RPM";
   EXPECT_EQ(this->Package({ "libs", "docs" }, 1),
-            "[] T/pkg/_Kesto_Packages/RPM/demo-1.0 demo-1.0.rpm "
-            "T/pkg/_Kesto_Packages/RPM/demo-1.0.rpm\n");
-  EXPECT_TRUE(plsys::SystemTools::FileExists(
+            "[docs] " + w + "/demo-1.0/docs demo-1.0-docs.rpm " + w +
+              "/demo-1.0-docs.rpm\n"
+              "[libs] " + w + "/demo-1.0/libs demo-1.0-libs.rpm " + w +
+              "/demo-1.0-libs.rpm\n");
+  EXPECT_FALSE(plsys::SystemTools::FileExists(
     (this->Dir + "/pkg/demo-1.0.rpm").c_str(), true));
+  EXPECT_NE(this->Err.str().find("[RPM] Some Components defined but NO "
+                                 "component group: one package per "
+                                 "component.\n"),
+            std::string::npos) << this->Err.str();
 }
 
 TEST_F(KestoRPMGeneratorTest, EveryFailedRunIsReported)

@@ -1,0 +1,1 @@
+int rc(void);
