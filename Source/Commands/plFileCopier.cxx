@@ -274,8 +274,14 @@ bool plFileCopier::Run(std::vector<std::string> const& args)
 void plFileCopier::SourceAndTarget(std::string const& source,
                                    std::string& fromFile, std::string& toFile)
 {
+  // Only "/" separates: a backslash is part of a file name here. A
+  // leading "~" still names a home directory.
   std::vector<std::string> parts;
-  plsys::SystemTools::SplitPath(source.c_str(), parts, true);
+  if (!source.empty() && source[0] == '~') {
+    plsys::SystemTools::SplitPath(source.c_str(), parts, true);
+  } else {
+    plsys::SystemTools::SplitLiteralPath(source.c_str(), parts);
+  }
   std::string const& fromName = parts.back();
   fromFile = plsys::SystemTools::JoinPath(parts.begin(), parts.end() - 1);
   if (!fromName.empty()) {
@@ -463,7 +469,7 @@ bool plFileCopier::InstallDirectory(std::string const& source,
                                     MatchProperties const& props)
 {
   this->ReportCopy(destination, DirectoryEntry, true);
-  if (!plsys::SystemTools::MakeDirectory(destination.c_str())) {
+  if (!plsys::SystemTools::MakeLiteralDirectory(destination.c_str())) {
     this->SetError(std::string(this->SubcommandName) +
                    " cannot make directory " + Quoted(destination) + ": " +
                    plsys::SystemTools::GetLastSystemError());

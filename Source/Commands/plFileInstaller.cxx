@@ -245,7 +245,7 @@ bool plFileInstaller::HandleInstallDestination()
     return false;
   }
   if (!plsys::SystemTools::FileExists(destination.c_str()) &&
-      !plsys::SystemTools::MakeDirectory(destination.c_str())) {
+      !plsys::SystemTools::MakeLiteralDirectory(destination.c_str())) {
     this->SetError("cannot create directory: " + destination +
                    ". Maybe need administrative privileges.");
     return false;

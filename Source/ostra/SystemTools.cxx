@@ -1328,6 +1328,17 @@ bool MakeOneDirectory(const std::string& path)
     (errno == EEXIST && SystemTools::FileIsDirectory(path.c_str()));
 }
 
+// Creates every parent from the first "/" at or after from, then the path.
+bool MakeDirectoryChain(const std::string& dir, std::string::size_type from)
+{
+  std::string::size_type pos = from;
+  while ((pos = dir.find('/', pos)) != std::string::npos) {
+    mkdir(dir.substr(0, pos).c_str(), 0777);
+    ++pos;
+  }
+  return MakeOneDirectory(dir);
+}
+
 } // namespace
 
 bool SystemTools::MakeDirectory(const char* path)
@@ -1348,11 +1359,18 @@ bool SystemTools::MakeDirectory(const char* path)
   if (pos == std::string::npos) {
     pos = 0;
   }
-  while ((pos = dir.find('/', pos)) != std::string::npos) {
-    mkdir(dir.substr(0, pos).c_str(), 0777);
-    ++pos;
+  return MakeDirectoryChain(dir, pos);
+}
+
+bool SystemTools::MakeLiteralDirectory(const char* path)
+{
+  if (!path || !*path) {
+    return false;
   }
-  return MakeOneDirectory(dir);
+  if (SystemTools::FileExists(path)) {
+    return SystemTools::FileIsDirectory(path);
+  }
+  return MakeDirectoryChain(path, 0);
 }
 
 bool SystemTools::Touch(const char* filename, bool create)

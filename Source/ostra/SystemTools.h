@@ -218,6 +218,9 @@ public:
   // Creates the directory and its missing parents; false when it is not a
   // directory afterwards.
   static bool MakeDirectory(const char* path);
+  // The same for a path taken literally: only "/" separates, and a
+  // backslash or a "~" is part of a name.
+  static bool MakeLiteralDirectory(const char* path);
   // Sets the modification time to now, or creates an empty file.
   static bool Touch(const char* filename, bool create);
   // A name beside path for a temporary file that no other process, nor

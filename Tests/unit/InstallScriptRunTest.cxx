@@ -122,11 +122,14 @@ TEST_F(InstallScriptRunTest, NamesThatNeedEscapes)
   std::string const odd = "we$ird\"name ${x}.txt";
   this->Write(odd, "odd");
   this->Write("a\tb.txt", "tab");
+  this->Write("a\\tb.txt", "backslash");
   this->Write("dir$/f.h", "f");
+  this->Write("b\\s/g.h", "g");
   this->Write("in$cl.plimo", "file(WRITE \"${PLIMO_INSTALL_PREFIX}/s\" s)\n");
   this->Tree("install(FILES \"we\\$ird\\\"name \\${x}.txt\" \"a\\tb.txt\" "
              "DESTINATION \"\\${SUB}/\\$ENV{HOME}/d\")\n"
-             "install(DIRECTORY dir$ DESTINATION inc "
+             "install(FILES \"a\\\\tb.txt\" DESTINATION lit)\n"
+             "install(DIRECTORY dir$ \"b\\\\s\" DESTINATION inc "
              "FILES_MATCHING PATTERN \"*.h\" REGEX \"x\\\\$y$\" EXCLUDE)\n"
              "install(SCRIPT in$cl.plimo)\n");
   std::string out;
@@ -135,6 +138,9 @@ TEST_F(InstallScriptRunTest, NamesThatNeedEscapes)
   EXPECT_EQ(this->Read(this->Inst("${SUB}/$ENV{HOME}/d/" + odd)), "odd");
   EXPECT_EQ(this->Read(this->Inst("${SUB}/$ENV{HOME}/d/a\tb.txt")), "tab");
   EXPECT_EQ(this->Read(this->Inst("inc/dir$/f.h")), "f");
+  // A backslash is part of a file or directory name.
+  EXPECT_EQ(this->Read(this->Inst("lit/a\\tb.txt")), "backslash");
+  EXPECT_EQ(this->Read(this->Inst("inc/b\\s/g.h")), "g");
   EXPECT_EQ(this->Read(this->Inst("s")), "s");
 }
 

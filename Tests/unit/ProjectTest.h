@@ -86,8 +86,8 @@ protected:
   std::string Write(std::string const& name, std::string const& text)
   {
     std::string path = this->Source + "/" + name;
-    plsys::SystemTools::MakeDirectory(
-      plsys::SystemTools::GetFilenamePath(path).c_str());
+    plsys::SystemTools::MakeLiteralDirectory(
+      path.substr(0, path.rfind('/')).c_str());
     std::ofstream(path.c_str()) << text;
     return path;
   }
