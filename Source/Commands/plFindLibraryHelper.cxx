@@ -10,8 +10,7 @@
 #include <set>
 
 plFindLibraryHelper::plFindLibraryHelper(plMakefile* mf)
-  : Makefile(mf)
-  , GlobalGenerator(mf->GetLocalGenerator()->GetGlobalGenerator())
+  : GlobalGenerator(mf->GetLocalGenerator()->GetGlobalGenerator())
   , BestMajorVersion(0)
   , BestMinorVersion(0)
   , TryLiteralName(false)

@@ -42,7 +42,6 @@ private:
                               std::string const& item);
   bool CheckLiteralName(std::string const& dir);
 
-  plMakefile* Makefile;
   plGlobalGenerator* GlobalGenerator;
   // Empty items kept.
   std::vector<std::string> PrefixList;
