@@ -298,22 +298,27 @@ void plLocalUnixMakefileGenerator3::WriteDirectoryInformationFile()
   }
 
   infoFileStream << "# The C and CXX include file search paths:\n";
+  // Each list leaves out the directories its own compiler searches anyway;
+  // a language that is not enabled takes the C list.
+  plGlobalGenerator* gg = this->GlobalGenerator;
   std::vector<std::string> includeDirs;
-  this->GetIncludeDirectories(includeDirs, "C");
+  this->GetIncludeDirectories(
+    includeDirs,
+    gg->GetLanguageEnabled("C") || !gg->GetLanguageEnabled("CXX") ? "C"
+                                                                   : "CXX");
   this->WriteIncludePath(infoFileStream, "C", includeDirs);
-  infoFileStream << "SET(PLIMO_CXX_INCLUDE_PATH ${PLIMO_C_INCLUDE_PATH})\n";
-  // The Fortran compiler searches none of the C compiler's own
-  // directories, so its list may keep one that the C list leaves out.
-  std::vector<std::string> fortranDirs = includeDirs;
-  if (this->GlobalGenerator->GetLanguageEnabled("Fortran")) {
-    fortranDirs.clear();
-    this->GetIncludeDirectories(fortranDirs, "Fortran");
-  }
-  if (fortranDirs == includeDirs) {
-    infoFileStream
-      << "SET(PLIMO_Fortran_INCLUDE_PATH ${PLIMO_C_INCLUDE_PATH})\n";
-  } else {
-    this->WriteIncludePath(infoFileStream, "Fortran", fortranDirs);
+  for (const char* lang : { "CXX", "Fortran" }) {
+    std::vector<std::string> langDirs = includeDirs;
+    if (gg->GetLanguageEnabled(lang)) {
+      langDirs.clear();
+      this->GetIncludeDirectories(langDirs, lang);
+    }
+    if (langDirs == includeDirs) {
+      infoFileStream << "SET(PLIMO_" << lang
+                     << "_INCLUDE_PATH ${PLIMO_C_INCLUDE_PATH})\n";
+    } else {
+      this->WriteIncludePath(infoFileStream, lang, langDirs);
+    }
   }
 
   infoFileStream

@@ -3,6 +3,7 @@
 # them on the C and C++ lines, with GCC and with Clang; the project's own
 # directories stay.  gfortran searches no such directory for INCLUDE
 # lines, so the Fortran line and the Fortran scan keep /usr/include.
+# A C++ project alone scans none of them either.
 . "$SRC/../../lib/project.sh"
 # no_word FILE TEXT: fails when the file holds TEXT followed by a blank,
 # a colon or the line end.
@@ -47,4 +48,21 @@ for cc in gcc clang; do
   fi
   cd "$WORK" || exit 1
 done
+
+# A C++ project alone: its scan leaves out the C++ compiler's directories,
+# so no system header becomes a dependency.
+mkdir cxxonly && cd cxxonly || exit 1
+printf '#include <zlib.h>\n#include <cstdlib>\nint main() { return zlibVersion()[0] == 0; }\n' >m.cxx
+cat >PlimoLists.txt <<'END'
+project(CxxOnly CXX)
+find_path(Z_INCLUDE_DIR zlib.h)
+include_directories(${Z_INCLUDE_DIR})
+add_executable(m m.cxx)
+target_link_libraries(m z)
+END
+project_configure_dir "$WORK/cxxonly" cxxbuild
+project_make
+grep -q ' /usr/include/' PlimoFiles/m.dir/depend.make &&
+  fail "system headers are dependencies: $(grep -c /usr/include PlimoFiles/m.dir/depend.make) lines"
+has PlimoFiles/m.dir/depend.make 'm.cxx'
 exit 0
