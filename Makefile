@@ -150,15 +150,16 @@ $(BUILD)/fuzz/%: Tests/fuzz/%.cxx $(CORE_LIB)
 
 # ---------------------------------------------------------------------------
 
-# Each program's manual page is its own --help-man.
-MAN1DIR = $(DESTDIR)$(PREFIX)/share/man/man1
-
+# Each program's manual page is its own --help-man.  The prefix may hold
+# blanks.
 install: all
-	install -d $(DESTDIR)$(PREFIX)/bin $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR) $(MAN1DIR)
-	install -m 755 $(PROGRAMS) $(DESTDIR)$(PREFIX)/bin
-	cp -R Modules Templates $(DESTDIR)$(PREFIX)/share/$(VERSION_DIR)/
+	@set -e; dest='$(DESTDIR)$(PREFIX)'; man="$$dest/share/man/man1"; \
+	set -x; \
+	install -d "$$dest/bin" "$$dest/share/$(VERSION_DIR)" "$$man"; \
+	install -m 755 $(PROGRAMS) "$$dest/bin"; \
+	cp -R Modules Templates "$$dest/share/$(VERSION_DIR)/"; \
 	for p in $(PROGRAMS); do \
-	  $$p --help-man $(MAN1DIR)/$${p##*/}.1 && chmod 644 $(MAN1DIR)/$${p##*/}.1 || exit 1; \
+	  $$p --help-man "$$man/$${p##*/}.1"; chmod 644 "$$man/$${p##*/}.1"; \
 	done
 
 clean:

@@ -2,7 +2,7 @@
 # PREFIX/share/plimo-2.8 and each program's manual page into
 # PREFIX/share/man/man1.  The installed plimo finds its module directory
 # there, PLIMO_ROOT in the environment comes first, and man finds the
-# pages.
+# pages.  The prefix holds a blank.
 fail() { echo "FAIL: $*"; exit 1; }
 export LC_ALL=C
 for tool in groff man; do
@@ -12,25 +12,25 @@ top=$(cd "$SRC/../.." && pwd)
 # The programs under test are installed as they are ("all" is not remade),
 # by a make of its own.
 env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C "$top" -o all install \
-  PREFIX="$WORK/inst" BINDIR="$PLIMO_BIN" >install.log 2>&1 ||
+  PREFIX="$WORK/in st" BINDIR="$PLIMO_BIN" >install.log 2>&1 ||
   fail "make install: $(cat install.log)"
 mkdir -p other/Modules
 : >other/Modules/Plimo.plimo
 printf 'message("${PLIMO_ROOT}")\n' >root.plimo
 
-got=$(env -u PLIMO_ROOT inst/bin/plimo -P root.plimo 2>&1)
-[ "$got" = "$WORK/inst/share/plimo-2.8" ] || fail "installed root: $got"
-got=$(PLIMO_ROOT=$WORK/other inst/bin/plimo -P root.plimo 2>&1)
+got=$(env -u PLIMO_ROOT "in st"/bin/plimo -P root.plimo 2>&1)
+[ "$got" = "$WORK/in st/share/plimo-2.8" ] || fail "installed root: $got"
+got=$(PLIMO_ROOT=$WORK/other "in st"/bin/plimo -P root.plimo 2>&1)
 [ "$got" = "$WORK/other" ] || fail "PLIMO_ROOT: $got"
-[ -f inst/share/plimo-2.8/Templates/TestDriver.cxx.in ] || fail "no templates"
+[ -f "in st"/share/plimo-2.8/Templates/TestDriver.cxx.in ] || fail "no templates"
 
 for prog in plimo vardo kesto tplimo; do
-  [ -x inst/bin/$prog ] || fail "$prog is not installed"
-  page=$(man -M "$WORK/inst/share/man" -w $prog) || fail "man finds no page of $prog"
-  [ "$page" = "$WORK/inst/share/man/man1/$prog.1" ] || fail "$prog: page $page"
+  [ -x "in st"/bin/$prog ] || fail "$prog is not installed"
+  page=$(man -M "$WORK/in st/share/man" -w $prog) || fail "man finds no page of $prog"
+  [ "$page" = "$WORK/in st/share/man/man1/$prog.1" ] || fail "$prog: page $page"
   warnings=$(groff -man -Tutf8 -ww -z "$page" 2>&1) || fail "$prog: groff failed"
   [ -z "$warnings" ] || fail "$prog: groff warns: $warnings"
-  MANPATH=$WORK/inst/share/man man -P cat $prog >$prog.txt 2>man.err ||
+  MANPATH="$WORK/in st/share/man" man -P cat $prog >$prog.txt 2>man.err ||
     fail "man $prog: $(cat man.err)"
   grep -q "^ *$prog - " $prog.txt || fail "$prog: the page does not name it: $(head $prog.txt)"
 done
