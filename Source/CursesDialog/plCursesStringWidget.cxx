@@ -50,6 +50,12 @@ int EditRequest(int key)
   return 0;
 }
 
+std::string FieldLimit()
+{
+  return "a field holds at most " +
+    std::to_string(plCursesWidget::MaxFieldGrowth) + " characters.";
+}
+
 } // namespace
 
 plCursesStringWidget::plCursesStringWidget(int width, int height, int left,
@@ -83,7 +89,12 @@ void plCursesStringWidget::OnTab(plCursesMainForm*, WINDOW*)
 
 void plCursesStringWidget::OnType(int& key, plCursesMainForm* fm, WINDOW*)
 {
-  form_driver(fm->GetForm(), key);
+  // A full field takes no more text: say so rather than drop it unseen.
+  if (form_driver(fm->GetForm(), key) == E_REQUEST_DENIED && key >= ' ' &&
+      key < KEY_MIN) {
+    fm->ShowNote("Field full: " + FieldLimit());
+    this->ShowingFullNote = true;
+  }
 }
 
 void plCursesStringWidget::SyncField(plCursesMainForm* fm)
@@ -125,8 +136,7 @@ bool plCursesStringWidget::HandleInput(int& key, plCursesMainForm* fm,
   }
   if (!this->Editing && this->IsShortened()) {
     // Editing the part shown would lose the rest.
-    fm->ShowNote("Value too long to edit: a field holds at most " +
-                 std::to_string(MaxFieldGrowth) + " characters.");
+    fm->ShowNote("Value too long to edit: " + FieldLimit());
     return false;
   }
   this->SavedText.reset();
@@ -178,6 +188,10 @@ bool plCursesStringWidget::HandleEditKey(int& key, plCursesMainForm* fm,
                                          WINDOW* w)
 {
   FORM* form = fm->GetForm();
+  if (this->ShowingFullNote) {
+    this->ShowingFullNote = false;
+    fm->ShowNote(std::string());
+  }
   if (IsEnter(key)) {
     this->OnReturn(fm, w);
   } else if (IsMoveKey(key)) {

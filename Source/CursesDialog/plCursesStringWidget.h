@@ -50,6 +50,8 @@ private:
   // report the key as not handled.
   bool HandleEditKey(int& key, plCursesMainForm* fm, WINDOW* w);
   void LeaveEdit(plCursesMainForm* fm);
+
+  bool ShowingFullNote = false; // until the next key of the edit loop
 };
 
 #endif

@@ -1,6 +1,7 @@
 # Long values: a field holds 32766 characters.  A value up to that is
 # edited whole; Enter on a longer one (32767 and 33 000 characters, 1 MiB)
-# only shows a note on the status line.  Values not edited come back byte
+# only shows a note on the status line, and so does a character typed
+# into a full field.  Values not edited come back byte
 # for byte after "c" and "g", also one that the field shows otherwise (a
 # tab and a control character).
 . "$SRC/../../lib/tplimo.sh"
@@ -96,6 +97,9 @@ tp_keys Escape
 tp_wait 21 "Press [c] to configure"
 tp_keys Enter End
 tp_keys -l '!'
+# The field is full now: a further character is refused with a note.
+tp_keys -l '?'
+tp_wait_status "Field full: a field holds at most 32766 characters."
 tp_keys Enter c
 wait_main "the second configure"
 # The main form shows before the configure has begun: wait for the save.
