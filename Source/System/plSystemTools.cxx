@@ -1403,10 +1403,6 @@ bool extract_tar(const char* outFileName, bool verbose, bool extract)
   return ok;
 }
 
-} // namespace
-
-namespace {
-
 // The archive's name and, when the system gave one, its reason.
 std::string WriteErrorText(const char* name)
 {
