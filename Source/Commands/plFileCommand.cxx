@@ -30,6 +30,23 @@ struct SubCommand
 // Bits added so that a read-only file can be rewritten.
 const unsigned long WriteBits = 0200 | 0020;
 
+// The file a WRITE replaces by rename: the file itself, or the one a
+// symbolic link names, so that the link stays.  Empty for a device, a pipe
+// or a dangling link, which are written in place.
+std::string ReplacedFile(std::string const& fileName)
+{
+  if (plsys::SystemTools::FileIsSymlink(fileName.c_str())) {
+    std::string real = plsys::SystemTools::GetRealPath(fileName.c_str());
+    return plsys::SystemTools::FileIsRegular(real.c_str()) ? real
+                                                            : std::string();
+  }
+  if (plsys::SystemTools::FileIsMissing(fileName.c_str()) ||
+      plsys::SystemTools::FileIsRegular(fileName.c_str())) {
+    return fileName;
+  }
+  return std::string();
+}
+
 } // namespace
 
 bool plFileCommand::InitialPass(std::vector<std::string> const& args,
@@ -117,7 +134,43 @@ bool plFileCommand::HandleWriteCommand(std::vector<std::string> const& args,
   }
   std::string dir = plsys::SystemTools::GetFilenamePath(fileName);
   plsys::SystemTools::MakeDirectory(dir.c_str());
+  std::string target = append ? std::string() : ReplacedFile(fileName);
+  if (!target.empty()) {
+    return this->WriteReplacing(fileName, target, message);
+  }
+  return this->WriteInPlace(fileName, message, append);
+}
 
+bool plFileCommand::WriteReplacing(std::string const& fileName,
+                                   std::string const& target,
+                                   std::string const& message)
+{
+  std::string temporary = plsys::SystemTools::UniqueTemporaryName(target);
+  std::ofstream file(temporary.c_str(), std::ios::out | std::ios::trunc);
+  if (!file) {
+    if (errno == EACCES || errno == EPERM) {
+      return this->WriteInPlace(fileName, message, false);
+    }
+    this->SetOpenError(fileName);
+    return false;
+  }
+  // A long message is written before the close flushes the last block;
+  // errno tells why either failed.
+  errno = 0;
+  file << message;
+  file.close();
+  // The file written anew keeps the mode of the one it replaces.
+  if (!plsys::SystemTools::CommitTemporaryFile(temporary, target,
+                                               !file.fail(), true)) {
+    this->SetWriteError(fileName, false, errno);
+    return false;
+  }
+  return true;
+}
+
+bool plFileCommand::WriteInPlace(std::string const& fileName,
+                                 std::string const& message, bool append)
+{
   // A read-only file is made writable for the write and restored after.
   unsigned long mode = 0;
   bool existed = plsys::SystemTools::GetPermissions(fileName.c_str(), mode);
@@ -132,14 +185,9 @@ bool plFileCommand::HandleWriteCommand(std::vector<std::string> const& args,
     if (existed) {
       plsys::SystemTools::SetPermissions(fileName.c_str(), mode);
     }
-    std::string e =
-      "Internal Plimo error when trying to open file: " + fileName +
-      " for writing.";
-    this->SetError(e.c_str());
+    this->SetOpenError(fileName);
     return false;
   }
-  // A long message is written before the close flushes the last block;
-  // errno tells why either failed.
   errno = 0;
   file << message;
   file.close();
@@ -148,16 +196,29 @@ bool plFileCommand::HandleWriteCommand(std::vector<std::string> const& args,
     plsys::SystemTools::SetPermissions(fileName.c_str(), mode);
   }
   if (file.fail()) {
-    std::string e = std::string(append ? "APPEND" : "WRITE") +
-      " could not write file:\n  " + fileName;
-    if (writeErrno) {
-      e += "\n";
-      e += strerror(writeErrno);
-    }
-    this->SetError(e.c_str());
+    this->SetWriteError(fileName, append, writeErrno);
     return false;
   }
   return true;
+}
+
+void plFileCommand::SetWriteError(std::string const& fileName, bool append,
+                                  int reason)
+{
+  std::string e = std::string(append ? "APPEND" : "WRITE") +
+    " could not write file:\n  " + fileName;
+  if (reason) {
+    e += "\n";
+    e += strerror(reason);
+  }
+  this->SetError(e.c_str());
+}
+
+void plFileCommand::SetOpenError(std::string const& fileName)
+{
+  std::string e = "Internal Plimo error when trying to open file: " +
+    fileName + " for writing.";
+  this->SetError(e.c_str());
 }
 
 // READ ------------------------------------------------------------------------

@@ -50,6 +50,16 @@ protected:
   bool HandleDownloadCommand(std::vector<std::string> const& args);
 
 private:
+  // WRITE into a temporary file beside target, renamed over it once whole;
+  // where the directory takes no new file, the file is written in place.
+  bool WriteReplacing(std::string const& fileName, std::string const& target,
+                      std::string const& message);
+  // Writes through the file itself, as APPEND does.
+  bool WriteInPlace(std::string const& fileName, std::string const& message,
+                    bool append);
+  // The failure of a write, with the system's reason unless it is 0.
+  void SetWriteError(std::string const& fileName, bool append, int reason);
+  void SetOpenError(std::string const& fileName);
   // The path below the current source directory unless it is a full path.
   std::string ResolvePath(std::string const& path) const;
   // False after SetError when the RPATH_* arguments do not give every key.

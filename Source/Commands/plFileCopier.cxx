@@ -418,18 +418,18 @@ bool plFileCopier::InstallFile(std::string const& fromFile,
   // it: a copy cut short (a full disk) never takes the destination's name,
   // and the destination keeps its old content.
   std::string temporary = plsys::SystemTools::UniqueTemporaryName(toFile);
-  bool done = this->CopyIntoTemporary(fromFile, temporary, toFile) &&
+  bool copied = this->CopyIntoTemporary(fromFile, temporary, toFile) &&
     this->SetPermissions(temporary, permissions);
   errno = 0;
-  if (done &&
-      !plSystemTools::RenameFile(temporary.c_str(), toFile.c_str())) {
-    this->SetCopyError(fromFile, toFile);
-    done = false;
+  if (!plsys::SystemTools::CommitTemporaryFile(temporary, toFile, copied,
+                                               false)) {
+    // A failed copy has been reported already.
+    if (copied) {
+      this->SetCopyError(fromFile, toFile);
+    }
+    return false;
   }
-  if (!done) {
-    plsys::SystemTools::RemoveFile(temporary.c_str());
-  }
-  return done;
+  return true;
 }
 
 bool plFileCopier::CopyIntoTemporary(std::string const& fromFile,

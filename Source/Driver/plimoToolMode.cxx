@@ -14,6 +14,7 @@
 #include "ostra/SystemTools.h"
 #include "ostra/Terminal.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -37,24 +38,36 @@ bool StartsWith(const std::string& s, const char* prefix)
 
 // -- File operations ------------------------------------------------------
 
+// Ends a copy's error line with the system's reason when there is one.
+int CopyFailed(std::string const& text)
+{
+  std::cerr << text;
+  if (errno != 0) {
+    std::cerr << ": " << plsys::SystemTools::GetLastSystemError() << "\n";
+  } else {
+    std::cerr << ".\n";
+  }
+  return 1;
+}
+
 int CopyTool(const Args& a)
 {
+  errno = 0;
   if (plSystemTools::plCopyFile(a[2].c_str(), a[3].c_str())) {
     return 0;
   }
-  std::cerr << "Error copying file \"" << a[2] << "\" to \"" << a[3]
-            << "\".\n";
-  return 1;
+  return CopyFailed("Error copying file \"" + a[2] + "\" to \"" + a[3] +
+                    "\"");
 }
 
 int CopyIfDifferentTool(const Args& a)
 {
+  errno = 0;
   if (plSystemTools::CopyFileIfDifferent(a[2].c_str(), a[3].c_str())) {
     return 0;
   }
-  std::cerr << "Error copying file (if different) from \"" << a[2]
-            << "\" to \"" << a[3] << "\".\n";
-  return 1;
+  return CopyFailed("Error copying file (if different) from \"" + a[2] +
+                    "\" to \"" + a[3] + "\"");
 }
 
 int CopyDirectoryTool(const Args& a)

@@ -1403,6 +1403,16 @@ bool extract_tar(const char* outFileName, bool verbose, bool extract)
   return ok;
 }
 
+// The archive's name and, when the system gave one, its reason.
+std::string WriteErrorText(const char* name)
+{
+  std::string text = "Cannot write output file \"" + std::string(name) + "\"";
+  if (errno != 0) {
+    text += ": " + plsys::SystemTools::GetLastSystemError();
+  }
+  return text;
+}
+
 } // namespace
 
 bool plSystemTools::CreateTar(const char* outFileName,
@@ -1410,7 +1420,11 @@ bool plSystemTools::CreateTar(const char* outFileName,
                               bool gzip, bool bzip2, bool verbose)
 {
   std::string cwd = plsys::SystemTools::GetCurrentWorkingDirectory(true);
-  std::ofstream fout(outFileName, std::ios::out | std::ios::binary);
+  // The archive is written beside its name and renamed to it once whole:
+  // an archive cut short (a full disk) never takes the name.
+  std::string temporary =
+    plsys::SystemTools::UniqueTemporaryName(outFileName);
+  std::ofstream fout(temporary.c_str(), std::ios::out | std::ios::binary);
   if (!fout) {
     std::string err = plsys::SystemTools::GetLastSystemError();
     plSystemTools::Error("Cannot open output file \"", outFileName, "\": ",
@@ -1432,11 +1446,20 @@ bool plSystemTools::CreateTar(const char* outFileName,
         break;
       }
     }
-    error = a.GetErrorText();
+    // A write to the file that failed is told by the system's reason,
+    // which nothing has overwritten yet.
+    error = fout ? a.GetErrorText() : WriteErrorText(outFileName);
+    // What the end of the archive and the close meet is left in errno.
+    errno = 0;
   }
   fout.close();
   if (error.empty() && !fout) {
-    error = "Cannot write output file \"" + std::string(outFileName) + "\"";
+    error = WriteErrorText(outFileName);
+  }
+  if (!plsys::SystemTools::CommitTemporaryFile(temporary, outFileName,
+                                               error.empty(), true) &&
+      error.empty()) {
+    error = WriteErrorText(outFileName);
   }
   if (!error.empty()) {
     plSystemTools::Error(error.c_str());

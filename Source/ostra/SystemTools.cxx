@@ -1167,6 +1167,12 @@ bool SystemTools::FileIsDirectory(const char* name)
   return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 
+bool SystemTools::FileIsRegular(const char* name)
+{
+  struct stat st;
+  return name && *name && stat(name, &st) == 0 && S_ISREG(st.st_mode);
+}
+
 bool SystemTools::FileIsExecutable(const char* name)
 {
   return name && *name && access(name, X_OK) == 0 &&
@@ -1402,6 +1408,23 @@ std::string SystemTools::UniqueTemporaryName(const std::string& path)
     std::to_string(++count) + ".tmp";
 }
 
+bool SystemTools::CommitTemporaryFile(const std::string& temporary,
+                                      const std::string& destination,
+                                      bool complete, bool keepMode)
+{
+  struct stat st;
+  if (complete && keepMode && stat(destination.c_str(), &st) == 0) {
+    complete = chmod(temporary.c_str(), st.st_mode & 07777) == 0;
+  }
+  if (complete && rename(temporary.c_str(), destination.c_str()) == 0) {
+    return true;
+  }
+  int reason = errno;
+  unlink(temporary.c_str());
+  errno = reason;
+  return false;
+}
+
 bool SystemTools::RemoveFile(const char* source)
 {
   return unlink(source) == 0;
@@ -1502,10 +1525,19 @@ bool SystemTools::CopyFileAlways(const char* source, const char* destination)
   unsigned long perm = 0;
   bool havePerm = SystemTools::GetPermissions(source, perm);
   std::string target = CopyTarget(source, destination);
-  if (!CopyToTarget(source, target)) {
-    return false;
+  // The copy is made whole beside the target and then renamed over it: a
+  // copy cut short (a full disk) never takes the target's name.
+  std::string temporary = SystemTools::UniqueTemporaryName(target);
+  bool complete = CopyToTarget(source, temporary);
+  if (!complete && (errno == EACCES || errno == EPERM) &&
+      SystemTools::FileIsMissing(temporary.c_str())) {
+    // A directory that takes no new name: copy over the target in place.
+    return CopyToTarget(source, target) &&
+      (!havePerm || SystemTools::SetPermissions(target.c_str(), perm));
   }
-  return !havePerm || SystemTools::SetPermissions(target.c_str(), perm);
+  complete = complete &&
+    (!havePerm || SystemTools::SetPermissions(temporary.c_str(), perm));
+  return SystemTools::CommitTemporaryFile(temporary, target, complete, false);
 }
 
 bool SystemTools::CopyFileLeavingMode(const char* source,

@@ -181,6 +181,8 @@ public:
   static bool FileExists(const char* filename, bool isFile);
   // Follows symbolic links; false for an empty path.
   static bool FileIsDirectory(const char* name);
+  // A regular file, following symbolic links; false for a device or a pipe.
+  static bool FileIsRegular(const char* name);
   // True for a file that is not a directory and that the process may run.
   static bool FileIsExecutable(const char* name);
   // True when the process may write the file or directory; otherwise the
@@ -227,6 +229,13 @@ public:
   // another call in this one, is given: path, ".", the process id, "-", a
   // count and ".tmp".
   static std::string UniqueTemporaryName(const std::string& path);
+  // Renames a complete temporary file over destination; with keepMode an
+  // existing destination's permissions pass to it first.  An incomplete
+  // temporary, or one that cannot take the name, is removed: false, with
+  // the reason in errno, and the destination as it was.
+  static bool CommitTemporaryFile(const std::string& temporary,
+                                  const std::string& destination,
+                                  bool complete, bool keepMode);
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
   // Removes a tree; symbolic links are removed, never followed. Stops at the

@@ -18,12 +18,12 @@ expect 0 "" copy a.txt b.txt
 cmp -s a.txt b.txt || fail "copy content"
 expect 0 "" copy a.txt dir
 cmp -s a.txt dir/a.txt || fail "copy into a directory keeps the name"
-expect 1 'Error copying file "missing" to "c.txt".' copy missing c.txt
+expect 1 'Error copying file "missing" to "c.txt": No such file or directory' copy missing c.txt
 
 printf 'two\n' >b.txt
 expect 0 "" copy_if_different a.txt b.txt
 cmp -s a.txt b.txt || fail "copy_if_different must copy a differing file"
-expect 1 'Error copying file (if different) from "missing" to "c.txt".' \
+expect 1 'Error copying file (if different) from "missing" to "c.txt": No such file or directory' \
   copy_if_different missing c.txt
 
 mkdir -p tree/sub && printf 'x' >tree/sub/f

@@ -81,6 +81,20 @@ TEST_F(FileCommandTest, WriteToReadOnlyFileKeepsItReadOnly)
   EXPECT_EQ(Mode(f), 0444u);
 }
 
+TEST_F(FileCommandTest, WriteThroughALinkReplacesTheFileItNames)
+{
+  std::string f = this->Write("target.txt", "old");
+  chmod(f.c_str(), 0640);
+  std::string link = this->Path("link.txt");
+  ASSERT_EQ(symlink("target.txt", link.c_str()), 0);
+  ASSERT_TRUE(this->Call({ "WRITE", link, "new" })) << this->Error;
+  char text[64] = {};
+  ASSERT_GT(readlink(link.c_str(), text, sizeof(text) - 1), 0);
+  EXPECT_STREQ(text, "target.txt");
+  EXPECT_EQ(Read(f), "new");
+  EXPECT_EQ(Mode(f), 0640u);
+}
+
 TEST_F(FileCommandTest, FailedOpenRestoresThePermissions)
 {
   // A directory passes the permission step but cannot be opened.
