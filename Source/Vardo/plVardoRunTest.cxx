@@ -381,6 +381,28 @@ void plVardoRunTest::Look(Search& seen, plsys::RegularExpression& re,
   }
 }
 
+std::string plVardoRunTest::UncompiledReason() const
+{
+  const struct
+  {
+    const char* Kind;
+    const std::vector<std::pair<plsys::RegularExpression, std::string>>& List;
+  } kinds[] = { { "Required", this->TestProperties->PassRegularExpressions },
+                { "Error", this->TestProperties->FailRegularExpressions } };
+  for (const auto& k : kinds) {
+    for (const auto& re : k.List) {
+      if (re.first.is_compiled()) {
+        continue;
+      }
+      std::string why;
+      plsys::RegularExpression().compile(re.second.c_str(), why);
+      return std::string(k.Kind) + " regular expression does not compile: " +
+        why + " Regex=[" + re.second + "]";
+    }
+  }
+  return std::string();
+}
+
 std::string plVardoRunTest::CheckExpressions(bool& forceFail,
                                              bool& undecided)
 {
@@ -431,7 +453,11 @@ std::string plVardoRunTest::CheckExpressions(bool& forceFail,
   bool best = passSeen != NotFound && failSeen != Found && exitOk;
   bool worst = passSeen == Found && failSeen == NotFound && exitOk;
   undecided = best != worst;
-  if (undecided) {
+  std::string uncompiled = this->UncompiledReason();
+  if (!uncompiled.empty()) {
+    undecided = true;
+    reason = uncompiled;
+  } else if (undecided) {
     bool byFail = failSeen == GaveUp;
     reason = std::string(byFail ? "Error" : "Required") +
       " regular expression could not be matched against the output: it "
