@@ -30,6 +30,8 @@ const size_t KeptOutputSlack = 1024 * 1024;
 // The environment entry that marks a test's processes: this vardo's
 // identifier and the test's number.
 const char* const OwnerVariable = "VARDO_TEST_OWNER";
+// Seconds the output of an ended test is still read.
+const double OutputGrace = 0.2;
 
 // Digits of a count in the console fields: 1, 2 or at most 3.
 int Width(unsigned n)
@@ -224,6 +226,9 @@ bool plVardoRunTest::ForkProcess(double testTimeOut, bool explicitTimeout,
                          << "Test timeout computed to be: " << timeout
                          << "\n");
   this->TestProcess->SetTimeout(timeout);
+  // A test has ended when its own process has: what it left running with
+  // its output is not waited for.
+  this->TestProcess->SetOutputGrace(OutputGrace);
 
   plSystemTools::SaveRestoreEnvironment saved;
   if (environment && !environment->empty()) {
