@@ -57,6 +57,9 @@ script result.plimo "set(VARDO_BINARY_DIRECTORY tree)" \
   'file(WRITE r "${ok} ${bad}")' || fail "results: $(cat err)"
 check "results" "0 -1" "$(cat r)"
 check "results ran" "1 10 3" "$(ran)"
+# Without vardo_start a step keeps its files in the tree it ran in.
+grep -q "echo 3 >>" tree/Testing/Temporary/LastTest.log ||
+  fail "no test log in the build tree: $(ls -R tree)"
 
 # The selection keywords reach the test step; a run counts its tests.
 while IFS='|' read -r args expected; do
