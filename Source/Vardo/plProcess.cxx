@@ -7,6 +7,7 @@
 
 plProcess::plProcess()
   : Timeout(0)
+  , OutputGrace(-1)
   , StartTime(0)
   , TotalTime(0)
   , Process(nullptr)
@@ -38,6 +39,7 @@ bool plProcess::StartProcess()
                                      this->WorkingDirectory.c_str());
   }
   plsysProcess_SetTimeout(this->Process, this->Timeout);
+  plsysProcess_SetOutputGrace(this->Process, this->OutputGrace);
   // Whatever the test leaves behind ends with it at its time limit.
   plsysProcess_SetOption(this->Process, plsysProcess_Option_ProcessGroup, 1);
   plsysProcess_Execute(this->Process);
@@ -112,7 +114,11 @@ int plProcess::GetNextOutputLine(std::string& line, double timeout)
     return plsysProcess_Pipe_Timeout;
   }
   this->ExitValue = plsysProcess_GetExitValue(this->Process);
-  this->TotalTime = plsys::SystemTools::GetTime() - this->StartTime;
+  // The child's own time, when its end was seen, not the wait for output
+  // that outlived it.
+  double run = plsysProcess_GetRunTime(this->Process);
+  this->TotalTime =
+    run >= 0 ? run : plsys::SystemTools::GetTime() - this->StartTime;
   return plsysProcess_Pipe_None;
 }
 

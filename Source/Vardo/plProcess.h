@@ -26,6 +26,10 @@ public:
   }
   void SetWorkingDirectory(const char* dir) { this->WorkingDirectory = dir; }
   void SetTimeout(double seconds) { this->Timeout = seconds; }
+  // Once the child has ended, its output is read this much longer, then
+  // what still holds it is ended (plsysProcess_SetOutputGrace); negative,
+  // the default: until it closes.
+  void SetOutputGrace(double seconds) { this->OutputGrace = seconds; }
 
   // True when the child is executing; false for an empty command (no
   // child at all) or a failed start (state error).
@@ -76,6 +80,7 @@ public:
 
 private:
   double Timeout;
+  double OutputGrace;
   double StartTime;
   double TotalTime;
   plsysProcess* Process; // owned

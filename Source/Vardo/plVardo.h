@@ -240,6 +240,8 @@ public:
   static std::string CleanString(const std::string& str);
   std::string GetCurrentTag() const { return this->CurrentTag; }
   std::string GetBinaryDir() const { return this->BinaryDir; }
+  // The dashboard directory a step without a started dashboard uses.
+  void SetBinaryDir(const std::string& dir) { this->BinaryDir = dir; }
   void SetClock(ClockFunction clock) { this->Clock = clock; }
 
   // Result-file header, notes, extra files (plVardoXML.cxx) ---------------

@@ -119,6 +119,12 @@ bool plVardoCoverageHandler::ShouldIDoCoverage(const char* file,
   return true;
 }
 
+std::string plVardoCoverageHandler::GetBuildDirectory() const
+{
+  std::string dir = this->Driver->GetVardoConfiguration("BuildDirectory");
+  return dir.empty() ? this->Driver->GetBinaryDir() : dir;
+}
+
 int plVardoCoverageHandler::ProcessHandler()
 {
   this->Driver->GetPart(plVardo::PartCoverage).SubmitFiles.clear();
@@ -130,7 +136,7 @@ int plVardoCoverageHandler::ProcessHandler()
     static_cast<unsigned int>(plsys::SystemTools::GetTime());
   std::string sourceDir =
     this->Driver->GetVardoConfiguration("SourceDirectory");
-  std::string binaryDir = this->Driver->GetVardoConfiguration("BuildDirectory");
+  std::string binaryDir = this->GetBuildDirectory();
   this->LoadLabels();
 
   double elapsedTimeStart = plsys::SystemTools::GetTime();

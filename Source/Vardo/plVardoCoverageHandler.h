@@ -96,6 +96,9 @@ private:
   bool StartCoverageLogFile(plGeneratedFileStream& covLogFile, int logFileCount);
   void EndCoverageLogFile(plGeneratedFileStream& ostr, int logFileCount);
   void CleanCoverageLogFiles(std::ostream& log);
+  // The configured build directory; without one, the directory vardo
+  // started in, never the root that an empty prefix would give.
+  std::string GetBuildDirectory() const;
   // The totals, the end and the closing of Coverage.xml; int or double.
   template <typename T>
   void WriteCoverageTail(std::ostream& os, T tested, T untested, T loc,

@@ -73,7 +73,7 @@ template void plVardoCoverageHandler::WriteCoverageTail<double>(
 
 void plVardoCoverageHandler::CleanCoverageLogFiles(std::ostream& log)
 {
-  std::string logGlob = this->Driver->GetVardoConfiguration("BuildDirectory") +
+  std::string logGlob = this->GetBuildDirectory() +
     "/Testing/" + this->Driver->GetCurrentTag() + "/CoverageLog*";
   plsys::Glob gl;
   gl.FindFiles(logGlob);

@@ -183,6 +183,15 @@ bool plVardoHandlerCommand::RunInBuildDirectory(
     result = -1;
     return false;
   }
+  // Without vardo_start there is no dashboard directory: the step keeps
+  // its logs in the tree it runs in, not in "/Testing".
+  bool borrowed = this->Driver->GetBinaryDir().empty();
+  if (borrowed) {
+    this->Driver->SetBinaryDir(dir);
+  }
   result = handler->ProcessHandler();
+  if (borrowed) {
+    this->Driver->SetBinaryDir(std::string());
+  }
   return true;
 }

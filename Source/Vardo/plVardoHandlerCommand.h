@@ -66,8 +66,8 @@ private:
   void SetBuildDirectory();
   void SetSourceDirectory();
   void SetSubmitIndex(plVardoGenericHandler* handler);
-  // Runs the handler inside the build directory; false when it cannot be
-  // entered.
+  // Runs the handler inside the build directory, which also holds its
+  // files when no dashboard was started; false when it cannot be entered.
   bool RunInBuildDirectory(plVardoGenericHandler* handler, int& result);
 };
 

@@ -30,6 +30,8 @@ const size_t KeptOutputSlack = 1024 * 1024;
 // The environment entry that marks a test's processes: this vardo's
 // identifier and the test's number.
 const char* const OwnerVariable = "VARDO_TEST_OWNER";
+// Seconds the output of an ended test is still read.
+const double OutputGrace = 0.2;
 
 // Digits of a count in the console fields: 1, 2 or at most 3.
 int Width(unsigned n)
@@ -224,6 +226,9 @@ bool plVardoRunTest::ForkProcess(double testTimeOut, bool explicitTimeout,
                          << "Test timeout computed to be: " << timeout
                          << "\n");
   this->TestProcess->SetTimeout(timeout);
+  // A test has ended when its own process has: what it left running with
+  // its output is not waited for.
+  this->TestProcess->SetOutputGrace(OutputGrace);
 
   plSystemTools::SaveRestoreEnvironment saved;
   if (environment && !environment->empty()) {
@@ -381,6 +386,28 @@ void plVardoRunTest::Look(Search& seen, plsys::RegularExpression& re,
   }
 }
 
+std::string plVardoRunTest::UncompiledReason() const
+{
+  const struct
+  {
+    const char* Kind;
+    const std::vector<std::pair<plsys::RegularExpression, std::string>>& List;
+  } kinds[] = { { "Required", this->TestProperties->PassRegularExpressions },
+                { "Error", this->TestProperties->FailRegularExpressions } };
+  for (const auto& k : kinds) {
+    for (const auto& re : k.List) {
+      if (re.first.is_compiled()) {
+        continue;
+      }
+      std::string why;
+      plsys::RegularExpression().compile(re.second.c_str(), why);
+      return std::string(k.Kind) + " regular expression does not compile: " +
+        why + " Regex=[" + re.second + "]";
+    }
+  }
+  return std::string();
+}
+
 std::string plVardoRunTest::CheckExpressions(bool& forceFail,
                                              bool& undecided)
 {
@@ -431,7 +458,11 @@ std::string plVardoRunTest::CheckExpressions(bool& forceFail,
   bool best = passSeen != NotFound && failSeen != Found && exitOk;
   bool worst = passSeen == Found && failSeen == NotFound && exitOk;
   undecided = best != worst;
-  if (undecided) {
+  std::string uncompiled = this->UncompiledReason();
+  if (!uncompiled.empty()) {
+    undecided = true;
+    reason = uncompiled;
+  } else if (undecided) {
     bool byFail = failSeen == GaveUp;
     reason = std::string(byFail ? "Error" : "Required") +
       " regular expression could not be matched against the output: it "

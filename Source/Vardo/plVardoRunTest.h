@@ -65,9 +65,13 @@ private:
   // Searches text unless seen is Found already, and notes what came of it.
   static void Look(Search& seen, plsys::RegularExpression& re,
                    const std::string& text);
+  // The reason naming the first pass or fail expression that does not
+  // compile; empty when all do.
+  std::string UncompiledReason() const;
   // The reason the pass and fail expressions give.  Sets forceFail when
   // they fail the test, and undecided, with the reason naming the
-  // expression, when the verdict turns on a match given up on.
+  // expression, when the verdict turns on a match given up on or an
+  // expression does not compile.
   std::string CheckExpressions(bool& forceFail, bool& undecided);
   bool JudgeOutcome(const std::string& reason, bool forceFail,
                     bool undecided);

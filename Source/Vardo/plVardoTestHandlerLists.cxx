@@ -181,7 +181,11 @@ void AppendExpressions(
   std::vector<std::string> items;
   plSystemTools::ExpandListArgument(value, items);
   for (const std::string& item : items) {
-    list.emplace_back(plsys::RegularExpression(item.c_str()), item);
+    // One that does not compile fails its test, which names it.
+    plsys::RegularExpression re;
+    std::string why;
+    re.compile(item.c_str(), why);
+    list.emplace_back(re, item);
   }
 }
 

@@ -151,23 +151,28 @@ bool plVardoTestHandler::CompileExpressions()
   const struct
   {
     bool Active;
+    bool Include;
     const std::string& Pattern;
     plsys::RegularExpression& Expression;
     const char* Purpose;
   } all[] = {
-    { this->IncludeLabelsActive, this->IncludeLabelPattern,
+    { this->IncludeLabelsActive, true, this->IncludeLabelPattern,
       this->IncludeLabelExpression, LabelsIncluded },
-    { this->ExcludeLabelsActive, this->ExcludeLabelPattern,
+    { this->ExcludeLabelsActive, false, this->ExcludeLabelPattern,
       this->ExcludeLabelExpression, LabelsExcluded },
-    { this->IncludeNamesActive, this->IncludeNamePattern,
+    { this->IncludeNamesActive, true, this->IncludeNamePattern,
       this->IncludeNameExpression, NamesIncluded },
-    { this->ExcludeNamesActive, this->ExcludeNamePattern,
+    { this->ExcludeNamesActive, false, this->ExcludeNamePattern,
       this->ExcludeNameExpression, NamesExcluded },
   };
   bool compiled = true;
   for (const auto& e : all) {
-    if (!e.Pattern.empty() && !e.Expression.compile(e.Pattern.c_str()) &&
-        e.Active) {
+    if (e.Pattern.empty()) {
+      // Selecting by nothing selects every text; excluding by nothing
+      // excludes none.
+      e.Expression = e.Include ? plsys::RegularExpression("")
+                               : plsys::RegularExpression();
+    } else if (!e.Expression.compile(e.Pattern.c_str()) && e.Active) {
       plVardoLog(this->Driver, ERROR_MESSAGE,
                  "Regular expression \"" << e.Pattern << "\" " << e.Purpose
                                          << " does not compile."

@@ -68,6 +68,14 @@ int plsysProcess_AddCommand(plsysProcess* cp, char const* const* command);
 // Overall time limit in seconds; 0 or a negative value means none.
 void plsysProcess_SetTimeout(plsysProcess* cp, double timeout);
 
+// Once the children have ended, their output is read for at most seconds
+// more; then the rest of their group and every other process that still
+// holds the output (found through /proc, noted as strays) are killed, the
+// output is closed, and the children's own end is the result.  Their time
+// limit no longer applies once they have ended.  Negative (the default):
+// the output is read until it closes.
+void plsysProcess_SetOutputGrace(plsysProcess* cp, double seconds);
+
 // Directory the children start in (null clears); 0 when out of memory.
 int plsysProcess_SetWorkingDirectory(plsysProcess* cp, const char* dir);
 
@@ -132,8 +140,12 @@ int plsysProcess_WaitForExit(plsysProcess* cp, double* timeout);
 // process that still holds their output (found through /proc).
 void plsysProcess_Kill(plsysProcess* cp);
 
+// Seconds from the start until the children were seen to have ended; -1
+// when that was not seen (they were killed, or still run).
+double plsysProcess_GetRunTime(plsysProcess* cp);
+
 // The processes outside the children's group that still held their output
-// when they were killed, in the order found (at most 16 are kept); 0 when
+// when they were killed (or the output grace ended), in the order found (at most 16 are kept); 0 when
 // none.  *ended tells whether the process could be killed.
 int plsysProcess_GetStrayCount(plsysProcess* cp);
 int plsysProcess_GetStrayPid(plsysProcess* cp, int index, int* ended);

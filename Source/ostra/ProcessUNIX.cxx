@@ -86,6 +86,14 @@ struct plsysProcess_s
   // StartTime + Timeout, computed at the first wait.
   ostraProcessTime Deadline;
   int DeadlinePassed;
+  // When the children were seen to have ended; seconds -1 until then.
+  ostraProcessTime ChildrenEnded;
+  // Seconds the output is still read once the children have ended, then
+  // what holds it is killed; negative: until it closes.
+  double OutputGrace;
+  // ChildrenEnded + OutputGrace with a grace set; it then replaces the
+  // deadline.  Seconds -1 until then.
+  ostraProcessTime OutputCut;
 
   // Watched pipes not yet closed.
   int OpenPipes;
@@ -122,6 +130,8 @@ struct ostraProcessWait
   ostraProcessTime TimeoutTime;
   int User;
   double* UserTimeout;
+  // When *UserTimeout ends; seconds -1 without one.
+  ostraProcessTime UserTime;
   int PipeId;
   int Expired;
 };
@@ -314,6 +324,7 @@ plsysProcess* plsysProcess_New(void)
     cp->PipeReadEnds[i] = -1;
   }
   cp->SignalPipeWriteEnd = -1;
+  cp->OutputGrace = -1;
   cp->State = plsysProcess_State_Starting;
   return cp;
 }
@@ -404,6 +415,13 @@ int plsysProcess_AddCommand(plsysProcess* cp, char const* const* command)
   cp->Commands = newCommands;
   cp->Commands[cp->CommandCount++] = newCommand;
   return 1;
+}
+
+void plsysProcess_SetOutputGrace(plsysProcess* cp, double seconds)
+{
+  if (cp) {
+    cp->OutputGrace = seconds;
+  }
 }
 
 void plsysProcess_SetTimeout(plsysProcess* cp, double timeout)
@@ -1022,6 +1040,8 @@ static int ostraProcessInitialize(plsysProcess* cp)
   cp->StartTime.tv_sec = -1;
   cp->StartTime.tv_usec = -1;
   cp->Deadline = cp->StartTime;
+  cp->ChildrenEnded = cp->StartTime;
+  cp->OutputCut = cp->StartTime;
   cp->State = plsysProcess_State_Starting;
   cp->ExitException = plsysProcess_Exception_None;
   cp->ExitCode = 1;
@@ -1601,6 +1621,31 @@ static pid_t ostraProcessWaitLeader(plsysProcess* cp)
   return cp->EndedLeader;
 }
 
+static void ostraProcessNoteChildrenEnded(plsysProcess* cp)
+{
+  cp->ChildrenEnded = ostraProcessTimeGetCurrent();
+  if (cp->OutputGrace >= 0) {
+    cp->OutputCut = ostraProcessTimeAdd(
+      cp->ChildrenEnded, ostraProcessTimeFromDouble(cp->OutputGrace));
+  }
+}
+
+// The handle's own deadline: the end of the output grace once that runs,
+// else the time limit.  False when there is none.
+static int ostraProcessOwnDeadline(plsysProcess* cp, ostraProcessTime* t)
+{
+  if (cp->OutputCut.tv_sec >= 0) {
+    *t = cp->OutputCut;
+    return 1;
+  }
+  if (cp->Timeout > 0) {
+    *t = ostraProcessTimeAdd(cp->StartTime,
+                             ostraProcessTimeFromDouble(cp->Timeout));
+    return 1;
+  }
+  return 0;
+}
+
 // Reaps every child that has ended.
 static void ostraProcessDestroy(plsysProcess* cp)
 {
@@ -1622,6 +1667,7 @@ static void ostraProcessDestroy(plsysProcess* cp)
       // With no child left the signal pipe reports end of file.
       if (--cp->LiveChildren == 0) {
         ostraProcessCleanupDescriptor(&cp->SignalPipeWriteEnd);
+        ostraProcessNoteChildrenEnded(cp);
       }
     } else if (r < 0 && cp->State != plsysProcess_State_Error) {
       ostraProcessSetErrorFromErrno(cp);
@@ -1630,22 +1676,22 @@ static void ostraProcessDestroy(plsysProcess* cp)
   }
 }
 
+// Sets the end of the wait, again at each step: the children's end may
+// start the output grace meanwhile.
 static void ostraProcessGetTimeoutTime(plsysProcess* cp, ostraProcessWait* wd)
 {
   if (cp->Timeout > 0 && cp->Deadline.tv_sec < 0) {
     cp->Deadline = ostraProcessTimeAdd(
       cp->StartTime, ostraProcessTimeFromDouble(cp->Timeout));
   }
-  wd->TimeoutTime = cp->Deadline;
-  if (wd->UserTimeout) {
-    ostraProcessTime userTime =
-      ostraProcessTimeAdd(ostraProcessTimeGetCurrent(),
-                          ostraProcessTimeFromDouble(*wd->UserTimeout));
-    if (wd->TimeoutTime.tv_sec < 0 ||
-        ostraProcessTimeLess(userTime, wd->TimeoutTime)) {
-      wd->TimeoutTime = userTime;
-      wd->User = 1;
-    }
+  wd->TimeoutTime =
+    cp->OutputCut.tv_sec >= 0 ? cp->OutputCut : cp->Deadline;
+  wd->User = 0;
+  if (wd->UserTime.tv_sec >= 0 &&
+      (wd->TimeoutTime.tv_sec < 0 ||
+       ostraProcessTimeLess(wd->UserTime, wd->TimeoutTime))) {
+    wd->TimeoutTime = wd->UserTime;
+    wd->User = 1;
   }
 }
 
@@ -1749,6 +1795,7 @@ static int ostraProcessWaitForPipe(plsysProcess* cp, char** data, int* length,
   if (ostraProcessServeReady(cp, data, length, wd)) {
     return 0;
   }
+  ostraProcessGetTimeoutTime(cp, wd);
   FD_ZERO(&cp->ReadySet);
   struct timeval tv;
   struct timeval* timeout = 0;
@@ -1781,6 +1828,19 @@ static int ostraProcessWaitForPipe(plsysProcess* cp, char** data, int* length,
   return 1;
 }
 
+// At the end of the output grace: kills the rest of the children's group
+// and what else still holds their output, and closes it.
+static void ostraProcessEndHolders(plsysProcess* cp)
+{
+  ino_t inodes[2];
+  int pipes = ostraProcessOutputPipes(cp, inodes);
+  if (cp->ProcessGroup > 0) {
+    kill(-cp->ProcessGroup, SIGKILL);
+  }
+  ostraProcessEndStrays(cp, inodes, pipes);
+  ostraProcessClosePipes(cp);
+}
+
 int plsysProcess_WaitForData(plsysProcess* cp, char** data, int* length,
                              double* userTimeout)
 {
@@ -1795,9 +1855,13 @@ int plsysProcess_WaitForData(plsysProcess* cp, char** data, int* length,
   wd.UserTimeout = userTimeout;
   wd.PipeId = 0;
   wd.Expired = 0;
+  wd.UserTime.tv_sec = -1;
+  wd.UserTime.tv_usec = -1;
   ostraProcessTime userStartTime = { 0, 0 };
   if (userTimeout) {
     userStartTime = ostraProcessTimeGetCurrent();
+    wd.UserTime = ostraProcessTimeAdd(
+      userStartTime, ostraProcessTimeFromDouble(*userTimeout));
   }
   ostraProcessGetTimeoutTime(cp, &wd);
   while (cp->OpenPipes > 0 && ostraProcessWaitForPipe(cp, data, length, &wd)) {
@@ -1818,6 +1882,10 @@ int plsysProcess_WaitForData(plsysProcess* cp, char** data, int* length,
   }
   if (wd.User) {
     return plsysProcess_Pipe_Timeout;
+  }
+  if (cp->OutputCut.tv_sec >= 0) {
+    ostraProcessEndHolders(cp);
+    return plsysProcess_Pipe_None;
   }
   // The handle's own limit has passed.
   plsysProcess_Kill(cp);
@@ -1841,12 +1909,9 @@ static int ostraProcessReadyNow(plsysProcess* cp)
       return 1;
     }
   }
-  if (cp->Timeout > 0) {
-    ostraProcessTime deadline = ostraProcessTimeAdd(
-      cp->StartTime, ostraProcessTimeFromDouble(cp->Timeout));
-    return !ostraProcessTimeLess(ostraProcessTimeGetCurrent(), deadline);
-  }
-  return 0;
+  ostraProcessTime deadline;
+  return ostraProcessOwnDeadline(cp, &deadline) &&
+    !ostraProcessTimeLess(ostraProcessTimeGetCurrent(), deadline);
 }
 
 // Adds the open read ends to the set; returns the new highest descriptor,
@@ -1872,13 +1937,10 @@ static ostraProcessTime ostraProcessAnyDeadline(plsysProcess* const* cps,
                                                 ostraProcessTime until)
 {
   for (int k = 0; k < count; ++k) {
-    plsysProcess* cp = cps[k];
-    if (cp && cp->Timeout > 0) {
-      ostraProcessTime deadline = ostraProcessTimeAdd(
-        cp->StartTime, ostraProcessTimeFromDouble(cp->Timeout));
-      if (ostraProcessTimeLess(deadline, until)) {
-        until = deadline;
-      }
+    ostraProcessTime deadline;
+    if (cps[k] && ostraProcessOwnDeadline(cps[k], &deadline) &&
+        ostraProcessTimeLess(deadline, until)) {
+      until = deadline;
     }
   }
   return until;
@@ -1994,6 +2056,15 @@ void plsysProcess_Kill(plsysProcess* cp)
     ostraProcessEndStrays(cp, inodes, pipes);
   }
   cp->LiveChildren = 0;
+}
+
+double plsysProcess_GetRunTime(plsysProcess* cp)
+{
+  if (!cp || cp->ChildrenEnded.tv_sec < 0) {
+    return -1;
+  }
+  return ostraProcessTimeToDouble(
+    ostraProcessTimeSubtract(cp->ChildrenEnded, cp->StartTime));
 }
 
 int plsysProcess_GetStrayCount(plsysProcess* cp)

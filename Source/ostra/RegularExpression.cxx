@@ -85,9 +85,18 @@ inline bool isGroupEnd(int op)
   return op > OpGroupEnd && op < OpGroupEnd + 10;
 }
 
-void fail(const char* what)
+const char* const CompileHead = "RegularExpression::compile(): ";
+
+// Prints a compile message, or keeps the first one (without its head) in
+// *why when the caller collects it.
+void report(std::string* why, const char* what,
+            const char* head = CompileHead)
 {
-  printf("RegularExpression::compile(): %s\n", what);
+  if (!why) {
+    printf("%s%s\n", head, what);
+  } else if (why->empty()) {
+    *why = what;
+  }
 }
 
 // Successor of a node in a written program, or null.
@@ -114,7 +123,9 @@ struct Compiler
   long size = 0;
   char* code = nullptr;        // where the next byte goes
   char dummy = 0;
+  std::string* why = nullptr;  // collects the message instead of printing
 
+  void fail(const char* what) { report(this->why, what); }
   void start(const char* pattern, char* target);
   bool sizing() const { return this->code == &this->dummy; }
   char* next(char* p) { return p == &this->dummy ? nullptr : regnext(p); }
@@ -301,7 +312,8 @@ char* Compiler::regpiece(int* flags)
     return ret;
   }
   if (!(atomFlags & HasWidth) && op != '?') {
-    printf("RegularExpression::compile() : *+ operand could be empty.\n");
+    report(this->why, "*+ operand could be empty.",
+           "RegularExpression::compile() : ");
     return nullptr;
   }
   *flags = op == '+' ? HasWidth : StartsRepeat;
@@ -1009,21 +1021,33 @@ bool RegularExpression::deep_equal(const RegularExpression& other) const
 
 bool RegularExpression::compile(const char* pattern)
 {
+  return this->compileTo(pattern, nullptr);
+}
+
+bool RegularExpression::compile(const char* pattern, std::string& why)
+{
+  why.clear();
+  return this->compileTo(pattern, &why);
+}
+
+bool RegularExpression::compileTo(const char* pattern, std::string* why)
+{
   if (!pattern) {
-    printf("RegularExpression::compile(): No expression supplied.\n");
+    report(why, "No expression supplied.");
     return false;
   }
 
   Compiler sizer;
+  sizer.why = why;
   sizer.start(pattern, nullptr);
   int flags = 0;
   if (!sizer.reg(false, &flags)) {
-    printf("RegularExpression::compile(): Error in compile.\n");
+    report(why, "Error in compile.");
     return false;
   }
   this->groupStart[0] = this->groupEnd[0] = this->subjectText = nullptr;
   if (sizer.size >= MaxProgramSize) {
-    printf("RegularExpression::compile(): Expression too big.\n");
+    report(why, "Expression too big.");
     return false;
   }
 
@@ -1034,7 +1058,7 @@ bool RegularExpression::compile(const char* pattern)
   this->requiredLiteral = nullptr;
   this->requiredLength = 0;
   if (!this->compiledProgram) {
-    printf("RegularExpression::compile(): Out of memory.\n");
+    report(why, "Out of memory.");
     return false;
   }
 

@@ -27,6 +27,9 @@ public:
   // False after printing the reason on standard output; a program compiled
   // earlier then stays in place (except when memory ran out).
   bool compile(const char* pattern);
+  // As compile(pattern), but prints nothing: on failure why holds the
+  // engine's first message, without its "RegularExpression::compile(): ".
+  bool compile(const char* pattern, std::string& why);
 
   // True when the program matches somewhere in the text (leftmost match);
   // false, printing nothing, when there is no program.  Also false, with
@@ -68,6 +71,8 @@ public:
 private:
   void copyFrom(const RegularExpression& other);
   bool sameProgram(const RegularExpression& other) const;
+  // why null: the messages go to standard output.
+  bool compileTo(const char* pattern, std::string* why);
 
   // These point into the caller's last searched text.
   const char* groupStart[NumberOfSubExpressions];

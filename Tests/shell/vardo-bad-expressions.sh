@@ -1,6 +1,7 @@
 # A selection expression that does not compile is an error naming it: no
 # test runs and the run fails, from the command line and from the script
-# commands alike.
+# commands alike.  A pass or fail expression that does not compile fails
+# its test, whatever WILL_FAIL says, with a reason naming it.
 . "$TESTS/lib/vardo.sh"
 
 cat >VardoTestfile.plimo <<T
@@ -46,4 +47,24 @@ if command -v valgrind >/dev/null; then
     fail "memcheck: $(cat err)"
   [ ! -f ran ] || fail "memcheck: ran $(cat ran)"
 fi
+
+# properties % the reason after "***Failed  "
+while IFS='%' read -r props expected; do
+  printf 'ADD_TEST(t /bin/sh -c "echo ERROR")\nSET_TESTS_PROPERTIES(t PROPERTIES %s)\n' \
+    "$props" >VardoTestfile.plimo
+  "$vardo" >out 2>err
+  rc=$?
+  [ $rc = 8 ] || fail "$props: exit $rc $(cat out)"
+  got=$(grep "Test #1:" out | mask | sed 's/.*\*\*\*Failed  //; s/ *T sec$//')
+  check "$props" "$expected" "$got"
+  grep -A1 -x "Test Fail Reason:" Testing/Temporary/LastTest.log |
+    grep -qxF "$expected" || fail "$props: log: $(cat Testing/Temporary/LastTest.log)"
+  grep -q "RegularExpression::" out err && fail "$props: $(cat out err)"
+done <<'TABLE'
+FAIL_REGULAR_EXPRESSION "[ERROR"%Error regular expression does not compile: Unmatched []. Regex=[[ERROR]
+FAIL_REGULAR_EXPRESSION "(a*)*ERROR"%Error regular expression does not compile: *+ operand could be empty. Regex=[(a*)*ERROR]
+FAIL_REGULAR_EXPRESSION "x;[ERROR" WILL_FAIL ON%Error regular expression does not compile: Unmatched []. Regex=[[ERROR]
+PASS_REGULAR_EXPRESSION "ERROR;(ERROR"%Required regular expression does not compile: Unmatched parentheses. Regex=[(ERROR]
+PASS_REGULAR_EXPRESSION "(ERROR" WILL_FAIL ON%Required regular expression does not compile: Unmatched parentheses. Regex=[(ERROR]
+TABLE
 exit 0

@@ -239,4 +239,18 @@ done >counts
 printf 'a:1:{%s;a:1:{i:1;i:1;}}' "$(str "$S/p.php")" >"$B/xdebugCoverage/one"
 coverage || fail "small run: exit $?"
 [ -f "$d/CoverageLog-1.xml" ] && fail "old log kept"
+
+# A build tree without dashboard configuration: the step works in the
+# directory vardo started in; a listing outside it is never read.
+P=$WORK/plain
+mkdir -p "$P" "$WORK/other"
+printf '    1: x = 1\n>>>>>> y = 2\n' >"$P/m.cover"
+printf 'x = 1\ny = 2\n' >"$P/m.py"
+cp "$P/m.cover" "$WORK/other/o.cover"
+(cd "$P" && "$vardo" -T Coverage >"$WORK/out" 2>"$WORK/err") ||
+  fail "unconfigured: exit $? $(cat err)"
+grep -q "o\.cover" err && fail "unconfigured: read outside the tree: $(cat err)"
+grep -q 'Name="m.py" FullPath="./m.py"' "$P/Testing/$(head -1 "$P/Testing/TAG")/Coverage.xml" ||
+  fail "unconfigured: $(cat out err)"
+ls "$P"/Testing/Temporary/LastCoverage_*.log >/dev/null || fail "unconfigured: no log"
 exit 0

@@ -57,6 +57,9 @@ script result.plimo "set(VARDO_BINARY_DIRECTORY tree)" \
   'file(WRITE r "${ok} ${bad}")' || fail "results: $(cat err)"
 check "results" "0 -1" "$(cat r)"
 check "results ran" "1 10 3" "$(ran)"
+# Without vardo_start a step keeps its files in the tree it ran in.
+grep -q "echo 3 >>" tree/Testing/Temporary/LastTest.log ||
+  fail "no test log in the build tree: $(ls -R tree)"
 
 # The selection keywords reach the test step; a run counts its tests.
 while IFS='|' read -r args expected; do
@@ -72,6 +75,10 @@ INCLUDE t1|1 10
 EXCLUDE [1-8]|9
 INCLUDE_LABEL even|2 4
 EXCLUDE_LABEL even END 5|1 3 5 6 7
+INCLUDE ""|1 2 3 4 5 6 7 8 9 10
+EXCLUDE ""|1 2 3 4 5 6 7 8 9 10
+INCLUDE_LABEL ""|2 4
+EXCLUDE_LABEL ""|1 2 3 4 5 6 7 8 9 10
 PARALLEL_LEVEL 4 SCHEDULE_RANDOM on|1 2 3 4 5 6 7 8 9 10
 TABLE
 

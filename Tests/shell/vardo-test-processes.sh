@@ -1,6 +1,8 @@
 # What a test leaves running ends with vardo: at the time limit its group
-# and a process of its own session that holds its output; at its end what
-# it detached; when vardo is terminated, the running tests.
+# and a process of its own session that holds its output; once the test's
+# own process has ended, the same without waiting for them (the test is
+# judged by its own end); at its end what it detached; when vardo is
+# terminated, the running tests.
 . "$TESTS/lib/vardo.sh"
 command -v setsid >/dev/null || { echo "setsid is not installed"; exit 77; }
 
@@ -16,25 +18,45 @@ gone() { # pid: true once the process has ended (a zombie counts)
   return 1
 }
 
+# (30 seconds bound the run should what it leaves be waited for.)
 cat >left.sh <<'T'
 #!/bin/sh
-sleep 300 & echo $! >group.pid
-setsid sleep 300 & echo $! >session.pid
+sleep 30 & echo $! >group.pid
+setsid sh -c 'echo $$ >session.pid; echo early; exec sleep 30' &
+while [ ! -s session.pid ]; do sleep 0.01; done
 echo started
+[ "$1" = wait ] && sleep 30
+exit "$1"
 T
 chmod +x left.sh
-cat >VardoTestfile.plimo <<T
-ADD_TEST(left $WORK/left.sh)
-SET_TESTS_PROPERTIES(left PROPERTIES TIMEOUT 1)
-T
-"$vardo" >out 2>err
-[ $? = 8 ] || fail "left: exit $? $(cat out err)"
-grep -q "Timeout" out || fail "left: $(cat out)"
-[ -s group.pid ] && [ -s session.pid ] || fail "the test did not start both"
-gone "$(cat group.pid)" || fail "the child in the test's group still runs"
-gone "$(cat session.pid)" || fail "the child in its own session still runs"
-grep -qx "Killed process $(cat session.pid), left running by the test with its output" \
-  Testing/Temporary/LastTest.log || fail "log: $(cat Testing/Temporary/LastTest.log)"
+# the test's argument | its TIMEOUT property | exit of vardo | the result
+while IFS='|' read -r arg props rc result; do
+  printf 'ADD_TEST(left %s/left.sh %s)\n' "$WORK" "$arg" >VardoTestfile.plimo
+  [ -z "$props" ] ||
+    printf 'SET_TESTS_PROPERTIES(left PROPERTIES %s)\n' "$props" >>VardoTestfile.plimo
+  rm -f group.pid session.pid
+  "$vardo" >out 2>err
+  [ $? = "$rc" ] || fail "left $arg: exit $? $(cat out err)"
+  got=$(grep "Test #1:" out | mask | sed 's/.*\.\.\. *//; s/  *T sec$//')
+  check "left $arg $props" "$result" "$got"
+  [ -s group.pid ] && [ -s session.pid ] || fail "left $arg: did not start both"
+  gone "$(cat group.pid)" || fail "left $arg: the child in the test's group still runs"
+  gone "$(cat session.pid)" || fail "left $arg: the child in its own session still runs"
+  log=Testing/Temporary/LastTest.log
+  grep -qx "early" $log && grep -qx "started" $log || fail "left $arg: output: $(cat $log)"
+  # A test killed at its limit takes its own children with it.
+  [ "$arg" = wait ] && continue
+  grep -qx "Killed process $(cat session.pid), left running by the test with its output" \
+    $log || fail "left $arg: log: $(cat $log)"
+  # Its own time, not the wait for what it left.
+  t=$(grep "Test #1:" out | sed 's/.* \([0-9]*\)\.[0-9]* sec$/\1/')
+  [ "$t" = 0 ] || fail "left $arg: $(cat out)"
+done <<'TABLE'
+wait|TIMEOUT 1|8|***Timeout
+0|TIMEOUT 4|0|Passed
+0||0|Passed
+3||8|***Failed
+TABLE
 
 # A test that detaches a child properly (a double fork into a session of
 # its own, keeping no stream) leaves nothing running once it has ended:

@@ -80,6 +80,10 @@ check "-E -I" "2c " "$(ran -E b -I 2,2)"
 check "-R -E -I" "3c " "$(ran -R . -E b -I 2,2)"
 check "-U" "1a 3c " "$(ran -U -R a -I 3,3)"
 check "-R -I" "" "$(ran -R a -I 3,3)"
+# An empty expression selects every name and excludes none.
+check "-R ''" "1a 2b 3c 4d 5e 6f 7g 8h 9i 10j " "$(ran -R '')"
+check "-E ''" "1a 2b 3c 4d 5e 6f 7g 8h 9i 10j " "$(ran -E '')"
+check "-R '' -I" "2b " "$(ran -R '' -I 2,2)"
 
 # Descent: subdirs before a test numbers its tests first; the directory is
 # the subdirectory; add_subdirectory with one argument enters it.
@@ -110,6 +114,10 @@ SET_TESTS_PROPERTIES(y PROPERTIES LABELS gpu)
 T
 check "-L" "1x 2y " "$(ran -L slow)"
 check "-LE" "1x 3z " "$(ran -LE gpu)"
+# An empty one matches every label (a test without labels has none to
+# match) and, to exclude by, none.
+check "-L ''" "1x 2y " "$(ran -L '')"
+check "-LE ''" "1x 2y 3z " "$(ran -LE '')"
 check "labels" "All Labels:
   Fast
   gpu

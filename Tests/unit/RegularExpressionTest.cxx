@@ -127,6 +127,15 @@ TEST(RegularExpressionTest, ErrorTable)
     EXPECT_EQ(std::string(c.message) + "RegularExpression::compile(): Error in compile.\n",
               testing::internal::GetCapturedStdout());
     EXPECT_FALSE(re.is_compiled());
+    // Collected instead, the parser's message alone, without its head.
+    std::string why = "stale";
+    testing::internal::CaptureStdout();
+    EXPECT_FALSE(re.compile(c.pattern, why));
+    EXPECT_EQ("", testing::internal::GetCapturedStdout());
+    std::string line = c.message;
+    EXPECT_EQ(line.substr(line.find(": ") + 2, line.size() - line.find(": ") - 3), why);
+    EXPECT_TRUE(re.compile("a", why));
+    EXPECT_EQ("", why);
   }
 }
 
