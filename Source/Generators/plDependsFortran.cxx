@@ -104,10 +104,10 @@ void plDependsFortran::WriteCleanScript(std::string const& modDir,
     };
     fcStream << "\n";
     for (std::string const& path : paths) {
-      fcStream << "  \""
-               << this->LocalGenerator->Convert(
-                    path.c_str(), plLocalGenerator::RootCurrentBinary)
-               << "\"\n";
+      std::string rel = this->LocalGenerator->Convert(
+        path.c_str(), plLocalGenerator::RootCurrentBinary);
+      fcStream << "  " << plLocalGenerator::EscapeForPlimo(rel.c_str())
+               << "\n";
     }
   }
   fcStream << "  )\n";
