@@ -107,8 +107,7 @@ bool plDepends::Write(std::ostream& makeDepends,
                                     pairs);
   for (std::size_t i = 0; i + 1 < pairs.size(); i += 2) {
     std::string obj = this->LocalGenerator->Convert(
-      pairs[i + 1].c_str(), plLocalGenerator::RootBinaryTop,
-      plLocalGenerator::FormatMakefile);
+      pairs[i + 1].c_str(), plLocalGenerator::RootBinaryTop);
     if (!this->WriteDependencies(pairs[i].c_str(), obj.c_str(), makeDepends,
                                  internalDepends)) {
       return false;

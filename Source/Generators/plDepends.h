@@ -50,6 +50,7 @@ public:
   void Clear(const char* file);
 
 protected:
+  // obj is relative to the top build directory, as it is named on disk.
   // The base writes nothing and fails.
   virtual bool WriteDependencies(const char* src, const char* obj,
                                  std::ostream& makeDepends,

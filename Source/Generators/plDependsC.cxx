@@ -144,11 +144,14 @@ void plDependsC::WriteObjectDependencies(std::string const& obj,
                                          std::ostream& internalDepends)
 {
   internalDepends << obj << "\n";
+  std::string target = this->LocalGenerator->ConvertToRuleName(obj, true);
   for (std::string const& dep : deps) {
-    makeDepends << obj << ": "
-                << this->LocalGenerator->Convert(
-                     dep.c_str(), plLocalGenerator::RootBinaryTop,
-                     plLocalGenerator::FormatMakefile)
+    // Neither file has a line for a header make cannot name.
+    if (plLocalGenerator::FindRuleNameProblem(dep)) {
+      continue;
+    }
+    makeDepends << target << ": "
+                << this->LocalGenerator->ConvertToRuleName(dep, false)
                 << "\n";
     internalDepends << " " << dep << "\n";
   }

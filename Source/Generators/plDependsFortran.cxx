@@ -104,10 +104,10 @@ void plDependsFortran::WriteCleanScript(std::string const& modDir,
     };
     fcStream << "\n";
     for (std::string const& path : paths) {
-      fcStream << "  \""
-               << this->LocalGenerator->Convert(
-                    path.c_str(), plLocalGenerator::RootCurrentBinary)
-               << "\"\n";
+      std::string rel = this->LocalGenerator->Convert(
+        path.c_str(), plLocalGenerator::RootCurrentBinary);
+      fcStream << "  " << plLocalGenerator::EscapeForPlimo(rel.c_str())
+               << "\n";
     }
   }
   fcStream << "  )\n";
@@ -182,11 +182,9 @@ void plDependsFortran::ConsiderModule(const char* name, const char* stampDir)
 
 // Output ---------------------------------------------------------------------
 
-std::string plDependsFortran::MakeForm(std::string const& path)
+std::string plDependsFortran::MakeForm(std::string const& path, bool target)
 {
-  return this->LocalGenerator->Convert(path.c_str(),
-                                       plLocalGenerator::RootBinaryTop,
-                                       plLocalGenerator::FormatMakefile);
+  return this->LocalGenerator->ConvertToRuleName(path, target);
 }
 
 std::string plDependsFortran::ShellForm(std::string const& path)
@@ -201,10 +199,12 @@ bool plDependsFortran::WriteDependenciesReal(
   std::string const& modDir, const char* stampDir, std::ostream& makeDepends,
   std::ostream& internalDepends)
 {
+  std::string const object = obj;
+  std::string const target = this->MakeForm(object, true);
   internalDepends << obj << "\n";
   internalDepends << " " << info.Source << "\n";
   for (std::string const& inc : info.Includes) {
-    makeDepends << obj << ": " << this->MakeForm(inc) << "\n";
+    makeDepends << target << ": " << this->MakeForm(inc, false) << "\n";
     internalDepends << " " << inc << "\n";
   }
   makeDepends << "\n";
@@ -216,25 +216,27 @@ bool plDependsFortran::WriteDependenciesReal(
       continue;
     }
     if (in.ProvidedModules.count(m)) {
-      makeDepends << obj << ".requires: "
-                  << this->MakeForm(stampBase + m + ".mod.proxy") << "\n";
+      makeDepends << this->MakeForm(object + ".requires", true) << ": "
+                  << this->MakeForm(stampBase + m + ".mod.proxy", false)
+                  << "\n";
     }
     std::string const& stamp = in.ModuleStamps.find(m)->second;
     std::string module;
     if (!stamp.empty()) {
-      makeDepends << obj << ": " << this->MakeForm(stamp) << "\n";
+      makeDepends << target << ": " << this->MakeForm(stamp, false) << "\n";
     } else if (this->FindModule(m, module)) {
-      makeDepends << obj << ": " << this->MakeForm(module) << "\n";
+      makeDepends << target << ": " << this->MakeForm(module, false) << "\n";
     }
   }
   for (std::string const& m : info.Provides) {
-    makeDepends << this->MakeForm(stampBase + m + ".mod.proxy") << ": "
-                << obj << ".provides\n";
+    makeDepends << this->MakeForm(stampBase + m + ".mod.proxy", true) << ": "
+                << this->MakeForm(object + ".provides", false) << "\n";
   }
   if (info.Provides.empty()) {
     return true;
   }
-  makeDepends << obj << ".provides.build:\n";
+  std::string const build = object + ".provides.build";
+  makeDepends << this->MakeForm(build, true) << ":\n";
   const char* compilerId =
     this->LocalGenerator->GetMakefile()->GetDefinition(
       "PLIMO_Fortran_COMPILER_ID");
@@ -247,10 +249,10 @@ bool plDependsFortran::WriteDependenciesReal(
     }
     makeDepends << "\n";
   }
-  makeDepends << "\t$(PLIMO_COMMAND) -E touch " << obj
-              << ".provides.build\n";
-  makeDepends << this->MakeForm(this->TargetDirectory + "/build") << ": "
-              << obj << ".provides.build\n";
+  makeDepends << "\t$(PLIMO_COMMAND) -E touch " << this->ShellForm(build)
+              << "\n";
+  makeDepends << this->MakeForm(this->TargetDirectory + "/build", true)
+              << ": " << this->MakeForm(build, false) << "\n";
   return true;
 }
 

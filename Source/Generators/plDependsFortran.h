@@ -63,7 +63,8 @@ private:
   void WriteInternalFile(std::string const& stampDir);
   void WriteCleanScript(std::string const& modDir,
                         std::string const& stampDir);
-  std::string MakeForm(std::string const& path);
+  // The path as one target (target true) or prerequisite of a rule line.
+  std::string MakeForm(std::string const& path, bool target);
   std::string ShellForm(std::string const& path);
 
   // Count as defined at the start of every source.

@@ -138,8 +138,9 @@ void plExportFileGenerator::GenerateImportFooterCode(std::ostream& os)
 void plExportFileGenerator::GenerateImportTargetCode(std::ostream& os,
                                                      plTarget* target)
 {
-  std::string targetName = this->Namespace + target->GetName();
-  os << "# Create imported target " << targetName << "\n";
+  std::string name = this->Namespace + target->GetName();
+  std::string targetName = plScriptGenerator::Argument(name);
+  os << "# Create imported target " << name << "\n";
   switch (target->GetType()) {
     case plTarget::EXECUTABLE:
       os << "ADD_EXECUTABLE(" << targetName << " IMPORTED)\n";
@@ -174,8 +175,9 @@ void plExportFileGenerator::GenerateImportPropertyCode(
   std::ostream& os, const char* config, plTarget* target,
   ImportPropertyMap const& properties)
 {
-  std::string targetName = this->Namespace + target->GetName();
-  os << "# Import target \"" << targetName << "\" for configuration \""
+  std::string name = this->Namespace + target->GetName();
+  std::string targetName = plScriptGenerator::Argument(name);
+  os << "# Import target \"" << name << "\" for configuration \""
      << (config ? config : "") << "\"\n";
   os << "SET_PROPERTY(TARGET " << targetName
      << " APPEND PROPERTY IMPORTED_CONFIGURATIONS ";

@@ -50,7 +50,7 @@ bool plExportInstallFileGenerator::GenerateMainFile(std::ostream& os)
      << "FILE(GLOB CONFIG_FILES \"${_DIR}/"
      << plScriptGenerator::Escape(this->GetConfigImportFileGlob()) << "\")\n"
      << "FOREACH(f ${CONFIG_FILES})\n"
-     << "  INCLUDE(${f})\n"
+     << "  INCLUDE(\"${f}\")\n"
      << "ENDFOREACH(f)\n"
      << "\n";
 

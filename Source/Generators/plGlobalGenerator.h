@@ -268,6 +268,9 @@ protected:
   // Points the directory at the driver's start directories.
   void SetStartDirectories(plMakefile* mf) const;
   bool CheckTargets();
+  // Called once the sources of every target are traced; false, after an
+  // error, when a target cannot be generated, and nothing is written.
+  virtual bool CheckTracedTargets() { return true; }
   void CheckLocalGenerators();
   // Removes the outputs of rules whose hash changed since the last run.
   void CheckRuleHashes();

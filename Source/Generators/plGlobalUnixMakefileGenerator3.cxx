@@ -6,12 +6,15 @@
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 #include "Generators/plMakefileTargetGenerator.h"
 #include "Language/plMakefile.h"
+#include "Model/plCustomCommand.h"
+#include "Model/plSourceFile.h"
 #include "Model/plTarget.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
 #include <cstring>
 #include <memory>
+#include <set>
 
 plGlobalUnixMakefileGenerator3::plGlobalUnixMakefileGenerator3()
   : RuleMessagesOff(false)
@@ -146,6 +149,89 @@ void plGlobalUnixMakefileGenerator3::Generate()
     check += "/PlimoFiles/Makefile.plimo";
     plsys::SystemTools::RemoveFile(check.c_str());
   }
+}
+
+namespace {
+
+// Reports each file name of one target that make cannot read in a rule
+// line, once.
+class RuleFileNameCheck
+{
+public:
+  RuleFileNameCheck(plimo* instance, plTarget const& target)
+    : Instance(instance)
+    , Target(target)
+  {
+  }
+  void Check(std::string const& file, plListFileBacktrace const& backtrace);
+  bool Okay() const { return this->Seen.empty(); }
+
+private:
+  plimo* Instance;
+  plTarget const& Target;
+  std::set<std::string> Seen; // the names reported
+};
+
+void RuleFileNameCheck::Check(std::string const& file,
+                              plListFileBacktrace const& backtrace)
+{
+  const char* problem = plLocalGenerator::FindRuleNameProblem(file);
+  if (!problem || !this->Seen.insert(file).second) {
+    return;
+  }
+  std::string e = "Target \"";
+  e += this->Target.GetName();
+  e += "\" has the file \"" + file + "\", whose name " + problem +
+    ".  Make cannot read it as the name of a file.";
+  this->Instance->IssueMessage(plimo::FATAL_ERROR, e, backtrace);
+}
+
+// The files of the target that its rules name: its own file, its sources
+// and the outputs and dependencies of their custom commands.  A source
+// that carries a command names no file of its own: it is the command's
+// main dependency or stands for the rule.
+bool CheckRuleFileNames(plimo* instance, plTarget& target)
+{
+  RuleFileNameCheck check(instance, target);
+  switch (target.GetType()) {
+    case plTarget::EXECUTABLE:
+    case plTarget::STATIC_LIBRARY:
+    case plTarget::SHARED_LIBRARY:
+    case plTarget::MODULE_LIBRARY:
+      check.Check(target.GetFullPath(), target.GetBacktrace());
+      break;
+    case plTarget::UTILITY:
+      break;
+    default:
+      return true;
+  }
+  for (plSourceFile* sf : target.GetSourceFiles()) {
+    plCustomCommand const* cc = sf->GetCustomCommand();
+    if (!cc) {
+      check.Check(sf->GetFullPath(), target.GetBacktrace());
+      continue;
+    }
+    for (std::string const& output : cc->GetOutputs()) {
+      check.Check(output, cc->GetBacktrace());
+    }
+    for (std::string const& depend : cc->GetDepends()) {
+      check.Check(depend, cc->GetBacktrace());
+    }
+  }
+  return check.Okay();
+}
+
+} // namespace
+
+bool plGlobalUnixMakefileGenerator3::CheckTracedTargets()
+{
+  bool okay = true;
+  for (auto const& lg : this->LocalGenerators) {
+    for (auto& entry : lg->GetMakefile()->GetTargets()) {
+      okay = CheckRuleFileNames(this->PlimoInstance, entry.second) && okay;
+    }
+  }
+  return okay;
 }
 
 void plGlobalUnixMakefileGenerator3::WriteProjectFiles()

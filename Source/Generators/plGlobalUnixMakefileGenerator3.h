@@ -95,6 +95,9 @@ public:
   unsigned int CountProgressMarksInAll(plLocalUnixMakefileGenerator3* lg);
 
 protected:
+  // Refuses, with one error each, the file names of a target that make
+  // cannot read in a rule line.
+  bool CheckTracedTargets() override;
   // The progress files, Makefile2 and the check file, in this order.
   void WriteProjectFiles() override;
   void WriteMainPlimofile();

@@ -5,6 +5,7 @@
 
 #include "Driver/plimo.h"
 #include "Generators/plLocalUnixMakefileGenerator3.h"
+#include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 #include "System/plGeneratedFileStream.h"
@@ -30,7 +31,7 @@ const char* const Makefile2 = "PlimoFiles/Makefile2";
 
 void WriteListItem(std::ostream& os, std::string const& item)
 {
-  os << "  " << plLocalGenerator::EscapeForPlimo(item.c_str()) << "\n";
+  os << "  " << plScriptGenerator::QuoteListItem(item) << "\n";
 }
 
 } // namespace

@@ -86,10 +86,12 @@ std::string const& plLocalGenerator::CreateSafeUniqueObjectFileName(
   plsys::SystemTools::ReplaceString(ssin, ":", "_");
   plsys::SystemTools::ReplaceString(ssin, "../", "__/");
   plsys::SystemTools::ReplaceString(ssin, " ", "_");
-  // make would read an object's rule name as a file name pattern; a
+  // make would read an object's rule name as a file name pattern, and an
+  // object named on its command line with a "=" as a variable; a
   // backslash would name a directory where a name is made from it.
   for (char& c : ssin) {
-    if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\') {
+    if (c == '*' || c == '?' || c == '[' || c == ']' || c == '\\' ||
+        c == '=') {
       c = '_';
     }
   }

@@ -5,6 +5,7 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace {
@@ -34,6 +35,69 @@ const char* plLocalGenerator::GetRelativeRootPath(RelativeRoot relroot)
   }
 }
 
+namespace {
+
+// The index of the ")" closing the make variable reference $(NAME) that
+// starts at i, or npos when none starts there.
+std::string::size_type MakeVariableReferenceEnd(std::string const& in,
+                                                std::string::size_type i)
+{
+  if (in.compare(i, 2, "$(") != 0) {
+    return std::string::npos;
+  }
+  std::string::size_type k = i + 2;
+  while (k < in.size() &&
+         (isalnum(static_cast<unsigned char>(in[k])) || in[k] == '_')) {
+    ++k;
+  }
+  return k > i + 2 && k < in.size() && in[k] == ')' ? k : std::string::npos;
+}
+
+// glob() expands a name make reads in a rule line when it holds one of
+// these, and reads a backslash there as a quote.
+bool IsGlobCharacter(char c)
+{
+  return c == '*' || c == '?' || c == '[';
+}
+
+// Characters make reads as syntax in a target, or in a prerequisite, of a
+// rule line unless a backslash quotes them.
+bool IsRuleSyntax(char c, bool target)
+{
+  switch (c) {
+    case ' ':
+    case ':':
+    case ';':
+    case '#':
+      return true;
+    case '%':
+      return target;
+    case '|':
+      return !target;
+    default:
+      return false;
+  }
+}
+
+// A run of n backslashes of a name, followed by next (0 at the end), as
+// make reads them: doubled before a character it quotes, four times before
+// ";" (it unquotes that once before and once after expanding the line),
+// doubled before the colon that ends a target, and left as they are
+// elsewhere; at the end of a prerequisite an empty reference keeps them
+// from joining the next line.
+std::string RuleBackslashes(std::string::size_type n, char next, bool target)
+{
+  if (next == ';') {
+    return std::string(4 * n, '\\');
+  }
+  if ((next && IsRuleSyntax(next, target)) || (!next && target)) {
+    return std::string(2 * n, '\\');
+  }
+  return std::string(n, '\\') + (next ? "" : "$()");
+}
+
+} // namespace
+
 std::string plLocalGenerator::EscapeForMakefile(std::string const& in)
 {
   std::string out;
@@ -44,18 +108,11 @@ std::string plLocalGenerator::EscapeForMakefile(std::string const& in)
       continue;
     }
     if (c == '$') {
-      std::string::size_type j = i + 1;
-      if (j < in.size() && in[j] == '(') {
-        std::string::size_type k = j + 1;
-        while (k < in.size() &&
-               (isalnum(static_cast<unsigned char>(in[k])) || in[k] == '_')) {
-          ++k;
-        }
-        if (k > j + 1 && k < in.size() && in[k] == ')') {
-          out.append(in, i, k - i + 1);
-          i = k;
-          continue;
-        }
+      std::string::size_type k = MakeVariableReferenceEnd(in, i);
+      if (k != std::string::npos) {
+        out.append(in, i, k - i + 1);
+        i = k;
+        continue;
       }
       out += "$$";
       continue;
@@ -63,6 +120,91 @@ std::string plLocalGenerator::EscapeForMakefile(std::string const& in)
     out += c;
   }
   return out;
+}
+
+std::string plLocalGenerator::EscapeForMakeRule(std::string const& name,
+                                                bool target)
+{
+  std::string word = name;
+  std::string::size_type pos = 1;
+  while ((pos = word.find("//", pos)) != std::string::npos) {
+    word.erase(pos, 1);
+  }
+  // Quote what glob() reads; without a match make keeps the name as
+  // written, in every rule line alike.
+  if (std::any_of(word.begin(), word.end(), IsGlobCharacter)) {
+    std::string quoted;
+    for (char c : word) {
+      if (c == '\\' || IsGlobCharacter(c)) {
+        quoted += '\\';
+      }
+      quoted += c;
+    }
+    word = quoted;
+  }
+  std::string out;
+  std::string::size_type i = 0;
+  while (i < word.size()) {
+    char c = word[i];
+    if (c == '\\') {
+      std::string::size_type end = word.find_first_not_of('\\', i);
+      char next = end == std::string::npos ? 0 : word[end];
+      end = end == std::string::npos ? word.size() : end;
+      out += RuleBackslashes(end - i, next, target);
+      i = end;
+      continue;
+    }
+    if (c == '$') {
+      std::string::size_type k = MakeVariableReferenceEnd(word, i);
+      if (k != std::string::npos) {
+        out.append(word, i, k - i + 1);
+        i = k + 1;
+        continue;
+      }
+      out += "$$";
+    } else if (c == '=') {
+      // A "=" in the line's text would make it an assignment.
+      out += "$(if ,,=)";
+    } else if (c == ';') {
+      out += "\\\\\\;";
+    } else if (IsRuleSyntax(c, target)) {
+      out += '\\';
+      out += c;
+    } else {
+      out += c;
+    }
+    ++i;
+  }
+  return out;
+}
+
+const char* plLocalGenerator::FindRuleNameProblem(std::string const& name)
+{
+  if (name.find('\n') != std::string::npos) {
+    return "holds a line break";
+  }
+  if (name.find('\t') != std::string::npos) {
+    return "holds a tab";
+  }
+  if (!name.empty() && name.back() == '\r') {
+    return "ends in a carriage return";
+  }
+  if (!name.empty() && name.back() == ')' &&
+      name.find('(') != std::string::npos) {
+    return "ends in \")\" after a \"(\", the form of an archive member";
+  }
+  return nullptr;
+}
+
+std::string plLocalGenerator::ConvertToRuleName(std::string const& path,
+                                                bool target)
+{
+  std::string name = this->Convert(path.c_str(), RootBinaryTop);
+  // Make reads a leading "~" as a home directory, also after "./".
+  if (name[0] == '~' && path[0] == '/') {
+    name = path;
+  }
+  return EscapeForMakeRule(name, target);
 }
 
 std::string plLocalGenerator::Convert(const char* source,

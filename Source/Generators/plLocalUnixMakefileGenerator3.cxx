@@ -5,6 +5,7 @@
 #include "Driver/plimo.h"
 #include "Generators/plGlobalUnixMakefileGenerator3.h"
 #include "Generators/plMakefileTargetGenerator.h"
+#include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 #include "System/plGeneratedFileStream.h"
@@ -345,7 +346,8 @@ void plLocalUnixMakefileGenerator3::WriteIncludePath(
   os << "SET(PLIMO_" << lang << "_INCLUDE_PATH\n";
   for (std::string const& dir : dirs) {
     os << "  "
-       << EscapeForPlimo(this->Convert(dir.c_str(), RootBinaryTop).c_str())
+       << plScriptGenerator::QuoteListItem(
+            this->Convert(dir.c_str(), RootBinaryTop))
        << "\n";
   }
   os << "  )\n";

@@ -3,6 +3,7 @@
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 
 #include "Generators/plGlobalGenerator.h"
+#include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plCustomCommand.h"
 #include "Model/plCustomCommandGenerator.h"
@@ -173,8 +174,10 @@ void plLocalUnixMakefileGenerator3::AppendCleanCommand(
   for (std::string const& lang : languages) {
     fout << " " << lang;
   }
+  // The target's name may hold what an unquoted argument cannot.
   fout << ")\n"
-       << "  INCLUDE(" << this->GetTargetDirectory(target)
-       << "/plimo_clean_${lang}.plimo OPTIONAL)\n"
+       << "  INCLUDE(\""
+       << plScriptGenerator::Escape(this->GetTargetDirectory(target))
+       << "/plimo_clean_${lang}.plimo\" OPTIONAL)\n"
        << "ENDFOREACH(lang)\n";
 }

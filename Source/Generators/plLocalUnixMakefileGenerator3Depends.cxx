@@ -8,6 +8,7 @@
 #include "Generators/plDependsFortran.h"
 #include "Generators/plDependsJava.h"
 #include "Generators/plGlobalGenerator.h"
+#include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 #include "System/plFileTimeComparison.h"
@@ -265,7 +266,7 @@ void WriteEscapedList(std::ostream& os, const char* comment, const char* var,
   }
   os << "SET(" << var << "\n";
   for (std::string const& item : items) {
-    os << "  " << plLocalGenerator::EscapeForPlimo(item.c_str()) << "\n";
+    os << "  " << plScriptGenerator::QuoteListItem(item) << "\n";
   }
   os << "  )\n";
 }
@@ -290,8 +291,8 @@ void plLocalUnixMakefileGenerator3::WriteDependLanguageInfo(std::ostream& os,
   for (auto const& lang : implicitLangs) {
     os << "SET(PLIMO_DEPENDS_CHECK_" << lang.first << "\n";
     for (auto const& pair : lang.second) {
-      os << "  " << EscapeForPlimo(pair.second.c_str()) << " "
-         << EscapeForPlimo(pair.first.c_str()) << "\n";
+      os << "  " << plScriptGenerator::QuoteListItem(pair.second) << " "
+         << plScriptGenerator::QuoteListItem(pair.first) << "\n";
     }
     os << "  )\n";
     std::string idVar = "PLIMO_" + lang.first + "_COMPILER_ID";

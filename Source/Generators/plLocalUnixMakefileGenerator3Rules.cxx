@@ -47,8 +47,7 @@ void plLocalUnixMakefileGenerator3::WriteMakeRule(
   if (comment) {
     WriteComment(os, comment);
   }
-  std::string tgt =
-    this->Convert(target.c_str(), RootBinaryTop, FormatMakefile);
+  std::string tgt = this->ConvertToRuleName(target, true);
   const char* space = tgt.size() == 1 ? " " : "";
   if (symbolic) {
     if (const char* sym =
@@ -60,14 +59,17 @@ void plLocalUnixMakefileGenerator3::WriteMakeRule(
     os << tgt << space << ":\n";
   }
   for (std::string const& dep : depends) {
-    os << tgt << space << ": "
-       << this->Convert(dep.c_str(), RootBinaryTop, FormatMakefile) << "\n";
+    os << tgt << space << ": " << this->ConvertToRuleName(dep, false)
+       << "\n";
   }
   for (std::string const& cmd : commands) {
     os << "\t" << cmd << "\n";
   }
-  if (symbolic && !this->GetUnixGlobalGenerator()->AddPhonyName(os, tgt)) {
-    os << ".PHONY : " << tgt << "\n";
+  if (symbolic) {
+    std::string phony = this->ConvertToRuleName(target, false);
+    if (!this->GetUnixGlobalGenerator()->AddPhonyName(os, phony)) {
+      os << ".PHONY : " << phony << "\n";
+    }
   }
   os << "\n";
   if (in_help) {

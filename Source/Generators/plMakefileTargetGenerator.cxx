@@ -7,6 +7,7 @@
 #include "Generators/plMakefileExecutableTargetGenerator.h"
 #include "Generators/plMakefileLibraryTargetGenerator.h"
 #include "Generators/plMakefileUtilityTargetGenerator.h"
+#include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plSourceFile.h"
 #include "Model/plTarget.h"
@@ -251,8 +252,7 @@ void plMakefileTargetGenerator::WriteLinkedInfoFiles(std::ostream& info)
         file += "/";
         file += mf->GetLocalGenerator()->GetTargetDirectory(*linkee);
         file += "/DependInfo.plimo";
-        info << "  " << plLocalGenerator::EscapeForPlimo(file.c_str())
-             << "\n";
+        info << "  " << plScriptGenerator::QuoteListItem(file) << "\n";
       }
     }
   }

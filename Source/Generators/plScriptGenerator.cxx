@@ -42,6 +42,13 @@ std::string plScriptGenerator::Quote(std::string const& text)
   return "\"" + Escape(text) + "\"";
 }
 
+std::string plScriptGenerator::QuoteListItem(std::string const& text)
+{
+  std::string quoted = Quote(text);
+  plsys::SystemTools::ReplaceString(quoted, ";", "\\;");
+  return quoted;
+}
+
 std::string plScriptGenerator::Argument(std::string const& text)
 {
   if (text.empty() ||

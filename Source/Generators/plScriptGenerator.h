@@ -55,6 +55,8 @@ public:
   static std::string Quote(std::string const& text);
   // An unquoted argument when the text needs no quotes, else Quote.
   static std::string Argument(std::string const& text);
+  // Quote, with each ";" as "\;": one item of a list, however it is split.
+  static std::string QuoteListItem(std::string const& text);
 
 protected:
   virtual void GenerateScript(std::ostream& os);

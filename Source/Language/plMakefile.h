@@ -441,7 +441,7 @@ public:
                          bool isCustom = false);
   // False, with the reason in msg, when the build files cannot hold the
   // name as the name of a rule (make syntax, a backslash, or white space
-  // other than a blank in it).
+  // other than a blank in it, or "." or "..").
   static bool EnforceRuleName(std::string const& name, std::string& msg);
   // False, after its own message, for a binary directory already used.
   bool EnforceUniqueDir(const char* srcPath, const char* binPath);

@@ -165,6 +165,12 @@ const RuleNameCharacter RuleNameCharacters[] = {
 
 bool plMakefile::EnforceRuleName(std::string const& name, std::string& msg)
 {
+  // The target's file would be its build directory or the one above.
+  if (name == "." || name == "..") {
+    msg = "called with target name \"" + name +
+      "\" naming a directory.  Make cannot read it as the name of a rule.";
+    return false;
+  }
   for (char c : name) {
     for (RuleNameCharacter const& r : RuleNameCharacters) {
       if (c == r.Character) {

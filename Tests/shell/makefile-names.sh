@@ -10,7 +10,7 @@ cat >"$top/src/PlimoLists.txt" <<'EOF'
 plimo_minimum_required(VERSION 2.8)
 project(P NONE)
 set(weird "${PLIMO_CURRENT_BINARY_DIR}/cost\$1\"x.txt")
-set(shell "${PLIMO_CURRENT_BINARY_DIR}/$(shell	touch	pwned)")
+set(shell "${PLIMO_CURRENT_BINARY_DIR}/$(shell touch pwned).txt")
 add_custom_command(OUTPUT ${weird} ${weird}2
   COMMAND ${PLIMO_COMMAND} -E touch ${weird} ${weird}2 VERBATIM)
 add_custom_command(OUTPUT ${shell}
@@ -20,7 +20,7 @@ EOF
 cd "$top/build" || exit 1
 "$plimo" ../src >configure.log 2>&1 || fail "configure: $(cat configure.log)"
 make >out 2>&1 || fail "make: $(cat out)"
-for f in 'cost$1"x.txt' 'cost$1"x.txt2' '$(shell	touch	pwned)'; do
+for f in 'cost$1"x.txt' 'cost$1"x.txt2' '$(shell touch pwned).txt'; do
   [ -e "$f" ] || fail "missing output $f: $(cat out)"
 done
 find "$WORK" -name pwned | grep -q . && fail "a name ran a command"
@@ -37,7 +37,7 @@ make >out 2>&1 || fail "regenerate: $(cat out)"
 grep -q -- '-- again' out || fail "no regeneration: $(cat out)"
 
 make clean >out 2>&1 || fail "clean: $(cat out)"
-for f in 'cost$1"x.txt' 'cost$1"x.txt2' '$(shell	touch	pwned)'; do
+for f in 'cost$1"x.txt' 'cost$1"x.txt2' '$(shell touch pwned).txt'; do
   [ -e "$f" ] && fail "clean left $f"
 done
 find "$WORK" -name pwned | grep -q . && fail "a name ran a command"

@@ -76,7 +76,7 @@ TEST_F(ExportFileGeneratorTest, InstalledExportSet)
               "PATH)\n"
               "FILE(GLOB CONFIG_FILES \"${_DIR}/FooTargets-*.plimo\")\n"
               "FOREACH(f ${CONFIG_FILES})\n"
-              "  INCLUDE(${f})\n"
+              "  INCLUDE(\"${f}\")\n"
               "ENDFOREACH(f)\n"
               "\n" +
               MainFileTail);

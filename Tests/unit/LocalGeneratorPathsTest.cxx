@@ -5,8 +5,13 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 
+#include "SystemToolsTestSupport.h"
+
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstring>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -247,6 +252,65 @@ TEST_F(LocalGeneratorPaths, ConvertRootsAndForms)
   this->Sub->SetCommandsInLinkScript(true);
   EXPECT_EQ(this->Sub->ConvertToOutputFormat("c:/dir", LG::FormatShell),
             "c:/dir");
+}
+
+// What make prints running the file in the directory, errors included.
+std::string RunMake(std::string const& dir, std::string const& makefile)
+{
+  std::ofstream(dir + "/Makefile", std::ios::binary) << makefile;
+  // Not a job of the make running the tests.
+  std::string cmd =
+    "env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -C '" + dir + "' 2>&1";
+  std::string out;
+  if (FILE* p = popen(cmd.c_str(), "r")) {
+    char buf[256];
+    std::size_t n;
+    while ((n = fread(buf, 1, sizeof buf, p)) > 0) {
+      out.append(buf, n);
+    }
+    pclose(p);
+  }
+  return out;
+}
+
+// GNU make reads each name, as a target and as a prerequisite, as that one
+// file, beside files that a pattern or a misread backslash would name.
+// Before the file exists make names it as written where glob() found no
+// match, in the rule and in the prerequisite alike.
+TEST(LocalGeneratorRuleNames, MakeReadsEachName)
+{
+  const char* const names[] = {
+    "a:b",    "a;b",   "a=b",    "a%b",   "a|b",    "a#b",     "a$b",
+    "a b",    "a*b",   "a?b",    "a[1]b", "a{b,c}", "a\\b",    "a\\:b",
+    "a\\;b",  "a\\\\;b", "a\\ b", "a\\#b", "a\\%b",  "a\\|b",   "a\\*b",
+    "t\\",    "t\\\\", "t*\\",   "c\rd",  "v\vw",
+  };
+  for (const char* name : names) {
+    std::string makefile = "all: " +
+      plLocalGenerator::EscapeForMakeRule(name, false) + "\n\t$(info [$^])\n" +
+      plLocalGenerator::EscapeForMakeRule(name, true) + ":\n\t$(info [$@])\n";
+    for (bool exists : { false, true }) {
+      sttest::TempDir dir;
+      for (const char* decoy : { "a1b", "axb", "ab", "a", "b", "t", "a b" }) {
+        if (strcmp(decoy, name) != 0) {
+          std::ofstream(dir / decoy).put('x');
+        }
+      }
+      if (exists) {
+        std::ofstream(dir / name).put('x');
+        EXPECT_EQ(RunMake(dir.Path, makefile), "[" + std::string(name) + "]\n")
+          << name << "\n" << makefile;
+        continue;
+      }
+      std::string out = RunMake(dir.Path, makefile);
+      std::string made = out.substr(1, out.find("]\n") - 1);
+      EXPECT_EQ(out, "[" + made + "]\n[" + made + "]\n")
+        << name << "\n" << makefile;
+      if (!strpbrk(name, "*?[")) {
+        EXPECT_EQ(made, name) << makefile;
+      }
+    }
+  }
 }
 
 } // namespace

@@ -96,6 +96,8 @@ refuse() {
   echo 'project(Names NONE)'
   n=0 mode=write
   table
+  echo 'add_executable(. m.c)'
+  echo 'add_library(.. STATIC m.c)'
   echo 'file(GLOB found RELATIVE ${PLIMO_CURRENT_SOURCE_DIR} *.in)'
   echo 'string(REPLACE ".in" "" found "${found}")'
   echo 'add_executable("${found}" m.c)'
@@ -105,12 +107,17 @@ mkdir build && cd build || exit 1
 flat=$(tr '\n' ' ' <configure.log | tr -s ' ')
 n=0 mode=check errors=0
 table
-text='add_executable called with target name "e$(shell touch pwned)" containing a "$". Make cannot read it as the name of a rule.'
-case $flat in
-  *"$text"*) ;;
-  *) fail "no error: $text: $(cat configure.log)" ;;
-esac
-[ "$(grep -c '^Plimo Error' configure.log)" = $((errors + 1)) ] ||
+# The file of "." or ".." would be a directory.
+for text in \
+  'add_executable called with target name "e$(shell touch pwned)" containing a "$".' \
+  'add_executable called with target name "." naming a directory.' \
+  'add_library called with target name ".." naming a directory.'; do
+  case $flat in
+    *"$text Make cannot read it as the name of a rule."*) ;;
+    *) fail "no error: $text: $(cat configure.log)" ;;
+  esac
+done
+[ "$(grep -c '^Plimo Error' configure.log)" = $((errors + 3)) ] ||
   fail "errors: $(cat configure.log)"
 [ -e Makefile ] && fail "a Makefile was written"
 find "$WORK" -name pwned | grep -q . && fail "a name ran a command"
