@@ -96,6 +96,15 @@ std::string RuleBackslashes(std::string::size_type n, char next, bool target)
   return std::string(n, '\\') + (next ? "" : "$()");
 }
 
+// Make reads a leading "~" as a home directory, also after "./": a name
+// converted from a full path into that form takes the full path again.
+void KeepOffHome(std::string& converted, const char* full)
+{
+  if (converted[0] == '~' && full[0] == '/') {
+    converted = full;
+  }
+}
+
 } // namespace
 
 std::string plLocalGenerator::EscapeForMakefile(std::string const& in)
@@ -200,10 +209,7 @@ std::string plLocalGenerator::ConvertToRuleName(std::string const& path,
                                                 bool target)
 {
   std::string name = this->Convert(path.c_str(), RootBinaryTop);
-  // Make reads a leading "~" as a home directory, also after "./".
-  if (name[0] == '~' && path[0] == '/') {
-    name = path;
-  }
+  KeepOffHome(name, path.c_str());
   return EscapeForMakeRule(name, target);
 }
 
@@ -244,9 +250,8 @@ std::string plLocalGenerator::Convert(const char* source,
         break;
     }
   }
-  // Make reads a leading "~" as a home directory, also after "./".
-  if (output == FormatMakefile && result[0] == '~' && source[0] == '/') {
-    result = source;
+  if (output == FormatMakefile) {
+    KeepOffHome(result, source);
   }
   return this->ConvertToOutputFormat(result.c_str(), output);
 }
