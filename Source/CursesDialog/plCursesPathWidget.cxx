@@ -30,11 +30,12 @@ void plCursesPathWidget::OnReturn(plCursesMainForm* fm, WINDOW* w)
 
 void plCursesPathWidget::OnTab(plCursesMainForm* fm, WINDOW* w)
 {
-  if (this->GetString().empty()) {
-    return;
-  }
+  // The field holds the typed text only once it is synchronised.
   SyncField(fm);
   std::string text = this->GetString();
+  if (text.empty()) {
+    return;
+  }
   text.erase(text.find_last_not_of(" \t\n\r") + 1);
   if (text != this->PreviousText) {
     this->Cycling = false;
