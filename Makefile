@@ -1,13 +1,18 @@
 # Build of plimo and its companion programs.  GNU make and g++ only.
 #
 #   make                 build the core library and the programs into bin/
-#   make check           build everything and run all tests
+#   make check           build everything and run all tests, as many at a
+#                        time as -jN says (one per processor without a
+#                        number or without -j; JOBS=N overrides both)
 #   make SANITIZE=1 ...  the same with AddressSanitizer and UBSan (build-san/, bin-san/)
 #   make fuzz            the libFuzzer entries of Tests/fuzz, built with clang
 #                        into build-fuzz/fuzz/ (not part of check)
-#   make install PREFIX=/usr/local   programs, modules and manual pages
+#   make install PREFIX=/usr/local   programs, modules and manual pages;
+#                        the programs without their debug information
+#                        unless KEEP_DEBUG=1
 
 CXX      ?= g++
+STRIP    ?= strip
 PREFIX   ?= /usr/local
 VERSION_DIR := plimo-2.8
 
@@ -44,7 +49,11 @@ endif
 LDLIBS   += -lexpat -lz -lformw -lncursesw -ldl -lutil
 
 # Headers of the dependencies; a missing one stops the build with one line.
-DEP_HEADERS := zlib.h expat.h archive.h curl/curl.h ncurses.h form.h gtest/gtest.h
+# Only the unit tests need GoogleTest.
+DEP_HEADERS := zlib.h expat.h archive.h curl/curl.h ncurses.h form.h
+ifneq ($(filter check unit,$(MAKECMDGOALS)),)
+  DEP_HEADERS += gtest/gtest.h
+endif
 missing_header = $(firstword $(foreach h,$(DEP_HEADERS),$(if $(wildcard /usr/include/$(h) /usr/include/*/$(h) /usr/local/include/$(h)),,$(h))))
 ifneq ($(filter-out clean,$(or $(MAKECMDGOALS),all)),)
   ifneq ($(missing_header),)
@@ -131,6 +140,7 @@ $(UNITTESTS): $(UNIT_LINK_OBJS) $(CORE_LIB) | $(HELPERS)
 
 unit: $(UNITTESTS) $(HELPERS)
 
+# Tests/run-tests takes its number of jobs from the -jN in MAKEFLAGS.
 check: all unit
 	@BINDIR=$(TOP)/$(BINDIR) BUILD=$(TOP)/$(BUILD) Tests/run-tests
 
@@ -151,12 +161,16 @@ $(BUILD)/fuzz/%: Tests/fuzz/%.cxx $(CORE_LIB)
 # ---------------------------------------------------------------------------
 
 # Each program's manual page is its own --help-man.  The prefix may hold
-# blanks.
+# blanks.  The installed programs lose their debug information (a few MB
+# each instead of well over a hundred) and keep their symbols, unless
+# KEEP_DEBUG=1.
 install: all
 	@set -e; dest='$(DESTDIR)$(PREFIX)'; man="$$dest/share/man/man1"; \
 	set -x; \
 	install -d "$$dest/bin" "$$dest/share/$(VERSION_DIR)" "$$man"; \
 	install -m 755 $(PROGRAMS) "$$dest/bin"; \
+	$(if $(filter 1,$(KEEP_DEBUG)),,for p in $(notdir $(PROGRAMS)); do \
+	  $(STRIP) --strip-debug "$$dest/bin/$$p"; done; ) \
 	cp -R Modules Templates "$$dest/share/$(VERSION_DIR)/"; \
 	for p in $(PROGRAMS); do \
 	  $$p --help-man "$$man/$${p##*/}.1"; chmod 644 "$$man/$${p##*/}.1"; \
