@@ -1,0 +1,7 @@
+#include <jni.h>
+#include <zlib.h>
+
+const char* native_zlib(void)
+{
+  return zlibVersion();
+}
