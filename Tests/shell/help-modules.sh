@@ -109,4 +109,50 @@ KestoDeb plKestoDebGenerator.cxx (KESTO|PLIMO)_[A-Z0-9_]+
 KestoRPM plKestoRPMGenerator.cxx KESTO_[A-Z0-9_]+|RPMBUILD_EXECUTABLE
 KestoZIP plKestoNSISGeneratorComponents.cxx KESTO_(ZIP|UPLOAD)[A-Z0-9_]*|ZIP_EXECUTABLE
 KESTO
+# Search modules document every variable they set and every one of their
+# own that their body names: a project runs each (with the components
+# given, "-" for none) and lists the variables it added whose names begin
+# with the module's prefixes; a component's name stands as <c> in the help.
+mkdir docproject
+cat >docproject/PlimoLists.txt <<'EOF'
+plimo_minimum_required(VERSION 2.8)
+project(Doc C CXX)
+string(REPLACE "," ";" components "${COMPONENTS}")
+get_plimo_property(before VARIABLES)
+find_package(${NAME} QUIET COMPONENTS ${components})
+get_plimo_property(after VARIABLES)
+list(REMOVE_ITEM after ${before})
+string(REPLACE ";" "\n" after "${after}")
+file(WRITE ${PLIMO_BINARY_DIR}/added.txt "${after}\n")
+EOF
+while read -r name components prefixes; do
+  rm -rf docbuild && mkdir docbuild || exit 1
+  (cd docbuild && "$plimo" -DNAME=$name "-DCOMPONENTS=${components#-}" ../docproject >log 2>&1) ||
+    fail "$name: $(cat docbuild/log)"
+  "$plimo" --help-module Find$name >doc.txt 2>/dev/null || fail "--help-module Find$name: exit $?"
+  { grep -E "^($prefixes)" docbuild/added.txt
+    sed '1,/^$/d' "$top/Modules/Find$name.plimo" |
+      grep -oE "(^|[^A-Za-z0-9_])($prefixes)[A-Za-z0-9_+]*[\$]?" |
+      sed 's/^[^A-Za-z]*//' | grep -v '[$]$'
+  } | grep -v '_FIND_' | sort -u >names.txt
+  for v in $(cat names.txt); do
+    generic=$v
+    for c in $(echo "$components" | tr , ' '); do
+      generic=$(printf '%s' "$generic" | sed "s/_${c}_/_<c>_/")
+    done
+    grep -qF -- "$v" doc.txt || grep -qF -- "$generic" doc.txt ||
+      fail "Find$name does not document $v"
+  done
+done <<'FINDS'
+ImageMagick Magick++,MagickWand,convert ImageMagick_|IMAGEMAGICK_
+wxWidgets core,base wxWidgets_|WXWIDGETS_
+FLTK - FLTK_
+Ruby - RUBY_|Ruby_
+PostgreSQL - PostgreSQL_|POSTGRESQL_
+SDL_image - SDLIMAGE|SDL_IMAGE_|SDL_image_
+SDL_mixer - SDLMIXER|SDL_MIXER_|SDL_mixer_
+SDL_net - SDLNET|SDL_NET_|SDL_net_
+SDL_ttf - SDLTTF|SDL_TTF_|SDL_ttf_
+PythonLibs - PYTHON|PythonLibs_
+FINDS
 exit 0

@@ -1,7 +1,9 @@
 # The search modules when the package is not there: under an empty root
 # every one configures cleanly, reports FALSE in both spellings of its
 # found variable and says what it missed; a library that is found but
-# does not link is not taken, until the cache names another; a prefix in
+# does not link is not taken, until the cache names another; the
+# components asked for and the parts skipped decide what a search misses,
+# and a component that is no part of the package stops; a prefix in
 # the environment steers a search; a project without C links its trials
 # in C++.
 . "$SRC/../../lib/project.sh"
@@ -22,7 +24,16 @@ check "quiet" "-- quiet Freetype: FALSE FALSE
 -- quiet GTK2: FALSE FALSE
 -- quiet Lua51: FALSE FALSE
 -- quiet HDF5: FALSE FALSE
--- quiet MPI: FALSE FALSE" "$(grep '^-- quiet' configure.log)"
+-- quiet MPI: FALSE FALSE
+-- quiet SDL_image: FALSE FALSE
+-- quiet SDL_mixer: FALSE FALSE
+-- quiet SDL_net: FALSE FALSE
+-- quiet SDL_ttf: FALSE FALSE
+-- quiet ImageMagick: FALSE FALSE
+-- quiet wxWidgets: FALSE FALSE
+-- quiet FLTK: FALSE FALSE
+-- quiet Ruby: FALSE FALSE
+-- quiet PostgreSQL: FALSE FALSE" "$(grep '^-- quiet' configure.log)"
 check "messages" "-- Could not find Freetype (missing: FREETYPE_LIBRARY FREETYPE_INCLUDE_DIR_ft2build FREETYPE_INCLUDE_DIR_freetype2)
 -- Could not find LibLZMA (missing: LIBLZMA_LIBRARY LIBLZMA_INCLUDE_DIR LIBLZMA_HAS_AUTO_DECODER LIBLZMA_HAS_EASY_ENCODER LIBLZMA_HAS_LZMA_PRESET)
 -- Could not find GIF (missing: GIF_LIBRARY GIF_INCLUDE_DIR)
@@ -34,9 +45,31 @@ check "messages" "-- Could not find Freetype (missing: FREETYPE_LIBRARY FREETYPE
 -- Could not find GTK2 (missing: GTK2_GTK_INCLUDE_DIR GTK2_GTK_FOUND)
 -- Could not find Lua51 (missing: LUA_LIBRARY LUA_INCLUDE_DIR)
 -- Could not find HDF5 (missing: HDF5_hdf5_LIBRARY HDF5_C_INCLUDE_DIR)
--- Could not find MPI (missing: MPI_LIBRARY MPI_INCLUDE_PATH)" \
-  "$(sed -n '/^-- quiet MPI/,/^-- end of/{/^-- Could not/p}' configure.log)"
+-- Could not find MPI (missing: MPI_LIBRARY MPI_INCLUDE_PATH)
+-- Could not find SDL_image (missing: SDLIMAGE_LIBRARY SDLIMAGE_INCLUDE_DIR)
+-- Could not find SDL_mixer (missing: SDLMIXER_LIBRARY SDLMIXER_INCLUDE_DIR)
+-- Could not find SDL_net (missing: SDLNET_LIBRARY SDLNET_INCLUDE_DIR)
+-- Could not find SDL_ttf (missing: SDLTTF_LIBRARY SDLTTF_INCLUDE_DIR)
+-- Could not find ImageMagick (missing: ImageMagick_EXECUTABLE_DIR)
+-- Could not find wxWidgets (missing: wxWidgets_CONFIG_EXECUTABLE wxWidgets_INCLUDE_DIRS wxWidgets_LIBRARIES)
+-- Could not find FLTK (missing: FLTK_BASE_LIBRARY FLTK_INCLUDE_DIR FLTK_IMAGES_LIBRARY FLTK_FORMS_LIBRARY FLTK_GL_LIBRARY FLTK_FLUID_EXECUTABLE)
+-- Could not find Ruby (missing: RUBY_EXECUTABLE RUBY_INCLUDE_DIR RUBY_CONFIG_INCLUDE_DIR RUBY_LIBRARY)
+-- Could not find PostgreSQL (missing: PostgreSQL_LIBRARY PostgreSQL_INCLUDE_DIR)" \
+  "$(sed -n '/^-- quiet PostgreSQL/,/^-- end of/{/^-- Could not/p}' configure.log)"
 grep -qx -- '-- end of absent' configure.log || fail "absent: $(cat configure.log)"
+
+# Components of ImageMagick, and the parts of FLTK that a project skips.
+mkdir "$WORK/components" && cd "$WORK/components" || exit 1
+"$PLIMO_BIN/plimo" -DCASE=components -DEMPTY_ROOT="$WORK/empty" "$SRC" >configure.log 2>&1
+check "components: exit" 1 "$?"
+check "components" "-- Could not find ImageMagick (missing: ImageMagick_MagickWand_LIBRARY ImageMagick_MagickWand_INCLUDE_DIR ImageMagick_identify_EXECUTABLE)
+-- MagickWand FALSE identify FALSE
+-- Could not find FLTK (missing: FLTK_BASE_LIBRARY FLTK_INCLUDE_DIR)
+-- FLTK_WRAP_UI=FALSE FLTK_LIBRARIES=[]
+Plimo Error at FindImageMagick.plimo" \
+  "$(grep -e '^-- Could' -e '^-- MagickWand' -e '^-- FLTK' -e '^Plimo Error' configure.log |
+     sed 's| at .*/| at |; s/:[0-9]* (message):$//')"
+grep -q '"png", which is none of the' configure.log || fail "components: $(cat configure.log)"
 
 # An empty libblas.a in BLAS_ROOT comes first and fails its trial; a
 # FreeType under FREETYPE_DIR is found with its version.

@@ -6,7 +6,7 @@
 
 project_configure
 value() { sed -n "s/^$1=//p" found.txt; }
-check "found lines" "Freetype LibLZMA GIF OpenGL GLUT SDL Lua51 GTK2" "$(found_names)"
+check "found lines" "Freetype LibLZMA GIF OpenGL GLUT SDL SDL_image SDL_mixer SDL_net SDL_ttf Lua51 GTK2" "$(found_names)"
 lib=/usr/lib/$(gcc -print-multiarch)
 for var in FREETYPE_FOUND Freetype_FOUND LIBLZMA_FOUND LibLZMA_FOUND GIF_FOUND \
     GLUT_FOUND SDL_FOUND LUA51_FOUND Lua51_FOUND GTK2_FOUND GTK2_GTK_FOUND \
@@ -27,6 +27,23 @@ check "sdl" "/usr/include/SDL $lib/libSDLmain.a;$lib/libSDL.so;-pthread $(sdl-co
   "$(value SDL_INCLUDE_DIR) $(value SDL_LIBRARY) $(value SDL_VERSION_STRING)"
 check "lua" "/usr/include/lua5.1 $lib/liblua5.1.so;$lib/libm.so $(pkg-config --modversion lua5.1)" \
   "$(value LUA_INCLUDE_DIR) $(value LUA_LIBRARIES) $(value LUA_VERSION_STRING)"
+# The libraries of SDL 1.2: <name> <tag> <pkg-config module>; each is
+# found in all three spellings, beside SDL.h, with the version of its
+# pkg-config module.
+while read -r name tag module; do
+  for var in SDL${tag}_FOUND SDL_${tag}_FOUND ${name}_FOUND; do
+    check "$var" TRUE "$(value $var)"
+  done
+  check "$name" "/usr/include/SDL $lib/lib$name.so $(pkg-config --modversion $module)" \
+    "$(value SDL${tag}_INCLUDE_DIR) $(value SDL${tag}_LIBRARY) $(value SDL_${tag}_VERSION_STRING)"
+  check "$name lists" "$(value SDL${tag}_INCLUDE_DIR) $(value SDL${tag}_LIBRARY)" \
+    "$(value SDL${tag}_INCLUDE_DIRS) $(value SDL${tag}_LIBRARIES)"
+done <<'SDL'
+SDL_image IMAGE SDL_image
+SDL_mixer MIXER SDL_mixer
+SDL_net NET SDL_net
+SDL_ttf TTF SDL_ttf
+SDL
 gtk=$(pkg-config --modversion gtk+-2.0)
 check "gtk version" "$gtk $gtk" \
   "$(value GTK2_VERSION) $(value GTK2_MAJOR_VERSION).$(value GTK2_MINOR_VERSION).$(value GTK2_PATCH_VERSION)"
@@ -47,6 +64,11 @@ check xz "xz $(value LIBLZMA_VERSION_STRING) plimo plimo plimo plimo" "$(./xz)"
 check gif "gif $(value GIF_VERSION) 1x1 pixel 1" "$(./gif)"
 check glut "glut api 4" "$(./glut)"
 check sdl "sdl $(value SDL_VERSION_STRING)" "$(./sdl)"
+check "sdl libraries" "image $(value SDL_IMAGE_VERSION_STRING)
+mixer $(value SDL_MIXER_VERSION_STRING)
+net $(value SDL_NET_VERSION_STRING)
+ttf $(value SDL_TTF_VERSION_STRING)
+port 4242" "$(./sdladdons)"
 check lua "Lua $(value LUA_VERSION_STRING) 42" "$(./lua)"
 check gtk "gtk $gtk GladeXML" "$(./gtk)"
 exit 0

@@ -228,7 +228,9 @@ for m in FindPackageHandleStandardArgs FindPkgConfig FindZLIB FindBZip2 \
   FindSDL FindGTK2 FindLua51 FindHDF5 FindMPI FindProtobuf FindJava FindJNI \
   FindSWIG FindGettext FindSubversion FindGnuTLS FindLibXslt FindALSA \
   FindCups FindOpenAL FindPerlLibs FindTCL FindTclsh FindTclStub \
-  FindPackageMessage; do
+  FindPackageMessage FindImageMagick FindwxWidgets UsewxWidgets FindRuby \
+  FindPostgreSQL FindSDL_image FindSDL_mixer FindSDL_ttf FindSDL_net \
+  FindFLTK; do
   grep -qx "$m" list.txt || fail "$m not listed: $(cat list.txt)"
 done
 grep -q PlimoFindHelpers list.txt && fail "the internal helper is listed"

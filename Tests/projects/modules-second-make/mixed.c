@@ -1,0 +1,8 @@
+#include "fc.h"
+
+void fsub(void);
+
+void call_fsub(void)
+{
+  fsub();
+}

@@ -1,0 +1,8 @@
+#include <wand/MagickWand.h>
+
+int main(void)
+{
+  MagickWandGenesis();
+  MagickWandTerminus();
+  return 0;
+}

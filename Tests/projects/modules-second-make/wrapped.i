@@ -1,0 +1,5 @@
+%module wrapped
+%{
+int twice(int n);
+%}
+int twice(int n);
