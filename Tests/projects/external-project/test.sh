@@ -55,7 +55,7 @@ check app 'hello/a+b $(c)/patched two-word' "$(./app)"
   [ -f two-prefix/lib/libtwo.a ] && [ -f one-prefix/src/one-stamp/one-done ] &&
   [ -f two-prefix/src/two/config.mk ] && [ ! -e two-prefix/src/two-build ] ||
   fail "layout: $(find . -name '*-prefix' -prune -o -print | head -n 30)"
-check notes "first notes" "$(cat notes-prefix/notes.txt)"
+check notes "staged notes" "$(cat notes-prefix/notes.txt)"
 [ -d notes-prefix/record ] || fail "the step of the project's own did not run"
 check extras "extra a
 extra b" "$(cat extras-prefix/src/extras/a.txt extras-prefix/src/extras/b.txt)"
@@ -156,6 +156,14 @@ errors 'ExternalProject_Add_Step(y late)' \
 errors 'ExternalProject_Add(x SOURCE_DIR s)
 ExternalProject_Get_Property(x URL)' \
   'ExternalProject_Get_Property(x): no property "URL".'
+
+# An archive from the network without its sum draws a warning.
+mkdir "$WORK/remote" && cd "$WORK/remote" || exit 1
+printf 'project(r NONE)\ninclude(ExternalProject)\n%s\n' \
+  'ExternalProject_Add(r URL http://example.org/r.tgz)' >PlimoLists.txt
+"$PLIMO_BIN/plimo" . >out.txt 2>&1 || fail "remote: $(cat out.txt)"
+tr -s ' \n' '  ' <out.txt | grep -qF 'ExternalProject_Add(r): the archive http://example.org/r.tgz is built unchecked; give its URL_MD5.' ||
+  fail "no warning: $(cat out.txt)"
 
 # The documentation names every option and every variable the module reads.
 module=$SRC/../../../Modules/ExternalProject.plimo
