@@ -57,8 +57,9 @@ check app 'hello/a+b $(c)/patched two-word' "$(./app)"
   fail "layout: $(find . -name '*-prefix' -prune -o -print | head -n 30)"
 check notes "staged notes" "$(cat notes-prefix/notes.txt)"
 [ -d notes-prefix/record ] || fail "the step of the project's own did not run"
+check notes-build "staged notes" "$(cat notes-build/built.txt)"
 check extras "extra a
-extra b" "$(cat extras-prefix/src/extras/a.txt extras-prefix/src/extras/b.txt)"
+extra b" "$(cat tree/src/extras/a.txt extras-installed/b.txt)"
 # The test step of one runs between build and install, the one of notes
 # after install (it compares the installed file).
 sed -n "s/.*Performing \([a-z]*\) step for 'one'.*/\1/p" make.log | tr '\n' ' ' >order
@@ -76,7 +77,7 @@ grep -qx "configure: word two-word, one in $B/one-prefix" "$stamp/two-configure-
 grep -q "configure: word" make.log && fail "the logged output is in make's"
 grep -q '^cc .*two\.c' "$stamp/two-build-out.log" || fail "build log: $(cat "$stamp"/two-build-*.log)"
 grep -qx -- "-- Downloading file://$WORK/archives/extras.zip" \
-  extras-prefix/src/extras-stamp/extras-download-out.log || fail "download log"
+  tree/src/extras-stamp/extras-download-out.log || fail "download log"
 
 # A second make runs nothing, nor does one after plimo ran again.
 project_make
