@@ -15,6 +15,7 @@
 #include <istream>
 #include <map>
 
+#include <fcntl.h>
 #include <pwd.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
@@ -1389,14 +1390,14 @@ bool SystemTools::Touch(const char* filename, bool create)
     fclose(file);
     return true;
   }
-  struct stat st;
-  if (stat(filename, &st) != 0) {
-    return false;
-  }
-  struct utimbuf times;
-  times.actime = st.st_atime;
-  times.modtime = static_cast<time_t>(SystemTools::GetTime());
-  return utime(filename, &times) == 0;
+  // The clock's full precision: a time cut to the second could be older
+  // than a file written a moment before, and make compares finer times.
+  struct timespec times[2];
+  times[0].tv_sec = 0;
+  times[0].tv_nsec = UTIME_OMIT;
+  times[1].tv_sec = 0;
+  times[1].tv_nsec = UTIME_NOW;
+  return utimensat(AT_FDCWD, filename, times, 0) == 0;
 }
 
 std::string SystemTools::UniqueTemporaryName(const std::string& path)

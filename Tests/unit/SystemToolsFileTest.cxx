@@ -137,6 +137,15 @@ TEST(SystemToolsFile, Times)
   EXPECT_TRUE(SystemTools::Touch((tmp / "new").c_str(), true));
   EXPECT_EQ(ReadFile(tmp / "new"), "");
   EXPECT_FALSE(SystemTools::Touch((tmp / "nodir/new").c_str(), true));
+
+  // A touched file is never older than one written just before: make
+  // compares the times to the nanosecond.
+  std::string written = tmp / "written";
+  WriteFile(written, "x");
+  EXPECT_TRUE(SystemTools::Touch(a.c_str(), false));
+  EXPECT_TRUE(
+    SystemTools::FileTimeCompare(written.c_str(), a.c_str(), &result));
+  EXPECT_NE(result, 1);
 }
 
 TEST(SystemToolsFile, Permissions)

@@ -1,0 +1,9 @@
+#include <stdio.h>
+#include "one.h"
+#include "two.h"
+
+int main(void)
+{
+  printf("%s %s\n", one_word(), two_word());
+  return 0;
+}

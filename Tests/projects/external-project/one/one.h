@@ -1,0 +1,1 @@
+const char* one_word(void);

@@ -1,0 +1,4 @@
+#include "one.h"
+#include "two.h"
+
+const char* two_word(void) { return TWO_WORD; }

@@ -1,0 +1,1 @@
+const char* two_word(void);
