@@ -11,6 +11,7 @@
 #include "System/plSystemTools.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -258,6 +259,27 @@ void ReadLines(std::istream& in, long sizeLimit, std::string& output)
   }
 }
 
+// False, with the message, when an OFFSET or LIMIT value is not a count of
+// bytes; an empty value leaves the count as it was.
+bool ReadByteCount(const char* option, std::string const& text, long& count,
+                   std::string& error)
+{
+  if (text.empty()) {
+    return true;
+  }
+  long long value = 0;
+  plSystemTools::IntegerRead read =
+    plSystemTools::StringToInteger(text, 0, LONG_MAX, value);
+  if (read == plSystemTools::IntegerOK) {
+    count = static_cast<long>(value);
+    return true;
+  }
+  error = std::string("READ option ") + option + " value \"" + text +
+    (read == plSystemTools::IntegerTooLarge ? "\" is too large."
+                                            : "\" is not an unsigned integer.");
+  return false;
+}
+
 } // namespace
 
 bool plFileCommand::HandleReadCommand(std::vector<std::string> const& args)
@@ -281,7 +303,21 @@ bool plFileCommand::HandleReadCommand(std::vector<std::string> const& args)
   group.Follows(&varArg);
   helper.Parse(&args, nullptr);
 
+  long sizeLimit = -1; // no limit
+  long offset = 0;
+  std::string error;
+  if (!ReadByteCount("LIMIT", limitArg.GetValue(), sizeLimit, error) ||
+      !ReadByteCount("OFFSET", offsetArg.GetValue(), offset, error)) {
+    this->SetError(error);
+    return false;
+  }
   std::string fileName = this->ResolvePath(fileArg.GetValue());
+  // A directory opens but reads as nothing, and a named pipe would wait for
+  // a writer; a device such as /dev/null reads as usual.
+  if (const char* problem = plSystemTools::FileKindProblem(fileName.c_str())) {
+    this->SetError("READ file \"" + fileName + "\" " + problem + ".");
+    return false;
+  }
   std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
   if (!file) {
     std::string e =
@@ -289,14 +325,6 @@ bool plFileCommand::HandleReadCommand(std::vector<std::string> const& args)
       " for reading.";
     this->SetError(e.c_str());
     return false;
-  }
-  long sizeLimit = -1;
-  if (!limitArg.GetValue().empty()) {
-    sizeLimit = atoi(limitArg.GetValue().c_str());
-  }
-  long offset = 0;
-  if (!offsetArg.GetValue().empty()) {
-    offset = atoi(offsetArg.GetValue().c_str());
   }
   file.seekg(offset, std::ios::beg);
 

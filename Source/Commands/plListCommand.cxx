@@ -7,19 +7,10 @@
 
 #include <algorithm>
 #include <climits>
-#include <cstdlib>
 #include <cstring>
 #include <set>
 
 namespace {
-
-// A signed decimal as atoi reads it (no digits give 0), clamped to the int
-// range instead of overflowing.
-long ReadIndex(std::string const& text)
-{
-  long value = strtol(text.c_str(), nullptr, 10);
-  return std::max<long>(INT_MIN, std::min<long>(INT_MAX, value));
-}
 
 std::string JoinList(std::vector<std::string> const& list)
 {
@@ -133,6 +124,22 @@ void plListCommand::SetList(std::string const& var,
   this->Makefile->AddDefinition(var.c_str(), JoinList(list).c_str());
 }
 
+bool plListCommand::ReadIndex(std::string const& text, size_t n, long& index)
+{
+  long long value = 0;
+  switch (plSystemTools::StringToInteger(text, LONG_MIN, LONG_MAX, value)) {
+    case plSystemTools::IntegerOK:
+      index = static_cast<long>(value);
+      return true;
+    case plSystemTools::IntegerNotANumber:
+      this->SetError("index: \"" + text + "\" is not an integer");
+      return false;
+    default:
+      this->SetRangeError(text, n);
+      return false;
+  }
+}
+
 bool plListCommand::NormalizeIndex(long& index, size_t n)
 {
   long size = static_cast<long>(n);
@@ -142,10 +149,14 @@ bool plListCommand::NormalizeIndex(long& index, size_t n)
   if (index >= 0 && index < size) {
     return true;
   }
-  this->SetError("index: " + std::to_string(index) + " out of range (-" +
-                 std::to_string(size) + ", " +
-                 std::to_string(size == 0 ? 0 : size - 1) + ")");
+  this->SetRangeError(std::to_string(index), n);
   return false;
+}
+
+void plListCommand::SetRangeError(std::string const& shown, size_t n)
+{
+  this->SetError("index: " + shown + " out of range (-" + std::to_string(n) +
+                 ", " + std::to_string(n == 0 ? 0 : n - 1) + ")");
 }
 
 bool plListCommand::HandleLengthCommand(std::vector<std::string> const& args)
@@ -176,8 +187,9 @@ bool plListCommand::HandleGetCommand(std::vector<std::string> const& args)
   }
   std::vector<std::string> picked;
   for (size_t i = 2; i + 1 < args.size(); ++i) {
-    long index = ReadIndex(args[i]);
-    if (!this->NormalizeIndex(index, list.size())) {
+    long index = 0;
+    if (!this->ReadIndex(args[i], list.size(), index) ||
+        !this->NormalizeIndex(index, list.size())) {
       return false;
     }
     picked.push_back(list[index]);
@@ -238,7 +250,10 @@ bool plListCommand::HandleInsertCommand(std::vector<std::string> const& args)
   }
   std::vector<std::string> list;
   bool present = this->GetList(list, args[1].c_str());
-  long index = ReadIndex(args[2]);
+  long index = 0;
+  if (!this->ReadIndex(args[2], list.size(), index)) {
+    return false;
+  }
   if ((!present || list.empty()) && index != 0) {
     this->SetError("index: " + args[2] + " out of range (0, 0)");
     return false;
@@ -264,8 +279,9 @@ bool plListCommand::HandleRemoveAtCommand(std::vector<std::string> const& args)
   // Every index is checked before anything is removed.
   std::set<long> doomed;
   for (size_t i = 2; i < args.size(); ++i) {
-    long index = ReadIndex(args[i]);
-    if (!this->NormalizeIndex(index, list.size())) {
+    long index = 0;
+    if (!this->ReadIndex(args[i], list.size(), index) ||
+        !this->NormalizeIndex(index, list.size())) {
       return false;
     }
     doomed.insert(index);

@@ -48,9 +48,14 @@ private:
   // demands NEW (after a fatal error).  Empty elements survive only under
   // NEW.
   bool GetList(std::vector<std::string>& list, const char* var);
+  // Reads an index argument as a whole decimal integer; false after
+  // SetError for other text and for a number beyond the type's range.
+  bool ReadIndex(std::string const& text, size_t n, long& index);
   // Replaces a negative index by its position from the end; false after
   // SetError when it is out of range for a list of n elements.
   bool NormalizeIndex(long& index, size_t n);
+  // "index: <shown> out of range (-n, n - 1)".
+  void SetRangeError(std::string const& shown, size_t n);
   // Reads the list a modifying sub-command needs; false after SetError
   // with "sub-command <NAME> requires list to be present." when absent.
   bool GetPresentList(std::vector<std::string>& list,

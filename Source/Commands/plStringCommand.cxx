@@ -3,7 +3,9 @@
 #include "ostra/RegularExpression.h"
 #include "ostra/SystemTools.h"
 #include "Language/plMakefile.h"
+#include "System/plSystemTools.h"
 
+#include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -38,6 +40,40 @@ bool IsWhiteSpace(char c)
 std::string Quoted(std::string const& s)
 {
   return "\"" + s + "\"";
+}
+
+// False, with the message, when the index text is not an integer within
+// [low, high]; the message shows the text as given.
+bool ReadIndex(const char* what, std::string const& text, long long low,
+               long long high, long long& index, std::string& error)
+{
+  plSystemTools::IntegerRead read =
+    plSystemTools::StringToInteger(text, low, high, index);
+  if (read == plSystemTools::IntegerOK) {
+    return true;
+  }
+  error = std::string(what) + ": " +
+    (read == plSystemTools::IntegerNotANumber
+       ? Quoted(text) + " is not an integer"
+       : text + " is out of range 0 - " + std::to_string(high));
+  return false;
+}
+
+// False, with the message, when the value of a RANDOM option is not an
+// integer within [low, high].
+bool ReadRandomOption(std::string const& option, std::string const& text,
+                      long long low, long long high, long long& value,
+                      std::string& error)
+{
+  plSystemTools::IntegerRead read =
+    plSystemTools::StringToInteger(text, low, high, value);
+  if (read == plSystemTools::IntegerOK) {
+    return true;
+  }
+  error = "RANDOM option " + option + " value " + Quoted(text) +
+    (read == plSystemTools::IntegerNotANumber ? " is not an integer."
+                                              : " is out of range.");
+  return false;
 }
 
 } // namespace
@@ -146,8 +182,9 @@ bool plStringCommand::HandleAsciiCommand(std::vector<std::string> const& args)
   }
   std::string output;
   for (size_t i = 1; i + 1 < args.size(); ++i) {
-    int code = atoi(args[i].c_str());
-    if (code < 1 || code > 255) {
+    long long code = 0;
+    if (plSystemTools::StringToInteger(args[i], 1, 255, code) !=
+        plSystemTools::IntegerOK) {
       this->SetError("Character with code " + args[i] + " does not exist.");
       return false;
     }
@@ -206,18 +243,13 @@ bool plStringCommand::HandleSubstringCommand(
     return false;
   }
   std::string const& text = args[1];
-  int begin = atoi(args[2].c_str());
-  int length = atoi(args[3].c_str());
-  long size = static_cast<long>(text.size());
-  if (begin < 0 || begin > size) {
-    this->SetError("begin index: " + std::to_string(begin) +
-                   " is out of range 0 - " + std::to_string(size));
-    return false;
-  }
-  long rest = size - begin;
-  if (length < -1 || length > rest) {
-    this->SetError("end index: " + std::to_string(length) +
-                   " is out of range 0 - " + std::to_string(rest));
+  long long size = static_cast<long long>(text.size());
+  long long begin = 0;
+  long long length = 0;
+  std::string error;
+  if (!ReadIndex("begin index", args[2], 0, size, begin, error) ||
+      !ReadIndex("end index", args[3], -1, size - begin, length, error)) {
+    this->SetError(error);
     return false;
   }
   std::string output = length == -1 ? text.substr(begin)
@@ -254,20 +286,34 @@ bool plStringCommand::HandleRandomCommand(
     this->SetError("sub-command RANDOM requires at least one argument.");
     return false;
   }
-  int length = 5;
+  long long length = 5;
   std::string alphabet;
   unsigned int seed = static_cast<unsigned int>(time(nullptr));
   bool forceSeed = false;
   // The last argument is the output variable, so an option word needs two
   // arguments after it.
   for (size_t i = 1; n > 3 && i + 2 < n; ++i) {
+    std::string error;
+    long long value = 0;
     if (args[i] == "LENGTH") {
-      length = atoi(args[++i].c_str());
+      if (!ReadRandomOption(args[i], args[i + 1], LLONG_MIN, INT_MAX, length,
+                            error)) {
+        this->SetError(error);
+        return false;
+      }
+      ++i;
     } else if (args[i] == "ALPHABET") {
       alphabet = args[++i];
     } else if (args[i] == "RANDOM_SEED") {
-      seed = static_cast<unsigned int>(atoi(args[++i].c_str()));
+      // A negative seed wraps to an unsigned one.
+      if (!ReadRandomOption(args[i], args[i + 1], INT_MIN, UINT_MAX, value,
+                            error)) {
+        this->SetError(error);
+        return false;
+      }
+      seed = static_cast<unsigned int>(value);
       forceSeed = true;
+      ++i;
     }
   }
   if (alphabet.empty()) {
@@ -284,7 +330,7 @@ bool plStringCommand::HandleRandomCommand(
   double const size = static_cast<double>(alphabet.size());
   double const divisor = static_cast<double>(RAND_MAX) + 1.0;
   std::string output;
-  for (int i = 0; i < length; ++i) {
+  for (long long i = 0; i < length; ++i) {
     size_t index = static_cast<size_t>(rand() * size / divisor);
     output += alphabet[index];
   }

@@ -323,6 +323,12 @@ int plimo::DoPreConfigureChecks()
     plSystemTools::Error(err.c_str());
     return -2;
   }
+  if (const char* problem = plSystemTools::FileKindProblem(srcList.c_str())) {
+    std::string err = "The source directory \"" + this->HomeDirectory +
+      "\" holds a PlimoLists.txt that " + problem + ".\n" + SourceHelpText;
+    plSystemTools::Error(err.c_str());
+    return -2;
+  }
   if (!this->CheckBinaryDirectory()) {
     return -2;
   }

@@ -91,8 +91,10 @@ void plLocalGenerator::ReadInputFile()
 {
   std::string currentStart = this->Makefile->GetStartDirectory();
   currentStart += "/PlimoLists.txt";
+  const char* problem = plSystemTools::FileKindProblem(currentStart.c_str());
   if (plsys::SystemTools::FileExists(currentStart.c_str()) &&
-      !plsys::SystemTools::FileIsDirectory(currentStart.c_str())) {
+      (!problem || !this->Parent)) {
+    // At the top the driver, or else the reader, refuses what cannot be read.
     this->Makefile->ReadListFile(currentStart.c_str());
     return;
   }
@@ -102,6 +104,13 @@ void plLocalGenerator::ReadInputFile()
 
   // The parent added this directory, so the message carries its position.
   plMakefile* mf = this->Parent->GetMakefile();
+  if (problem) {
+    mf->IssueMessage(plimo::FATAL_ERROR,
+                     "The source directory\n  " +
+                       std::string(this->Makefile->GetStartDirectory()) +
+                       "\nholds a PlimoLists.txt that " + problem + ".");
+    return;
+  }
   std::ostringstream e;
   e << "The source directory\n"
     << "  " << this->Makefile->GetStartDirectory() << "\n"

@@ -1,8 +1,10 @@
 #include "Language/plExprLexer.h"
 
 #include "Language/plExprParserHelper.h"
+#include "System/plSystemTools.h"
 
 #include <cstdint>
+#include <string>
 
 plExprLexer::plExprLexer(plExprParserHelper* helper)
   : Helper(helper)
@@ -26,15 +28,20 @@ int plExprLexer::Next()
 
 plExprLexer::Token plExprLexer::LexNumber(int first, int* value)
 {
-  // Wraps like the arithmetic instead of overflowing.
-  uint32_t n = uint32_t(first - '0');
+  std::string digits(1, char(first));
   int c;
   while ((c = this->Next()) >= '0' && c <= '9') {
-    n = n * 10u + uint32_t(c - '0');
+    digits += char(c);
   }
   this->Pending = c;
-  *value = n <= uint32_t(INT32_MAX) ? int32_t(n)
-                                    : int32_t(n - 0x80000000u) + INT32_MIN;
+  long long number = 0;
+  if (plSystemTools::StringToInteger(digits, 0, INT32_MAX, number) !=
+      plSystemTools::IntegerOK) {
+    this->Helper->Error(
+      ("number " + digits + " is larger than 2147483647").c_str());
+    return ERROR;
+  }
+  *value = int(number);
   return NUMBER;
 }
 

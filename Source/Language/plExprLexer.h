@@ -36,7 +36,8 @@ public:
   explicit plExprLexer(plExprParserHelper* helper);
 
   // Returns the next token, END at the end of input; stores the value of a
-  // NUMBER (modulo 2 to the 32) in *value.  Unknown characters are skipped.
+  // NUMBER in *value.  A number beyond 32 bits gives ERROR after reporting
+  // it through the helper.  Unknown characters are skipped.
   Token Lex(int* value);
 
 private:

@@ -184,6 +184,9 @@ int plExprParser::Parse()
         tokenValue = 0;
         token = this->Lexer->Lex(&tokenValue);
         haveToken = true;
+        if (token == T::ERROR) {
+          return 1; // the lexer has reported it
+        }
       }
       int to = FindShift(state, token);
       if (to == kAccept) {

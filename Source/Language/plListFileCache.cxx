@@ -108,6 +108,13 @@ bool plListFile::ParseFile(const char* path, bool topLevel,
   if (!plsys::SystemTools::FileExists(path)) {
     return false;
   }
+  // Checked before the lexer opens the path: opening a named pipe would
+  // wait for a writer, and a directory reads as an empty file.
+  if (const char* problem = plSystemTools::FileKindProblem(path)) {
+    std::string e = "\" " + std::string(problem) + ".";
+    plSystemTools::Error("The list file \"", path, e.c_str());
+    return false;
+  }
   plListFileLexer* lexer = plListFileLexer_New();
   if (!lexer) {
     plSystemTools::Error("plListFileCache: error allocating lexer ");

@@ -59,7 +59,8 @@ class plListFileBacktrace : public std::vector<plListFileContext>
 struct plListFile
 {
   // Reads path into Functions.  Returns false for a missing file (without a
-  // message) or after reporting an error through plSystemTools::Error; the
+  // message) or after reporting an error through plSystemTools::Error (a
+  // directory or a named pipe is such an error, and is never opened); the
   // modification time is then 0.  With topLevel set, a PROJECT(Project) call
   // is put first when no project() call is present, and useOldPolicies is
   // called, when given, for a file that lacks plimo_minimum_required() and

@@ -156,6 +156,11 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
     plSystemTools::Error("File ", infile, " does not exist.");
     return 0;
   }
+  if (const char* problem = plSystemTools::FileKindProblem(infile)) {
+    std::string e = " " + std::string(problem) + ".";
+    plSystemTools::Error("File ", infile, e.c_str());
+    return 0;
+  }
   this->AddPlimoDependFile(infile);
 
   std::string soutfile = outfile;

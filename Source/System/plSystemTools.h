@@ -124,6 +124,20 @@ public:
   // I_ON in any case.
   static bool IsInternallyOn(const char* val);
 
+  // How StringToInteger read a text.
+  enum IntegerRead
+  {
+    IntegerOK,
+    IntegerNotANumber, // anything but an optional sign and decimal digits
+    IntegerTooSmall,
+    IntegerTooLarge
+  };
+  // Reads the whole text as a decimal integer: an optional "+" or "-", then
+  // digits, nothing else (no blanks).  The value is set only for IntegerOK,
+  // when the number lies within [min, max].
+  static IntegerRead StringToInteger(const std::string& text, long long min,
+                                     long long max, long long& value);
+
   // Appends the elements of a ";"-list; empty elements only when asked.
   static void ExpandListArgument(const std::string& arg,
                                  std::vector<std::string>& newargs,
@@ -196,6 +210,12 @@ public:
   static std::string FileExistsInParentDirectories(const char* fname,
                                                    const char* directory,
                                                    const char* toplevel);
+
+  // Null when the path is missing or can be read as a file; otherwise what
+  // stops that: "is a directory", or "is not a regular file" for a named
+  // pipe, whose reader would wait for a writer that may never come.  Read
+  // without opening the path, so asking never blocks.
+  static const char* FileKindProblem(const char* path);
 
   // False when the copy failed.
   static bool plCopyFile(const char* source, const char* destination);

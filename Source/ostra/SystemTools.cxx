@@ -1174,6 +1174,12 @@ bool SystemTools::FileIsRegular(const char* name)
   return name && *name && stat(name, &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool SystemTools::FileIsFIFO(const char* name)
+{
+  struct stat st;
+  return name && *name && stat(name, &st) == 0 && S_ISFIFO(st.st_mode);
+}
+
 bool SystemTools::FileIsExecutable(const char* name)
 {
   return name && *name && access(name, X_OK) == 0 &&

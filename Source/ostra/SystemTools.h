@@ -183,6 +183,8 @@ public:
   static bool FileIsDirectory(const char* name);
   // A regular file, following symbolic links; false for a device or a pipe.
   static bool FileIsRegular(const char* name);
+  // A named pipe, following symbolic links.
+  static bool FileIsFIFO(const char* name);
   // True for a file that is not a directory and that the process may run.
   static bool FileIsExecutable(const char* name);
   // True when the process may write the file or directory; otherwise the

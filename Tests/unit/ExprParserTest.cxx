@@ -44,8 +44,8 @@ TEST(ExprParser, Values)
     { "(0-2147483647) - 2", INT_MAX },
     { "65536 * 65536 + 3", 3 },
     { "007", 7 },
-    { "2147483648", INT_MIN }, // digit runs wrap modulo 2 to the 32
-    { "4294967297", 1 },
+    { "2147483647", INT_MAX },
+    { "00002147483647", INT_MAX },
     { "(0-2147483647-1) % (0-1)", 0 },
     { " 1\t+\n2 ", 3 },
     { "1 + a2", 3 }, // letters are skipped
@@ -103,6 +103,8 @@ TEST(ExprParser, Errors)
     { "1/0", "division by zero (3)" },
     { "5 % (2-2) + 1", "division by zero (9)" },
     { "(0-2147483647-1) / (0-1)", "division overflow (24)" },
+    { "2147483648", "number 2147483648 is larger than 2147483647 (10)" },
+    { "1 + 4294967297)", "number 4294967297 is larger than 2147483647 (15)" },
   };
   for (const Case& c : cases) {
     plExprParserHelper helper;

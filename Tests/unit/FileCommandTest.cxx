@@ -158,8 +158,8 @@ TEST_F(FileCommandTest, ReadCases)
     { { "lines.txt", "v" }, "abc\ndef\n" },
     { { "lines.txt", "v", "LIMIT", "0" }, "" },
     { { "lines.txt", "v", "LIMIT" }, "abc\ndef\n" },
-    { { "lines.txt", "v", "LIMIT", "-3" }, "abc\ndef\n" },
     { { "lines.txt", "v", "LIMIT", "5" }, "abc\nd\n" },
+    { { "lines.txt", "v", "LIMIT", "+5", "OFFSET", "" }, "abc\nd\n" },
     { { "lines.txt", "v", "LIMIT", "2" }, "ab\n" },
     { { "lines.txt", "v", "OFFSET", "5" }, "ef\n" },
     { { "lines.txt", "v", "OFFSET", "8" }, "" },
@@ -190,6 +190,25 @@ TEST_F(FileCommandTest, ReadErrors)
             "file: " +
               this->Path("missing.txt") + " for reading.");
   EXPECT_FALSE(this->Defined("v"));
+  this->Write("lines.txt", "abc\n");
+  struct Case
+  {
+    Args Words;
+    std::string Error;
+  } cases[] = {
+    { { "LIMIT", "-3" }, "LIMIT value \"-3\" is not an unsigned integer." },
+    { { "OFFSET", "-1" }, "OFFSET value \"-1\" is not an unsigned integer." },
+    { { "OFFSET", "1 " }, "OFFSET value \"1 \" is not an unsigned integer." },
+    { { "LIMIT", "9223372036854775808" },
+      "LIMIT value \"9223372036854775808\" is too large." },
+  };
+  for (Case const& c : cases) {
+    Args args = { "READ", "lines.txt", "v" };
+    args.insert(args.end(), c.Words.begin(), c.Words.end());
+    EXPECT_FALSE(this->Call(args));
+    EXPECT_EQ(this->Error, "file READ option " + c.Error);
+    EXPECT_FALSE(this->Defined("v"));
+  }
 }
 
 // GLOB and GLOB_RECURSE ---------------------------------------------------------

@@ -226,13 +226,15 @@ TEST_F(GlobalGeneratorTest, MissingListFileFollowsPLP0014)
     // The directory is still configured, as empty.
     EXPECT_EQ(this->Generator->GetLocalGenerators().size(), 2u);
   }
-  // A list file that is a directory counts as missing.
+  // A list file that is a directory is there but cannot be read.
   this->WriteFile("src/PlimoLists.txt", "add_subdirectory(dir)\n");
   this->Messages.clear();
   plSystemTools::ResetErrorFlags();
-  this->Configure();
-  EXPECT_NE(this->AllMessages().find("does not contain a PlimoLists.txt file."),
-            std::string::npos);
+  EXPECT_EQ(this->Configure(), -1);
+  EXPECT_EQ(this->Norm(this->AllMessages()),
+            "Plimo Error at PlimoLists.txt:1 (add_subdirectory):\n"
+            "  The source directory\n\n    <DIR>/src/dir\n\n"
+            "  holds a PlimoLists.txt that is a directory.\n\n\n");
 }
 
 TEST_F(GlobalGeneratorTest, ObjectPathLimit)
