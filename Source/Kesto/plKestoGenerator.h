@@ -109,6 +109,10 @@ public:
 
   void SetLogger(plKestoLog* log) { this->LogSink = log; }
 
+  // The file name as a message shows it: control bytes, line breaks
+  // included, and bytes that are not UTF-8 written as "\x1B".
+  static std::string ShownName(const std::string& name);
+
 protected:
   bool VerboseChildOutput;
   std::string GeneratorName;
