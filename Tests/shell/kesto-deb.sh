@@ -120,6 +120,22 @@ KESTO_DEBIAN_PACKAGE_ARCHITECTURE|Architecture
 KESTO_DEBIAN_PACKAGE_HOMEPAGE|Homepage
 KESTO_DEBIAN_PACKAGE_MAINTAINER|Maintainer
 TABLE
+# A staged name with a line break would add a forged line to md5sums: it
+# is refused by name.
+mkdir -p nl/share
+sum=d41d8cd98f00b204e9800998ecf8427e
+: >"nl/share/nl
+$sum  etc"
+kesto_config nl.plimo "$WORK/nl" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+CFG
+rm -f $deb
+kesto_run --config nl.plimo -G DEB
+[ "$rc" = 1 ] || fail "line break in a name: exit $rc"
+grep -qxF "Kesto Error: Cannot package \"/share/nl\\x0A$sum  etc\": dpkg takes no line break in a file name" err ||
+  fail "line break in a name: $(cat err)"
+[ -f $deb ] && fail "line break in a name: packaged"
+
 kesto_config lines.plimo "$WORK/sized" <<CFG
 set(KESTO_PACKAGE_CONTACT me)
 set(KESTO_DEBIAN_PACKAGE_SECTION "devel\n")
