@@ -313,8 +313,8 @@ bool plKestoNSISGenerator::SetIconDefaults()
       this->IsSet("KESTO_NSIS_MUI_UNIICON")) {
     std::string code;
     if (this->IsSet("KESTO_NSIS_MUI_ICON")) {
-      code += "!define MUI_ICON \"" + this->QuotedOption("KESTO_NSIS_MUI_ICON") +
-        "\"\n";
+      code += "!define MUI_ICON \"" +
+        this->QuotedOption("KESTO_NSIS_MUI_ICON") + "\"\n";
     }
     if (this->IsSet("KESTO_NSIS_MUI_UNIICON")) {
       code += "!define MUI_UNICON \"" +
