@@ -62,6 +62,7 @@ plFileInstaller::plFileInstaller(plFileCommand* command)
     plSystemTools::IsOn(plsys::SystemTools::GetEnv("PLIMO_INSTALL_ALWAYS"));
   const char* root = this->DirState->GetDefinition(StagingRootVariable);
   if (root && *root) {
+    this->GivenStagingRoot = root;
     this->StagingRoot = plsys::SystemTools::CollapseFullPath(root);
     this->PhysicalStagingRoot = PhysicalPath(this->StagingRoot);
   }
@@ -209,7 +210,7 @@ bool plFileInstaller::HandleInstallDestination()
     return false;
   }
   const char* destdir = plsys::SystemTools::GetEnv("DESTDIR");
-  if (destdir && *destdir) {
+  if (destdir && *destdir && !this->InStagingTree(destination)) {
     std::string prefix = destdir;
     plsys::SystemTools::ConvertToUnixSlashes(prefix);
     std::string::size_type skip = 0;
@@ -256,6 +257,16 @@ bool plFileInstaller::HandleInstallDestination()
     return false;
   }
   return true;
+}
+
+bool plFileInstaller::InStagingTree(std::string const& destination) const
+{
+  if (this->StagingRoot.empty()) {
+    return false;
+  }
+  return LiesInside(destination, this->GivenStagingRoot) ||
+    LiesInside(plsys::SystemTools::CollapseFullPath(destination.c_str()),
+               this->StagingRoot);
 }
 
 bool plFileInstaller::CheckStagingTargets()

@@ -11,7 +11,8 @@
 // The engine of file(INSTALL): the copy engine with a TYPE and its default
 // permissions, RENAME, OPTIONAL, a status line per entry, staging below
 // DESTDIR and the manifest of installed files and links.  While the
-// packager stages, KESTO_STAGING_ROOT names the tree nothing may leave.
+// packager stages, KESTO_STAGING_ROOT names the tree nothing may leave, and
+// DESTDIR goes only in front of a destination outside it.
 class plFileInstaller : public plFileCopier
 {
 public:
@@ -37,6 +38,9 @@ protected:
   // Puts DESTDIR in front of the destination and creates it; false after
   // SetError.
   bool HandleInstallDestination();
+  // True when a staging root is set and the destination starts with it as
+  // given, or lies inside it once collapsed.
+  bool InStagingTree(std::string const& destination) const;
   // Checks every target of the call, and the destination, against the
   // staging root before anything is created; see CheckStagingRoot.
   bool CheckStagingTargets();
@@ -55,7 +59,9 @@ private:
   std::string::size_type StagingPrefixLength;
   std::string NewName;
   std::string ManifestList;
-  // Collapsed, and with its links resolved; empty outside staging.
+  // As given, collapsed, and with its links resolved; empty outside
+  // staging.
+  std::string GivenStagingRoot;
   std::string StagingRoot;
   std::string PhysicalStagingRoot;
   // Physical forms of the directories met so far, by their path as given.

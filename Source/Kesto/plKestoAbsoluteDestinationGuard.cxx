@@ -20,6 +20,14 @@ std::vector<std::string> Items(const char* value)
   return items;
 }
 
+// Both paths are collapsed.
+bool LiesInside(std::string const& path, std::string const& dir)
+{
+  return path.compare(0, dir.size(), dir) == 0 &&
+    (path.size() == dir.size() || dir.back() == '/' ||
+     path[dir.size()] == '/');
+}
+
 } // namespace
 
 plKestoAbsoluteDestinationGuard::plKestoAbsoluteDestinationGuard(
@@ -38,6 +46,67 @@ plKestoAbsoluteDestinationGuard::~plKestoAbsoluteDestinationGuard()
   if (this->Watches) {
     this->Watches->RemoveWatch(ListName, &Watch, this);
   }
+  if (this->Scratch.empty()) {
+    return;
+  }
+  std::string destDir = "DESTDIR=" + this->OldDestDir;
+  plsys::SystemTools::PutEnv(destDir.c_str());
+  // The links are removed, never followed.
+  if (!plsys::SystemTools::RemoveADirectory(this->Scratch.c_str())) {
+    plKesto_Log(this->Log, plKestoLog::MSG_WARNING,
+                "Cannot remove the scratch tree " << this->Scratch);
+  }
+}
+
+bool plKestoAbsoluteDestinationGuard::Start(std::string const& stagingDir,
+                                            std::string const& root,
+                                            std::string const& prefix)
+{
+  plsys::SystemTools::GetEnv("DESTDIR", this->OldDestDir);
+  this->StagingDirectory =
+    plsys::SystemTools::CollapseFullPath(stagingDir.c_str());
+  std::string base =
+    plsys::SystemTools::CollapseFullPath(root.c_str()) + "/.kesto-absolute";
+  std::string scratch = base;
+  for (int i = 1; !plsys::SystemTools::FileIsMissing(scratch.c_str()); ++i) {
+    scratch = base + "-" + std::to_string(i);
+  }
+  if (!plsys::SystemTools::MakeDirectory(scratch.c_str())) {
+    plKesto_Log(this->Log, plKestoLog::MSG_ERROR,
+                "Problem creating temporary directory: " << scratch);
+    return false;
+  }
+  this->Scratch = scratch;
+  if (plsys::SystemTools::FileIsFullPath(prefix.c_str())) {
+    std::string collapsed =
+      plsys::SystemTools::CollapseFullPath(prefix.c_str());
+    if (!LiesInside(collapsed, this->StagingDirectory) &&
+        !LiesInside(this->StagingDirectory, collapsed)) {
+      this->Prefix = collapsed;
+    }
+  }
+  if (!this->LinkToStaging(this->StagingDirectory) ||
+      (!this->Prefix.empty() && !this->LinkToStaging(this->Prefix))) {
+    return false;
+  }
+  std::string destDir = "DESTDIR=" + this->Scratch;
+  plsys::SystemTools::PutEnv(destDir.c_str());
+  return true;
+}
+
+bool plKestoAbsoluteDestinationGuard::LinkToStaging(std::string const& path)
+{
+  std::string link = this->Scratch + path;
+  std::string parent = plsys::SystemTools::GetParentDirectory(link.c_str());
+  if (plsys::SystemTools::MakeDirectory(parent.c_str()) &&
+      plsys::SystemTools::CreateSymlink(this->StagingDirectory.c_str(),
+                                        link.c_str())) {
+    return true;
+  }
+  plKesto_Log(this->Log, plKestoLog::MSG_ERROR,
+              "Cannot create symlink: " << link << "--> "
+                                        << this->StagingDirectory);
+  return false;
 }
 
 void plKestoAbsoluteDestinationGuard::Watch(const std::string&, int access,
@@ -55,12 +124,22 @@ void plKestoAbsoluteDestinationGuard::Changed(const char* value)
   std::vector<std::string> items = Items(value);
   std::size_t known = this->Known;
   this->Known = items.size();
-  if (items.size() <= known) {
-    return;
+  for (std::size_t i = known; i < items.size(); ++i) {
+    std::string const& file = items[i];
+    std::string collapsed = plsys::SystemTools::CollapseFullPath(file.c_str());
+    if (!this->Prefix.empty() && LiesInside(collapsed, this->Prefix)) {
+      plKesto_Log(this->Log, plKestoLog::MSG_DEBUG,
+                  "Staging " << file << " below the staging directory "
+                             << this->StagingDirectory);
+      continue;
+    }
+    std::string where = this->Prefix.empty()
+      ? std::string("the staging tree")
+      : "the install prefix " + this->Prefix;
+    plKesto_Log(this->Log, plKestoLog::MSG_WARNING,
+                "Leaving " << file << " out of the package: its absolute "
+                              "destination lies outside "
+                           << where
+                           << "; set KESTO_SET_DESTDIR to ON to package it");
   }
-  plKesto_Log(this->Log, plKestoLog::MSG_ERROR,
-              "Cannot stage " << items[known]
-                << ": its absolute destination is outside the staging "
-                   "tree; set KESTO_SET_DESTDIR to ON to package it");
-  plSystemTools::SetFatalErrorFlag();
 }

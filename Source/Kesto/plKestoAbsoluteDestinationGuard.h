@@ -10,30 +10,54 @@ class plVariableWatch;
 
 // Outside DESTDIR mode an install rule with an absolute destination would
 // write into the real file system, not into the staging tree.  While a
-// guard lives, the install scripts of its directory state's driver stop at
-// the first such rule, before it installs: the install script names the
-// files in KESTO_ABSOLUTE_DESTINATION_FILES first, and the guard then logs
-// the error and sets the fatal-error flag, which ends the script.
+// started guard lives, DESTDIR names a scratch directory inside the staging
+// tree, in which links lead the project's install prefix and the staging
+// directory back to the staging directory.  A rule below the prefix
+// installs at the same place below the staging directory, its edits of
+// the installed files (run path, strip) reach that copy, and a rule with
+// any other absolute destination installs into the scratch tree, which
+// the guard removes: the install script names such files in
+// KESTO_ABSOLUTE_DESTINATION_FILES first, and the guard warns once for
+// each that it is left out of the package.  file(INSTALL) puts no DESTDIR
+// in front of a destination inside the staging tree.
 class plKestoAbsoluteDestinationGuard
 {
 public:
-  // Does nothing when the directory state has no driver.
+  // Watches the list of the directory state's driver; nothing is watched
+  // when it has none.
   plKestoAbsoluteDestinationGuard(plMakefile* mf, plKestoLog* log);
+  // Removes the scratch tree and gives DESTDIR back its value.
   ~plKestoAbsoluteDestinationGuard();
   plKestoAbsoluteDestinationGuard(const plKestoAbsoluteDestinationGuard&) =
     delete;
   plKestoAbsoluteDestinationGuard& operator=(
     const plKestoAbsoluteDestinationGuard&) = delete;
 
+  // Makes the scratch tree inside root and points DESTDIR at it; the
+  // staging directory is a full path.  A prefix that is empty, relative,
+  // or contains the staging directory or lies inside it cannot be led
+  // there: every absolute destination is then left out.  False after an
+  // error.
+  bool Start(std::string const& stagingDir, std::string const& root,
+             std::string const& prefix);
+
 private:
   static void Watch(const std::string& variable, int access, void* self,
                     const char* newValue, const plMakefile* mf);
   void Changed(const char* value);
+  // A link at the path below the scratch tree to the staging directory.
+  bool LinkToStaging(std::string const& path);
 
   plVariableWatch* Watches; // the driver's; null for none
   plKestoLog* Log;
   // Items of the list when the guard began or last looked.
   std::size_t Known;
+  // Collapsed full paths; the prefix is empty when it cannot be led to the
+  // staging directory, and the scratch tree when the guard is not started.
+  std::string StagingDirectory;
+  std::string Prefix;
+  std::string Scratch;
+  std::string OldDestDir;
 };
 
 #endif

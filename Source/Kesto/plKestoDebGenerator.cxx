@@ -314,6 +314,17 @@ std::string plKestoDebGenerator::PackageNameWarning(const std::string& name)
 
 int plKestoDebGenerator::PackageFiles()
 {
+  // md5sums and the lists of dpkg hold one name a line: dpkg refuses a
+  // name with a line break, which would add a line of its own.
+  std::string::size_type n = this->PackagingRoot.size();
+  for (std::string const& file : this->StagedFiles) {
+    if (file.find('\n', n) != std::string::npos) {
+      plKestoLogger(MSG_ERROR, "Cannot package \""
+                      << ShownName(file.substr(n))
+                      << "\": dpkg takes no line break in a file name");
+      return 0;
+    }
+  }
   if (!this->ReadListFile("KestoDeb.plimo")) {
     plKestoLogger(MSG_ERROR, "Error while execution KestoDeb.plimo");
     return 0;

@@ -22,6 +22,14 @@ plKestoGenerator::~plKestoGenerator()
   this->OptionStore = nullptr;
 }
 
+std::string plKestoGenerator::ShownName(const std::string& name)
+{
+  std::string shown = plSystemTools::EscapeForDisplay(name);
+  plsys::SystemTools::ReplaceString(shown, "\n", "\\x0A");
+  plsys::SystemTools::ReplaceString(shown, "\t", "\\x09");
+  return shown;
+}
+
 bool plKestoGenerator::IsA(const char* type)
 {
   return std::strcmp(type, "plKestoGenerator") == 0 ||

@@ -109,6 +109,10 @@ public:
 
   void SetLogger(plKestoLog* log) { this->LogSink = log; }
 
+  // The file name as a message shows it: control bytes, line breaks
+  // included, and bytes that are not UTF-8 written as "\x1B".
+  static std::string ShownName(const std::string& name);
+
 protected:
   bool VerboseChildOutput;
   std::string GeneratorName;
@@ -160,6 +164,12 @@ private:
                           std::string& absoluteFiles);
   int RunPreinstall(const std::string& buildDir, const std::string& project,
                     const char* config);
+  // The install prefix the build tree of the directory was configured
+  // with (PLIMO_INSTALL_PREFIX of its cache); empty when unknown.
+  static std::string ProjectInstallPrefix(std::string const& dir);
+  // The staging directory as a collapsed full path, a final "/" kept: the
+  // scratch tree of the absolute destinations links it.
+  static std::string FullStagingDirectory(std::string const& dir);
   // True when the directory, collapsed, lies inside the staging root;
   // otherwise false after an error naming both.
   bool IsInsideStagingRoot(const std::string& dir);

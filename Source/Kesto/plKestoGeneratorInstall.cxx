@@ -87,6 +87,7 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
     return 1;
   }
   plKestoLogger(MSG_OUTPUT, "- Install scripts: " << scripts);
+  std::string staging = FullStagingDirectory(dir);
   std::vector<std::string> paths;
   plSystemTools::ExpandListArgument(scripts, paths);
   for (std::string const& script : paths) {
@@ -100,11 +101,11 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
       plKestoLogger(MSG_DEBUG, "- Setting PLIMO_INSTALL_PREFIX to '"
                       << installPrefix << "'");
     } else {
-      this->SetOption("PLIMO_INSTALL_PREFIX", dir.c_str());
+      this->SetOption("PLIMO_INSTALL_PREFIX", staging.c_str());
       plKestoLogger(MSG_DEBUG, "- Using non-DESTDIR install... "
                                "(this->SetOption)");
       plKestoLogger(MSG_DEBUG, "- Setting PLIMO_INSTALL_PREFIX to '"
-                      << dir << "'");
+                      << staging << "'");
     }
     this->SetOptionIfNotSet("PLIMO_CURRENT_BINARY_DIR", dir.c_str());
     this->SetOptionIfNotSet("PLIMO_CURRENT_SOURCE_DIR", dir.c_str());
@@ -112,6 +113,13 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
     if (!destDirMode) {
       guard.reset(
         new plKestoAbsoluteDestinationGuard(this->OptionStore, this->LogSink));
+      std::string scriptDir = plsys::SystemTools::GetFilenamePath(script);
+      if (!guard->Start(staging,
+                        this->OptionStore->GetSafeDefinition(
+                          "KESTO_TEMPORARY_INSTALL_DIRECTORY"),
+                        ProjectInstallPrefix(scriptDir))) {
+        return 0;
+      }
     }
     // file(INSTALL) refuses every path outside it while the script runs.
     this->OptionStore->AddDefinition(

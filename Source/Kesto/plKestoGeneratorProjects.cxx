@@ -3,6 +3,7 @@
 // per component.
 #include "Kesto/plKestoGenerator.h"
 
+#include "Driver/plCacheManager.h"
 #include "Driver/plimo.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
@@ -11,6 +12,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -43,6 +45,32 @@ private:
 };
 
 } // namespace
+
+std::string plKestoGenerator::ProjectInstallPrefix(std::string const& dir)
+{
+  std::ifstream cache((dir + "/PlimoCache.txt").c_str());
+  std::string line;
+  while (cache && plsys::SystemTools::GetLineFromStream(cache, line)) {
+    std::string key;
+    std::string value;
+    plCacheManager::CacheEntryType type;
+    if (line.compare(0, 1, "#") != 0 && line.compare(0, 2, "//") != 0 &&
+        plCacheManager::ParseEntry(line.c_str(), key, value, type) &&
+        key == "PLIMO_INSTALL_PREFIX") {
+      return value;
+    }
+  }
+  return std::string();
+}
+
+std::string plKestoGenerator::FullStagingDirectory(std::string const& dir)
+{
+  std::string full = plsys::SystemTools::CollapseFullPath(dir.c_str());
+  if (!dir.empty() && dir.back() == '/' && full.back() != '/') {
+    full += '/';
+  }
+  return full;
+}
 
 int plKestoGenerator::InstallProjectViaInstallPlimoProjects(
   bool destDirMode, const std::string& root)
@@ -237,6 +265,7 @@ int plKestoGenerator::InstallPlimoComponent(
       return 0;
     }
   } else {
+    dir = FullStagingDirectory(dir);
     mf->AddDefinition("PLIMO_INSTALL_PREFIX", dir.c_str());
     if (!this->IsInsideStagingRoot(dir)) {
       return 0;
@@ -263,6 +292,9 @@ int plKestoGenerator::InstallPlimoComponent(
   std::unique_ptr<plKestoAbsoluteDestinationGuard> guard;
   if (!destDirMode) {
     guard.reset(new plKestoAbsoluteDestinationGuard(mf, this->LogSink));
+    if (!guard->Start(dir, root, ProjectInstallPrefix(buildDir))) {
+      return 0;
+    }
   }
   // file(INSTALL) refuses every path outside it.
   mf->AddDefinition("KESTO_STAGING_ROOT", root.c_str());

@@ -55,6 +55,11 @@ std::string Unchanged(const char* value)
 
 } // namespace
 
+std::string plKestoNSISGenerator::QuotedText(std::string const& text)
+{
+  return InsideString(text.c_str());
+}
+
 std::string plKestoNSISGenerator::QuotedPath(std::string const& path)
 {
   return Escaped(Backslashes(path).c_str(), true);
@@ -90,10 +95,10 @@ int plKestoNSISGenerator::InitializeInternal()
   this->SetOptionIfNotSet("KESTO_NSIS_EXECUTABLES_DIRECTORY", "bin");
   std::ostringstream create;
   std::ostringstream remove;
-  if (!this->CreateExecutableLinks(create, remove)) {
+  if (!this->CreateExecutableLinks(create, remove) ||
+      !this->CreateMenuLinks(create, remove)) {
     return 0;
   }
-  this->CreateMenuLinks(create, remove);
   this->SetOptionIfNotSet("KESTO_NSIS_CREATE_ICONS", create.str().c_str());
   this->SetOptionIfNotSet("KESTO_NSIS_DELETE_ICONS", remove.str().c_str());
   this->SetOptionIfNotSet("KESTO_NSIS_COMPRESSOR", "lzma");
@@ -175,7 +180,9 @@ int plKestoNSISGenerator::PackageFiles()
   this->SetOptionIfNotSet("KESTO_NSIS_DELETE_DIRECTORIES", dirs.c_str());
 
   plKestoLogger(MSG_VERBOSE, "Configure file: " << in << " to " << script);
-  this->SetIconDefaults();
+  if (!this->SetIconDefaults()) {
+    return 0;
+  }
   if (componentMode) {
     this->SetComponentDefaults();
   } else {
@@ -277,40 +284,58 @@ bool plKestoNSISGenerator::GetListOfSubdirectories(
   return true;
 }
 
-void plKestoNSISGenerator::SetIconDefaults()
+bool plKestoNSISGenerator::IsOneLine(const char* option)
 {
+  const char* value = this->GetOption(option);
+  if (!value || !std::strpbrk(value, "\r\n")) {
+    return true;
+  }
+  plKestoLogger(MSG_ERROR, option << " holds a line break: the installer "
+                                     "script takes this value on one line");
+  return false;
+}
+
+std::string plKestoNSISGenerator::QuotedOption(const char* option)
+{
+  return QuotedText(this->OptionStore->GetSafeDefinition(option));
+}
+
+bool plKestoNSISGenerator::SetIconDefaults()
+{
+  for (const char* option :
+       { "KESTO_NSIS_MUI_ICON", "KESTO_NSIS_MUI_UNIICON", "KESTO_PACKAGE_ICON",
+         "KESTO_NSIS_MUI_FINISHPAGE_RUN" }) {
+    if (!this->IsOneLine(option)) {
+      return false;
+    }
+  }
   if (this->IsSet("KESTO_NSIS_MUI_ICON") ||
       this->IsSet("KESTO_NSIS_MUI_UNIICON")) {
     std::string code;
     if (this->IsSet("KESTO_NSIS_MUI_ICON")) {
-      code += "!define MUI_ICON \"";
-      code += this->GetOption("KESTO_NSIS_MUI_ICON");
-      code += "\"\n";
+      code += "!define MUI_ICON \"" +
+        this->QuotedOption("KESTO_NSIS_MUI_ICON") + "\"\n";
     }
     if (this->IsSet("KESTO_NSIS_MUI_UNIICON")) {
-      code += "!define MUI_UNICON \"";
-      code += this->GetOption("KESTO_NSIS_MUI_UNIICON");
-      code += "\"\n";
+      code += "!define MUI_UNICON \"" +
+        this->QuotedOption("KESTO_NSIS_MUI_UNIICON") + "\"\n";
     }
     this->SetOptionIfNotSet("KESTO_NSIS_INSTALLER_MUI_ICON_CODE",
                             code.c_str());
   }
   if (this->IsSet("KESTO_PACKAGE_ICON")) {
-    std::string code = "!define MUI_HEADERIMAGE_BITMAP \"";
-    code += this->GetOption("KESTO_PACKAGE_ICON");
-    code += "\"\n";
+    std::string code = "!define MUI_HEADERIMAGE_BITMAP \"" +
+      this->QuotedOption("KESTO_PACKAGE_ICON") + "\"\n";
     this->SetOptionIfNotSet("KESTO_NSIS_INSTALLER_ICON_CODE", code.c_str());
   }
   if (this->IsSet("KESTO_NSIS_MUI_FINISHPAGE_RUN")) {
-    std::string code = "!define MUI_FINISHPAGE_RUN \"$INSTDIR\\";
-    code +=
-      this->OptionStore->GetSafeDefinition("KESTO_NSIS_EXECUTABLES_DIRECTORY");
-    code += "\\";
-    code += this->GetOption("KESTO_NSIS_MUI_FINISHPAGE_RUN");
-    code += "\"\n";
+    std::string code = "!define MUI_FINISHPAGE_RUN \"$INSTDIR\\" +
+      this->QuotedOption("KESTO_NSIS_EXECUTABLES_DIRECTORY") + "\\" +
+      this->QuotedOption("KESTO_NSIS_MUI_FINISHPAGE_RUN") + "\"\n";
     this->SetOptionIfNotSet("KESTO_NSIS_INSTALLER_MUI_FINISHPAGE_RUN_CODE",
                             code.c_str());
   }
+  return true;
 }
 
 // Shortcuts ----------------------------------------------------------------
@@ -318,10 +343,13 @@ void plKestoNSISGenerator::SetIconDefaults()
 bool plKestoNSISGenerator::CreateExecutableLinks(std::ostream& create,
                                                  std::ostream& remove)
 {
+  if (!this->IsOneLine("KESTO_PACKAGE_EXECUTABLES") ||
+      !this->IsOneLine("KESTO_NSIS_EXECUTABLES_DIRECTORY")) {
+    return false;
+  }
   const char* executables = this->GetOption("KESTO_PACKAGE_EXECUTABLES");
   const char* desktop = this->GetOption("KESTO_CREATE_DESKTOP_LINKS");
-  std::string dir =
-    this->OptionStore->GetSafeDefinition("KESTO_NSIS_EXECUTABLES_DIRECTORY");
+  std::string dir = this->QuotedOption("KESTO_NSIS_EXECUTABLES_DIRECTORY");
   std::vector<std::string> desktopLinks;
   if (desktop) {
     plKestoLogger(MSG_DEBUG, "KESTO_CREATE_DESKTOP_LINKS: " << desktop);
@@ -347,8 +375,9 @@ bool plKestoNSISGenerator::CreateExecutableLinks(std::ostream& create,
   }
   for (std::size_t i = 0; i < items.size(); i += 2) {
     std::string const& exe = items[i];
-    std::string const& link = items[i + 1];
-    std::string target = "\"$INSTDIR\\" + dir + "\\" + exe + ".exe\"";
+    std::string link = QuotedText(items[i + 1]);
+    std::string target =
+      "\"$INSTDIR\\" + dir + "\\" + QuotedText(exe) + ".exe\"";
     create << "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\" << link
            << ".lnk\" " << target << "\n";
     remove << "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\" << link << ".lnk\"\n";
@@ -364,12 +393,15 @@ bool plKestoNSISGenerator::CreateExecutableLinks(std::ostream& create,
   return true;
 }
 
-void plKestoNSISGenerator::CreateMenuLinks(std::ostream& create,
+bool plKestoNSISGenerator::CreateMenuLinks(std::ostream& create,
                                            std::ostream& remove)
 {
+  if (!this->IsOneLine("KESTO_NSIS_MENU_LINKS")) {
+    return false;
+  }
   const char* links = this->GetOption("KESTO_NSIS_MENU_LINKS");
   if (!links) {
-    return;
+    return true;
   }
   plKestoLogger(MSG_DEBUG, "The kestoMenuLinks: " << links << ".");
   std::vector<std::string> items;
@@ -377,24 +409,24 @@ void plKestoNSISGenerator::CreateMenuLinks(std::ostream& create,
   if (items.size() % 2 != 0) {
     plKestoLogger(MSG_ERROR, "KESTO_NSIS_MENU_LINKS should contain pairs of "
                              "<shortcut target> and <shortcut label>.");
-    return;
+    return false;
   }
   plsys::RegularExpression urlRex("^(mailto:|(ftps?|https?|news)://).*$");
   for (std::size_t i = 0; i < items.size(); i += 2) {
     std::string source = items[i];
-    std::string const& link = items[i + 1];
+    std::string link = QuotedText(items[i + 1]);
     bool url = urlRex.find(source);
+    source = QuotedText(url ? source : Backslashes(source));
     if (url) {
       create << "  WriteINIStr \"$SMPROGRAMS\\$STARTMENU_FOLDER\\" << link
              << ".url\" \"InternetShortcut\" \"URL\" \"" << source << "\"\n";
       remove << "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\" << link << ".url\"\n";
     } else {
-      source = Backslashes(source);
       create << "  CreateShortCut \"$SMPROGRAMS\\$STARTMENU_FOLDER\\" << link
              << ".lnk\" \"$INSTDIR\\" << source << "\"\n";
       remove << "  Delete \"$SMPROGRAMS\\$MUI_TEMP\\" << link << ".lnk\"\n";
     }
-    std::string desktop = "KESTO_CREATE_DESKTOP_LINK_" + link;
+    std::string desktop = "KESTO_CREATE_DESKTOP_LINK_" + items[i + 1];
     if (this->IsSet(desktop.c_str())) {
       create << "  StrCmp \"$INSTALL_DESKTOP\" \"1\" 0 +2\n"
              << "    CreateShortCut \"$DESKTOP\\" << link
@@ -403,6 +435,7 @@ void plKestoNSISGenerator::CreateMenuLinks(std::ostream& create,
              << "    Delete \"$DESKTOP\\" << link << ".lnk\"\n";
     }
   }
+  return true;
 }
 
 // A reference that stands alone on its line is script text and goes in as

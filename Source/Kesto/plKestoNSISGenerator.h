@@ -53,21 +53,32 @@ public:
   // Every newline as the six characters $\r$\n.
   static std::string TranslateNewlines(std::string text);
 
-  // Appends the lines of KESTO_NSIS_MENU_LINKS; an odd list is an error.
-  void CreateMenuLinks(std::ostream& create, std::ostream& remove);
+  // Appends the lines of KESTO_NSIS_MENU_LINKS; false after the error of
+  // an odd list or a line break.
+  bool CreateMenuLinks(std::ostream& create, std::ostream& remove);
 
 private:
   // A file's path inside a quoted script string: "/" as a backslash, and
   // quotes, line breaks and "$" written as NSIS reads them literally.
   static std::string QuotedPath(std::string const& path);
+  // A configured text inside a quoted script string: quotes and line
+  // breaks written the NSIS way, a "$" kept for NSIS.
+  static std::string QuotedText(std::string const& text);
   bool CheckVersion(const std::string& nsis);
   // Configures the installer script template into out.
   void ConfigureScript(std::string const& in, std::string const& out);
-  // False on an odd list of executables.
+  // False after the error of an odd list of executables or a line break.
   bool CreateExecutableLinks(std::ostream& create, std::ostream& remove);
+  // False, after an error naming the option, when its value holds a line
+  // break: a value that goes into a quoted string of a shortcut or icon
+  // line, a file name, takes one line.
+  bool IsOneLine(const char* option);
+  // The option's value inside a quoted string of a script line.
+  std::string QuotedOption(const char* option);
   std::string UninstallFiles(bool componentMode);
   std::string UninstallDirectories(bool componentMode);
-  void SetIconDefaults();
+  // False after the error of a line break in an icon option.
+  bool SetIconDefaults();
   void SetComponentDefaults();
   // The download lines of a downloaded component; false after an error.
   bool CreateDownloadBlock(plKestoComponent* component, std::ostream& out);

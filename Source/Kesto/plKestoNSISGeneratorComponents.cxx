@@ -22,7 +22,8 @@ void plKestoNSISGenerator::SetComponentDefaults()
   std::ostringstream installTypes;
   for (plKestoInstallationType* type : types) {
     if (type) {
-      installTypes << "InstType \"" << type->DisplayName << "\"\n";
+      installTypes << "InstType \"" << QuotedText(type->DisplayName)
+                   << "\"\n";
     }
   }
 
@@ -37,7 +38,8 @@ void plKestoNSISGenerator::SetComponentDefaults()
     if (!group.Description.empty()) {
       groupDescriptions << "  !insertmacro MUI_DESCRIPTION_TEXT ${"
                         << group.Name << "} \""
-                        << TranslateNewlines(group.Description) << "\"\n";
+                        << QuotedText(TranslateNewlines(group.Description))
+                        << "\"\n";
     }
   }
 
@@ -61,7 +63,8 @@ void plKestoNSISGenerator::SetComponentDefaults()
     if (!component.Description.empty()) {
       componentDescriptions << "  !insertmacro MUI_DESCRIPTION_TEXT ${"
                             << component.Name << "} \""
-                            << TranslateNewlines(component.Description)
+                            << QuotedText(
+                                 TranslateNewlines(component.Description))
                             << "\"\n";
     }
   }
@@ -105,7 +108,8 @@ std::string plKestoNSISGenerator::CreateComponentDescription(
   std::string const& name = component->Name;
   std::ostringstream out;
   out << "Section " << (component->DisabledByDefault ? "/o " : "") << "\""
-      << (component->Hidden ? "-" : "") << component->DisplayName << "\" "
+      << (component->Hidden ? "-" : "") << QuotedText(component->DisplayName)
+      << "\" "
       << name << "\n";
   if (component->Required) {
     out << "  SectionIn RO\n";
@@ -282,7 +286,8 @@ std::string plKestoNSISGenerator::CreateComponentGroupDescription(
   }
   std::ostringstream out;
   out << "SectionGroup " << (group->Expanded ? "/e " : "") << "\""
-      << (group->BoldTitle ? "!" : "") << group->DisplayName << "\" "
+      << (group->BoldTitle ? "!" : "") << QuotedText(group->DisplayName)
+      << "\" "
       << group->Name << "\n";
   for (plKestoComponentGroup* sub : group->SubGroups) {
     out << this->CreateComponentGroupDescription(sub, macros);

@@ -3,6 +3,9 @@
 
 #include "Kesto/plKestoGenerator.h"
 
+#include <string>
+#include <vector>
+
 // RPM packages ("RPM"), built by the module script KestoRPM.plimo with
 // rpmbuild: one package of everything, or with KESTO_RPM_COMPONENT_INSTALL
 // and components one package per component.
@@ -22,6 +25,10 @@ public:
   bool SupportsComponentInstallation() override;
 
 private:
+  // Sets KESTO_RPM_FILE_LIST to the lines of the %files section that name
+  // the files (paths below the packaged tree); false, after an error, at
+  // the first name rpm cannot hold.
+  bool SetFileList(const std::vector<std::string>& names);
   // False, with the error logged, when the script cannot be run.
   bool RunScript();
 };

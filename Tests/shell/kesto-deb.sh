@@ -97,6 +97,16 @@ check_description "set(KESTO_DEBIAN_PACKAGE_DESCRIPTION \"Demo tools\\nThey pack
 grep -qx ' Description: Demo tools' info && grep -qx '    - a list' info && grep -qx '  \.' info ||
   fail "dpkg-deb -I: $(cat info)"
 
+# deb_refused CONFIG WHAT MESSAGE: the run fails with the error message
+# and leaves no package.
+deb_refused() {
+  rm -f $deb
+  kesto_run --config "$1" -G DEB
+  [ "$rc" = 1 ] || fail "$2: exit $rc"
+  grep -qxF "Kesto Error: $3" err || fail "$2: $(cat err)"
+  [ -f $deb ] && fail "$2: packaged"
+}
+
 # A line break in a one-line field is refused by the variable's name; the
 # relation fields fold theirs into continuation lines.  No line of a value
 # starts a field of its own.
@@ -105,12 +115,7 @@ while IFS='|' read -r var label; do
 set(KESTO_PACKAGE_CONTACT me)
 set($var "x\nEssential: yes")
 CFG
-  rm -f $deb
-  kesto_run --config lines.plimo -G DEB
-  [ "$rc" = 1 ] || fail "$var: exit $rc"
-  grep -qxF "Kesto Error: $var holds more than one line: the $label field of a Debian package takes one" err ||
-    fail "$var: $(cat err)"
-  [ -f $deb ] && fail "$var: packaged"
+  deb_refused lines.plimo "$var" "$var holds more than one line: the $label field of a Debian package takes one"
 done <<'TABLE'
 KESTO_DEBIAN_PACKAGE_NAME|Package
 KESTO_DEBIAN_PACKAGE_VERSION|Version
@@ -120,6 +125,18 @@ KESTO_DEBIAN_PACKAGE_ARCHITECTURE|Architecture
 KESTO_DEBIAN_PACKAGE_HOMEPAGE|Homepage
 KESTO_DEBIAN_PACKAGE_MAINTAINER|Maintainer
 TABLE
+# A staged name with a line break would add a forged line to md5sums: it
+# is refused by name.
+mkdir -p nl/share
+sum=d41d8cd98f00b204e9800998ecf8427e
+: >"nl/share/nl
+$sum  etc"
+kesto_config nl.plimo "$WORK/nl" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+CFG
+deb_refused nl.plimo "line break in a name" \
+  "Cannot package \"/share/nl\\x0A$sum  etc\": dpkg takes no line break in a file name"
+
 kesto_config lines.plimo "$WORK/sized" <<CFG
 set(KESTO_PACKAGE_CONTACT me)
 set(KESTO_DEBIAN_PACKAGE_SECTION "devel\n")

@@ -210,6 +210,35 @@ for name in "x\"$nl!system \"touch INJ\"$nl!define Z\"" 'a "b" $c'; do
   [ -z "$(find "$WORK" -name INJ)" ] || fail "$name: a command ran"
 done
 
+# Shortcut and icon values of the same kind: one with a line break is
+# refused by its variable's name, one with quotes stays inside its strings.
+inj="x\"$nl!system \"touch INJ\"$nl!define Z\""
+for option in "KESTO_PACKAGE_EXECUTABLES=app;$inj" "KESTO_PACKAGE_EXECUTABLES=$inj;App" \
+  "KESTO_NSIS_EXECUTABLES_DIRECTORY=$inj" "KESTO_NSIS_MENU_LINKS=$inj;Manual" \
+  "KESTO_NSIS_MENU_LINKS=https://example.org/$inj;Home" "KESTO_NSIS_MUI_ICON=$inj" \
+  "KESTO_NSIS_MUI_FINISHPAGE_RUN=$inj"; do
+  name=${option%%=*}
+  kesto_run --config text.plimo -G NSIS -D "$option"
+  [ "$rc" = 1 ] || fail "$name: exit $rc"
+  grep -qxF "Kesto Error: $name holds a line break: the installer script takes this value on one line" err ||
+    fail "$name: $(cat err)"
+  [ -z "$(find "$WORK" -name INJ)" ] || fail "$name: a command ran"
+done
+mkdir 'q"icons"' && cp /usr/share/nsis/Contrib/Graphics/Icons/modern-install.ico 'q"icons"/app.ico'
+kesto_run --config text.plimo -G NSIS -D 'KESTO_PACKAGE_EXECUTABLES=app;Say "hi" $0' \
+  -D 'KESTO_NSIS_MENU_LINKS=doc/"x".html;Read "me";https://example.org/"q";Home "page"' \
+  -D "KESTO_NSIS_MUI_ICON=$WORK/q\"icons\"/app.ico"
+[ "$rc" = 0 ] || fail "quoted shortcuts: $(cat err) $(tail -n 5 $T/NSISOutput.log 2>/dev/null)"
+while IFS= read -r line; do
+  grep -qxF "$line" $T/project.nsi || fail "quoted shortcuts: no line $line"
+done <<'NSI'
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Say $\"hi$\" $0.lnk" "$INSTDIR\bin\app.exe"
+  CreateShortCut "$SMPROGRAMS\$STARTMENU_FOLDER\Read $\"me$\".lnk" "$INSTDIR\doc\$\"x$\".html"
+  WriteINIStr "$SMPROGRAMS\$STARTMENU_FOLDER\Home $\"page$\".url" "InternetShortcut" "URL" "https://example.org/$\"q$\""
+  Delete "$SMPROGRAMS\$MUI_TEMP\Home $\"page$\".url"
+NSI
+grep -qxF "!define MUI_ICON \"$WORK/q\$\\\"icons\$\\\"/app.ico\"" $T/project.nsi || fail "quoted icon"
+
 # Staged names of the same kind: their Delete and RMDir lines keep them
 # inside the strings, and a "$" in a name is no variable.
 odd="x\"$nl!system \"touch INJ\"$nl!define Z\""

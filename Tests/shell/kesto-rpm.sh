@@ -59,6 +59,53 @@ rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' pkg/demo-1.0.rpm 2>/dev/null 
   fail "modes"
 [ -x $T/demo-1.0/bin/tool ] || fail "the staged tree was removed"
 
+# Staged names that rpmbuild would read as macros, word breaks, quotes,
+# glob patterns or braces: the package holds exactly the staged names, and
+# nothing of them ran.  Look-alikes of the patterns are staged beside them.
+mkdir -p names/share/d names/share/m/usr names/"share/a|x}b"
+: >names/"share/a|x}b/f"
+while IFS= read -r name; do
+  : >"names/share/$name"
+done <<'NAMES'
+p%(touch MARK).txt
+m%{_bindir}.txt
+m/usr/bin.txt
+%{lua:os.execute("touch MARK")}
+%dir %attr(777,root,root) x
+semi;colon.txt
+q"x y.txt
+ two  blanks 
+it's 100%
+back\slash\*
+a{x,y}b
+ax
+a{x}b
+azx}b
+b[1]*?
+b1xx
+d/é ü
+NAMES
+kesto_config names.plimo "$WORK/names" </dev/null
+kesto_run --config names.plimo -G RPM
+[ "$rc" = 0 ] || fail "names: $(cat err) $(tail -n 20 $T/rpmbuild-demo.log)"
+(cd names && find . ! -type d | sed 's/^\.//') | LC_ALL=C sort >want
+rpm -qpl pkg/demo-1.0.rpm 2>/dev/null | LC_ALL=C sort | diff want - || fail "names: the package's files"
+[ -z "$(find "$WORK" -name MARK)" ] || fail "names: a macro ran"
+# A name rpm cannot hold is refused by name before rpmbuild runs.
+while IFS='|' read -r name shown reason; do
+  rm -rf bad && mkdir -p bad/share && : >"bad/share/$(printf "$name")"
+  kesto_config bad.plimo "$WORK/bad" </dev/null
+  kesto_run --config bad.plimo -G RPM
+  [ "$rc" = 1 ] || fail "$shown: exit $rc"
+  grep -qxF "Kesto Error: Cannot package \"/share/$shown\": rpm takes $reason" err || fail "$shown: $(cat err)"
+  [ -e $T/rpmbuild-demo.log ] && fail "$shown: rpmbuild ran"
+done <<'BAD'
+nl\nx|nl\x0Ax|no control characters in file names
+esc\033[1m|esc\x1B[1m|no control characters in file names
+del\177|del\x7F|no control characters in file names
+latin\351|latin\xE9|only UTF-8 file names
+BAD
+
 # Package names that the shell would read as syntax, and text lines that
 # rpmbuild would read as the start of a script: the package holds the
 # files, the description its lines, and nothing of them ran.
@@ -113,7 +160,7 @@ comp=$WORK/comp
 mkdir -p "$comp/runtime/usr/bin"
 printf 'x\n' >"$comp/runtime/usr/bin/run"
 "$PLIMO_BIN/plimo" -DKESTO_PACKAGE_NAME=demo -DKESTO_PACKAGE_VERSION=2.0 \
-  -DKESTO_PACKAGE_DESCRIPTION=d -DKESTO_RPM_PACKAGE_COMPONENT=runtime \
+  -DKESTO_PACKAGE_DESCRIPTION=d -DKESTO_RPM_PACKAGE_COMPONENT=runtime -DKESTO_RPM_FILE_LIST=/usr/bin/run \
   "-DKESTO_TOPLEVEL_DIRECTORY=$comp" "-DKESTO_TEMPORARY_DIRECTORY=$comp/runtime" \
   "-DKESTO_TEMPORARY_PACKAGE_FILE_NAME=$comp/demo-2.0-runtime.rpm" \
   -P "$PLIMO_ROOT/Modules/KestoRPM.plimo" >out 2>&1 || fail "component script: $(cat out)"
@@ -122,7 +169,7 @@ printf 'x\n' >"$comp/runtime/usr/bin/run"
 
 # A failing rpmbuild is a fatal error of the script, with its log.
 "$PLIMO_BIN/plimo" -DKESTO_PACKAGE_NAME=demo -DKESTO_PACKAGE_VERSION=2-0 \
-  -DKESTO_PACKAGE_DESCRIPTION=d "-DKESTO_TOPLEVEL_DIRECTORY=$comp" \
+  -DKESTO_PACKAGE_DESCRIPTION=d -DKESTO_RPM_FILE_LIST=/usr/bin/run "-DKESTO_TOPLEVEL_DIRECTORY=$comp" \
   "-DKESTO_TEMPORARY_DIRECTORY=$comp/runtime" "-DKESTO_TEMPORARY_PACKAGE_FILE_NAME=$comp/bad.rpm" \
   -P "$PLIMO_ROOT/Modules/KestoRPM.plimo" >out 2>&1 && fail "a bad version packaged"
 tr -s ' \n' '  ' <out | grep -qF "Problem running rpmbuild on $comp/rpm/SPECS/demo.spec: 1 Please check $comp/rpmbuild-demo.log" && [ -s "$comp/rpmbuild-demo.log" ] ||

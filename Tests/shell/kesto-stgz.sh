@@ -44,6 +44,21 @@ sh $sh --prefix="$WORK/eof" </dev/null >run.out 2>&1 && fail "end of input insta
 sh $sh --help >run.out 2>&1 || fail "--help"
 grep -q -- '--exclude-subdir' run.out || fail "--help text"
 
+# The control bytes of a license, and bytes that are not UTF-8, are shown
+# written out as plimo's messages show them; the installer keeps the bytes.
+printf 'Be \033[31mred\033[0m\a a\rb\n\302\233 \377 \303\251 tab\there\n' >ctl.txt
+kesto_config ctl.plimo "$WORK/tree" <<CFG
+set(KESTO_RESOURCE_FILE_LICENSE "$WORK/ctl.txt")
+CFG
+kesto_run --config ctl.plimo -G STGZ
+[ "$rc" = 0 ] || fail "control bytes: $(cat err)"
+echo n | sh $sh --prefix="$WORK/ctl" >run.out 2>&1
+head -n 2 run.out >shown
+printf '%s\n' 'Be \x1B[31mred\x1B[0m\x07 a\x0Db' "\\xC2\\x9B \\xFF $(printf '\303\251') tab	here" |
+  diff - shown || fail "control bytes shown: $(od -c run.out | head)"
+first=$(sed -n 's/.*tail -n +\([0-9]*\) .*/\1/p' $sh | head -n 1)
+[ "$(head -n $((first - 1)) $sh | tr -dc '\033\007\233\377' | wc -c)" = 5 ] || fail "control bytes kept"
+
 # Names, versions and a license that the shell would read as syntax: each
 # value is read back as it is, nothing of it runs, and the files land in a
 # directory of exactly that name.  (A file name cannot hold a backslash: the

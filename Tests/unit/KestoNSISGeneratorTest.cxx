@@ -323,6 +323,45 @@ TEST_F(KestoNSISGeneratorTest, ComponentFileNamesStayInTheirStrings)
   }
 }
 
+// Display names and descriptions of the same kind stay inside their
+// strings too; a "$" in them is left for NSIS.
+TEST_F(KestoNSISGeneratorTest, ComponentTextsStayInTheirStrings)
+{
+  bool real = this->UseRealMakensis();
+  const char* text = "t\"\n!error \"x\" $0";
+  this->Gen.InstallTypes = { "Full" };
+  this->Gen.Components = { { "runtime", { { "bin/app.exe", 1 } } } };
+  this->Define("KESTO_INSTALL_TYPE_FULL_DISPLAY_NAME", text);
+  this->Define("KESTO_COMPONENT_RUNTIME_DISPLAY_NAME", text);
+  this->Define("KESTO_COMPONENT_RUNTIME_DESCRIPTION", text);
+  this->Define("KESTO_COMPONENT_RUNTIME_GROUP", "base");
+  this->Define("KESTO_COMPONENT_GROUP_BASE_DISPLAY_NAME", text);
+  this->Define("KESTO_COMPONENT_GROUP_BASE_DESCRIPTION", text);
+  ASSERT_FALSE(this->Package().empty()) << this->Err.str() << this->RunLog();
+  std::string quoted = "t$\\\"$\\n!error $\\\"x$\\\" $0";
+  std::string described = "t$\\\"$\\r$\\n!error $\\\"x$\\\" $0";
+  EXPECT_EQ(this->Option("KESTO_NSIS_INSTALLATION_TYPES"),
+            "InstType \"" + quoted + "\"\n");
+  std::string sections = this->Option("KESTO_NSIS_COMPONENT_SECTIONS");
+  for (std::string const& line :
+       { "SectionGroup \"" + quoted + "\" base\n",
+         "Section \"" + quoted + "\" runtime\n" }) {
+    EXPECT_NE(sections.find(line), std::string::npos) << line << sections;
+  }
+  std::string descriptions =
+    this->Option("KESTO_NSIS_INSTALLER_MUI_COMPONENTS_DESC");
+  for (std::string const& line :
+       { "${runtime} \"" + described + "\"\n",
+         "${base} \"" + described + "\"\n" }) {
+    EXPECT_NE(descriptions.find(line), std::string::npos) << line
+                                                          << descriptions;
+  }
+  if (real) {
+    EXPECT_EQ(sttest::ReadFile(this->Dir + "/pkg/demo-1.0.exe").substr(0, 2),
+              "MZ");
+  }
+}
+
 TEST_F(KestoNSISGeneratorTest, DownloadedComponents)
 {
   // 1535 bytes count as one kibibyte, 1536 as two.

@@ -5,6 +5,7 @@
 #include "Kesto/plKestoLog.h"
 
 #include "MakefileTestCommand.h"
+#include "SystemToolsTestSupport.h"
 
 #include <sstream>
 
@@ -49,11 +50,7 @@ protected:
     this->Script("file(APPEND \"" + this->Dir + "/seen\" "
                  "\"${PLIMO_INSTALL_PREFIX}|${BUILD_TYPE}|"
                  "${PLIMO_INSTALL_COMPONENT}|${PLIMO_INSTALL_DO_STRIP}|"
-                 "$ENV{DESTDIR}\\n\")\n"
-                 "if(NOT \"$ENV{DESTDIR}\" STREQUAL \"\")\n"
-                 "  set(KESTO_ABSOLUTE_DESTINATION_FILES "
-                 "\"/abs/${PLIMO_INSTALL_COMPONENT}\")\n"
-                 "endif()\n");
+                 "$ENV{DESTDIR}\\n\")\n");
   }
 
   void TearDown() override
@@ -99,40 +96,93 @@ protected:
   std::string Absolute;
 };
 
+// DESTDIR names the scratch tree of the absolute destinations while the
+// script runs, and is empty again afterwards.
 TEST_F(KestoProjectInstallTest, WithoutDestDirTheStagingDirectoryIsThePrefix)
 {
   ASSERT_EQ(this->Install("libs", true, false, "Release"), 1);
-  EXPECT_EQ(this->Seen(), "T/stage/libs/|Release|libs||\n");
+  EXPECT_EQ(this->Seen(),
+            "T/stage/libs/|Release|libs||T/stage/.kesto-absolute\n");
   EXPECT_TRUE(this->IsDir("/stage/libs"));
   ASSERT_EQ(this->Install("ALL", false, false), 1);
-  EXPECT_EQ(this->Seen(), "T/stage/||||\n");
+  EXPECT_EQ(this->Seen(), "T/stage/||||T/stage/.kesto-absolute\n");
   EXPECT_EQ(this->Absolute, "");
+  EXPECT_FALSE(this->IsDir("/stage/.kesto-absolute"));
+  EXPECT_STREQ(plsys::SystemTools::GetEnv("DESTDIR"), "");
 }
 
 TEST_F(KestoProjectInstallTest, DestDirModeGathersAbsoluteDestinations)
 {
+  this->Script("set(KESTO_ABSOLUTE_DESTINATION_FILES "
+               "\"/abs/${PLIMO_INSTALL_COMPONENT}\")\n");
   this->MF->AddDefinition("KESTO_SET_DESTDIR", "ON");
   ASSERT_EQ(this->Install("libs", true, true), 1);
   ASSERT_EQ(this->Install("ALL", false, true), 1);
   EXPECT_EQ(this->Absolute, "/abs/libs;/abs/");
+  EXPECT_EQ(this->Err.str(), "");
 }
 
-// Outside DESTDIR mode the file would land in the real file system: the
-// script stops at the rule, before it installs.
-TEST_F(KestoProjectInstallTest, WithoutDestDirAnAbsoluteDestinationStops)
+// Outside DESTDIR mode a file below the build tree's install prefix is
+// staged at its place below the staging directory, also when written
+// through DESTDIR as the edits of installed targets are; one outside the
+// prefix lands in the scratch tree, which goes, and is named once.
+// Nothing is written outside the staging tree.
+TEST_F(KestoProjectInstallTest, WithoutDestDirAbsoluteDestinations)
 {
-  std::string marker = this->Dir + "/installed";
-  this->Script("set(KESTO_ABSOLUTE_DESTINATION_FILES /x)\n"
-               "if(1)\n"
-               "  list(APPEND KESTO_ABSOLUTE_DESTINATION_FILES /abs/f;/abs/g)\n"
-               "  file(WRITE \"" + marker + "\" \"\")\n"
-               "endif()\n");
-  EXPECT_EQ(this->Install("all", false, false), 0);
-  plSystemTools::ResetErrorFlags();
-  EXPECT_FALSE(plsys::SystemTools::FileExists(marker.c_str()));
-  EXPECT_EQ(this->Err.str(),
-            "Cannot stage /x: its absolute destination is outside the "
-            "staging tree; set KESTO_SET_DESTDIR to ON to package it\n");
+  struct Case
+  {
+    const char* Prefix; // of the cache, below the test's directory
+    const char* Staged;
+    const char* Warning;
+  };
+  const Case cases[] = {
+    { "/prefix", "/stage/lib/x.pc",
+      "Leaving T/outside/y.conf out of the package: its absolute destination "
+      "lies outside the install prefix T/prefix; set KESTO_SET_DESTDIR to ON "
+      "to package it\n" },
+    // A prefix that holds the staging directory cannot lead there.
+    { "", nullptr,
+      "Leaving T/prefix/lib/x.pc out of the package: its absolute "
+      "destination lies outside the staging tree; set KESTO_SET_DESTDIR to "
+      "ON to package it\n"
+      "Leaving T/outside/y.conf out of the package: its absolute destination "
+      "lies outside the staging tree; set KESTO_SET_DESTDIR to ON to package "
+      "it\n" },
+  };
+  this->Write("src.txt", "x\n");
+  std::string src = this->Dir + "/src.txt";
+  this->Script("set(KESTO_ABSOLUTE_DESTINATION_FILES)\n"
+               "list(APPEND KESTO_ABSOLUTE_DESTINATION_FILES \"" +
+               this->Dir + "/prefix/lib/x.pc\")\n"
+               "file(INSTALL DESTINATION \"" + this->Dir +
+               "/prefix/lib\" TYPE FILE RENAME x.pc FILES \"" + src + "\")\n"
+               "file(WRITE \"$ENV{DESTDIR}" + this->Dir +
+               "/prefix/lib/x.pc\" \"edited\")\n"
+               "list(APPEND KESTO_ABSOLUTE_DESTINATION_FILES \"" +
+               this->Dir + "/outside/y.conf\")\n"
+               "file(INSTALL DESTINATION \"" + this->Dir +
+               "/outside\" TYPE FILE RENAME y.conf FILES \"" + src + "\")\n");
+  for (Case const& c : cases) {
+    this->Write("build/PlimoCache.txt",
+                "PLIMO_INSTALL_PREFIX:PATH=" + this->Dir + c.Prefix + "\n");
+    this->Absolute.clear();
+    this->Err.str("");
+    ASSERT_EQ(this->Install("all", false, false), 1) << this->Err.str();
+    std::string err = this->Err.str();
+    plsys::SystemTools::ReplaceString(err, this->Dir.c_str(), "T");
+    EXPECT_EQ(err, c.Warning);
+    EXPECT_EQ(this->Absolute,
+              this->Dir + "/prefix/lib/x.pc;" + this->Dir + "/outside/y.conf");
+    if (c.Staged) {
+      EXPECT_EQ(sttest::ReadFile(this->Dir + c.Staged), "edited");
+    }
+    for (const char* absent : { "/prefix", "/outside", "/stage/outside",
+                                "/stage/.kesto-absolute" }) {
+      EXPECT_FALSE(plsys::SystemTools::FileExists((this->Dir + absent).c_str()))
+        << absent;
+    }
+    plsys::SystemTools::RemoveADirectory(this->Root.c_str());
+  }
 }
 
 TEST_F(KestoProjectInstallTest, DestDirModePrefixes)
@@ -189,7 +239,9 @@ TEST_F(KestoProjectInstallTest, StripFiles)
       this->MF->RemoveDefinition("KESTO_STRIP_FILES");
     }
     ASSERT_EQ(this->Install("all", false, false), 1);
-    EXPECT_EQ(this->Seen(), c.Strip ? "T/stage/|||1|\n" : "T/stage/||||\n")
+    EXPECT_EQ(this->Seen(),
+              std::string(c.Strip ? "T/stage/|||1|" : "T/stage/||||") +
+                "T/stage/.kesto-absolute\n")
       << (c.Value ? c.Value : "unset");
   }
 }

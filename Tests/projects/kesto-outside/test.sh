@@ -1,7 +1,7 @@
 # kesto writes only inside its own directories: a package file name that
 # leads out of the work tree is refused before anything is staged, an
-# install rule with an absolute destination stops the staging install
-# unless DESTDIR mode puts it into the staging tree, and a file or a
+# install rule with an absolute destination outside the install prefix is
+# left out unless DESTDIR mode puts it into the staging tree, and a file or a
 # directory that ".." or a link leads out of the staging tree stops it in
 # either mode before it is written.  Every "victim" lies in the scratch
 # tree.
@@ -42,14 +42,17 @@ for name in ../../../../../victim sub/name .. 'a..b' 'back\slash'; do
   unchanged "$name"
 done
 
-# Outside DESTDIR mode the absolute destination is refused, whether the
-# build tree or an install script is staged; nothing lands in $WORK/abs.
-for how in "" "-D KESTO_INSTALL_PLIMO_PROJECTS= -D KESTO_INSTALL_SCRIPT=$build/plimo_install.plimo"; do
+# Outside DESTDIR mode an absolute destination outside the install prefix
+# is left out of the package with a warning, whether the build tree or an
+# install script is staged; nothing lands in $WORK/abs.
+for how in "" "-D KESTO_INSTALL_PLIMO_PROJECTS= -D KESTO_INSTALL_SCRIPT=$build/plimo_install.plimo -D PLIMO_INSTALL_COMPONENT=base"; do
   # shellcheck disable=SC2086
   kesto $how
-  [ "$rc" = 1 ] || fail "absolute ($how): exit $rc"
-  grep -qxF "Kesto Error: Cannot stage $WORK/abs/share/readme.txt: its absolute destination is outside the staging tree; set KESTO_SET_DESTDIR to ON to package it" err ||
+  [ "$rc" = 0 ] || fail "absolute ($how): $(cat err)"
+  [ "$(cat err)" = "Kesto Warning: Leaving $WORK/abs/share/readme.txt out of the package: its absolute destination lies outside the install prefix /usr/local; set KESTO_SET_DESTDIR to ON to package it" ] ||
     fail "absolute ($how): $(cat err)"
+  [ "$(tar -tzf Outside-1.0.tar.gz | grep -v '/$')" = Outside-1.0/share/doc/readme.txt ] ||
+    fail "absolute ($how): $(tar -tzf Outside-1.0.tar.gz)"
   [ -e "$WORK/abs" ] && fail "absolute ($how): installed into $WORK/abs"
   unchanged "absolute ($how)"
 done

@@ -1,0 +1,1 @@
+int lapack_solve(int n) { return n - 1; }

@@ -1,0 +1,2 @@
+int lapack_solve(int n);
+int main(void) { return lapack_solve(1); }
