@@ -184,6 +184,9 @@ int plKestoNSISGenerator::PackageFiles()
     return 0;
   }
   if (componentMode) {
+    if (!this->SectionNamesAreIdentifiers()) {
+      return 0;
+    }
     this->SetComponentDefaults();
   } else {
     for (const char* key :
@@ -293,6 +296,33 @@ bool plKestoNSISGenerator::IsOneLine(const char* option)
   plKestoLogger(MSG_ERROR, option << " holds a line break: the installer "
                                      "script takes this value on one line");
   return false;
+}
+
+bool plKestoNSISGenerator::SectionNamesAreIdentifiers()
+{
+  auto check = [this](const char* kind, std::string const& name) {
+    if (!name.empty() &&
+        name.find_first_not_of("abcdefghijklmnopqrstuvwxyz"
+                               "ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789_") ==
+          std::string::npos) {
+      return true;
+    }
+    plKestoLogger(MSG_ERROR, "Cannot name the installer section of "
+                    << kind << " \"" << ShownName(name)
+                    << "\": NSIS takes only letters, digits and \"_\" in it");
+    return false;
+  };
+  for (auto const& entry : this->ComponentsByName) {
+    if (!check("component", entry.first)) {
+      return false;
+    }
+  }
+  for (auto const& entry : this->GroupsByName) {
+    if (!check("component group", entry.first)) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::string plKestoNSISGenerator::QuotedOption(const char* option)

@@ -79,6 +79,9 @@ private:
   std::string UninstallDirectories(bool componentMode);
   // False after the error of a line break in an icon option.
   bool SetIconDefaults();
+  // False, after an error naming it, when a component or group name is
+  // not a word NSIS takes as a section's name and in variable names.
+  bool SectionNamesAreIdentifiers();
   void SetComponentDefaults();
   // The download lines of a downloaded component; false after an error.
   bool CreateDownloadBlock(plKestoComponent* component, std::ostream& out);

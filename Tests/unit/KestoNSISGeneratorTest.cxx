@@ -362,6 +362,42 @@ TEST_F(KestoNSISGeneratorTest, ComponentTextsStayInTheirStrings)
   }
 }
 
+// Component and group names become section names and parts of variable
+// names: one that NSIS cannot take there is refused before any script.
+class KestoNSISSectionNameTest
+  : public KestoNSISGeneratorTest
+  , public ::testing::WithParamInterface<std::vector<const char*>>
+{
+};
+
+TEST_P(KestoNSISSectionNameTest, IsRefused)
+{
+  const char* component = GetParam()[0];
+  const char* group = GetParam()[1];
+  this->Gen.Components = { { component, { { "bin/app.exe", 1 } } } };
+  if (*group) {
+    this->Define("KESTO_COMPONENT_RUNTIME_GROUP", group);
+  }
+  EXPECT_EQ(this->Package(), "");
+  EXPECT_NE(this->Err.str().find(std::string("Cannot name the installer "
+                                             "section of ") +
+                                 GetParam()[2] +
+                                 ": NSIS takes only letters, digits and "
+                                 "\"_\" in it"),
+            std::string::npos)
+    << this->Err.str();
+  EXPECT_FALSE(plsys::SystemTools::FileExists(
+    (this->Dir + "/pkg/_Kesto_Packages/NSIS/project.nsi").c_str()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+  Names, KestoNSISSectionNameTest,
+  ::testing::Values(
+    std::vector<const char*>{ "run\ntime", "", "component \"run\\x0Atime\"" },
+    std::vector<const char*>{ "run-time", "", "component \"run-time\"" },
+    std::vector<const char*>{ "runtime", "ba\"se",
+                              "component group \"ba\"se\"" }));
+
 TEST_F(KestoNSISGeneratorTest, DownloadedComponents)
 {
   // 1535 bytes count as one kibibyte, 1536 as two.
