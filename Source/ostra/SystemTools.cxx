@@ -1434,6 +1434,15 @@ bool SystemTools::RemoveFile(const char* source)
 
 namespace {
 
+// So that the entries of the open directory can go.
+void addOwnerWrite(int descriptor)
+{
+  struct stat st;
+  if (fstat(descriptor, &st) == 0 && !(st.st_mode & S_IWUSR)) {
+    fchmod(descriptor, (st.st_mode & 07777) | S_IWUSR);
+  }
+}
+
 // An empty directory goes even when it cannot be listed; for one that is
 // not empty the reason it could not be listed is told.
 bool removeUnlisted(int at, const char* name, int reason)
@@ -1459,17 +1468,16 @@ bool removeWalked(DirectoryWalk& walk, DirectoryWalk::Step step)
   if (walk.GetKind() != Directory::KindDirectory) {
     return unlinkat(at, name, 0) == 0;
   }
-  // Its owner may write it, so that its entries can go.
-  struct stat st;
-  if (fstatat(at, name, &st, AT_SYMLINK_NOFOLLOW) == 0) {
-    fchmodat(at, name, (st.st_mode & 07777) | S_IWUSR, 0);
-  }
   // A directory above mounted below would be emptied from here.
   if (walk.LeadsBack()) {
     errno = ELOOP;
     return false;
   }
-  return walk.Enter(false) || removeUnlisted(at, name, errno);
+  if (!walk.Enter(false)) {
+    return removeUnlisted(at, name, errno);
+  }
+  addOwnerWrite(walk.GetDescriptor());
+  return true;
 }
 
 } // namespace
@@ -1484,19 +1492,11 @@ bool SystemTools::RemoveADirectory(const char* source,
                                    std::string& failedPath)
 {
   failedPath = source;
-  struct stat st;
-  if (lstat(source, &st) != 0) {
-    return false;
-  }
-  if (!S_ISDIR(st.st_mode)) {
-    errno = ENOTDIR;
-    return false;
-  }
-  chmod(source, (st.st_mode & 07777) | S_IWUSR);
   DirectoryWalk walk;
   if (!walk.Open(source, false)) {
     return removeUnlisted(AT_FDCWD, source, errno);
   }
+  addOwnerWrite(walk.GetDescriptor());
   for (;;) {
     DirectoryWalk::Step step = walk.Next();
     if (step == DirectoryWalk::End) {
