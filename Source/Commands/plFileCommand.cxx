@@ -381,6 +381,13 @@ bool plFileCommand::HandleGlobCommand(std::vector<std::string> const& args,
       expr = sourceDir + "/" + expr;
     }
     g.FindFiles(expr);
+    if (!g.GetFailures().empty()) {
+      plsys::Glob::Failure const& f = g.GetFailures().front();
+      std::string e = args[0] + " could not search the directory\n  " +
+        f.Path + "\nbecause: " + f.Reason + "\n";
+      this->SetError(e.c_str());
+      return false;
+    }
     for (std::string const& link : g.GetSkippedCycles()) {
       this->Makefile->IssueMessage(
         plimo::WARNING,
@@ -465,16 +472,41 @@ bool plFileCommand::HandleRename(std::vector<std::string> const& args)
   return true;
 }
 
+namespace {
+
+// False, with the reason in errno and what stays in failed, when the path
+// is still there.  A link goes, never what it points to; REMOVE leaves a
+// directory alone; a missing name is removed already.
+bool RemovePath(std::string const& path, bool recurse, std::string& failed)
+{
+  failed = path;
+  if (!plsys::SystemTools::FileIsSymlink(path.c_str()) &&
+      plsys::SystemTools::FileIsDirectory(path.c_str())) {
+    return !recurse ||
+      plsys::SystemTools::RemoveADirectory(path.c_str(), failed);
+  }
+  return plsys::SystemTools::RemoveFile(path.c_str()) || errno == ENOENT ||
+    errno == ENOTDIR;
+}
+
+} // namespace
+
 bool plFileCommand::HandleRemove(std::vector<std::string> const& args,
                                  bool recurse)
 {
+  // Every name is tried; those that stay are told together.
+  std::string e;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string path = this->ResolvePath(args[i]);
-    if (recurse && plsys::SystemTools::FileIsDirectory(path.c_str())) {
-      plsys::SystemTools::RemoveADirectory(path.c_str());
-    } else {
-      plsys::SystemTools::RemoveFile(path.c_str());
+    std::string failed;
+    if (!RemovePath(this->ResolvePath(args[i]), recurse, failed)) {
+      std::string err = plsys::SystemTools::GetLastSystemError();
+      e += std::string(e.empty() ? "" : "\n") + args[0] +
+        " failed to remove\n  " + failed + "\nbecause: " + err + "\n";
     }
+  }
+  if (!e.empty()) {
+    this->SetError(e.c_str());
+    return false;
   }
   return true;
 }
@@ -1038,7 +1070,9 @@ const char* plFileCommand::GetFullDocumentation()
          "subdirectory and lists only files; FOLLOW_SYMLINKS makes it enter "
          "symbolic links to directories.\n"
          "RENAME moves a file or directory; REMOVE deletes files; "
-         "REMOVE_RECURSE deletes files and directories with their contents; "
+         "REMOVE_RECURSE deletes files and directories with their contents "
+         "(a symbolic link goes, never what it points to); both fail when "
+         "a name stays, but for a directory given to REMOVE; "
          "MAKE_DIRECTORY creates directories and their parents.\n"
          "RELATIVE_PATH stores the path of the file relative to the directory; "
          "both must be full paths.\n"

@@ -125,7 +125,9 @@ public:
   // build directory.  Trial builds, scripts and a directory that cannot be
   // locked go without; one that does not exist is tried only with
   // startTree, once the checks before configuring should have made it.
-  void LockBuildTree(bool startTree);
+  // False, after an error, when the holder is a process that started this
+  // one: waiting would never end.
+  bool LockBuildTree(bool startTree);
   // Lets the lock go, so that an editor waiting for its user keeps nobody
   // out.
   void UnlockBuildTree();

@@ -58,8 +58,8 @@ int plimo::RunSteps(const std::vector<std::string>& args, bool noconfigure)
   this->PlimoCommand = args.empty() ? std::string() : args[0];
 
   // Only a run that may write the tree keeps others out; -N only looks.
-  if (!this->ScriptMode && !noconfigure) {
-    this->LockBuildTree(false);
+  if (!this->ScriptMode && !noconfigure && !this->LockBuildTree(false)) {
+    return -1;
   }
   if (this->ScriptMode) {
     this->AddPlimoPaths();
@@ -120,7 +120,9 @@ bool plimo::CheckStamps()
 
 int plimo::LoadCache()
 {
-  this->LockBuildTree(false);
+  if (!this->LockBuildTree(false)) {
+    return -1;
+  }
   return this->LoadCacheEntries();
 }
 
@@ -157,7 +159,9 @@ void plimo::PreLoadPlimoFiles()
 
 int plimo::Configure()
 {
-  this->LockBuildTree(false);
+  if (!this->LockBuildTree(false)) {
+    return -1;
+  }
   if (this->DoSuppressDevWarnings) {
     this->AddCacheEntry("PLIMO_SUPPRESS_DEVELOPER_WARNINGS",
                         this->SuppressDevWarnings ? "TRUE" : "FALSE",
@@ -187,7 +191,9 @@ int plimo::ActualConfigure()
     return -2;
   }
   // A tree that did not exist when the cache was loaded is locked now.
-  this->LockBuildTree(true);
+  if (!this->LockBuildTree(true)) {
+    return -2;
+  }
   if (res == 0) {
     this->AddCacheEntry("PLIMO_HOME_DIRECTORY", this->HomeDirectory.c_str(),
                         "Start directory with the top level PlimoLists.txt "
@@ -485,30 +491,43 @@ int plimo::GenerateBuildSystem()
 
 // The build tree's lock ---------------------------------------------------------
 
-void plimo::LockBuildTree(bool startTree)
+bool plimo::LockBuildTree(bool startTree)
 {
   // A trial build runs inside a configure that holds its tree already.
   if (this->InTryCompile || this->ScriptMode ||
       this->HomeOutputDirectory.empty() ||
       (this->BuildTreeLock && this->BuildTreeLock->IsHeld())) {
-    return;
+    return true;
   }
   // The lock is on the build directory itself, so that it adds nothing to
   // the tree.  A directory that does not exist yet is locked once the
   // checks before configuring have made it.
   const char* dir = this->HomeOutputDirectory.c_str();
   if (!startTree && !plsys::SystemTools::FileIsDirectory(dir)) {
-    return;
+    return true;
   }
   // A plimo that a configure starts on its own tree runs inside the lock
   // of that configure, which waits for it.
   std::string held;
   if (plsys::SystemTools::GetEnv(LockedTreeVariable, held) &&
       held == this->HomeOutputDirectory) {
-    return;
+    return true;
   }
   std::unique_ptr<plsys::FileLock> lock(new plsys::FileLock);
   plsys::FileLock::Result result = lock->TryLock(dir);
+  // One that lost the variable on the way (a clean environment) would wait
+  // for its own caller.
+  long holder = result == plsys::FileLock::Busy
+    ? lock->GetHolderAmongAncestors()
+    : 0;
+  if (holder != 0) {
+    std::string message = "The build directory\n  " +
+      this->HomeOutputDirectory + "\nis locked by process " +
+      std::to_string(holder) +
+      ", which started this plimo: waiting for it would never end.";
+    plSystemTools::Error(message.c_str());
+    return false;
+  }
   if (result == plsys::FileLock::Busy) {
     // No time limit: a configure may take long, and the system drops the
     // lock of a run that ends in any way.
@@ -525,6 +544,7 @@ void plimo::LockBuildTree(bool startTree)
       (std::string(LockedTreeVariable) + "=" + this->HomeOutputDirectory)
         .c_str());
   }
+  return true;
 }
 
 void plimo::UnlockBuildTree()

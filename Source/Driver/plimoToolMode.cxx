@@ -114,9 +114,12 @@ int MakeDirectoryTool(const Args& a)
 int RemoveDirectoryTool(const Args& a)
 {
   const char* dir = a[2].c_str();
+  std::string failed;
   if (plsys::SystemTools::FileIsDirectory(dir) &&
-      !plsys::SystemTools::RemoveADirectory(dir)) {
-    std::cerr << "Error removing directory \"" << a[2] << "\".\n";
+      !plsys::SystemTools::RemoveADirectory(dir, failed)) {
+    std::string err = plsys::SystemTools::GetLastSystemError();
+    std::cerr << "Error removing directory \"" << a[2] << "\".\n"
+              << "Could not remove \"" << failed << "\": " << err << "\n";
     return 1;
   }
   return 0;

@@ -193,8 +193,10 @@ std::string plSystemTools::EscapeQuotes(const char* str)
   return result;
 }
 
-std::string plSystemTools::EscapeForDisplay(std::string const& text)
+std::string plSystemTools::EscapeForDisplay(std::string const& text,
+                                           DisplayForm form)
 {
+  bool name = form == DisplayName;
   std::string shown;
   const char* first = text.data();
   const char* last = first + text.size();
@@ -202,17 +204,21 @@ std::string plSystemTools::EscapeForDisplay(std::string const& text)
     unsigned int ch = 0;
     const char* next = pl_utf8_decode_character(first, last, &ch);
     // C0 and C1 controls steer terminals; a byte that is not UTF-8 (or a
-    // surrogate or value beyond Unicode) garbles what follows.
+    // surrogate or value beyond Unicode) garbles what follows.  A name
+    // keeps such a byte, so that it lists as stored, unless an 8-bit
+    // terminal reads it as a C1 control.
     bool valid = next && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
-    bool control = ch != '\t' && ch != '\n' &&
-      (ch < 0x20 || (ch >= 0x7F && ch < 0xA0));
-    if (valid && !control) {
+    if (!valid) {
+      next = first + 1;
+      ch = static_cast<unsigned char>(*first);
+    }
+    bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+    bool keep = valid ? !control || (!name && (ch == '\t' || ch == '\n'))
+                      : name && !control;
+    if (keep) {
       shown.append(first, next);
       first = next;
       continue;
-    }
-    if (!valid) {
-      next = first + 1;
     }
     for (; first != next; ++first) {
       char hex[5];
@@ -1278,16 +1284,24 @@ const int ExtractFlags = ARCHIVE_EXTRACT_TIME |
   ARCHIVE_EXTRACT_SECURE_NODOTDOT | ARCHIVE_EXTRACT_SECURE_SYMLINKS |
   ARCHIVE_EXTRACT_SECURE_NOABSOLUTEPATHS;
 
-const char* ErrorOf(struct archive* a)
+// The library's text may quote a name from the archive.
+std::string ErrorOf(struct archive* a)
 {
   const char* e = archive_error_string(a);
-  return e ? e : "unknown error";
+  return e ? plSystemTools::EscapeForDisplay(e) : "unknown error";
+}
+
+// A name from the archive as the terminal may show it.
+std::string Shown(const char* name)
+{
+  return plSystemTools::EscapeForDisplay(name ? name : "",
+                                         plSystemTools::DisplayName);
 }
 
 std::string OwnerText(const char* name, unsigned long id, const char* fmt)
 {
   if (name && *name) {
-    return name;
+    return Shown(name);
   }
   char buf[64];
   snprintf(buf, sizeof(buf), fmt, id);
@@ -1339,18 +1353,17 @@ void list_item_verbose(FILE* out, struct archive_entry* entry)
   }
   fprintf(out, " %s ", date);
 
-  const char* path = archive_entry_pathname(entry);
-  fprintf(out, "%s", path ? path : "");
+  fprintf(out, "%s", Shown(archive_entry_pathname(entry)).c_str());
   if (const char* hard = archive_entry_hardlink(entry)) {
-    fprintf(out, " link to %s", hard);
+    fprintf(out, " link to %s", Shown(hard).c_str());
   } else if (const char* sym = archive_entry_symlink(entry)) {
-    fprintf(out, " -> %s", sym);
+    fprintf(out, " -> %s", Shown(sym).c_str());
   }
 }
 
 // Copies the current entry's data to disk; false when a block could not
-// be read or written.
-bool copy_data(struct archive* ar, struct archive* aw)
+// be read or written.  A reader that broke down sets readerFailed.
+bool copy_data(struct archive* ar, struct archive* aw, bool& readerFailed)
 {
   for (;;) {
     const void* buff;
@@ -1361,56 +1374,83 @@ bool copy_data(struct archive* ar, struct archive* aw)
       return true;
     }
     if (r != ARCHIVE_OK) {
+      plSystemTools::Error("Problem with archive_read_data_block(): ",
+                           ErrorOf(ar).c_str());
+      readerFailed = r == ARCHIVE_FATAL;
       return false;
     }
     if (archive_write_data_block(aw, buff, size, offset) != ARCHIVE_OK) {
-      plSystemTools::Error("archive_write_data_block()", ": ", ErrorOf(aw));
+      plSystemTools::Error("archive_write_data_block()", ": ",
+                           ErrorOf(aw).c_str());
       return false;
     }
   }
 }
 
-// Writes one entry to disk; false when it was refused or failed.
+// A file whose content did not come out whole does not keep the entry's
+// name.
+void remove_incomplete(struct archive_entry* entry)
+{
+  const char* name = archive_entry_pathname(entry);
+  if (archive_entry_filetype(entry) != AE_IFREG || !name) {
+    return;
+  }
+  if (!plsys::SystemTools::RemoveFile(name)) {
+    std::string err = plsys::SystemTools::GetLastSystemError();
+    plSystemTools::Error("Cannot remove the incomplete file ",
+                         Shown(name).c_str(), ": ", err.c_str());
+  }
+}
+
+// Writes one entry to disk; false when it was refused or failed.  A
+// reader that broke down sets readerFailed.
 bool extract_entry(struct archive* a, struct archive* ext,
-                   struct archive_entry* entry)
+                   struct archive_entry* entry, bool& readerFailed)
 {
   bool ok = true;
   if (archive_write_disk_set_options(ext, ExtractFlags) != ARCHIVE_OK) {
     plSystemTools::Error("Problem with archive_write_disk_set_options(): ",
-                         ErrorOf(ext));
+                         ErrorOf(ext).c_str());
     ok = false;
   }
-  if (archive_write_header(ext, entry) != ARCHIVE_OK) {
+  int header = archive_write_header(ext, entry);
+  if (header != ARCHIVE_OK) {
     plSystemTools::Error("Problem with archive_write_header(): ",
-                         ErrorOf(ext));
-    plSystemTools::Error("Current file:", archive_entry_pathname(entry));
+                         ErrorOf(ext).c_str());
+  }
+  bool whole = header == ARCHIVE_OK && copy_data(a, ext, readerFailed);
+  if (!whole) {
+    plSystemTools::Error("Current file:",
+                         Shown(archive_entry_pathname(entry)).c_str());
+  }
+  // A refused entry made nothing, and its name may belong to another file.
+  if (header < ARCHIVE_WARN) {
     archive_read_data_skip(a);
     return false;
   }
-  ok = copy_data(a, ext) && ok;
-  if (archive_write_finish_entry(ext) != ARCHIVE_OK) {
+  int finish = archive_write_finish_entry(ext);
+  if (finish != ARCHIVE_OK) {
     plSystemTools::Error("Problem with archive_write_finish_entry(): ",
-                         ErrorOf(ext));
-    ok = false;
+                         ErrorOf(ext).c_str());
   }
-  return ok;
+  if (!whole || finish < ARCHIVE_WARN) {
+    remove_incomplete(entry);
+  }
+  return ok && whole && finish == ARCHIVE_OK;
 }
 
 void report_entry(struct archive_entry* entry, bool verbose, bool extract)
 {
-  const char* name = archive_entry_pathname(entry);
-  if (!name) {
-    name = "";
-  }
+  std::string name = Shown(archive_entry_pathname(entry));
   if (verbose && extract) {
     plSystemTools::Stdout("x ");
-    plSystemTools::Stdout(name);
+    plSystemTools::Stdout(name.c_str());
   } else if (verbose) {
     fflush(stdout);
     list_item_verbose(stdout, entry);
     fflush(stdout);
   } else if (!extract) {
-    plSystemTools::Stdout(name);
+    plSystemTools::Stdout(name.c_str());
   }
   if (verbose || !extract) {
     plSystemTools::Stdout("\n");
@@ -1428,7 +1468,7 @@ bool extract_tar(const char* outFileName, bool verbose, bool extract)
   bool ok = archive_read_open_filename(a, outFileName, 10240) == ARCHIVE_OK;
   if (!ok) {
     plSystemTools::Error("Problem with archive_read_open_file(): ",
-                         ErrorOf(a));
+                         ErrorOf(a).c_str());
   }
   for (bool more = ok; more;) {
     struct archive_entry* entry;
@@ -1438,7 +1478,7 @@ bool extract_tar(const char* outFileName, bool verbose, bool extract)
     }
     if (r != ARCHIVE_OK) {
       plSystemTools::Error("Problem with archive_read_next_header(): ",
-                           ErrorOf(a));
+                           ErrorOf(a).c_str());
     }
     // Reading again after a fatal status would never end.
     if (r == ARCHIVE_FATAL) {
@@ -1446,8 +1486,13 @@ bool extract_tar(const char* outFileName, bool verbose, bool extract)
       break;
     }
     report_entry(entry, verbose, extract);
-    if (extract && !extract_entry(a, ext, entry)) {
+    bool readerFailed = false;
+    if (extract && !extract_entry(a, ext, entry, readerFailed)) {
       ok = false;
+    }
+    // The reader's next call would repeat its complaint.
+    if (readerFailed) {
+      break;
     }
   }
   archive_read_free(a);

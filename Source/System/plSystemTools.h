@@ -96,7 +96,16 @@ public:
   static std::string EscapeQuotes(const char* str);
   // Copy for showing text read from a file: control characters other than
   // tab and line feed, and bytes that are not valid UTF-8, become "\xNN".
-  static std::string EscapeForDisplay(std::string const& text);
+  // A name (one line of a listing) has its tab and line feed escaped too
+  // and keeps the bytes that are not UTF-8 as they are, except 0x80 to
+  // 0x9F, which 8-bit terminals read as controls.
+  enum DisplayForm
+  {
+    DisplayMessage,
+    DisplayName
+  };
+  static std::string EscapeForDisplay(std::string const& text,
+                                      DisplayForm form = DisplayMessage);
 
   // True when an error or a fatal error has been reported.
   static bool GetErrorFlag()

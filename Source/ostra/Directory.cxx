@@ -1,7 +1,10 @@
 #include "Directory.h"
 
+#include <cerrno>
+
 #include <dirent.h>
 #include <sys/types.h>
+#include <unistd.h>
 
 #include <vector>
 
@@ -37,6 +40,22 @@ Directory::Kind KindOf(struct dirent const* e)
 #endif
 }
 
+// Reads the stream to its end and closes it; false, with the reason in
+// errno, when reading failed.
+bool readAll(DIR* d, DirectoryListing& listing)
+{
+  // On 64-bit hosts and with large-file builds readdir is the large-file form.
+  errno = 0;
+  while (struct dirent* e = readdir(d)) {
+    listing.entryNames.push_back(e->d_name);
+    listing.entryKinds.push_back(KindOf(e));
+  }
+  int reason = errno;
+  closedir(d);
+  errno = reason;
+  return reason == 0;
+}
+
 } // namespace
 
 Directory::Directory()
@@ -56,14 +75,29 @@ bool Directory::Load(const char* dir)
   if (!d) {
     return false;
   }
-  // On 64-bit hosts and with large-file builds readdir is the large-file form.
-  while (struct dirent* e = readdir(d)) {
-    this->Internal->entryNames.push_back(e->d_name);
-    this->Internal->entryKinds.push_back(KindOf(e));
-  }
+  readAll(d, *this->Internal);
   this->Internal->listedPath = dir;
-  closedir(d);
   return true;
+}
+
+bool Directory::LoadDescriptor(int descriptor)
+{
+  this->Clear();
+  // The stream takes a descriptor of its own, which sets out from the
+  // first entry.
+  int own = dup(descriptor);
+  if (own < 0) {
+    return false;
+  }
+  DIR* d = fdopendir(own);
+  if (!d) {
+    int reason = errno;
+    close(own);
+    errno = reason;
+    return false;
+  }
+  rewinddir(d);
+  return readAll(d, *this->Internal);
 }
 
 unsigned long Directory::GetNumberOfFiles() const

@@ -21,6 +21,10 @@ public:
   // leaves the object empty.
   bool Load(const char* dir);
   bool Load(const std::string& dir) { return this->Load(dir.c_str()); }
+  // Lists the directory open at the descriptor, which stays open and
+  // belongs to the caller; false, with the reason in errno, when it cannot
+  // be read.  The path stays empty.
+  bool LoadDescriptor(int descriptor);
 
   // Number of names read by the last successful Load, "." and ".." included.
   unsigned long GetNumberOfFiles() const;

@@ -31,6 +31,11 @@ public:
 
   bool IsHeld() const { return this->Held; }
 
+  // After Busy: the id of a holder that is this process or one of the
+  // processes that started it, for which Wait would never end; 0 when no
+  // such holder is known (also where the system does not tell holders).
+  long GetHolderAmongAncestors() const;
+
 private:
   int Descriptor; // -1 when no file is open
   bool Held;

@@ -1,37 +1,21 @@
 #include "Glob.h"
 
 #include "Directory.h"
+#include "DirectoryWalk.h"
 #include "RegularExpression.h"
 #include "SystemTools.h"
 
+#include <cerrno>
 #include <cstring>
 
-#include <sys/stat.h>
-
 namespace plsys {
-
-namespace {
-
-// What tells two names of one directory apart from two directories.
-struct DirectoryIdentity
-{
-  dev_t Device;
-  ino_t Inode;
-  bool operator==(DirectoryIdentity const& r) const
-  {
-    return this->Device == r.Device && this->Inode == r.Inode;
-  }
-};
-
-} // namespace
 
 struct GlobInternals
 {
   std::vector<std::string> foundFiles;                // in the order found
   std::vector<RegularExpression> componentExpressions; // one per component
-  // The directories the recursive walk is inside, its root first.
-  std::vector<DirectoryIdentity> walkPath;
   std::vector<std::string> skippedCycles; // in the order met
+  std::vector<Glob::Failure> failures;    // in the order met
 };
 
 namespace {
@@ -62,18 +46,6 @@ std::string joinPath(const std::string& dir, const char* name)
     path += '/';
   }
   return path + name;
-}
-
-// False when the path cannot be examined; links are followed.
-bool identify(const std::string& path, DirectoryIdentity& id)
-{
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) {
-    return false;
-  }
-  id.Device = st.st_dev;
-  id.Inode = st.st_ino;
-  return true;
 }
 
 bool isDotOrDotDot(const char* name)
@@ -123,6 +95,11 @@ std::vector<std::string>& Glob::GetFiles()
 std::vector<std::string> const& Glob::GetSkippedCycles() const
 {
   return this->internals->skippedCycles;
+}
+
+std::vector<Glob::Failure> const& Glob::GetFailures() const
+{
+  return this->internals->failures;
 }
 
 void Glob::SetRelative(const char* dir)
@@ -189,6 +166,7 @@ bool Glob::FindFiles(const std::string& inputPattern)
   this->internals->componentExpressions.clear();
   this->internals->foundFiles.clear();
   this->internals->skippedCycles.clear();
+  this->internals->failures.clear();
 
   std::string pattern = inputPattern;
   if (!SystemTools::FileIsFullPath(pattern.c_str())) {
@@ -221,13 +199,7 @@ void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir
   std::vector<RegularExpression>& expressions = this->internals->componentExpressions;
   bool last = index + 1 == expressions.size();
   if (last && this->recursive) {
-    std::vector<DirectoryIdentity>& walkPath = this->internals->walkPath;
-    DirectoryIdentity root;
-    if (identify(dir, root)) {
-      walkPath.assign(1, root);
-      this->RecurseDirectory(index, dir);
-      walkPath.clear();
-    }
+    this->RecurseDirectory(dir);
     return;
   }
   if (index >= expressions.size()) {
@@ -256,62 +228,67 @@ void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir
 
 // Every non-directory below dir whose name matches the last component; the
 // directories themselves are never listed.
-void Glob::RecurseDirectory(std::string::size_type depth, const std::string& dir)
+void Glob::RecurseDirectory(const std::string& dir)
 {
-  Directory listing;
-  if (!listing.Load(dir)) {
+  DirectoryWalk walk;
+  if (!walk.Open(dir, true)) {
+    this->AddUnlistedFailure(dir);
     return;
   }
-  RegularExpression& lastExpression = this->internals->componentExpressions.back();
-  for (unsigned long i = 0; i < listing.GetNumberOfFiles(); ++i) {
-    const char* name = listing.GetFile(i);
-    if (isDotOrDotDot(name)) {
-      continue;
+  RegularExpression& lastExpression =
+    this->internals->componentExpressions.back();
+  for (;;) {
+    DirectoryWalk::Step step = walk.Next();
+    if (step == DirectoryWalk::End) {
+      break;
     }
-    std::string path = joinPath(dir, name);
-    // The listing's kind spares a lookup; a link is looked through.
-    Directory::Kind kind = listing.GetFileKind(i);
-    bool isDirectory = kind == Directory::KindDirectory ||
-      (kind != Directory::KindOther &&
-       SystemTools::FileIsDirectory(path.c_str()));
-    if (!isDirectory) {
-      if (lastExpression.find(name)) {
-        this->AddFile(this->internals->foundFiles, path.c_str());
+    if (step == DirectoryWalk::Failed) {
+      this->AddFailure(walk.GetPath());
+    } else if (step == DirectoryWalk::Entry && !walk.IsDirectory()) {
+      if (lastExpression.find(walk.GetName().c_str())) {
+        this->AddFile(this->internals->foundFiles, walk.GetPath().c_str());
       }
-      continue;
+    } else if (step == DirectoryWalk::Entry) {
+      this->EnterDirectory(walk);
     }
-    bool isLink = kind == Directory::KindSymlink ||
-      (kind == Directory::KindUnknown &&
-       SystemTools::FileIsSymlink(path.c_str()));
-    if (isLink && !this->followSymlinks) {
-      continue;
-    }
-    this->EnterDirectory(depth + 1, path, isLink);
   }
 }
 
 // A directory the walk is inside already is not entered again: only a link
 // can lead back to it, and the walk would never end.
-void Glob::EnterDirectory(std::string::size_type depth,
-                          const std::string& path, bool isLink)
+void Glob::EnterDirectory(DirectoryWalk& walk)
 {
-  std::vector<DirectoryIdentity>& walkPath = this->internals->walkPath;
-  DirectoryIdentity id;
-  if (!identify(path, id)) {
+  bool isLink = walk.GetKind() == Directory::KindSymlink;
+  if (isLink && !this->followSymlinks) {
     return;
   }
-  for (DirectoryIdentity const& open : walkPath) {
-    if (open == id) {
-      this->internals->skippedCycles.push_back(path);
-      return;
-    }
+  if (walk.LeadsBack()) {
+    this->internals->skippedCycles.push_back(walk.GetPath());
+    return;
   }
   if (isLink) {
     ++this->symlinksFollowed;
   }
-  walkPath.push_back(id);
-  this->RecurseDirectory(depth, path);
-  walkPath.pop_back();
+  if (!walk.Enter(isLink)) {
+    this->AddUnlistedFailure(walk.GetPath());
+  }
+}
+
+// A directory that cannot be read or is gone contributes nothing.
+void Glob::AddUnlistedFailure(const std::string& path)
+{
+  if (errno != EACCES && errno != ENOENT && errno != ENOTDIR) {
+    this->AddFailure(path);
+  }
+}
+
+// Takes the reason from errno.
+void Glob::AddFailure(const std::string& path)
+{
+  Failure failure;
+  failure.Path = path;
+  failure.Reason = SystemTools::GetLastSystemError();
+  this->internals->failures.push_back(failure);
 }
 
 void Glob::AddFile(std::vector<std::string>& files, const char* path)

@@ -7,6 +7,7 @@
 
 namespace plsys {
 
+class DirectoryWalk;
 struct GlobInternals;
 
 // Expands a shell-style path pattern ("*", "?" and bracket sets in any
@@ -22,7 +23,8 @@ public:
   Glob& operator=(const Glob&) = delete;
 
   // Replaces the results; always true: unreadable directories and
-  // components that are not valid patterns simply contribute nothing.
+  // components that are not valid patterns simply contribute nothing,
+  // other failures are told by GetFailures.
   bool FindFiles(const std::string& pattern);
 
   // Results of the last FindFiles: full paths, or relative to the base.
@@ -48,6 +50,17 @@ public:
   // lead back to a directory the walk was inside (a cycle of links).
   std::vector<std::string> const& GetSkippedCycles() const;
 
+  // The directories that the walks of the last FindFiles could not enter
+  // or get back into, with the system's reason.  One that cannot be read
+  // (no permission) or is gone meanwhile is not listed: it contributes
+  // nothing.
+  struct Failure
+  {
+    std::string Path;
+    std::string Reason;
+  };
+  std::vector<Failure> const& GetFailures() const;
+
   // The shell pattern as an expression of plsys::RegularExpression,
   // anchored at both ends when wholeString is set. keepCase has no effect.
   static std::string PatternToRegex(const std::string& pattern, bool wholeString = true,
@@ -56,9 +69,10 @@ public:
 private:
   void AddExpression(const char* component);
   void ProcessDirectory(std::string::size_type index, const std::string& dir);
-  void RecurseDirectory(std::string::size_type depth, const std::string& dir);
-  void EnterDirectory(std::string::size_type depth, const std::string& path,
-                      bool isLink);
+  void RecurseDirectory(const std::string& dir);
+  void EnterDirectory(DirectoryWalk& walk);
+  void AddFailure(const std::string& path);
+  void AddUnlistedFailure(const std::string& path);
   void AddFile(std::vector<std::string>& files, const char* path);
 
   std::unique_ptr<GlobInternals> internals;

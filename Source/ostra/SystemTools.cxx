@@ -1,6 +1,7 @@
 #include "SystemTools.h"
 
 #include "Directory.h"
+#include "DirectoryWalk.h"
 #include "RegularExpression.h"
 
 #include <algorithm>
@@ -1437,28 +1438,78 @@ bool SystemTools::RemoveFile(const char* source)
   return unlink(source) == 0;
 }
 
+namespace {
+
+// So that the entries of the open directory can go.
+void addOwnerWrite(int descriptor)
+{
+  struct stat st;
+  if (fstat(descriptor, &st) == 0 && !(st.st_mode & S_IWUSR)) {
+    fchmod(descriptor, (st.st_mode & 07777) | S_IWUSR);
+  }
+}
+
+// An empty directory goes even when it cannot be listed; for one that is
+// not empty the reason it could not be listed is told.
+bool removeUnlisted(int at, const char* name, int reason)
+{
+  if (unlinkat(at, name, AT_REMOVEDIR) == 0) {
+    return true;
+  }
+  if (errno == ENOTEMPTY || errno == EEXIST) {
+    errno = reason;
+  }
+  return false;
+}
+
+// Removes the walk's current entry, or enters it when it is a directory;
+// false, with the reason in errno, when it stays.
+bool removeWalked(DirectoryWalk& walk, DirectoryWalk::Step step)
+{
+  int at = walk.GetDescriptor();
+  const char* name = walk.GetName().c_str();
+  if (step == DirectoryWalk::Leave) {
+    return unlinkat(at, name, AT_REMOVEDIR) == 0;
+  }
+  if (walk.GetKind() != Directory::KindDirectory) {
+    return unlinkat(at, name, 0) == 0;
+  }
+  // A directory above mounted below would be emptied from here.
+  if (walk.LeadsBack()) {
+    errno = ELOOP;
+    return false;
+  }
+  if (!walk.Enter(false)) {
+    return removeUnlisted(at, name, errno);
+  }
+  addOwnerWrite(walk.GetDescriptor());
+  return true;
+}
+
+} // namespace
+
 bool SystemTools::RemoveADirectory(const char* source)
 {
-  unsigned long mode;
-  if (SystemTools::GetPermissions(source, mode)) {
-    SystemTools::SetPermissions(source, mode | 0200);
+  std::string failedPath;
+  return SystemTools::RemoveADirectory(source, failedPath);
+}
+
+bool SystemTools::RemoveADirectory(const char* source,
+                                   std::string& failedPath)
+{
+  failedPath = source;
+  DirectoryWalk walk;
+  if (!walk.Open(source, false)) {
+    return removeUnlisted(AT_FDCWD, source, errno);
   }
-  Directory dir;
-  dir.Load(source);
-  for (unsigned long i = 0; i < dir.GetNumberOfFiles(); ++i) {
-    std::string name = dir.GetFile(i);
-    if (name == "." || name == "..") {
-      continue;
+  addOwnerWrite(walk.GetDescriptor());
+  for (;;) {
+    DirectoryWalk::Step step = walk.Next();
+    if (step == DirectoryWalk::End) {
+      break;
     }
-    std::string full = std::string(source) + "/" + name;
-    Directory::Kind kind = dir.GetFileKind(i);
-    bool isDirectory = kind == Directory::KindUnknown
-      ? SystemTools::FileIsDirectory(full.c_str()) &&
-        !SystemTools::FileIsSymlink(full.c_str())
-      : kind == Directory::KindDirectory;
-    bool ok = isDirectory ? SystemTools::RemoveADirectory(full.c_str())
-                          : SystemTools::RemoveFile(full.c_str());
-    if (!ok) {
+    if (step == DirectoryWalk::Failed || !removeWalked(walk, step)) {
+      failedPath = walk.GetPath();
       return false;
     }
   }

@@ -240,9 +240,12 @@ public:
                                   bool complete, bool keepMode);
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
-  // Removes a tree; symbolic links are removed, never followed. Stops at the
-  // first failure.
+  // Removes a tree, however deep; symbolic links are removed, never
+  // followed, the source included (which is then no directory).  Stops at
+  // the first failure: false, with the reason in errno.
   static bool RemoveADirectory(const char* source);
+  // The same, naming in failedPath what could not be removed or walked.
+  static bool RemoveADirectory(const char* source, std::string& failedPath);
   // Copies into a file or into a directory under the source's name, with
   // the source's permissions.
   static bool CopyFileAlways(const char* source, const char* destination);

@@ -83,4 +83,27 @@ mkdir ../ib && cd ../ib || exit 1
 timeout 60 "$P" ../inner >../inner.log 2>&1 || fail "nested configure: $(cat ../inner.log)"
 grep -q -- "-- inner configure: 0" ../inner.log || fail "nested configure: $(cat ../inner.log)"
 grep -q "Waiting for another plimo" ../inner.log && fail "waited for itself: $(cat ../inner.log)"
+
+# One started without that environment, directly or through a shell, finds
+# that a process that started it holds the lock: it stops at once, naming
+# the tree, instead of waiting for ever.
+cat >../inner/PlimoLists.txt <<'EOF2'
+plimo_minimum_required(VERSION 2.8)
+project(I NONE)
+macro(inner)
+  execute_process(COMMAND ${ARGN}
+                  WORKING_DIRECTORY ${PLIMO_BINARY_DIR} RESULT_VARIABLE rc
+                  OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message(STATUS "inner configure: ${rc}\n${out}${err}")
+endmacro()
+inner(env -i ${PLIMO_COMMAND} -DINNER=1 .)
+inner(sh -c "env -i '${PLIMO_COMMAND}' -DINNER=1 .")
+EOF2
+rm -rf ../ib && mkdir ../ib && cd ../ib || exit 1
+timeout 60 "$P" ../inner >../inner.log 2>&1 || fail "nested clean configure: $(cat ../inner.log)"
+grep -q "Waiting for another plimo" ../inner.log && fail "waited for itself: $(cat ../inner.log)"
+[ "$(grep -c "^-- inner configure: 1$" ../inner.log)" = 2 ] &&
+  [ "$(grep -c "^  $WORK/ib$" ../inner.log)" = 2 ] &&
+  [ "$(grep -c "^is locked by process [0-9]*, which started this plimo: waiting for it would never end.$" ../inner.log)" = 2 ] ||
+  fail "nested clean configure: $(cat ../inner.log)"
 exit 0

@@ -37,4 +37,54 @@ cmp -s want out || fail "tcx must list"
 "$P" -E tar cf nodir/out.tar d >out 2>err; rc=$?
 [ $rc = 1 ] || fail "create in a missing directory: exit $rc"
 [ "$(tail -n 1 err)" = "Plimo Error: Problem creating tar: nodir/out.tar" ] || fail "create message: $(cat err)"
+
+command -v python3 >/dev/null 2>&1 || { echo "SKIP: no python3"; exit 77; }
+# Archives no tar program writes: an entry whose header claims 8 GiB and
+# that holds 1 KiB, after a whole one; names with terminal controls.
+python3 - <<'EOF'
+import io, tarfile
+def member(name, data=b"", **kw):
+    info = tarfile.TarInfo(name)
+    info.size = len(data)
+    for k, v in kw.items():
+        setattr(info, k, v)
+    return info, io.BytesIO(data)
+with tarfile.open("cut.tar", "w", format=tarfile.GNU_FORMAT) as t:
+    t.addfile(*member("whole.txt", b"whole\n"))
+big = tarfile.TarInfo("big.bin")
+big.size = 8 << 30
+with open("cut.tar", "r+b") as f:
+    f.seek(512 + 512)  # past the whole entry, over the end-of-archive blocks
+    f.write(big.tobuf(format=tarfile.GNU_FORMAT) + b"a" * 1024)
+    f.truncate()
+with tarfile.open("ctl.tar", "w") as t:
+    t.addfile(*member("t\x1b]0;title\x07.txt", b"hi\n"))
+    t.addfile(*member("l\x1b[2J", type=tarfile.SYMTYPE,
+                      linkname="t\x1b]0;title\x07.txt"))
+EOF
+
+mkdir cut && cd cut || exit 1
+"$P" -E tar xf ../cut.tar >../out 2>../err; rc=$?
+cd .. || exit 1
+[ $rc = 1 ] || fail "cut entry: exit $rc"
+grep -q "^Plimo Error: Problem with archive_read_data_block(): Truncated" err &&
+  grep -q "^Plimo Error: Current file:big.bin$" err || fail "cut entry: $(cat err)"
+[ "$(grep -c Truncated err)" = 1 ] || fail "cut entry reported twice: $(cat err)"
+[ "$(ls cut)" = whole.txt ] || fail "cut entry left: $(ls -ls cut)"
+[ "$(cat cut/whole.txt)" = whole ] || fail "entry before the cut one"
+
+# Listings show control bytes escaped; extracted names keep them.
+esc=$(printf '\033') bel=$(printf '\007')
+for flags in tf tvf; do
+  "$P" -E tar $flags ctl.tar >out 2>err || fail "$flags: $(cat err)"
+  grep -q "$esc\|$bel" out && fail "$flags printed controls: $(od -c out)"
+  grep -q 't\\x1B\]0;title\\x07\.txt' out || fail "$flags: $(cat out)"
+done
+grep -q 'l\\x1B\[2J -> t\\x1B\]0;title\\x07\.txt$' out || fail "tvf link: $(cat out)"
+mkdir ctl && cd ctl || exit 1
+"$P" -E tar xvf ../ctl.tar >../out 2>../err || fail "xvf: $(cat ../err)"
+cd .. || exit 1
+grep -q "$esc\|$bel" out && fail "xvf printed controls: $(od -c out)"
+[ "$(sed -n 1p out)" = 'x t\x1B]0;title\x07.txt' ] || fail "xvf: $(cat out)"
+[ "$(cat "ctl/t$esc]0;title$bel.txt")" = hi ] || fail "extracted names: $(ls ctl | od -c)"
 exit 0

@@ -178,6 +178,27 @@ TEST_F(plSystemToolsMessages, EscapeForDisplay)
   }
 }
 
+TEST_F(plSystemToolsMessages, EscapeNameForDisplay)
+{
+  struct
+  {
+    std::string In;
+    std::string Shown;
+  } const cases[] = {
+    { "tab\tand\nline", "tab\\x09and\\x0Aline" },
+    { "t\x1b]0;title\x07", "t\\x1B]0;title\\x07" },
+    { "caf\xc3\xa9", "caf\xc3\xa9" },
+    // Bytes that are not UTF-8 stay, but for those 8-bit terminals take
+    // as C1 controls; a C1 control in UTF-8 is escaped.
+    { "b\xef" "d|\x9b|\x80|\xc2\x9b", "b\xef" "d|\\x9B|\\x80|\\xC2\\x9B" },
+  };
+  for (auto const& c : cases) {
+    EXPECT_EQ(plSystemTools::EscapeForDisplay(c.In, plSystemTools::DisplayName),
+              c.Shown)
+      << c.Shown;
+  }
+}
+
 TEST_F(plSystemToolsMessages, ErrorFlagAccessors)
 {
   plSystemTools::SetFatalErrorFlag();

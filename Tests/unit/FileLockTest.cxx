@@ -1,0 +1,56 @@
+#include "ostra/FileLock.h"
+
+#include "SystemToolsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/file.h>
+#include <sys/wait.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// A child that takes the lock is no ancestor; this process is one of the
+// holders Wait would never outlast.
+TEST(FileLock, HolderAmongAncestors)
+{
+#if !defined(__linux__)
+  GTEST_SKIP() << "holders are read from /proc";
+#endif
+  sttest::TempDir dir;
+  plsys::FileLock own;
+  ASSERT_EQ(plsys::FileLock::Acquired, own.TryLock(dir.Path.c_str()));
+  plsys::FileLock second;
+  ASSERT_EQ(plsys::FileLock::Busy, second.TryLock(dir.Path.c_str()));
+  EXPECT_EQ(static_cast<long>(getpid()), second.GetHolderAmongAncestors());
+  own.Release();
+
+  int ready[2];
+  int release[2];
+  ASSERT_EQ(0, pipe(ready));
+  ASSERT_EQ(0, pipe(release));
+  pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    int fd = open(dir.Path.c_str(), O_RDONLY);
+    char c = flock(fd, LOCK_EX) == 0 ? 'y' : 'n';
+    _exit(write(ready[1], &c, 1) == 1 && read(release[0], &c, 1) >= 0 ? 0 : 1);
+  }
+  char c = 0;
+  ASSERT_EQ(1, read(ready[0], &c, 1));
+  ASSERT_EQ('y', c);
+  plsys::FileLock third;
+  EXPECT_EQ(plsys::FileLock::Busy, third.TryLock(dir.Path.c_str()));
+  EXPECT_EQ(0, third.GetHolderAmongAncestors());
+  EXPECT_EQ(1, write(release[1], "x", 1));
+  int status = 0;
+  waitpid(child, &status, 0);
+  EXPECT_EQ(plsys::FileLock::Acquired, third.Wait());
+  for (int fd : { ready[0], ready[1], release[0], release[1] }) {
+    close(fd);
+  }
+}
+
+} // namespace
