@@ -81,7 +81,8 @@ bool plVardoRunTest::StartTest(unsigned total)
                << std::setw(Width(static_cast<unsigned>(
                     this->TestHandler->HighestTestNumber)))
                << this->TestProperties->Index << ": "
-               << this->TestProperties->Name << std::endl);
+               << plSystemTools::EscapeForDisplay(this->TestProperties->Name)
+               << std::endl);
   this->ComputeArguments();
   plVardoTestHandler::plVardoTestResult& r = this->TestResult;
   r.Properties = this->TestProperties;
@@ -337,7 +338,9 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
                                                ->HighestTestNumber)))
                           << number.str() << " ");
   const std::string& name = this->TestProperties->Name;
-  std::string field = name + " ";
+  // The terminal shows the name's control bytes escaped; the log keeps them.
+  std::string shown = plSystemTools::EscapeForDisplay(name);
+  std::string field = shown + " ";
   field.resize(static_cast<size_t>(this->Driver->GetMaxTestNameWidth() + 4),
                '.');
   if (std::ostream* log = this->TestHandler->LogStream) {
@@ -370,7 +373,7 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
     }
   }
   plVardoLog(this->Driver, HANDLER_OUTPUT, field);
-  plVardoLog(this->Driver, DEBUG, "Testing " << name << " ... ");
+  plVardoLog(this->Driver, DEBUG, "Testing " << shown << " ... ");
 }
 
 void plVardoRunTest::Look(Search& seen, plsys::RegularExpression& re,
