@@ -52,7 +52,8 @@ private:
                    std::vector<std::string>* environment);
   void WriteLogOutputTop(unsigned completed, unsigned total);
   size_t KeptOutputLimit() const;
-  void NoteSpooledLine(const std::string& line);
+  // Notes what the result needs of a piece of output that was spooled.
+  void NoteSpooled(const std::string& piece, bool ended);
   void WriteOutput(std::ostream& os);
   // What an expression found in the output so far.  ORDER SEARCH: a later
   // value wins over an earlier one.
@@ -89,11 +90,13 @@ private:
   plVardoTestOutput ProcessOutput;
   // Of the spooled lines: what each pass and fail expression made of them,
   // the lines that carry measurement tags, whether a tag is still open at the
-  // last of them, and whether the full-output marker came.
+  // last of them (its text in SpooledTags from OpenTagStart), and whether
+  // the full-output marker came.
   std::vector<Search> PassFound;
   std::vector<Search> FailFound;
   std::string SpooledTags;
   bool TagOpen = false;
+  size_t OpenTagStart = 0;
   bool FullOutputSeen = false;
   std::string CompressedOutput;
   double CompressionRatio;
