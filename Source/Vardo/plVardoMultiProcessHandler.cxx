@@ -56,10 +56,15 @@ void plVardoMultiProcessHandler::SetTests(TestMap& tests,
 void plVardoMultiProcessHandler::RunTests()
 {
   // vardo adopts what the tests detach from themselves, so that none of it
-  // outlives them.
+  // outlives them; and should vardo be killed, the guard ends the tests.
   int adopting = plsysProcess_AdoptOrphans(1);
+  int guarding =
+    plsysProcess_StartGuard(plVardoRunTest::OwnerPrefix().c_str(), 1.0);
   this->RunPendingTests();
   plProcess::EndAdopted(nullptr);
+  if (guarding == 1) {
+    plsysProcess_StopGuard();
+  }
   if (adopting == 0) {
     plsysProcess_AdoptOrphans(0);
   }

@@ -240,12 +240,16 @@ bool plVardoRunTest::ForkProcess(double testTimeOut, bool explicitTimeout,
   }
   // Marks what the test starts, so that what it leaves running can be
   // told from what other tests leave.
-  this->OwnerMarker = OwnerVariable + std::string("=") +
-    std::to_string(plsysProcess_GetOwnId()) + "." +
-    std::to_string(this->Index);
+  this->OwnerMarker = OwnerPrefix() + std::to_string(this->Index);
   std::vector<std::string> marker(1, this->OwnerMarker);
   plSystemTools::AppendEnv(&marker);
   return this->TestProcess->StartProcess();
+}
+
+std::string plVardoRunTest::OwnerPrefix()
+{
+  return OwnerVariable + std::string("=") +
+    std::to_string(plsysProcess_GetOwnId()) + ".";
 }
 
 bool plVardoRunTest::CheckOutput(double wait)

@@ -44,6 +44,9 @@ public:
   bool EndTest(unsigned completed, unsigned total, bool started);
   // Fills the command, its arguments and the shown command line.
   void ComputeArguments();
+  // How the environment entry that marks the processes of this vardo's
+  // tests begins.
+  static std::string OwnerPrefix();
 
 private:
   bool NotRun(const std::string& why);
