@@ -1,6 +1,7 @@
 #include "Commands/plExecuteProcessCommand.h"
 
 #include "Language/plMakefile.h"
+#include "System/plBlockText.h"
 #include "System/plSystemTools.h"
 
 #include "ostra/Process.h"
@@ -97,10 +98,26 @@ void SetUpProcess(plsysProcess* cp, ProcessRequest const& req)
   }
 }
 
+// What one variable receives, as it arrives.
+struct Captured
+{
+  plBlockText Text;
+  bool CR = false;
+
+  void Add(const char* data, int length)
+  {
+    plExecuteProcessCommandAppend(this->Text, this->CR, data, length);
+  }
+  std::string Finish(bool strip)
+  {
+    return plExecuteProcessCommandFinish(this->Text, this->CR, strip);
+  }
+};
+
 // Routes every block until no pipe is left.  With both variables naming
 // the same variable the streams merge in the order the blocks arrive.
-void PumpOutput(plsysProcess* cp, ProcessRequest const& req,
-                std::vector<char>& out, std::vector<char>& err)
+void PumpOutput(plsysProcess* cp, ProcessRequest const& req, Captured& out,
+                Captured& err)
 {
   bool merge = req.OutputVariable == req.ErrorVariable;
   char* data;
@@ -113,11 +130,11 @@ void PumpOutput(plsysProcess* cp, ProcessRequest const& req,
       if (req.OutputVariable.empty()) {
         plSystemTools::Stdout(data, length);
       } else {
-        plExecuteProcessCommandAppend(out, data, length);
+        out.Add(data, length);
       }
     } else if (pipe == plsysProcess_Pipe_STDERR && !req.ErrorQuiet &&
                !req.ErrorVariable.empty()) {
-      plExecuteProcessCommandAppend(err, data, length);
+      err.Add(data, length);
     }
   }
 }
@@ -141,15 +158,16 @@ const char* ResultText(plsysProcess* cp, std::string& buffer)
 }
 
 // In this order, so that a result variable named like another ends with
-// the result.
+// the result.  Each text is handed over whole, never copied.
 void StoreResults(plMakefile* mf, ProcessRequest const& req, plsysProcess* cp,
-                  std::vector<char> const& out, std::vector<char> const& err)
+                  Captured& out, Captured& err)
 {
   if (!req.OutputVariable.empty()) {
-    mf->AddDefinition(req.OutputVariable.c_str(), out.data());
+    mf->AddDefinition(req.OutputVariable.c_str(),
+                      out.Finish(req.OutputStrip));
   }
   if (req.OutputVariable != req.ErrorVariable && !req.ErrorVariable.empty()) {
-    mf->AddDefinition(req.ErrorVariable.c_str(), err.data());
+    mf->AddDefinition(req.ErrorVariable.c_str(), err.Finish(req.ErrorStrip));
   }
   if (!req.ResultVariable.empty()) {
     std::string buffer;
@@ -258,12 +276,10 @@ bool plExecuteProcessCommand::InitialPass(std::vector<std::string> const& args,
   ProcessPtr cp(plsysProcess_New());
   SetUpProcess(cp.get(), req);
   plsysProcess_Execute(cp.get());
-  std::vector<char> out;
-  std::vector<char> err;
+  Captured out;
+  Captured err;
   PumpOutput(cp.get(), req, out, err);
   plsysProcess_WaitForExit(cp.get(), nullptr);
-  plExecuteProcessCommandFixText(out, req.OutputStrip);
-  plExecuteProcessCommandFixText(err, req.ErrorStrip);
   StoreResults(this->Makefile, req, cp.get(), out, err);
   return true;
 }
@@ -274,31 +290,48 @@ bool plExecuteProcessCommandIsWhitespace(char c)
     c == '\r';
 }
 
-void plExecuteProcessCommandFixText(std::vector<char>& output, bool strip)
-{
-  // The CR test looks at the next byte as received, before compaction.
-  std::size_t kept = 0;
-  for (std::size_t i = 0; i < output.size(); ++i) {
-    char c = output[i];
-    if (c == '\0' ||
-        (c == '\r' && i + 1 < output.size() && output[i + 1] == '\n')) {
-      continue;
-    }
-    output[kept++] = c;
-  }
-  if (strip) {
-    while (kept > 0 && plExecuteProcessCommandIsWhitespace(output[kept - 1])) {
-      --kept;
-    }
-  }
-  output.resize(kept);
-  output.push_back('\0');
-}
-
-void plExecuteProcessCommandAppend(std::vector<char>& output,
+void plExecuteProcessCommandAppend(plBlockText& text, bool& cr,
                                    const char* data, int length)
 {
-  output.insert(output.end(), data, data + length);
+  // The CR test looks at the next byte as received, a NUL included.
+  if (cr && length > 0) {
+    if (data[0] != '\n') {
+      text.Append("\r", 1);
+    }
+    cr = false;
+  }
+  // Runs of bytes that stay are appended whole.
+  int run = 0;
+  for (int i = 0; i < length; ++i) {
+    char c = data[i];
+    if (c != '\0' && c != '\r') {
+      continue;
+    }
+    if (c == '\r' && i + 1 < length && data[i + 1] != '\n') {
+      continue;
+    }
+    text.Append(data + run, static_cast<size_t>(i - run));
+    run = i + 1;
+    cr = c == '\r' && i + 1 == length;
+  }
+  text.Append(data + run, static_cast<size_t>(length - run));
+}
+
+std::string plExecuteProcessCommandFinish(plBlockText& text, bool cr,
+                                          bool strip)
+{
+  if (cr) {
+    text.Append("\r", 1);
+  }
+  std::string all = text.Take();
+  if (strip) {
+    size_t kept = all.size();
+    while (kept > 0 && plExecuteProcessCommandIsWhitespace(all[kept - 1])) {
+      --kept;
+    }
+    all.resize(kept);
+  }
+  return all;
 }
 
 const char* plExecuteProcessCommand::GetFullDocumentation()

@@ -3,7 +3,10 @@
 
 #include "Language/plCommand.h"
 
+#include <string>
 #include <vector>
+
+class plBlockText;
 
 // execute_process(): runs a pipeline of child processes and hands their
 // output, error text and result back to the script.
@@ -29,12 +32,15 @@ public:
 // True for the C locale's space class; bytes above 127 are not spaces.
 bool plExecuteProcessCommandIsWhitespace(char c);
 
-// Drops NUL bytes and the carriage return of each CR LF pair, strips
-// trailing whitespace when asked, and terminates the text with one NUL.
-void plExecuteProcessCommandFixText(std::vector<char>& output, bool strip);
-
-// Appends length bytes of data.
-void plExecuteProcessCommandAppend(std::vector<char>& output,
+// Appends length bytes of data to text as they arrive, leaving out NUL
+// bytes and the carriage return of each CR LF pair; cr is true while a
+// carriage return that ended the last data waits for the next byte.
+void plExecuteProcessCommandAppend(plBlockText& text, bool& cr,
                                    const char* data, int length);
+
+// The whole text: a carriage return still waiting is kept, and trailing
+// whitespace is stripped when asked.  Empties text.
+std::string plExecuteProcessCommandFinish(plBlockText& text, bool cr,
+                                          bool strip);
 
 #endif

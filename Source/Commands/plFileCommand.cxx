@@ -6,6 +6,7 @@
 #include "Language/plCommandArgumentsHelper.h"
 #include "Commands/plFileInstaller.h"
 #include "System/plHexFileConverter.h"
+#include "System/plBlockText.h"
 #include "Language/plMakefile.h"
 #include "Language/plPolicies.h"
 #include "System/plSystemTools.h"
@@ -634,7 +635,8 @@ struct StringsOptions
   std::string RegexText;
 };
 
-// The strings found so far and the current one being built.
+// The strings found so far, as the list they make, and the current one
+// being built.
 class StringsScanner
 {
 public:
@@ -664,24 +666,31 @@ public:
         this->OutputSize >= this->Opts.LimitOutput) {
       return false;
     }
-    this->Strings.push_back(s);
+    this->AddToList(s);
     return true;
   }
 
   void Scan(std::istream& in)
   {
     long bytesRead = 0;
+    std::vector<char> buffer(64 * 1024);
+    std::streamsize n = 0;
+    std::streamsize next = 0;
     for (;;) {
       if (this->CountReached() ||
           (this->Opts.LimitInput >= 0 && bytesRead >= this->Opts.LimitInput)) {
         break;
       }
-      char ch;
-      if (!in.get(ch)) {
-        break;
+      if (next == n) {
+        in.read(buffer.data(), static_cast<std::streamsize>(buffer.size()));
+        n = in.gcount();
+        next = 0;
+        if (n <= 0) {
+          break;
+        }
       }
       ++bytesRead;
-      if (!this->Take(static_cast<unsigned char>(ch))) {
+      if (!this->Take(static_cast<unsigned char>(buffer[next++]))) {
         return;
       }
       if (this->Opts.MaxLength > 0 &&
@@ -699,29 +708,28 @@ public:
   // deep, which ended the scan; 0 when it never did.
   std::size_t GetTooDeepLength() const { return this->TooDeepLength; }
 
-  // The strings as a list, each ";" escaped.
-  std::string Value() const
-  {
-    std::string value;
-    for (std::size_t i = 0; i < this->Strings.size(); ++i) {
-      if (i > 0) {
-        value += ";";
-      }
-      for (char c : this->Strings[i]) {
-        if (c == ';') {
-          value += '\\';
-        }
-        value += c;
-      }
-    }
-    return value;
-  }
+  // The strings as a list, each ";" escaped; empties the list.
+  std::string TakeValue() { return this->List.Take(); }
 
 private:
+  void AddToList(std::string const& s)
+  {
+    if (this->Count++ > 0) {
+      this->List.Append(";", 1);
+    }
+    std::size_t from = 0;
+    for (std::size_t semi; (semi = s.find(';', from)) != std::string::npos;
+         from = semi + 1) {
+      this->List.Append(s.data() + from, semi - from);
+      this->List.Append("\\;", 2);
+    }
+    this->List.Append(s.data() + from, s.size() - from);
+  }
+
   bool CountReached() const
   {
     return this->Opts.LimitCount != 0 &&
-      this->Strings.size() >= static_cast<std::size_t>(this->Opts.LimitCount);
+      this->Count >= static_cast<std::size_t>(this->Opts.LimitCount);
   }
 
   // False when the scan must stop.
@@ -745,7 +753,9 @@ private:
 
   StringsOptions& Opts;
   std::string Current;
-  std::vector<std::string> Strings;
+  // Built as the strings come, so that the strings are never held twice.
+  plBlockText List;
+  std::size_t Count = 0;
   long OutputSize = 0;
   std::size_t TooDeepLength = 0;
 };
@@ -855,7 +865,7 @@ bool plFileCommand::HandleStringsCommand(std::vector<std::string> const& args)
     this->SetError(e.c_str());
     return false;
   }
-  this->Makefile->AddDefinition(args[2].c_str(), scanner.Value().c_str());
+  this->Makefile->AddDefinition(args[2].c_str(), scanner.TakeValue());
   return true;
 }
 

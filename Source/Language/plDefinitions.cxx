@@ -34,14 +34,15 @@ plDefinitions::Def const& plDefinitions::GetInternal(const std::string& key)
   return this->Map.insert(std::make_pair(key, def)).first->second;
 }
 
-const char* plDefinitions::SetInternal(const std::string& key, Def const& def)
+const char* plDefinitions::SetInternal(const std::string& key, Def def)
 {
   if (!this->Up && !def.Exists) {
     this->Map.erase(key);
     return nullptr;
   }
   Def& stored = this->Map[key];
-  stored = def;
+  // Moved, so that a long value is never held twice.
+  stored = std::move(def);
   return stored.Exists ? stored.c_str() : nullptr;
 }
 
@@ -54,6 +55,11 @@ const char* plDefinitions::Get(const std::string& key)
 const char* plDefinitions::Set(const char* key, const char* value)
 {
   return this->SetInternal(key, Def(value));
+}
+
+const char* plDefinitions::Set(const char* key, std::string&& value)
+{
+  return this->SetInternal(key, Def(std::move(value)));
 }
 
 const char* plDefinitions::AppendLocal(const std::string& key,

@@ -4,6 +4,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 // One variable scope: definitions by name, falling through to the enclosing
 // scope on lookup.
@@ -30,6 +31,8 @@ public:
   // A null value removes.  Returns the stored value, or null when the result
   // is undefined.
   const char* Set(const char* key, const char* value);
+  // Defines the key with the value, taken over without a copy.
+  const char* Set(const char* key, std::string&& value);
 
   // Appends the text to the value this scope's own map defines for the
   // name and returns the new value; null, changing nothing, when this
@@ -57,6 +60,11 @@ private:
       , Exists(v != nullptr)
     {
     }
+    explicit Def(std::string&& v)
+      : std::string(std::move(v))
+      , Exists(true)
+    {
+    }
     bool Exists;
   };
   static Def NoDef;
@@ -67,7 +75,7 @@ private:
   std::map<std::string, Def> Map;
 
   Def const& GetInternal(const std::string& key);
-  const char* SetInternal(const std::string& key, Def const& def);
+  const char* SetInternal(const std::string& key, Def def);
   void ClosureImpl(std::set<std::string>& undefined,
                    plDefinitions const* defs);
   void ClosureKeys(std::set<std::string>& defined,

@@ -299,6 +299,8 @@ public:
   // A null value does nothing.
   void AddDefinition(const char* name, const char* value);
   void AddDefinition(const char* name, bool value);
+  // Takes the value over without a copy.
+  void AddDefinition(const char* name, std::string&& value);
   // AddDefinition of the variable's value as GetDefinition finds it (empty
   // when undefined) followed by the text; reads nothing and notifies only
   // the change.  Costs the length of the text once the current scope holds

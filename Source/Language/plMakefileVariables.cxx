@@ -101,6 +101,13 @@ void plMakefile::AddDefinition(const char* name, const char* value)
   this->DefinitionChanged(name, value);
 }
 
+void plMakefile::AddDefinition(const char* name, std::string&& value)
+{
+  const char* stored =
+    this->Internal->VarStack.back().Set(name, std::move(value));
+  this->DefinitionChanged(name, stored);
+}
+
 void plMakefile::AppendDefinition(const char* name, std::string const& tail)
 {
   plDefinitions& scope = this->Internal->VarStack.back();

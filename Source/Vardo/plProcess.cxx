@@ -3,6 +3,7 @@
 #include "ostra/Process.h"
 #include "ostra/SystemTools.h"
 
+#include <algorithm>
 #include <iostream>
 
 plProcess::plProcess()
@@ -47,9 +48,11 @@ bool plProcess::StartProcess()
     plsysProcess_State_Executing;
 }
 
-bool plProcess::Buffer::GetLine(std::string& line)
+bool plProcess::Buffer::GetLine(std::string& line, bool& ended)
 {
-  for (size_type sz = this->size(); this->Last != sz; ++this->Last) {
+  // A line feed just past a whole piece still ends the line.
+  size_type end = std::min(this->size(), this->First + PieceSize + 1);
+  for (; this->Last < end; ++this->Last) {
     char c = (*this)[this->Last];
     if (c != '\n' && c != '\0') {
       continue;
@@ -60,13 +63,27 @@ bool plProcess::Buffer::GetLine(std::string& line)
     }
     line.assign(this->data() + this->First, length);
     this->First = ++this->Last;
+    ended = true;
+    return true;
+  }
+  if (this->Last - this->First > PieceSize) {
+    // Carriage returns at the cut go with the next piece, where the line
+    // may end after them.
+    size_type length = PieceSize;
+    while (length > 0 && (*this)[this->First + length - 1] == '\r') {
+      --length;
+    }
+    length = length ? length : PieceSize;
+    line.assign(this->data() + this->First, length);
+    this->First += length;
+    ended = false;
     return true;
   }
   if (this->First != 0) {
     this->erase(this->begin(),
                 this->begin() + static_cast<difference_type>(this->First));
+    this->Last -= this->First;
     this->First = 0;
-    this->Last = this->size();
   }
   return false;
 }
@@ -82,13 +99,14 @@ bool plProcess::Buffer::GetLast(std::string& line)
   return true;
 }
 
-int plProcess::GetNextOutputLine(std::string& line, double timeout)
+int plProcess::GetNextOutputLine(std::string& line, bool& ended,
+                                 double timeout)
 {
   for (;;) {
-    if (this->StdOut.GetLine(line)) {
+    if (this->StdOut.GetLine(line, ended)) {
       return plsysProcess_Pipe_STDOUT;
     }
-    if (this->StdErr.GetLine(line)) {
+    if (this->StdErr.GetLine(line, ended)) {
       return plsysProcess_Pipe_STDERR;
     }
     char* data;
@@ -104,6 +122,7 @@ int plProcess::GetNextOutputLine(std::string& line, double timeout)
       break;
     }
   }
+  ended = true;
   if (this->StdOut.GetLast(line)) {
     return plsysProcess_Pipe_STDOUT;
   }

@@ -37,7 +37,9 @@ public:
 
   // 2 a standard-output line, 3 a standard-error line, 255 nothing whole
   // within timeout seconds, 0 the child ended and all output was returned.
-  int GetNextOutputLine(std::string& line, double timeout);
+  // A line longer than Buffer::PieceSize comes in pieces, so that no line
+  // is held whole: ended is false for all but its last piece.
+  int GetNextOutputLine(std::string& line, bool& ended, double timeout);
 
   // Exited (4) when no child was ever started.
   int GetProcessStatus();
@@ -66,10 +68,13 @@ public:
   class Buffer : public std::vector<char>
   {
   public:
+    // The most of a line that is held at once.
+    static const size_type PieceSize = 1024 * 1024;
     // The next whole line (at a line feed or NUL, trailing carriage
-    // returns dropped); false when none is complete yet.
-    bool GetLine(std::string& line);
-    // All the rest as it is; false when empty.
+    // returns dropped) with ended true, or the next piece of a longer
+    // line with ended false; false when neither is complete yet.
+    bool GetLine(std::string& line, bool& ended);
+    // All the rest as it is, less than a piece; false when empty.
     bool GetLast(std::string& line);
 
   private:

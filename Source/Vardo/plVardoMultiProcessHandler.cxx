@@ -1,5 +1,6 @@
 #include "Vardo/plVardoMultiProcessHandler.h"
 
+#include "System/plSystemTools.h"
 #include "Vardo/plProcess.h"
 #include "Vardo/plVardo.h"
 #include "Vardo/plVardoRunTest.h"
@@ -55,10 +56,15 @@ void plVardoMultiProcessHandler::SetTests(TestMap& tests,
 void plVardoMultiProcessHandler::RunTests()
 {
   // vardo adopts what the tests detach from themselves, so that none of it
-  // outlives them.
+  // outlives them; and should vardo be killed, the guard ends the tests.
   int adopting = plsysProcess_AdoptOrphans(1);
+  int guarding =
+    plsysProcess_StartGuard(plVardoRunTest::OwnerPrefix().c_str(), 1.0);
   this->RunPendingTests();
   plProcess::EndAdopted(nullptr);
+  if (guarding == 1) {
+    plsysProcess_StopGuard();
+  }
   if (adopting == 0) {
     plsysProcess_AdoptOrphans(0);
   }
@@ -318,7 +324,9 @@ bool plVardoMultiProcessHandler::CheckCycles()
           plVardoLog(this->Driver, ERROR_MESSAGE,
                      "Error: a cycle exists in the test dependency graph "
                      "for the test \""
-                       << this->PropertyRecords[root.first]->Name << "\"."
+                       << plSystemTools::EscapeForDisplay(
+                            this->PropertyRecords[root.first]->Name)
+                       << "\"."
                        << std::endl
                        << "Please fix the cycle and run vardo again."
                        << std::endl);
@@ -349,7 +357,7 @@ void plVardoMultiProcessHandler::PrintTestList()
     if (!p.Labels.empty()) {
       std::string labels = "Labels:";
       for (const std::string& label : p.Labels) {
-        labels += " " + label;
+        labels += " " + plSystemTools::EscapeForDisplay(label);
       }
       plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT, labels << std::endl);
     }
@@ -361,7 +369,8 @@ void plVardoMultiProcessHandler::PrintTestList()
     plVardoLog(this->Driver, HANDLER_OUTPUT,
                std::setw(width + 3) << number.str());
     plVardoLog(this->Driver, HANDLER_OUTPUT, " ");
-    plVardoLog(this->Driver, HANDLER_OUTPUT, p.Name << std::endl);
+    plVardoLog(this->Driver, HANDLER_OUTPUT,
+               plSystemTools::EscapeForDisplay(p.Name) << std::endl);
   }
   plVardoLog(this->Driver, HANDLER_OUTPUT,
              std::endl
@@ -379,6 +388,7 @@ void plVardoMultiProcessHandler::PrintLabels()
              (allLabels.empty() ? "No Labels Exist" : "All Labels:")
                << std::endl);
   for (const std::string& label : allLabels) {
-    plVardoLog(this->Driver, HANDLER_OUTPUT, "  " << label << std::endl);
+    plVardoLog(this->Driver, HANDLER_OUTPUT,
+               "  " << plSystemTools::EscapeForDisplay(label) << std::endl);
   }
 }

@@ -26,6 +26,9 @@ const char* const Dashes =
 // Held in memory beyond the larger output limit, so that the kept part is
 // still long enough after measurement tags are cut out of it.
 const size_t KeptOutputSlack = 1024 * 1024;
+// The most of a measurement opened in the spooled output that is held
+// while it is not closed; one longer is dropped.
+const size_t OpenTagLimit = 16 * 1024 * 1024;
 
 // The environment entry that marks a test's processes: this vardo's
 // identifier and the test's number.
@@ -81,7 +84,8 @@ bool plVardoRunTest::StartTest(unsigned total)
                << std::setw(Width(static_cast<unsigned>(
                     this->TestHandler->HighestTestNumber)))
                << this->TestProperties->Index << ": "
-               << this->TestProperties->Name << std::endl);
+               << plSystemTools::EscapeForDisplay(this->TestProperties->Name)
+               << std::endl);
   this->ComputeArguments();
   plVardoTestHandler::plVardoTestResult& r = this->TestResult;
   r.Properties = this->TestProperties;
@@ -236,12 +240,16 @@ bool plVardoRunTest::ForkProcess(double testTimeOut, bool explicitTimeout,
   }
   // Marks what the test starts, so that what it leaves running can be
   // told from what other tests leave.
-  this->OwnerMarker = OwnerVariable + std::string("=") +
-    std::to_string(plsysProcess_GetOwnId()) + "." +
-    std::to_string(this->Index);
+  this->OwnerMarker = OwnerPrefix() + std::to_string(this->Index);
   std::vector<std::string> marker(1, this->OwnerMarker);
   plSystemTools::AppendEnv(&marker);
   return this->TestProcess->StartProcess();
+}
+
+std::string plVardoRunTest::OwnerPrefix()
+{
+  return OwnerVariable + std::string("=") +
+    std::to_string(plsysProcess_GetOwnId()) + ".";
 }
 
 bool plVardoRunTest::CheckOutput(double wait)
@@ -252,9 +260,10 @@ bool plVardoRunTest::CheckOutput(double wait)
     if (left <= 0) {
       return true;
     }
-    std::string line;
-    int p = this->TestProcess->GetNextOutputLine(line, left < wait ? left
-                                                                   : wait);
+    std::string piece;
+    bool ended = true;
+    int p = this->TestProcess->GetNextOutputLine(piece, ended,
+                                                 left < wait ? left : wait);
     if (p == plsysProcess_Pipe_None) {
       return false;
     }
@@ -262,9 +271,9 @@ bool plVardoRunTest::CheckOutput(double wait)
       return true;
     }
     plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
-               this->Index << ": " << line << std::endl);
-    if (this->ProcessOutput.AppendLine(line)) {
-      this->NoteSpooledLine(line);
+               this->Index << ": " << piece << std::endl);
+    if (this->ProcessOutput.Append(piece, ended)) {
+      this->NoteSpooled(piece, ended);
     }
   }
 }
@@ -280,38 +289,49 @@ size_t plVardoRunTest::KeptOutputLimit() const
   return static_cast<size_t>(std::max(passed, failed)) + KeptOutputSlack;
 }
 
-void plVardoRunTest::NoteSpooledLine(const std::string& line)
+void plVardoRunTest::NoteSpooled(const std::string& piece, bool ended)
 {
-  if (line.find("VARDO_FULL_OUTPUT") != std::string::npos) {
+  // The pieces of a long line are looked at one by one, as lines are.
+  if (piece.find("VARDO_FULL_OUTPUT") != std::string::npos) {
     this->FullOutputSeen = true;
   }
   auto& pass = this->TestProperties->PassRegularExpressions;
   auto& fail = this->TestProperties->FailRegularExpressions;
   for (size_t i = 0; i < pass.size(); ++i) {
-    Look(this->PassFound[i], pass[i].first, line);
+    Look(this->PassFound[i], pass[i].first, piece);
   }
   for (size_t i = 0; i < fail.size(); ++i) {
-    Look(this->FailFound[i], fail[i].first, line);
+    Look(this->FailFound[i], fail[i].first, piece);
   }
-  // The first spooled line may continue a tag opened in the kept part.
+  // The first spooled piece may continue a tag opened in the kept part.
   std::string const& kept = this->ProcessOutput.GetKept();
-  if (this->ProcessOutput.GetSize() - kept.size() == line.size() + 1) {
+  if (this->ProcessOutput.GetSize() - kept.size() ==
+      piece.size() + (ended ? 1 : 0)) {
     size_t keptOpen = kept.rfind("<TolvaMeasurement");
     size_t keptClose = kept.rfind("</TolvaMeasurement");
     this->TagOpen = keptOpen != std::string::npos &&
       (keptClose == std::string::npos || keptClose < keptOpen);
+    this->OpenTagStart = 0;
   }
-  size_t open = line.rfind("<TolvaMeasurement");
+  size_t open = piece.rfind("<TolvaMeasurement");
   if (!this->TagOpen && open == std::string::npos) {
     return;
   }
-  this->SpooledTags += line;
-  this->SpooledTags += '\n';
-  size_t close = line.rfind("</TolvaMeasurement");
+  size_t start = this->SpooledTags.size();
+  this->SpooledTags += piece;
+  this->SpooledTags.append(ended ? 1 : 0, '\n');
+  size_t close = piece.rfind("</TolvaMeasurement");
   if (open != std::string::npos &&
       (close == std::string::npos || close < open)) {
+    this->OpenTagStart = start;
     this->TagOpen = true;
   } else if (close != std::string::npos) {
+    this->TagOpen = false;
+  }
+  if (this->TagOpen &&
+      this->SpooledTags.size() - this->OpenTagStart > OpenTagLimit) {
+    // Never closed so far, it would hold on to all that follows.
+    this->SpooledTags.erase(this->OpenTagStart);
     this->TagOpen = false;
   }
 }
@@ -337,7 +357,9 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
                                                ->HighestTestNumber)))
                           << number.str() << " ");
   const std::string& name = this->TestProperties->Name;
-  std::string field = name + " ";
+  // The terminal shows the name's control bytes escaped; the log keeps them.
+  std::string shown = plSystemTools::EscapeForDisplay(name);
+  std::string field = shown + " ";
   field.resize(static_cast<size_t>(this->Driver->GetMaxTestNameWidth() + 4),
                '.');
   if (std::ostream* log = this->TestHandler->LogStream) {
@@ -370,7 +392,7 @@ void plVardoRunTest::WriteLogOutputTop(unsigned completed, unsigned total)
     }
   }
   plVardoLog(this->Driver, HANDLER_OUTPUT, field);
-  plVardoLog(this->Driver, DEBUG, "Testing " << name << " ... ");
+  plVardoLog(this->Driver, DEBUG, "Testing " << shown << " ... ");
 }
 
 void plVardoRunTest::Look(Search& seen, plsys::RegularExpression& re,

@@ -44,6 +44,9 @@ public:
   bool EndTest(unsigned completed, unsigned total, bool started);
   // Fills the command, its arguments and the shown command line.
   void ComputeArguments();
+  // How the environment entry that marks the processes of this vardo's
+  // tests begins.
+  static std::string OwnerPrefix();
 
 private:
   bool NotRun(const std::string& why);
@@ -52,7 +55,8 @@ private:
                    std::vector<std::string>* environment);
   void WriteLogOutputTop(unsigned completed, unsigned total);
   size_t KeptOutputLimit() const;
-  void NoteSpooledLine(const std::string& line);
+  // Notes what the result needs of a piece of output that was spooled.
+  void NoteSpooled(const std::string& piece, bool ended);
   void WriteOutput(std::ostream& os);
   // What an expression found in the output so far.  ORDER SEARCH: a later
   // value wins over an earlier one.
@@ -89,11 +93,13 @@ private:
   plVardoTestOutput ProcessOutput;
   // Of the spooled lines: what each pass and fail expression made of them,
   // the lines that carry measurement tags, whether a tag is still open at the
-  // last of them, and whether the full-output marker came.
+  // last of them (its text in SpooledTags from OpenTagStart), and whether
+  // the full-output marker came.
   std::vector<Search> PassFound;
   std::vector<Search> FailFound;
   std::string SpooledTags;
   bool TagOpen = false;
+  size_t OpenTagStart = 0;
   bool FullOutputSeen = false;
   std::string CompressedOutput;
   double CompressionRatio;

@@ -266,7 +266,7 @@ void plVardoTestHandler::PrintSummary(const std::vector<std::string>& passed,
                std::endl << "The following tests passed:" << std::endl);
     for (const std::string& name : passed) {
       plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
-                 "\t" << name << std::endl);
+                 "\t" << plSystemTools::EscapeForDisplay(name) << std::endl);
     }
   }
   float percent =
@@ -301,7 +301,8 @@ void plVardoTestHandler::PrintFailed()
     }
     ofs << r.TestIndex << ":" << r.Name << std::endl;
     plVardoLog(this->Driver, HANDLER_OUTPUT,
-               "\t" << std::setw(3) << r.TestIndex << " - " << r.Name << " ("
+               "\t" << std::setw(3) << r.TestIndex << " - "
+                    << plSystemTools::EscapeForDisplay(r.Name) << " ("
                     << GetTestStatus(r.Status) << ")" << std::endl);
   }
 }
@@ -381,7 +382,8 @@ void plVardoTestHandler::PrintLabelSummary()
   for (const plVardoTestProperties& p : this->Tests) {
     for (const std::string& label : p.Labels) {
       labelTimes[label] = 0;
-      maxlen = label.size() > maxlen ? label.size() : maxlen;
+      size_t shown = plSystemTools::EscapeForDisplay(label).size();
+      maxlen = shown > maxlen ? shown : maxlen;
     }
   }
   for (const plVardoTestResult& r : this->Results) {
@@ -397,7 +399,7 @@ void plVardoTestHandler::PrintLabelSummary()
   plVardoLog(this->Driver, HANDLER_OUTPUT, "\nLabel Time Summary:");
   for (const auto& lt : labelTimes) {
     std::string time = SecondsText(lt.second);
-    std::string padded = lt.first;
+    std::string padded = plSystemTools::EscapeForDisplay(lt.first);
     padded.resize(maxlen + 3, ' ');
     plVardoLog(this->Driver, HANDLER_OUTPUT,
                "\n" << padded << " = " << time);

@@ -269,7 +269,8 @@ void plVardoTestHandler::GetListOfTests()
 bool plVardoTestHandler::AddTest(const std::vector<std::string>& args)
 {
   const std::string& name = args[0];
-  plVardoLog(this->Driver, DEBUG, "Add test: " << name << std::endl);
+  plVardoLog(this->Driver, DEBUG, "Add test: " << plSystemTools::EscapeForDisplay(name)
+                                  << std::endl);
   if (this->ExcludeNamesActive && this->ExcludeNamesFirst &&
       this->ExcludesName(name)) {
     return true;

@@ -1,5 +1,7 @@
 #include "Vardo/plVardoTestHandler.h"
 
+#include "System/plSystemTools.h"
+
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
@@ -254,7 +256,9 @@ bool plVardoTestHandler::ComputeTestList()
 
   int width = this->Driver->GetMaxTestNameWidth();
   for (const plVardoTestProperties& p : this->Tests) {
-    width = std::max(width, static_cast<int>(p.Name.size()));
+    width = std::max(
+      width,
+      static_cast<int>(plSystemTools::EscapeForDisplay(p.Name).size()));
   }
   if (width != this->Driver->GetMaxTestNameWidth()) {
     this->Driver->SetMaxTestNameWidth(width);

@@ -15,13 +15,14 @@ plVardoTestOutput::~plVardoTestOutput()
   }
 }
 
-bool plVardoTestOutput::AppendLine(const std::string& line)
+bool plVardoTestOutput::Append(const std::string& text, bool ended)
 {
-  this->Size += line.size() + 1;
+  size_t n = text.size() + (ended ? 1 : 0);
+  this->Size += n;
   if (!this->Spooling &&
-      (this->Keep == 0 || this->Kept.size() + line.size() < this->Keep)) {
-    this->Kept += line;
-    this->Kept += '\n';
+      (this->Keep == 0 || this->Kept.size() + text.size() < this->Keep)) {
+    this->Kept += text;
+    this->Kept.append(ended ? 1 : 0, '\n');
     return false;
   }
   if (!this->Spooling) {
@@ -29,15 +30,15 @@ bool plVardoTestOutput::AppendLine(const std::string& line)
     this->Spool = tmpfile();
   }
   if (this->Spool &&
-      fwrite(line.data(), 1, line.size(), this->Spool) == line.size() &&
-      fputc('\n', this->Spool) != EOF) {
-    this->Spooled += line.size() + 1;
+      fwrite(text.data(), 1, text.size(), this->Spool) == text.size() &&
+      (!ended || fputc('\n', this->Spool) != EOF)) {
+    this->Spooled += n;
     return true;
   }
   // Without a spool, or with a full disk, everything stays in memory.
   this->LoadAll();
-  this->Kept += line;
-  this->Kept += '\n';
+  this->Kept += text;
+  this->Kept.append(ended ? 1 : 0, '\n');
   return false;
 }
 

@@ -5,10 +5,10 @@
 #include <functional>
 #include <string>
 
-// The output of one running test, a line at a time: the first part held in
-// memory, the rest spooled to an unnamed temporary file that goes away with
-// the object, so that a test that writes much costs no more memory than
-// its result keeps of it.
+// The output of one running test, a line or a piece of a line at a time:
+// the first part held in memory, the rest spooled to an unnamed temporary
+// file that goes away with the object, so that a test that writes much
+// costs no more memory than its result keeps of it.
 class plVardoTestOutput
 {
 public:
@@ -20,9 +20,10 @@ public:
 
   // Set before the first line.
   void SetKeep(size_t keep) { this->Keep = keep; }
-  // Appends the line and a line feed; true when it went to the spool.  A
-  // spool that cannot be written keeps everything in memory.
-  bool AppendLine(const std::string& line);
+  // Appends the text, and a line feed when it ends its line; true when it
+  // went to the spool.  A spool that cannot be written keeps everything in
+  // memory.
+  bool Append(const std::string& text, bool ended);
   // Nothing was spooled: the part in memory is the whole output.
   bool IsWhole() const { return !this->Spooling; }
   // Bytes of the whole output.

@@ -164,6 +164,19 @@ int plsysProcess_AdoptOrphans(int on);
 int plsysProcess_EndAdopted(const char* marker, double grace, int* ended,
                             int size);
 
+// Starts a guard, once: a process of its own session that, once this
+// process has ended in whatever way (SIGKILL too), ends the groups that
+// handles with the process-group option started here and had not given up,
+// and every process whose environment holds an entry that begins with
+// marker.  Each gets SIGTERM, then SIGKILL when it is still there after
+// grace seconds.  Returns 1 when it started one, 0 when one runs already,
+// -1 when none can run (then nothing is guarded).
+int plsysProcess_StartGuard(const char* marker, double grace);
+
+// Ends the guard, which first ends what it guards that is still there;
+// waits for that.  Does nothing when none runs.
+void plsysProcess_StopGuard(void);
+
 // This process's identifier, for texts that name it.
 int plsysProcess_GetOwnId(void);
 

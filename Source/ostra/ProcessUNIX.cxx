@@ -25,6 +25,14 @@
 #else
 #define PLSYS_HAVE_CHILD_SUBREAPER 0
 #endif
+// The guard of the children finds what it ends by the group and the
+// environment that /proc shows of every process, and names itself.
+#if defined(__linux__) && defined(PR_SET_NAME)
+#define PLSYS_HAVE_CHILD_GUARD 1
+#include <sys/socket.h>
+#else
+#define PLSYS_HAVE_CHILD_GUARD 0
+#endif
 
 // Indices into PipeReadEnds.
 enum
@@ -173,6 +181,15 @@ static struct sigaction ostraProcessesOldForwardActions[OSTRA_FORWARDED_COUNT];
 static int ostraProcessesForwardInstalled[OSTRA_FORWARDED_COUNT];
 // Registered handles with the process-group option.
 static int ostraProcessesGroupCount;
+
+// The guard of the children (plsysProcess_StartGuard) and the write end of
+// the socket it watches, through which each new group of children is
+// announced (its number) and each given-up one withdrawn (its negation);
+// 0 and -1 while none runs.
+static pid_t ostraGuardPid;
+static int ostraGuardSocket = -1;
+
+static void ostraGuardNote(pid_t group);
 
 static void ostraProcessesSignalHandler(int signum, siginfo_t* info,
                                         void* ucontext);
@@ -936,6 +953,9 @@ static void ostraProcessKillChildren(plsysProcess* cp)
 // Reaps a group leader kept as a zombie; the group number is then given up.
 static void ostraProcessReapLeader(plsysProcess* cp)
 {
+  if (cp->ProcessGroup > 0) {
+    ostraGuardNote(-cp->ProcessGroup);
+  }
   cp->ProcessGroup = 0;
   if (cp->EndedLeader) {
     while (waitpid(cp->EndedLeader, &cp->ChildStatuses[0], 0) < 0 &&
@@ -1468,9 +1488,10 @@ static int ostraProcessStartChild(plsysProcess* cp, int index,
   }
   cp->ChildPids[index] = pid;
   ++cp->LiveChildren;
-  if (cp->ProcessGroupOption) {
+  if (cp->ProcessGroupOption && !cp->ProcessGroup) {
     // The first child leads the group; the spawn put it there already.
-    cp->ProcessGroup = cp->ProcessGroup ? cp->ProcessGroup : pid;
+    cp->ProcessGroup = pid;
+    ostraGuardNote(pid);
   }
   return 1;
 }
@@ -2117,6 +2138,45 @@ int plsysProcess_GetOwnId(void)
   return static_cast<int>(getpid());
 }
 
+#if PLSYS_HAVE_CHILD_SUBREAPER || PLSYS_HAVE_CHILD_GUARD
+
+// The start of /proc/PID/stat, as text; empty when the process is gone.
+static void ostraProcessReadStat(pid_t pid, char* stat, size_t size)
+{
+  char path[64];
+  snprintf(path, sizeof(path), "/proc/%ld/stat", static_cast<long>(pid));
+  FILE* f = fopen(path, "r");
+  size_t n = f ? fread(stat, 1, size - 1, f) : 0;
+  if (f) {
+    fclose(f);
+  }
+  stat[n] = '\0';
+}
+
+// Whether the environment of the process holds the entry (with prefix 1,
+// an entry that begins with it): 1 or 0, or -1 when it shows none at all.
+static int ostraProcessReadEntry(pid_t pid, const char* entry, int prefix)
+{
+  char path[64];
+  snprintf(path, sizeof(path), "/proc/%ld/environ", static_cast<long>(pid));
+  FILE* f = fopen(path, "r");
+  if (!f) {
+    return -1;
+  }
+  char* item = 0;
+  size_t size = 0;
+  int found = -1;
+  while (found != 1 && getdelim(&item, &size, '\0', f) > 0) {
+    found = prefix ? strncmp(item, entry, strlen(entry)) == 0
+                   : strcmp(item, entry) == 0;
+  }
+  free(item);
+  fclose(f);
+  return found;
+}
+
+#endif
+
 #if PLSYS_HAVE_CHILD_SUBREAPER
 
 // Whether an executing handle started the process and has not reaped it.
@@ -2136,38 +2196,10 @@ static int ostraProcessIsHandleChild(pid_t pid)
   return 0;
 }
 
-// Whether the environment of the process holds the entry: 1 or 0, or -1
-// when it shows none at all.
-static int ostraProcessReadEntry(pid_t pid, const char* entry)
-{
-  char path[64];
-  snprintf(path, sizeof(path), "/proc/%ld/environ", static_cast<long>(pid));
-  FILE* f = fopen(path, "r");
-  if (!f) {
-    return -1;
-  }
-  char* item = 0;
-  size_t size = 0;
-  int found = -1;
-  while (found != 1 && getdelim(&item, &size, '\0', f) > 0) {
-    found = strcmp(item, entry) == 0;
-  }
-  free(item);
-  fclose(f);
-  return found;
-}
-
 static int ostraProcessIsZombie(pid_t pid)
 {
-  char path[64];
-  snprintf(path, sizeof(path), "/proc/%ld/stat", static_cast<long>(pid));
-  FILE* f = fopen(path, "r");
   char stat[512];
-  size_t n = f ? fread(stat, 1, sizeof(stat) - 1, f) : 0;
-  if (f) {
-    fclose(f);
-  }
-  stat[n] = '\0';
+  ostraProcessReadStat(pid, stat, sizeof(stat));
   const char* end = strrchr(stat, ')');
   return !end || end[1] != ' ' || end[2] == 'Z';
 }
@@ -2178,7 +2210,7 @@ static int ostraProcessIsZombie(pid_t pid)
 static int ostraProcessHasEntry(pid_t pid, const char* entry)
 {
   for (int tries = 0; tries < 10; ++tries) {
-    int found = ostraProcessReadEntry(pid, entry);
+    int found = ostraProcessReadEntry(pid, entry, 0);
     if (found >= 0) {
       return found;
     }
@@ -2206,7 +2238,8 @@ static int ostraProcessAdopted(const char* marker, pid_t* pids)
     long pid;
     while (f && n < OSTRA_ADOPTED_MAX && fscanf(f, "%ld", &pid) == 1) {
       pid_t child = static_cast<pid_t>(pid);
-      if (!ostraProcessIsHandleChild(child) &&
+      // The guard is no orphan, and it outlives the children.
+      if (!ostraProcessIsHandleChild(child) && child != ostraGuardPid &&
           (!marker || ostraProcessHasEntry(child, marker))) {
         pids[n++] = child;
       }
@@ -2282,6 +2315,240 @@ int plsysProcess_EndAdopted(const char* marker, double grace, int* ended,
   (void)ended;
   (void)size;
   return 0;
+}
+
+#endif
+
+// ---------------------------------------------------------------------------
+// The guard of the children
+
+#if PLSYS_HAVE_CHILD_GUARD
+
+// What the sweeps of the guard skip: other guards, such as that of a
+// nested run, which end what they guard themselves.
+static const char ostraGuardName[] = "plsys-guard";
+
+static void ostraGuardNote(pid_t group)
+{
+  if (ostraGuardSocket >= 0) {
+    int record = static_cast<int>(group);
+    // Lost when the guard is gone or does not keep up: its sweep of the
+    // marked processes still finds the group's leader.
+    if (send(ostraGuardSocket, &record, sizeof(record),
+             MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {
+    }
+  }
+}
+
+// The group of a process that has not ended and is no guard, by
+// /proc/PID/stat; 0 otherwise.
+static pid_t ostraGuardGroupOf(long pid)
+{
+  char stat[512];
+  ostraProcessReadStat(static_cast<pid_t>(pid), stat, sizeof(stat));
+  const char* open = strchr(stat, '(');
+  const char* close = strrchr(stat, ')');
+  char state = 0;
+  long group = 0;
+  if (!open || !close ||
+      sscanf(close + 1, " %c %*d %ld", &state, &group) != 2 || state == 'Z' ||
+      state == 'X') {
+    return 0;
+  }
+  size_t length = static_cast<size_t>(close - open - 1);
+  if (length == sizeof(ostraGuardName) - 1 &&
+      strncmp(open + 1, ostraGuardName, length) == 0) {
+    return 0;
+  }
+  return static_cast<pid_t>(group);
+}
+
+// Sends sig (0: none) to every live process of one of the groups or whose
+// environment holds an entry that begins with marker; returns how many.
+static int ostraGuardSweep(const pid_t* groups, int count, const char* marker,
+                           int sig)
+{
+  DIR* d = opendir("/proc");
+  if (!d) {
+    return 0;
+  }
+  long self = static_cast<long>(getpid());
+  int found = 0;
+  while (struct dirent* e = readdir(d)) {
+    char* end = 0;
+    long pid = strtol(e->d_name, &end, 10);
+    // Kernel threads, in group 0, are skipped with the rest.
+    pid_t group =
+      *end || pid <= 0 || pid == self ? 0 : ostraGuardGroupOf(pid);
+    if (group == 0) {
+      continue;
+    }
+    int member = 0;
+    for (int i = 0; i < count && !member; ++i) {
+      member = groups[i] == group;
+    }
+    if (!member &&
+        ostraProcessReadEntry(static_cast<pid_t>(pid), marker, 1) != 1) {
+      continue;
+    }
+    ++found;
+    if (sig) {
+      kill(static_cast<pid_t>(pid), sig);
+      kill(static_cast<pid_t>(pid), SIGCONT);
+    }
+  }
+  closedir(d);
+  return found;
+}
+
+// SIGTERM to what is guarded, then, once it has ended or after grace
+// seconds, SIGKILL until a sweep finds nothing: what the killed started
+// meanwhile is found by the next.
+static void ostraGuardEnd(const pid_t* groups, int count, const char* marker,
+                          double grace)
+{
+  if (ostraGuardSweep(groups, count, marker, SIGTERM) > 0) {
+    ostraProcessTime deadline = ostraProcessTimeAdd(
+      ostraProcessTimeGetCurrent(), ostraProcessTimeFromDouble(grace));
+    while (ostraProcessTimeLess(ostraProcessTimeGetCurrent(), deadline) &&
+           ostraGuardSweep(groups, count, marker, 0) > 0) {
+      usleep(20000);
+    }
+  }
+  for (int round = 0;
+       round < 100 && ostraGuardSweep(groups, count, marker, SIGKILL) > 0;
+       ++round) {
+    usleep(10000);
+  }
+}
+
+// The guard's own streams and directory: none that another process waits
+// to see closed, and no directory held busy.
+static void ostraGuardDetach(int keep)
+{
+  setsid();
+  prctl(PR_SET_NAME, ostraGuardName, 0, 0, 0);
+  ostraProcessRestoreDefaultSignalHandlers();
+  sigset_t none;
+  sigemptyset(&none);
+  sigprocmask(SIG_SETMASK, &none, 0);
+  int null = open("/dev/null", O_RDWR);
+  for (int k = 0; k < 3 && null >= 0; ++k) {
+    dup2(null, k);
+  }
+  int fds[1024];
+  int n = 0;
+  if (DIR* d = opendir("/proc/self/fd")) {
+    int own = dirfd(d);
+    while (struct dirent* e = n < 1024 ? readdir(d) : 0) {
+      int fd = atoi(e->d_name);
+      if (e->d_name[0] != '.' && fd > 2 && fd != keep && fd != own) {
+        fds[n++] = fd;
+      }
+    }
+    closedir(d);
+  }
+  for (int i = 0; i < n; ++i) {
+    close(fds[i]);
+  }
+  if (chdir("/") < 0) {
+  }
+}
+
+// The guard: notes the groups announced on the socket until it closes,
+// which it does when the process that started the guard ends; then ends
+// what is guarded.
+static void ostraGuardRun(int watched, const char* marker, double grace)
+{
+  ostraGuardDetach(watched);
+  pid_t* groups = 0;
+  int count = 0;
+  int size = 0;
+  int records[256];
+  for (;;) {
+    ssize_t n = read(watched, records, sizeof(records));
+    if (n < 0 && errno == EINTR) {
+      continue;
+    }
+    if (n <= 0) {
+      break;
+    }
+    // Each record is sent whole, so reads hold whole records.
+    for (ssize_t i = 0; i < n / static_cast<ssize_t>(sizeof(int)); ++i) {
+      pid_t group = static_cast<pid_t>(records[i]);
+      if (group < 0) {
+        for (int k = 0; k < count; ++k) {
+          if (groups[k] == -group) {
+            groups[k] = groups[--count];
+            break;
+          }
+        }
+      } else if (count < size) {
+        groups[count++] = group;
+      } else if (pid_t* more = static_cast<pid_t*>(
+                   realloc(groups, (size ? 2 * size : 64) * sizeof(pid_t)))) {
+        groups = more;
+        size = size ? 2 * size : 64;
+        groups[count++] = group;
+      }
+    }
+  }
+  ostraGuardEnd(groups, count, marker, grace);
+  _exit(0);
+}
+
+int plsysProcess_StartGuard(const char* marker, double grace)
+{
+  if (ostraGuardPid > 0) {
+    return 0;
+  }
+  int pair[2];
+  if (!marker ||
+      socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) < 0) {
+    return -1;
+  }
+  pid_t pid = fork();
+  if (pid == 0) {
+    close(pair[1]);
+    ostraGuardRun(pair[0], marker, grace);
+  }
+  close(pair[0]);
+  if (pid < 0) {
+    close(pair[1]);
+    return -1;
+  }
+  ostraGuardPid = pid;
+  ostraGuardSocket = pair[1];
+  return 1;
+}
+
+void plsysProcess_StopGuard(void)
+{
+  if (ostraGuardPid <= 0) {
+    return;
+  }
+  ostraProcessCleanupDescriptor(&ostraGuardSocket);
+  while (waitpid(ostraGuardPid, 0, 0) < 0 && errno == EINTR) {
+  }
+  ostraGuardPid = 0;
+}
+
+#else
+
+static void ostraGuardNote(pid_t group)
+{
+  (void)group;
+}
+
+int plsysProcess_StartGuard(const char* marker, double grace)
+{
+  (void)marker;
+  (void)grace;
+  return -1;
+}
+
+void plsysProcess_StopGuard(void)
+{
 }
 
 #endif

@@ -18,3 +18,16 @@ root = ET.parse(sys.argv[1]).getroot()
 print(eval(sys.argv[2]))
 PY
 }
+# True once the process has ended (a zombie counts), waiting at most five
+# seconds; one still there then is killed.
+gone() { # pid
+  n=0
+  while [ $n -lt 100 ]; do
+    s=$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 0
+    [ "$s" = Z ] && return 0
+    n=$((n + 1))
+    sleep 0.05
+  done
+  kill -9 "$1" 2>/dev/null
+  return 1
+}

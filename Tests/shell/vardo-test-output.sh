@@ -1,7 +1,7 @@
-# A test that writes much: vardo keeps in memory only what Test.xml needs
-# and streams the rest to the log, and what follows the kept part still
-# counts for the pass and fail expressions, the measurements and the
-# full-output marker.
+# A test that writes much, also in one line: vardo keeps in memory only
+# what Test.xml needs and streams the rest to the log, and what follows the
+# kept part still counts for the pass and fail expressions, the
+# measurements and the full-output marker.
 . "$TESTS/lib/vardo.sh"
 [ -x /usr/bin/time ] || fail "/usr/bin/time is missing (package time)"
 
@@ -13,7 +13,13 @@ echo
 [ -n "$2" ] && printf '%s\n' "$2"
 exit 0
 T
-chmod +x gen.sh
+# line.sh MB: one line of MB megabytes, then a short one.
+cat >line.sh <<'T'
+#!/bin/sh
+head -c $(($1 * 1048576)) /dev/zero | tr '\0' y
+printf '\nafter the line\n'
+T
+chmod +x gen.sh line.sh
 cat >VardoTestfile.plimo <<T
 ADD_TEST(small $WORK/gen.sh 0)
 ADD_TEST(big $WORK/gen.sh 32)
@@ -24,6 +30,8 @@ SET_TESTS_PROPERTIES(fail PROPERTIES FAIL_REGULAR_EXPRESSION BROKEN)
 ADD_TEST(measure $WORK/gen.sh 3 "a<TolvaMeasurement name=\\"m\\" type=\\"numeric/double\\">42</TolvaMeasurement>b")
 ADD_TEST(full $WORK/gen.sh 3 VARDO_FULL_OUTPUT)
 ADD_TEST(straddle $WORK/straddle.sh)
+ADD_TEST(line $WORK/line.sh 32)
+SET_TESTS_PROPERTIES(line PROPERTIES PASS_REGULAR_EXPRESSION "^after the line$")
 T
 # A measurement that opens in the kept part and closes in the spooled one:
 # the kept part holds the larger limit (300 KB) and 1 MB.
@@ -37,8 +45,8 @@ echo
 echo '</TolvaMeasurement>'
 T
 chmod +x straddle.sh
-# 32 MB of output once cost several times that in memory; now the peak
-# grows by less than half the output's size.  (Freed memory is given back
+# 32 MB of output, in lines or in one, once cost several times that in
+# memory; now the peak grows by less than half the output's size.  (Freed memory is given back
 # at once under the address sanitizer, so that it measures the same.)
 peak() { # test-name: the peak memory of vardo running it, in KB
   /usr/bin/time -o rss -f %M \
@@ -46,8 +54,10 @@ peak() { # test-name: the peak memory of vardo running it, in KB
     "$vardo" -R "^$1\$" >out 2>err || fail "$1: $(cat out err)"
   tail -1 rss
 }
-small=$(peak small) && big=$(peak big) || exit 1
+small=$(peak small) && big=$(peak big) && line=$(peak line) || exit 1
 [ $((big - small)) -lt 16000 ] || fail "peak memory $small KB, with 32 MB $big KB"
+[ $((line - small)) -lt 16000 ] ||
+  fail "peak memory $small KB, with a line of 32 MB $line KB"
 "$vardo" -T Test --no-compress-output >out 2>err
 [ $? = 8 ] || fail "exit not 8: $(cat out err)"
 
@@ -55,6 +65,14 @@ log=$(ls Testing/Temporary/LastTest_*.log)
 [ "$(grep -c '^x\{99\}$' "$log")" = $((32 * 1048576 / 99 + 4 * 3 * 1048576 / 99 + 13540)) ] ||
   fail "the log lost output"
 grep -A1 "^the end came$" "$log" | grep -qx "<end of output>" || fail "log: no end"
+# The long line is whole in the log, followed by the next one.
+python3 - "$log" <<'PY' || exit 1
+import sys
+lines = open(sys.argv[1], "rb").read().split(b"\n")
+at = [i for i, l in enumerate(lines) if l[:1] == b"y" and l.strip(b"y") == b""]
+if [len(lines[i]) for i in at] != [32 * 1048576] or lines[at[0] + 1] != b"after the line":
+    sys.exit("the log lost the long line: %r" % [len(lines[i]) for i in at])
+PY
 xml=$(ls Testing/*/Test.xml)
 python3 - "$xml" <<'PY' || exit 1
 import sys, xml.etree.ElementTree as ET
@@ -71,10 +89,13 @@ def measure(name, what):
             return m.find("Value").text
 status = {n: t.get("Status") for n, t in tests.items()}
 expect("status", {"small": "passed", "big": "passed", "pass": "passed", "fail": "failed",
-                  "measure": "passed", "full": "passed", "straddle": "passed"}, status)
-expect("cut", True, output("big").endswith(
-    "...\nThe rest of the test output was removed since it exceeds the threshold of 1024 bytes.\n"))
-expect("kept", True, len(output("big")) < 2000)
+                  "measure": "passed", "full": "passed", "straddle": "passed",
+                  "line": "passed"}, status)
+for name in "big", "line":
+    expect("cut", True, output(name).endswith(
+        "...\nThe rest of the test output was removed since it exceeds the threshold of 1024 bytes.\n"))
+    expect("kept", True, len(output(name)) < 2000)
+expect("kept of the line", "y" * 1024, output("line")[:1024])
 expect("pass reason", True, measure("pass", "Pass Reason").startswith(
     "Required regular expression found."))
 expect("fail reason", "Error regular expression found in output. Regex=[BROKEN]",

@@ -6,18 +6,6 @@
 . "$TESTS/lib/vardo.sh"
 command -v setsid >/dev/null || { echo "setsid is not installed"; exit 77; }
 
-gone() { # pid: true once the process has ended (a zombie counts)
-  n=0
-  while [ $n -lt 100 ]; do
-    s=$(sed 's/.*) \(.\).*/\1/' "/proc/$1/stat" 2>/dev/null) || return 0
-    [ "$s" = Z ] && return 0
-    n=$((n + 1))
-    sleep 0.05
-  done
-  kill -9 "$1" 2>/dev/null
-  return 1
-}
-
 # (30 seconds bound the run should what it leaves be waited for.)
 cat >left.sh <<'T'
 #!/bin/sh

@@ -3,6 +3,7 @@
 #include "MakefileTestCommand.h"
 
 #include "Commands/plExecuteProcessCommand.h"
+#include "System/plBlockText.h"
 
 #include "ostra/SystemTools.h"
 
@@ -287,14 +288,22 @@ TEST(ExecuteProcessFixTextTest, Table)
     { " \t\n\v\f\r", true, "" },
     { "x\xa0", true, "x\xa0" },
     { "", true, "" },
+    { "\r\r\n\r", false, "\r\n\r" },
+    { std::string("\r\0", 2), true, "" },
   };
+  // Whole, and cut in two at every place, as the blocks of a pipe may be.
   for (Case const& c : cases) {
-    std::vector<char> buffer(c.In.begin(), c.In.end());
-    plExecuteProcessCommandFixText(buffer, c.Strip);
-    ASSERT_FALSE(buffer.empty());
-    EXPECT_EQ(buffer.back(), '\0');
-    EXPECT_EQ(std::string(buffer.data(), buffer.size() - 1), c.Out)
-      << "case " << c.In;
+    for (std::size_t cut = 0; cut <= c.In.size(); ++cut) {
+      plBlockText text;
+      bool cr = false;
+      plExecuteProcessCommandAppend(text, cr, c.In.data(),
+                                    static_cast<int>(cut));
+      plExecuteProcessCommandAppend(text, cr, c.In.data() + cut,
+                                    static_cast<int>(c.In.size() - cut));
+      EXPECT_EQ(plExecuteProcessCommandFinish(text, cr, c.Strip), c.Out)
+        << "case " << c.In << " cut at " << cut;
+      EXPECT_EQ(text.Size(), 0u);
+    }
   }
 }
 

@@ -770,6 +770,67 @@ TEST(Process, GroupOptionPassesOnTheSignalThatEndsTheParent)
   EXPECT_TRUE(ProcessEnds(child));
 }
 
+namespace {
+
+// Starts "pgid" then "sleep:60" and returns the child's identifier, read
+// from its first output; the environment gets entry while it starts.
+int StartSleeper(plsysProcess* cp, const char* entry, int group)
+{
+  Command command{ "pgid", "sleep:60" };
+  plsysProcess_SetCommand(cp, command.argv());
+  plsysProcess_SetOption(cp, plsysProcess_Option_ProcessGroup, group);
+  if (entry) {
+    putenv(const_cast<char*>(entry));
+  }
+  plsysProcess_Execute(cp);
+  if (entry) {
+    unsetenv("PLSYS_GUARD_TEST");
+  }
+  char* data = nullptr;
+  int length = 0;
+  int pgid = 0;
+  int pid = 0;
+  if (plsysProcess_WaitForData(cp, &data, &length, nullptr) ==
+      plsysProcess_Pipe_STDOUT) {
+    sscanf(std::string(data, length).c_str(), "%d %d", &pgid, &pid);
+  }
+  return pid;
+}
+
+} // namespace
+
+TEST(Process, GuardEndsTheGroupsAndTheMarkedAndNothingElse)
+{
+  if (plsysProcess_StartGuard("PLSYS_GUARD_TEST=me.", 0.5) < 0) {
+    GTEST_SKIP() << "no guard on this system";
+  }
+  EXPECT_EQ(0, plsysProcess_StartGuard("PLSYS_GUARD_TEST=me.", 0.5));
+  plsysProcess* marked = plsysProcess_New();
+  plsysProcess* grouped = plsysProcess_New();
+  plsysProcess* other = plsysProcess_New();
+  static char entry[] = "PLSYS_GUARD_TEST=me.1";
+  static char foreign[] = "PLSYS_GUARD_TEST=you.1";
+  int markedPid = StartSleeper(marked, entry, 0);
+  int groupedPid = StartSleeper(grouped, nullptr, 1);
+  int otherPid = StartSleeper(other, foreign, 0);
+  ASSERT_GT(markedPid, 0);
+  ASSERT_GT(groupedPid, 0);
+  ASSERT_GT(otherPid, 0);
+  // Stopped, the guard ends what it guards that still runs.
+  plsysProcess_StopGuard();
+  EXPECT_TRUE(ProcessEnds(markedPid));
+  EXPECT_TRUE(ProcessEnds(groupedPid));
+  EXPECT_EQ(0, kill(otherPid, 0));
+  plsysProcess_Kill(other);
+  for (plsysProcess* cp : { marked, grouped, other }) {
+    Finish(cp);
+    plsysProcess_Delete(cp);
+  }
+  // Once stopped, one can start again.
+  EXPECT_EQ(1, plsysProcess_StartGuard("PLSYS_GUARD_TEST=me.", 0.5));
+  plsysProcess_StopGuard();
+}
+
 TEST(Process, FileWithoutInterpreterLineRunsInTheShell)
 {
   TempDir dir;
