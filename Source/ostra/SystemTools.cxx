@@ -774,11 +774,46 @@ void SplitExpandingHome(const char* p, std::vector<std::string>& components)
   SystemTools::SplitPath(p, components, true);
 }
 
+// True for a full path that collapsing leaves as it is: one leading "/"
+// and names that are neither empty, "." nor "..", without a backslash, which
+// one of the splitting functions reads as a slash.
+bool IsCollapsed(const char* p)
+{
+  if (p[0] != '/' || p[1] == '/') {
+    return false;
+  }
+  if (!p[1]) {
+    return true;
+  }
+  const char* name = p + 1;
+  for (const char* c = name;; ++c) {
+    if (*c == '\\') {
+      return false;
+    }
+    if (*c != '/' && *c) {
+      continue;
+    }
+    std::size_t n = static_cast<std::size_t>(c - name);
+    if (n == 0 || (name[0] == '.' && (n == 1 || (n == 2 && name[1] == '.')))) {
+      return false;
+    }
+    if (!*c) {
+      return true;
+    }
+    name = c + 1;
+  }
+}
+
 // The collapsed and translated path, split by the given function.
 std::string CollapseSplit(const char* in_relative, const char* in_base,
                           void (*split)(const char*,
                                         std::vector<std::string>&))
 {
+  if (IsCollapsed(in_relative)) {
+    std::string full = in_relative;
+    SystemTools::CheckTranslationPath(full);
+    return full;
+  }
   std::vector<std::string> path;
   split(in_relative, path);
   std::vector<std::string> out;
