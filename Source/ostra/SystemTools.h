@@ -242,7 +242,9 @@ public:
   static bool Touch(const char* filename, bool create);
   // A name beside path for a temporary file that no other process, nor
   // another call in this one, is given: path, ".", the process id, "-", a
-  // count and ".tmp".
+  // count and ".tmp".  The first name a process asks for in a folder also
+  // removes there the regular files named so whose process is gone, which
+  // a killed writer left.
   static std::string UniqueTemporaryName(const std::string& path);
   // Renames a complete temporary file over destination; with keepMode an
   // existing destination's permissions pass to it first.  An incomplete
