@@ -2,7 +2,8 @@
 # Packages a project of 5000 small installed files with "kesto -G TGZ" and
 # compares it with "make install DESTDIR=... && tar czf" of the same build
 # tree: a few interleaved rounds, the medians of both and their ratio (the
-# goal is at most 1.15).
+# goal is at most 1.15).  The install step alone ("make install DESTDIR=..."
+# without the tar) is timed beside them, for comparing builds.
 # Usage: bench/kesto-tgz.sh [rounds]   (after make; BIN=dir times the
 # programs of another build, such as one of an earlier commit)
 set -e
@@ -70,24 +71,31 @@ make_round() {
   timed "$WORK/make.times" "cd '$B' && make install DESTDIR='$WORK/stage' &&
     tar czf '$WORK/make.tar.gz' -C '$WORK/stage' ."
 }
+install_round() {
+  rm -rf "$WORK/stage"
+  timed "$WORK/install.times" "cd '$B' && make install DESTDIR='$WORK/stage'"
+}
 median() { # file column
   sort -n -k "$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
 }
 
 # One round of each to warm the caches, then interleaved rounds.
 kesto_round; make_round
-: >"$WORK/kesto.times"; : >"$WORK/make.times"
+: >"$WORK/kesto.times"; : >"$WORK/make.times"; : >"$WORK/install.times"
 i=0
 while [ $i -lt "$ROUNDS" ]; do
   kesto_round
   make_round
+  install_round
   i=$((i + 1))
 done
 files=$(tar tzf "$B/Bench-1.0.tar.gz" | grep -vc '/$')
 echo "$(median "$WORK/kesto.times" 1) $(median "$WORK/make.times" 1)" \
-  "$(median "$WORK/kesto.times" 2) $(median "$WORK/make.times" 2) $files $ROUNDS" | awk '{
+  "$(median "$WORK/kesto.times" 2) $(median "$WORK/make.times" 2) $files $ROUNDS" \
+  "$(median "$WORK/install.times" 1) $(median "$WORK/install.times" 2)" | awk '{
   printf "medians of %d rounds, %d files    wall      cpu\n", $6, $5
   printf "kesto -G TGZ                      %.3f s   %.3f s\n", $1, $3
   printf "make install DESTDIR && tar czf   %.3f s   %.3f s\n", $2, $4
   printf "ratio (goal <= 1.15)              %.2f      %.2f\n", $1 / $2, $3 / $4
+  printf "make install DESTDIR alone        %.3f s   %.3f s\n", $7, $8
 }'

@@ -40,6 +40,15 @@ unsigned int ModeOf(std::string const& path)
   return static_cast<unsigned int>(mode & 07777);
 }
 
+// A copy keeps its source's time in whole seconds: times less than a
+// second apart are the same.  A missing destination differs.
+bool TimesDiffer(plsys::SystemTools::FileStatus const& from,
+                 plsys::SystemTools::FileStatus const& to)
+{
+  long long d = from.ModifiedNanoseconds - to.ModifiedNanoseconds;
+  return !to.Exists || d >= 1000000000 || d <= -1000000000;
+}
+
 } // namespace
 
 plFileCopier::plFileCopier(plFileCommand* command, const char* name)
@@ -350,17 +359,25 @@ bool plFileCopier::Install(std::string const& fromFile,
   if (props.Excluded) {
     return true;
   }
-  if (plsys::SystemTools::SameFile(fromFile.c_str(), toFile.c_str())) {
-    return true;
-  }
-  if (plsys::SystemTools::FileIsSymlink(fromFile.c_str())) {
+  // One look at each name serves the checks and the time comparison; a
+  // link is followed only to see whether it leads to the destination.
+  Status from = plsys::SystemTools::GetFileStatus(fromFile.c_str(), false);
+  if (from.IsLink) {
+    if (plsys::SystemTools::SameFile(fromFile.c_str(), toFile.c_str())) {
+      return true;
+    }
     return this->InstallSymlink(fromFile, toFile);
   }
-  if (plsys::SystemTools::FileIsDirectory(fromFile.c_str())) {
+  Status to = plsys::SystemTools::GetFileStatus(toFile.c_str(), true);
+  if (from.Exists && to.Exists && from.Device == to.Device &&
+      from.Inode == to.Inode && from.Size == to.Size) {
+    return true;
+  }
+  if (from.IsDirectory) {
     return this->InstallDirectory(fromFile, toFile, props);
   }
-  if (plsys::SystemTools::FileExists(fromFile.c_str())) {
-    return this->InstallFile(fromFile, toFile, props);
+  if (from.Exists && plsys::SystemTools::FileExists(fromFile.c_str())) {
+    return this->InstallFile(fromFile, toFile, props, from, to);
   }
   return this->ReportMissing(fromFile);
 }
@@ -399,57 +416,50 @@ bool plFileCopier::InstallSymlink(std::string const& fromFile,
 
 bool plFileCopier::InstallFile(std::string const& fromFile,
                                std::string const& toFile,
-                               MatchProperties const& props)
+                               MatchProperties const& props,
+                               Status const& from, Status const& to)
 {
   unsigned int permissions = props.ModeBits;
   if (!permissions) {
     permissions = this->FileMode;
   }
   if (!permissions) {
-    permissions = ModeOf(fromFile);
+    permissions = static_cast<unsigned int>(from.Mode);
   }
-  bool copy = this->CopyAlways ||
-    this->TimeComparer.FileTimesDiffer(fromFile.c_str(), toFile.c_str());
+  bool copy = this->CopyAlways || TimesDiffer(from, to);
   this->ReportCopy(toFile, FileEntry, copy);
   if (!copy) {
-    return this->SetPermissions(toFile, permissions);
+    return to.Mode == permissions || this->SetPermissions(toFile, permissions);
   }
   // The copy is made whole beside the destination and then renamed over
   // it: a copy cut short (a full disk) never takes the destination's name,
-  // and the destination keeps its old content.
-  std::string temporary = plsys::SystemTools::UniqueTemporaryName(toFile);
-  bool copied = this->CopyIntoTemporary(fromFile, temporary, toFile) &&
-    this->SetPermissions(temporary, permissions);
+  // and the destination keeps its old content.  The source's times make
+  // the next run find the copy up to date.
+  plsys::SystemTools::CopyOptions options;
+  options.Mode = permissions;
+  options.SourceTimes = !this->CopyAlways;
+  plsys::SystemTools::CopyStep failed;
   errno = 0;
-  if (!plsys::SystemTools::CommitTemporaryFile(temporary, toFile, copied,
-                                               false)) {
-    // A failed copy has been reported already.
-    if (copied) {
-      this->SetCopyError(fromFile, toFile);
-    }
+  if (!plsys::SystemTools::CopyFileIntoPlace(fromFile.c_str(), toFile,
+                                             options, &failed)) {
+    this->SetCopyFailure(fromFile, toFile, failed);
     return false;
   }
   return true;
 }
 
-bool plFileCopier::CopyIntoTemporary(std::string const& fromFile,
-                                     std::string const& temporary,
-                                     std::string const& toFile)
+void plFileCopier::SetCopyFailure(std::string const& fromFile,
+                                  std::string const& toFile, int step)
 {
-  errno = 0;
-  if (!plsys::SystemTools::CopyFileLeavingMode(fromFile.c_str(),
-                                               temporary.c_str())) {
-    this->SetCopyError(fromFile, toFile);
-    return false;
-  }
-  // Keep the source's times so that the next run finds the copy up to date.
-  if (!this->CopyAlways &&
-      !plSystemTools::CopyFileTime(fromFile.c_str(), temporary.c_str())) {
+  if (step == plsys::SystemTools::CopySetTimes) {
     this->SetError(std::string(this->SubcommandName) +
                    " cannot set modification time on " + Quoted(toFile));
-    return false;
+  } else if (step == plsys::SystemTools::CopySetMode) {
+    this->SetError(std::string(this->SubcommandName) +
+                   " cannot set permissions on " + Quoted(toFile));
+  } else {
+    this->SetCopyError(fromFile, toFile);
   }
-  return true;
 }
 
 // The system's reason follows on a line of its own.

@@ -2,7 +2,7 @@
 #define plFileCopier_h
 
 #include "ostra/RegularExpression.h"
-#include "System/plFileTimeComparison.h"
+#include "ostra/SystemTools.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +27,7 @@ public:
   bool Run(std::vector<std::string> const& args);
 
 protected:
+  typedef plsys::SystemTools::FileStatus Status;
   // What the matching rules say about one entry.
   struct MatchProperties
   {
@@ -88,13 +89,15 @@ protected:
   virtual void DefaultDirectoryPermissions();
 
   bool InstallSymlink(std::string const& fromFile, std::string const& toFile);
+  // from and to are the statuses Install found, from's not a link's.
   bool InstallFile(std::string const& fromFile,
                    std::string const& toFile,
-                   MatchProperties const& props);
-  // The copy and its times; false after SetError naming toFile.
-  bool CopyIntoTemporary(std::string const& fromFile,
-                         std::string const& temporary,
-                         std::string const& toFile);
+                   MatchProperties const& props,
+                   Status const& from, Status const& to);
+  // The message of a failed copy into place; step is the
+  // plsys::SystemTools::CopyStep it failed at.
+  void SetCopyFailure(std::string const& fromFile, std::string const& toFile,
+                      int step);
   void SetCopyError(std::string const& fromFile, std::string const& toFile);
   bool InstallDirectory(std::string const& source,
                         std::string const& destination,
@@ -114,7 +117,6 @@ protected:
   plMakefile* DirState;
   const char* SubcommandName;
   bool CopyAlways;
-  plFileTimeComparison TimeComparer;
   bool KeepUnmatched;
   unsigned int FileMode;      // 0: the source's
   unsigned int DirectoryMode; // 0: the source's

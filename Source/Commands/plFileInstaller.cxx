@@ -282,8 +282,7 @@ bool plFileInstaller::CheckStagingTargets()
     std::string fromFile;
     std::string toFile;
     this->SourceAndTarget(source, fromFile, toFile);
-    if (!this->CheckStagingRoot(
-          toFile, !plsys::SystemTools::FileIsSymlink(fromFile.c_str()))) {
+    if (!this->CheckStagingRoot(toFile, fromFile)) {
       return false;
     }
     if (!this->CheckedTargets.insert(toFile).second) {
@@ -293,11 +292,11 @@ bool plFileInstaller::CheckStagingTargets()
   for (std::string const& target : repeated) {
     this->CheckedTargets.erase(target);
   }
-  return this->CheckStagingRoot(this->DestinationDir, true);
+  return this->CheckStagingRoot(this->DestinationDir, std::string());
 }
 
 bool plFileInstaller::CheckStagingRoot(std::string const& path,
-                                       bool followLast)
+                                       std::string const& linkSource)
 {
   if (this->StagingRoot.empty()) {
     return true;
@@ -306,7 +305,7 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
   const char* reason = nullptr;
   if (!LiesInside(collapsed, this->StagingRoot)) {
     reason = "it lies";
-  } else if (!LiesInside(this->PhysicalLocation(path, followLast),
+  } else if (!LiesInside(this->PhysicalLocation(path, linkSource),
                          this->PhysicalStagingRoot)) {
     reason = "a symbolic link leads it";
   } else {
@@ -324,11 +323,15 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
 // The entries of one directory share its resolution, so that a large
 // install resolves each directory once.
 std::string plFileInstaller::PhysicalLocation(std::string const& path,
-                                              bool followLast)
+                                              std::string const& linkSource)
 {
+  // The source is looked at only when a link stands in the path's place,
+  // which a fresh staging tree never has.
   std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0 ||
-      (followLast && plsys::SystemTools::FileIsSymlink(path.c_str()))) {
+      (plsys::SystemTools::FileIsSymlink(path.c_str()) &&
+       (linkSource.empty() ||
+        !plsys::SystemTools::FileIsSymlink(linkSource.c_str())))) {
     return PhysicalPath(path);
   }
   std::string parent = path.substr(0, slash);
@@ -348,8 +351,7 @@ bool plFileInstaller::Install(std::string const& fromFile,
 {
   // A link is replaced, not written through.
   if (!this->StagingRoot.empty() && !this->CheckedTargets.count(toFile) &&
-      !this->CheckStagingRoot(
-        toFile, !plsys::SystemTools::FileIsSymlink(fromFile.c_str()))) {
+      !this->CheckStagingRoot(toFile, fromFile)) {
     return false;
   }
   if (this->TargetKind == plTarget::INSTALL_DIRECTORY && fromFile.empty()) {

@@ -47,11 +47,15 @@ protected:
   // True when no staging root is set or the path, as the system will find
   // it, lies inside it.  Otherwise false after SetError, with the
   // fatal-error flag set so that the install script stops.  A link at the
-  // end of the path is followed unless followLast is false.
-  bool CheckStagingRoot(std::string const& path, bool followLast);
+  // end of the path is followed unless the source copied there, linkSource,
+  // is a link itself (its copy replaces the one in the path's place); an
+  // empty linkSource always follows.
+  bool CheckStagingRoot(std::string const& path,
+                        std::string const& linkSource);
   // The path with the links of its directory resolved, and its own link
-  // when followLast is true.
-  std::string PhysicalLocation(std::string const& path, bool followLast);
+  // as CheckStagingRoot says.
+  std::string PhysicalLocation(std::string const& path,
+                               std::string const& linkSource);
 
 private:
   plTarget::TargetType TargetKind;

@@ -1,7 +1,10 @@
 #include "System/plArchiveWrite.h"
 
+#include "System/plParallelGzip.h"
+
 #include "ostra/Directory.h"
 #include "ostra/SystemTools.h"
+#include "ostra/Utf8Locale.h"
 #include "ostra/Utf8LocaleScope.h"
 
 #include <algorithm>
@@ -52,11 +55,39 @@ struct plArchiveWrite::Callback
   static la_ssize_t Write(struct archive*, void* cd, const void* b, size_t n)
   {
     plArchiveWrite* self = static_cast<plArchiveWrite*>(cd);
-    if (self->Output.write(static_cast<const char*>(b),
-                           static_cast<std::streamsize>(n))) {
-      return static_cast<la_ssize_t>(n);
+    if (!self->GzipWriter) {
+      return self->Emit(static_cast<const char*>(b), n)
+        ? static_cast<la_ssize_t>(n)
+        : -1;
     }
-    return -1;
+    self->Compressed.clear();
+    if (!self->GzipWriter->Write(b, n, self->Compressed)) {
+      self->SetFirstError("gzip compression failed");
+      return -1;
+    }
+    return self->Emit(self->Compressed.data(), self->Compressed.size())
+      ? static_cast<la_ssize_t>(n)
+      : -1;
+  }
+
+  // After the end of the archive: the end of the gzip stream.  This runs
+  // as the writer is destroyed, so a failure shows on the stream, which
+  // the caller checks last.
+  static int Close(struct archive*, void* cd)
+  {
+    plArchiveWrite* self = static_cast<plArchiveWrite*>(cd);
+    if (!self->GzipWriter) {
+      return ARCHIVE_OK;
+    }
+    self->Compressed.clear();
+    if (!self->GzipWriter->Finish(self->Compressed)) {
+      self->SetFirstError("gzip compression failed");
+      self->Output.setstate(std::ios::failbit);
+      return ARCHIVE_FATAL;
+    }
+    return self->Emit(self->Compressed.data(), self->Compressed.size())
+      ? ARCHIVE_OK
+      : ARCHIVE_FATAL;
   }
 };
 
@@ -82,8 +113,9 @@ int SetCompression(struct archive* a, plArchiveWrite::Compress c,
       *name = "archive_write_set_compression_compress";
       return archive_write_add_filter_compress(a);
     case plArchiveWrite::Gzip:
+      // The writer compresses beside the library, on a thread of its own.
       *name = "archive_write_set_compression_gzip";
-      return archive_write_add_filter_gzip(a);
+      return archive_write_add_filter_none(a);
     case plArchiveWrite::Bzip2:
       *name = "archive_write_set_compression_bzip2";
       return archive_write_add_filter_bzip2(a);
@@ -116,6 +148,7 @@ plArchiveWrite::plArchiveWrite(std::ostream& os, Compress c, Type t)
   : Output(os)
   , Writer(archive_write_new())
   , DiskReader(archive_read_disk_new())
+  , NameLocale(new plsys::Utf8Locale)
 {
   const char* call = "";
   if (SetCompression(this->Writer, c, &call) != ARCHIVE_OK) {
@@ -138,8 +171,11 @@ plArchiveWrite::plArchiveWrite(std::ostream& os, Compress c, Type t)
       "archive_write_set_bytes_in_last_block: " + ErrorOf(this->Writer);
     return;
   }
+  if (c == Gzip) {
+    this->GzipWriter.reset(new plParallelGzip);
+  }
   if (archive_write_open(this->Writer, this, nullptr, &Callback::Write,
-                         nullptr) != ARCHIVE_OK) {
+                         &Callback::Close) != ARCHIVE_OK) {
     this->ErrorText = "archive_write_open: " + ErrorOf(this->Writer);
     return;
   }
@@ -152,6 +188,20 @@ plArchiveWrite::~plArchiveWrite()
   archive_write_free(this->Writer);
 }
 
+void plArchiveWrite::SetFirstError(std::string const& text)
+{
+  if (this->ErrorText.empty()) {
+    this->ErrorText = text;
+  }
+}
+
+bool plArchiveWrite::Emit(const char* data, size_t n)
+{
+  return n == 0 ||
+    static_cast<bool>(
+      this->Output.write(data, static_cast<std::streamsize>(n)));
+}
+
 bool plArchiveWrite::Add(std::string path, size_t skip, const char* prefix)
 {
   if (!this->Okay()) {
@@ -162,7 +212,7 @@ bool plArchiveWrite::Add(std::string path, size_t skip, const char* prefix)
   }
   // Names go into the archive as the file system holds them, whatever the
   // locale the program runs in.
-  plsys::Utf8LocaleScope utf8;
+  plsys::Utf8LocaleScope utf8(*this->NameLocale);
   this->AddPath(path.c_str(), skip, prefix);
   return this->Okay();
 }
@@ -235,7 +285,7 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   }
   // A warning means a name that is not UTF-8 was stored byte for byte.
   if (archive_write_header(this->Writer, e.Object) < ARCHIVE_WARN) {
-    this->ErrorText = "archive_write_header: " + ErrorOf(this->Writer);
+    this->SetFirstError("archive_write_header: " + ErrorOf(this->Writer));
     return false;
   }
   // Links and directories carry a size but take no data.
@@ -272,7 +322,7 @@ bool plArchiveWrite::AddData(const char* path, int fd, long long size)
     la_ssize_t written = archive_write_data(this->Writer, buffer.data(),
                                             static_cast<size_t>(got));
     if (written < static_cast<la_ssize_t>(got)) {
-      this->ErrorText = "archive_write_data: " + ErrorOf(this->Writer);
+      this->SetFirstError("archive_write_data: " + ErrorOf(this->Writer));
       return false;
     }
     done += got;

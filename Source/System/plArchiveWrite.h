@@ -3,10 +3,15 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 
+class plParallelGzip;
 struct archive;
 struct stat;
+namespace plsys {
+class Utf8Locale;
+}
 
 // Writes a tar or zip archive of files on disk to a stream. Prints nothing:
 // the first failure is kept in GetErrorText. The archive is complete only
@@ -59,10 +64,21 @@ private:
                const struct stat* st);
   bool AddData(const char* path, int fd, long long size);
   bool Okay() const { return this->ErrorText.empty(); }
+  // Writes to the output; false once the stream has gone bad.
+  bool Emit(const char* data, size_t n);
+  // A failure seen in a callback stays the one told.
+  void SetFirstError(std::string const& text);
 
   std::ostream& Output;
   struct archive* Writer;
   struct archive* DiskReader;
+  // The compressor of a gzip archive; null for the others, which the
+  // library compresses.
+  std::unique_ptr<plParallelGzip> GzipWriter;
+  // What the compressor gave back for the output, reused.
+  std::string Compressed;
+  // Made once: each Add converts names under it.
+  std::unique_ptr<plsys::Utf8Locale> NameLocale;
   bool ListEntries = false;
   // The text of the first failure; empty while all is well.
   std::string ErrorText;

@@ -15,9 +15,12 @@
 #include <fstream>
 #include <istream>
 #include <map>
+#include <set>
+#include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -772,11 +775,46 @@ void SplitExpandingHome(const char* p, std::vector<std::string>& components)
   SystemTools::SplitPath(p, components, true);
 }
 
+// True for a full path that collapsing leaves as it is: one leading "/"
+// and names that are neither empty, "." nor "..", without a backslash, which
+// one of the splitting functions reads as a slash.
+bool IsCollapsed(const char* p)
+{
+  if (p[0] != '/' || p[1] == '/') {
+    return false;
+  }
+  if (!p[1]) {
+    return true;
+  }
+  const char* name = p + 1;
+  for (const char* c = name;; ++c) {
+    if (*c == '\\') {
+      return false;
+    }
+    if (*c != '/' && *c) {
+      continue;
+    }
+    std::size_t n = static_cast<std::size_t>(c - name);
+    if (n == 0 || (name[0] == '.' && (n == 1 || (n == 2 && name[1] == '.')))) {
+      return false;
+    }
+    if (!*c) {
+      return true;
+    }
+    name = c + 1;
+  }
+}
+
 // The collapsed and translated path, split by the given function.
 std::string CollapseSplit(const char* in_relative, const char* in_base,
                           void (*split)(const char*,
                                         std::vector<std::string>&))
 {
+  if (IsCollapsed(in_relative)) {
+    std::string full = in_relative;
+    SystemTools::CheckTranslationPath(full);
+    return full;
+  }
   std::vector<std::string> path;
   split(in_relative, path);
   std::vector<std::string> out;
@@ -1216,6 +1254,27 @@ bool SystemTools::SameFile(const char* file1, const char* file2)
     st1.st_size == st2.st_size;
 }
 
+SystemTools::FileStatus SystemTools::GetFileStatus(const char* name,
+                                                   bool followLinks)
+{
+  FileStatus status;
+  struct stat st;
+  if (!name || (followLinks ? stat(name, &st) : lstat(name, &st)) != 0) {
+    return status;
+  }
+  status.Exists = true;
+  status.IsLink = S_ISLNK(st.st_mode);
+  status.IsDirectory = S_ISDIR(st.st_mode);
+  status.Mode = st.st_mode & 07777;
+  status.Device = st.st_dev;
+  status.Inode = st.st_ino;
+  status.Size = st.st_size;
+  status.ModifiedNanoseconds =
+    static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 +
+    st.st_mtim.tv_nsec;
+  return status;
+}
+
 bool SystemTools::FileTimeCompare(const char* f1, const char* f2, int* result)
 {
   *result = 0;
@@ -1407,8 +1466,101 @@ bool SystemTools::Touch(const char* filename, bool create)
   return utimensat(AT_FDCWD, filename, times, 0) == 0;
 }
 
+namespace {
+
+// The digits of text[begin, end) as a number without a leading zero, at
+// most limit; 0 when they are not one.
+unsigned long CountIn(const std::string& text, size_t begin, size_t end,
+                      unsigned long limit)
+{
+  if (begin == end || end - begin > 10 || text[begin] == '0') {
+    return 0;
+  }
+  unsigned long value = 0;
+  for (size_t i = begin; i < end; ++i) {
+    if (text[i] < '0' || text[i] > '9') {
+      return 0;
+    }
+    value = value * 10 + static_cast<unsigned long>(text[i] - '0');
+  }
+  return value <= limit ? value : 0;
+}
+
+// The folder of path, where only "/" separates; empty for a name without
+// one.
+std::string LiteralParent(const std::string& path)
+{
+  std::string::size_type slash = path.rfind('/');
+  if (slash == std::string::npos) {
+    return "";
+  }
+  return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+// The process id of a name UniqueTemporaryName gives, "<name>.<pid>-<n>.tmp"
+// with a name before it; 0 for any other name.
+pid_t TemporaryNameOwner(const std::string& name)
+{
+  const std::string suffix = ".tmp";
+  if (name.size() <= suffix.size() ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return 0;
+  }
+  size_t countEnd = name.size() - suffix.size();
+  size_t dash = name.rfind('-', countEnd);
+  if (dash == std::string::npos ||
+      CountIn(name, dash + 1, countEnd, ULONG_MAX) == 0) {
+    return 0;
+  }
+  size_t dot = dash == 0 ? std::string::npos : name.rfind('.', dash - 1);
+  if (dot == std::string::npos || dot == 0) {
+    return 0;
+  }
+  return static_cast<pid_t>(CountIn(name, dot + 1, dash, INT_MAX));
+}
+
+// Removes from dir the regular files that UniqueTemporaryName gave to
+// processes now gone: what a killed writer left behind.
+void RemoveStaleTemporaryFiles(const std::string& dir)
+{
+  Directory listing;
+  if (!listing.Load(dir.empty() ? "." : dir.c_str())) {
+    return;
+  }
+  for (unsigned long i = 0; i < listing.GetNumberOfFiles(); ++i) {
+    std::string name = listing.GetFile(i);
+    pid_t owner = TemporaryNameOwner(name);
+    if (owner <= 0 || listing.GetFileKind(i) == Directory::KindDirectory ||
+        listing.GetFileKind(i) == Directory::KindSymlink ||
+        kill(owner, 0) == 0 || errno != ESRCH) {
+      continue;
+    }
+    std::string path = dir.empty() ? name : dir + "/" + name;
+    struct stat st;
+    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      unlink(path.c_str());
+    }
+  }
+}
+
+} // namespace
+
 std::string SystemTools::UniqueTemporaryName(const std::string& path)
 {
+  // The folders swept of stale temporary files by this process, each once,
+  // by their full names: a run writing many files into one folder scans it
+  // once.
+  static std::set<std::string> swept;
+  std::string dir = LiteralParent(path);
+  std::string full = dir;
+  if (dir.empty() || dir[0] != '/') {
+    full = WorkingDirectory() + "/" + dir;
+  }
+  if (swept.insert(full).second) {
+    int reason = errno;
+    RemoveStaleTemporaryFiles(dir);
+    errno = reason;
+  }
   // Two writers of one file, in two processes or in one, never share the
   // temporary file they replace it from.
   static unsigned long count = 0;
@@ -1518,33 +1670,176 @@ bool SystemTools::RemoveADirectory(const char* source,
 
 namespace {
 
-// Streams source into a fresh file at destination.
-bool CopyContents(const char* source, const std::string& destination)
+// Large enough that a big file takes few system calls.
+const size_t CopyChunkSize = 65536;
+
+// Writes all of the n bytes, however many calls it takes.
+bool WriteWhole(int fd, const char* data, size_t n)
 {
-  std::ifstream fin(source, std::ios::in | std::ios::binary);
-  if (!fin) {
-    return false;
+  while (n > 0) {
+    ssize_t done = write(fd, data, n);
+    if (done < 0 && errno == EINTR) {
+      continue;
+    }
+    if (done <= 0) {
+      return false;
+    }
+    data += done;
+    n -= static_cast<size_t>(done);
   }
-  // Replace, never write through, a link or read-only file in the way.
-  SystemTools::RemoveFile(destination.c_str());
-  std::ofstream fout(destination.c_str(),
-                     std::ios::out | std::ios::trunc | std::ios::binary);
-  if (!fout) {
-    return false;
-  }
-  char buffer[CopyBufferSize];
-  while (fin) {
-    fin.read(buffer, sizeof(buffer));
-    if (fin.gcount() > 0) {
-      fout.write(buffer, fin.gcount());
+  return true;
+}
+
+bool CopyThroughBuffer(int in, int out)
+{
+  std::vector<char> buffer(CopyChunkSize);
+  for (;;) {
+    ssize_t got = read(in, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got <= 0) {
+      return got == 0;
+    }
+    if (!WriteWhole(out, buffer.data(), static_cast<size_t>(got))) {
+      return false;
     }
   }
-  fout.flush();
-  fout.close();
-  return !fout.fail();
+}
+
+// Copies the rest of in, whose status is st, to out.  The kernel copies a
+// regular file without passing its data through the process; where it
+// cannot (another file system, or a pseudo file whose size says nothing),
+// the first call fails or copies nothing and a buffer takes over.
+bool CopyDescriptor(int in, int out, struct stat const& st)
+{
+  if (S_ISREG(st.st_mode) && st.st_size > 0) {
+    bool copied = false;
+    for (;;) {
+      ssize_t n =
+        copy_file_range(in, nullptr, out, nullptr, CopyChunkSize * 256, 0);
+      if (n < 0 && errno == EINTR) {
+        continue;
+      }
+      if (n > 0) {
+        copied = true;
+        continue;
+      }
+      if (copied) {
+        return n == 0;
+      }
+      break;
+    }
+  }
+  return CopyThroughBuffer(in, out);
+}
+
+// A new file at name opened for writing, never one already there: a file
+// of the same name was left by an earlier process that had this one's id.
+// The missing directory of name is made.
+int CreateFresh(const std::string& name, mode_t mode)
+{
+  int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
+  int fd = open(name.c_str(), flags, mode);
+  if (fd < 0 && errno == EEXIST && unlink(name.c_str()) == 0) {
+    fd = open(name.c_str(), flags, mode);
+  }
+  if (fd < 0 && errno == ENOENT) {
+    std::string dir = LiteralParent(name);
+    SystemTools::MakeLiteralDirectory(dir.c_str());
+    fd = open(name.c_str(), flags, mode);
+  }
+  return fd;
+}
+
+// Closes fd, keeping errno when an earlier step failed; false when the
+// close itself fails (a write the file system refused late).
+bool CloseKeepingReason(int fd, bool ok)
+{
+  int reason = errno;
+  bool closed = close(fd) == 0;
+  if (!ok) {
+    errno = reason;
+  }
+  return closed;
+}
+
+// The source opened for reading, with its status in st; -1 on failure.
+int OpenSource(const char* source, struct stat& st)
+{
+  int in = open(source, O_RDONLY | O_CLOEXEC);
+  if (in >= 0 && fstat(in, &st) != 0) {
+    CloseKeepingReason(in, false);
+    return -1;
+  }
+  return in;
+}
+
+// The copy of the open file in (status st) into a fresh file at temporary,
+// with mode and the times asked for; the failing step in failed.
+bool WriteTemporaryCopy(int in, struct stat const& st,
+                        const std::string& temporary,
+                        SystemTools::CopyOptions const& options,
+                        SystemTools::CopyStep* failed)
+{
+  mode_t mode =
+    static_cast<mode_t>(options.SourceMode ? st.st_mode & 07777
+                                           : options.Mode & 07777);
+  bool setMode = options.SourceMode || mode != 0;
+  // Given a mode, the file is its owner's alone until it has that mode.
+  int out = CreateFresh(temporary, setMode ? 0600 : 0666);
+  if (out < 0) {
+    *failed = SystemTools::CopyCreateTemporary;
+    return false;
+  }
+  bool ok = CopyDescriptor(in, out, st);
+  if (ok && setMode) {
+    *failed = SystemTools::CopySetMode;
+    ok = fchmod(out, mode) == 0;
+  }
+  if (ok && options.SourceTimes) {
+    *failed = SystemTools::CopySetTimes;
+    struct timespec times[2] = { { st.st_atime, 0 }, { st.st_mtime, 0 } };
+    ok = futimens(out, times) == 0;
+  }
+  if (!CloseKeepingReason(out, ok) && ok) {
+    *failed = SystemTools::CopyWrite;
+    ok = false;
+  }
+  if (!ok) {
+    int reason = errno;
+    unlink(temporary.c_str());
+    errno = reason;
+  }
+  return ok;
 }
 
 } // namespace
+
+bool SystemTools::CopyFileIntoPlace(const char* source,
+                                    const std::string& destination,
+                                    CopyOptions const& options,
+                                    CopyStep* failed)
+{
+  CopyStep step = CopyWrite;
+  CopyStep& failing = failed ? *failed : step;
+  failing = CopyReadSource;
+  struct stat st;
+  int in = OpenSource(source, st);
+  if (in < 0) {
+    return false;
+  }
+  failing = CopyWrite;
+  std::string temporary = SystemTools::UniqueTemporaryName(destination);
+  bool ok = WriteTemporaryCopy(in, st, temporary, options, &failing);
+  CloseKeepingReason(in, ok);
+  if (!ok) {
+    return false;
+  }
+  failing = CopyRename;
+  return SystemTools::CommitTemporaryFile(temporary, destination, true,
+                                          false);
+}
 
 namespace {
 
@@ -1553,24 +1848,32 @@ namespace {
 std::string CopyTarget(const char* source, const char* destination)
 {
   std::string target = destination;
-  if (SystemTools::FileExists(destination) &&
-      SystemTools::FileIsDirectory(destination)) {
+  if (SystemTools::FileIsDirectory(destination)) {
     SystemTools::ConvertToUnixSlashes(target);
     target += "/" + SystemTools::GetFilenameName(source);
   }
   return target;
 }
 
-// The target's directory is made only when the first try fails: it
-// exists already for nearly every copy.
-bool CopyToTarget(const char* source, const std::string& target)
+// Copies over target itself, for a directory that takes no new name.  A
+// link or read-only file in the way is replaced where the directory allows.
+bool CopyInPlace(const char* source, const std::string& target)
 {
-  if (CopyContents(source, target)) {
-    return true;
+  struct stat st;
+  int in = OpenSource(source, st);
+  if (in < 0) {
+    return false;
   }
-  std::string targetDir = SystemTools::GetFilenamePath(target);
-  SystemTools::MakeDirectory(targetDir.c_str());
-  return CopyContents(source, target);
+  unlink(target.c_str());
+  int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
+                 0666);
+  bool ok = out >= 0 && CopyDescriptor(in, out, st) &&
+    fchmod(out, st.st_mode & 07777) == 0;
+  if (out >= 0 && !CloseKeepingReason(out, ok)) {
+    ok = false;
+  }
+  CloseKeepingReason(in, ok);
+  return ok;
 }
 
 } // namespace
@@ -1580,32 +1883,19 @@ bool SystemTools::CopyFileAlways(const char* source, const char* destination)
   if (SystemTools::SameFile(source, destination)) {
     return true;
   }
-  unsigned long perm = 0;
-  bool havePerm = SystemTools::GetPermissions(source, perm);
   std::string target = CopyTarget(source, destination);
   // The copy is made whole beside the target and then renamed over it: a
   // copy cut short (a full disk) never takes the target's name.
-  std::string temporary = SystemTools::UniqueTemporaryName(target);
-  bool complete = CopyToTarget(source, temporary);
-  if (!complete && (errno == EACCES || errno == EPERM) &&
-      SystemTools::FileIsMissing(temporary.c_str())) {
-    // A directory that takes no new name: copy over the target in place.
-    return CopyToTarget(source, target) &&
-      (!havePerm || SystemTools::SetPermissions(target.c_str(), perm));
+  CopyOptions options;
+  options.SourceMode = true;
+  CopyStep failed;
+  if (SystemTools::CopyFileIntoPlace(source, target, options, &failed)) {
+    return true;
   }
-  complete = complete &&
-    (!havePerm || SystemTools::SetPermissions(temporary.c_str(), perm));
-  return SystemTools::CommitTemporaryFile(temporary, target, complete, false);
-}
-
-bool SystemTools::CopyFileLeavingMode(const char* source,
-                                      const char* destination)
-{
-  std::string target = CopyTarget(source, destination);
-  if (target != destination) {
-    return SystemTools::CopyFileAlways(source, destination);
+  if (failed == CopyCreateTemporary && (errno == EACCES || errno == EPERM)) {
+    return CopyInPlace(source, target);
   }
-  return CopyToTarget(source, target);
+  return false;
 }
 
 bool SystemTools::FilesDiffer(const char* file1, const char* file2)

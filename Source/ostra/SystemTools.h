@@ -196,6 +196,21 @@ public:
   static bool FileIsSymlink(const char* name);
   // Same device, file number and size; false when either cannot be examined.
   static bool SameFile(const char* file1, const char* file2);
+  // What one look at a file tells; Exists is false when it cannot be
+  // examined, and then all else is zero.
+  struct FileStatus
+  {
+    bool Exists = false;
+    bool IsLink = false; // only when links are not followed
+    bool IsDirectory = false;
+    unsigned long Mode = 0; // permission bits
+    unsigned long long Device = 0;
+    unsigned long long Inode = 0;
+    long long Size = 0;
+    long long ModifiedNanoseconds = 0;
+  };
+  // The file's status, following a link unless followLinks is false.
+  static FileStatus GetFileStatus(const char* name, bool followLinks);
   // False when either cannot be examined; result is -1, 0 or 1 by mtime.
   static bool FileTimeCompare(const char* f1, const char* f2, int* result);
   // 0 when the file cannot be examined.
@@ -229,7 +244,9 @@ public:
   static bool Touch(const char* filename, bool create);
   // A name beside path for a temporary file that no other process, nor
   // another call in this one, is given: path, ".", the process id, "-", a
-  // count and ".tmp".
+  // count and ".tmp".  The first name a process asks for in a folder also
+  // removes there the regular files named so whose process is gone, which
+  // a killed writer left.
   static std::string UniqueTemporaryName(const std::string& path);
   // Renames a complete temporary file over destination; with keepMode an
   // existing destination's permissions pass to it first.  An incomplete
@@ -249,11 +266,32 @@ public:
   // Copies into a file or into a directory under the source's name, with
   // the source's permissions.
   static bool CopyFileAlways(const char* source, const char* destination);
-  // CopyFileAlways for a caller that knows the two are different files and
-  // sets the mode of a copy made at destination itself; a copy into a
-  // destination directory still takes the source's permissions.
-  static bool CopyFileLeavingMode(const char* source,
-                                  const char* destination);
+  // What a copy into place gives the new file besides the data.
+  struct CopyOptions
+  {
+    unsigned long Mode = 0;   // permissions; 0 leaves a new file's own
+    bool SourceMode = false;  // the source's permissions instead of Mode
+    bool SourceTimes = false; // the source's times, in whole seconds
+  };
+  // The step at which a copy into place failed.
+  enum CopyStep
+  {
+    CopyReadSource,
+    CopyCreateTemporary,
+    CopyWrite,
+    CopySetMode,
+    CopySetTimes,
+    CopyRename
+  };
+  // Copies source into a fresh temporary file beside destination, opening
+  // each once, and renames it over destination once whole.  A missing
+  // directory of destination is made.  On failure: false, the reason in
+  // errno, the step in failed, no temporary file left and destination as
+  // it was.
+  static bool CopyFileIntoPlace(const char* source,
+                                const std::string& destination,
+                                CopyOptions const& options,
+                                CopyStep* failed = nullptr);
   // True when the contents differ or either file cannot be examined.
   static bool FilesDiffer(const char* file1, const char* file2);
   // Leaves an equal destination untouched.

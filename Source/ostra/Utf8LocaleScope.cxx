@@ -1,29 +1,36 @@
 #include "Utf8LocaleScope.h"
 
+#include "Utf8Locale.h"
+
 #include <locale.h>
 
 namespace plsys {
 
 Utf8LocaleScope::Utf8LocaleScope()
-  : Locale(nullptr)
+  : Own(new Utf8Locale)
   , Previous(nullptr)
 {
-  // Only the character type changes: numbers, messages and collation stay.
-  locale_t utf8 = newlocale(LC_CTYPE_MASK, "C.UTF-8", locale_t(0));
-  if (!utf8) {
-    utf8 = newlocale(LC_CTYPE_MASK, "en_US.UTF-8", locale_t(0));
-  }
-  if (utf8) {
-    this->Locale = utf8;
-    this->Previous = uselocale(utf8);
+  this->Enter(*this->Own);
+}
+
+Utf8LocaleScope::Utf8LocaleScope(const Utf8Locale& locale)
+  : Previous(nullptr)
+{
+  this->Enter(locale);
+}
+
+void Utf8LocaleScope::Enter(const Utf8Locale& locale)
+{
+  if (locale.Get()) {
+    this->Previous = uselocale(static_cast<locale_t>(locale.Get()));
   }
 }
 
 Utf8LocaleScope::~Utf8LocaleScope()
 {
-  if (this->Locale) {
+  // uselocale never returns null: the global locale is LC_GLOBAL_LOCALE.
+  if (this->Previous) {
     uselocale(static_cast<locale_t>(this->Previous));
-    freelocale(static_cast<locale_t>(this->Locale));
   }
 }
 

@@ -242,4 +242,37 @@ TEST_F(ArchiveWrite, BadStreamFailsTheWrite)
   EXPECT_FALSE(a.GetErrorText().empty());
 }
 
+// A gzip archive is compressed in parts beside the writer: files larger
+// than a part read back whole, and a stream that goes bad fails the write
+// of the part that meets it.
+TEST_F(ArchiveWrite, GzipInManyParts)
+{
+  std::string large;
+  for (unsigned int i = 0, x = 7; large.size() < 700000; ++i) {
+    x = x * 1103515245 + 12345;
+    large.push_back(static_cast<char>(i % 5 ? x >> 16 : '\n'));
+  }
+  std::ofstream(this->Dir + "/dir/sub/large.bin", std::ios::binary) << large;
+  std::ostringstream out;
+  {
+    plArchiveWrite a(out, plArchiveWrite::Gzip);
+    EXPECT_TRUE(a.Add(this->Dir + "/dir", this->Dir.size() + 1));
+    EXPECT_EQ(a.GetErrorText(), "");
+  }
+  ReadBack rb = ReadArchive(out.str());
+  ASSERT_TRUE(rb.Ok);
+  EXPECT_EQ(rb.Filter, ARCHIVE_FILTER_GZIP);
+  EXPECT_TRUE(rb.Entries["dir/sub/large.bin"].Data == large);
+  EXPECT_EQ(rb.Entries["dir/sub/big.bin"].Data, this->Big);
+
+  std::ostringstream bad;
+  bad.setstate(std::ios::badbit);
+  {
+    plArchiveWrite a(bad, plArchiveWrite::Gzip);
+    EXPECT_FALSE(a.Add(this->Dir + "/dir/sub/large.bin"));
+    EXPECT_FALSE(a.GetErrorText().empty());
+  }
+  EXPECT_TRUE(bad.str().empty());
+}
+
 } // namespace

@@ -1,9 +1,12 @@
 #include "SystemToolsTestSupport.h"
 
+#include "ostra/Directory.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <cstring>
+#include <set>
 #include <string>
 
 #include <fcntl.h>
@@ -222,6 +225,73 @@ TEST(SystemToolsFile, CopyFileAlways)
   EXPECT_FALSE(
     SystemTools::CopyFileAlways((tmp / "none").c_str(), (tmp / "n2").c_str()));
   EXPECT_FALSE(SystemTools::FileExists((tmp / "n2").c_str()));
+}
+
+// The copy is made beside the destination and renamed over it: the mode
+// and times asked for, no temporary file left, whatever the outcome.
+TEST(SystemToolsFile, CopyFileIntoPlace)
+{
+  TempDir tmp;
+  std::string src = tmp / "src.bin";
+  std::string data;
+  for (int i = 0; i < 300000; ++i) {
+    data.push_back(static_cast<char>(i * 31 + i / 977));
+  }
+  WriteFile(src, data);
+  SetMTime(src, 1000000000, 600000000);
+  std::string dest = tmp / "dest.bin";
+  WriteFile(dest, "old");
+  SystemTools::CopyOptions options;
+  options.Mode = 0640;
+  options.SourceTimes = true;
+  SystemTools::CopyStep step = SystemTools::CopyWrite;
+  EXPECT_TRUE(SystemTools::CopyFileIntoPlace(src.c_str(), dest, options, &step));
+  EXPECT_TRUE(ReadFile(dest) == data);
+  EXPECT_EQ(Mode(dest), 0640u);
+  EXPECT_EQ(SystemTools::ModifiedTime(dest.c_str()), 1000000000);
+
+  // A pseudo file whose size says nothing is copied through a buffer.
+  std::string version = ReadFile("/proc/version");
+  if (!version.empty()) {
+    std::string copy = tmp / "version";
+    EXPECT_TRUE(SystemTools::CopyFileIntoPlace("/proc/version", copy,
+                                               SystemTools::CopyOptions()));
+    EXPECT_EQ(ReadFile(copy), version);
+  }
+
+  // A file of the temporary's name, left by an earlier process of this
+  // one's id, is replaced.
+  std::string probe = SystemTools::UniqueTemporaryName(tmp / "probe");
+  unsigned long count = std::stoul(probe.substr(probe.rfind('-') + 1));
+  std::string next = dest + "." + std::to_string(getpid()) + "-" +
+    std::to_string(count + 1) + ".tmp";
+  WriteFile(next, "stale");
+  EXPECT_TRUE(SystemTools::CopyFileIntoPlace(src.c_str(), dest,
+                                             SystemTools::CopyOptions()));
+  EXPECT_FALSE(SystemTools::FileExists(next.c_str()));
+
+  // Failures name their step and leave the destination as it was.
+  EXPECT_FALSE(SystemTools::CopyFileIntoPlace(
+    (tmp / "missing").c_str(), dest, SystemTools::CopyOptions(), &step));
+  EXPECT_EQ(step, SystemTools::CopyReadSource);
+  std::string dir = tmp / "dir";
+  ASSERT_TRUE(SystemTools::MakeDirectory((dir + "/inside").c_str()));
+  EXPECT_FALSE(SystemTools::CopyFileIntoPlace(src.c_str(), dir,
+                                              SystemTools::CopyOptions(),
+                                              &step));
+  EXPECT_EQ(step, SystemTools::CopyRename);
+  EXPECT_TRUE(SystemTools::FileIsDirectory((dir + "/inside").c_str()));
+  EXPECT_TRUE(ReadFile(dest) == data);
+  // Only the files made here remain.
+  plsys::Directory listing;
+  ASSERT_TRUE(listing.Load(tmp.Path));
+  std::set<std::string> names;
+  for (unsigned long i = 0; i < listing.GetNumberOfFiles(); ++i) {
+    names.insert(listing.GetFile(i));
+  }
+  names.erase("version");
+  EXPECT_EQ(names,
+            (std::set<std::string>{ ".", "..", "dest.bin", "dir", "src.bin" }));
 }
 
 TEST(SystemToolsFile, FilesDifferAndCopyIfDifferent)

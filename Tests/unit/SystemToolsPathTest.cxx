@@ -166,6 +166,13 @@ TEST(SystemToolsPath, CollapseFullPath)
     { "", "/x/y", "/x/y", "/x/y" },
     { ".", "~", "/home/u", "~" },
     { "../y", "/x/~/a\\b", "/x/~/a/y", "/x/~/y" },
+    // Full paths that need no collapsing, and ones that only nearly do not.
+    { "/a/b", "/x", "/a/b", "/a/b" },
+    { "/.a/..b/...", "/x", "/.a/..b/...", "/.a/..b/..." },
+    { "/a/b\\c", "/x", "/a/b/c", "/a/b\\c" },
+    { "//a/b", "/x", "//a/b", "//a/b" },
+    { "/a/.", "/x", "/a", "/a" },
+    { "/a/..", "/x", "/", "/" },
   };
   for (const Case& c : cases) {
     EXPECT_EQ(SystemTools::CollapseFullPath(c.path, c.base), c.expected)
