@@ -1,6 +1,7 @@
 #include "System/plArchiveWrite.h"
 
 #include "System/plParallelGzip.h"
+#include "System/plSystemTools.h"
 
 #include "ostra/Directory.h"
 #include "ostra/SystemTools.h"
@@ -258,7 +259,9 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   std::string dest = prefix ? prefix : "";
   dest += path + skip;
   if (this->ListEntries) {
-    std::cout << dest << "\n";
+    std::cout << plSystemTools::EscapeForDisplay(
+                   dest, plSystemTools::DisplayName)
+              << "\n";
   }
   Entry e;
   archive_entry_copy_sourcepath(e.Object, path);

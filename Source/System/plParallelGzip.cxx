@@ -7,6 +7,9 @@
 
 #include <zlib.h>
 
+#include <pthread.h>
+#include <signal.h>
+
 namespace {
 
 // Large enough that hand-overs are few, small enough that the two threads
@@ -78,12 +81,19 @@ plParallelGzip::plParallelGzip()
                  Z_DEFAULT_STRATEGY) == Z_OK;
   this->State->Failed = !this->State->StreamReady;
   this->Filling.reserve(ChunkSize);
+  // Signals stay with the program's own thread: the new one starts with
+  // all of them blocked.
+  sigset_t all;
+  sigset_t old;
+  sigfillset(&all);
+  pthread_sigmask(SIG_SETMASK, &all, &old);
   try {
     this->State->Worker = std::thread(&plParallelGzip::Run, this);
     this->Threaded = true;
   } catch (std::system_error const&) {
     // No thread to be had: the caller compresses.
   }
+  pthread_sigmask(SIG_SETMASK, &old, nullptr);
 }
 
 plParallelGzip::~plParallelGzip()

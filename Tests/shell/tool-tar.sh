@@ -87,4 +87,9 @@ cd .. || exit 1
 grep -q "$esc\|$bel" out && fail "xvf printed controls: $(od -c out)"
 [ "$(sed -n 1p out)" = 'x t\x1B]0;title\x07.txt' ] || fail "xvf: $(cat out)"
 [ "$(cat "ctl/t$esc]0;title$bel.txt")" = hi ] || fail "extracted names: $(ls ctl | od -c)"
+(cd ctl && "$P" -E tar cvf ../again.tar "t$esc]0;title$bel.txt") >out 2>err ||
+  fail "cvf: $(cat err)"
+[ "$(cat out)" = 't\x1B]0;title\x07.txt' ] || fail "cvf: $(od -c out)"
+"$P" -E tar tf again.tar >out 2>err && [ "$(cat out)" = 't\x1B]0;title\x07.txt' ] ||
+  fail "cvf stored: $(cat out err)"
 exit 0
