@@ -2473,7 +2473,8 @@ static void ostraGuardRun(int watched, const char* marker, double grace)
     if (n <= 0) {
       break;
     }
-    // Each record is sent whole, so reads hold whole records.
+    // A packet socket: a send that does not block sends its record
+    // whole or not at all, and a read returns whole records.
     for (ssize_t i = 0; i < n / static_cast<ssize_t>(sizeof(int)); ++i) {
       pid_t group = static_cast<pid_t>(records[i]);
       if (group < 0) {
@@ -2504,7 +2505,7 @@ int plsysProcess_StartGuard(const char* marker, double grace)
   }
   int pair[2];
   if (!marker ||
-      socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, pair) < 0) {
+      socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) {
     return -1;
   }
   pid_t pid = fork();
