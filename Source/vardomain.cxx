@@ -220,6 +220,32 @@ const char* const plDocumentationOptions[][3] = {
   { nullptr, nullptr, nullptr }
 };
 
+// The exit status is a sum of these bits, so a script can tell the
+// steps apart.
+const char* const plDocumentationExitStatus[][3] = {
+  { nullptr,
+    "0 when every step that ran succeeded: all selected tests passed (or "
+    "none was selected), or a dashboard script ran to its end.  Otherwise "
+    "the tests and the dashboard steps add up these values:",
+    nullptr },
+  { "1", "an update from version control failed.", "" },
+  { "2", "the configure step failed.", "" },
+  { "4", "the build step failed.", "" },
+  { "8", "a test failed, timed out or could not be run.", "" },
+  { "16", "the memory check step failed.", "" },
+  { "32", "the coverage step failed.", "" },
+  { "64", "the submission to the dashboard failed.", "" },
+  { nullptr,
+    "A command line that cannot be taken (an unknown step of -T, a file "
+    "of --extra-submit that cannot be sent) gives 1, and a dashboard that "
+    "cannot be set up (\"Problem initializing the dashboard.\") gives 12.  "
+    "A dashboard script (-S) that stops with an error or lacks a required "
+    "setting gives 255; --build-and-test gives 0 or the failing step's "
+    "status.",
+    nullptr },
+  { nullptr, nullptr, nullptr }
+};
+
 const char* const plDocumentationSeeAlso[][3] = {
   { nullptr, "plimo", nullptr },
   { nullptr, "tplimo", nullptr },
@@ -244,6 +270,7 @@ int PrintHelp(plVardo& inst, plDocumentation& doc)
   doc.SetSection("Description", plDocumentationDescription);
   doc.SetSection("Options", plDocumentationOptions);
   doc.SetSection("Commands", commands);
+  doc.SetSection("Exit Status", plDocumentationExitStatus);
   doc.SetSeeAlsoList(plDocumentationSeeAlso);
   return doc.PrintRequestedDocumentation(std::cout) ? 0 : 1;
 }

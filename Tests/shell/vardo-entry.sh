@@ -78,4 +78,17 @@ grep -q "^Current working directory cannot be established.$" err ||
 head -1 log.txt | grep -qx "\[ERROR_MESSAGE\] " || fail "-O: $(cat log.txt)"
 grep -q "^Vardo -D called with incorrect option: Nonsense$" log.txt ||
   fail "-O lacks the message"
+# The exit status the manual page documents: 8 for a failed test, 0 when
+# every selected test passed.
+"$vardo" --help-full >out 2>err || fail "--help-full"
+grep -q "^Exit Status$" out || fail "--help-full lacks the exit status"
+grep -q "^ *a test failed, timed out or could not be run\.$" out ||
+  fail "exit status: no test bit: $(grep -A20 '^Exit Status' out)"
+mkdir status && cd status
+printf 'add_test(ok "%s")\nadd_test(bad "%s")\n' "$(command -v true)" \
+  "$(command -v false)" >VardoTestfile.plimo
+"$vardo" >out 2>err
+[ $? = 8 ] || fail "a failed test: exit not 8: $(cat out err)"
+"$vardo" -R ok >out 2>err || fail "a passing test: exit $?: $(cat out err)"
+cd ..
 exit 0
