@@ -53,6 +53,14 @@ check spell "aspell xx: no word list" "$(./spell)"
 check call "xmlrpc call 42" "$(./call)"
 check answer 42 "$(cat answer.txt)"
 
+# A library of xmlrpc-c-config chosen in the cache takes its place.
+mkdir "$WORK/chosen" && cp "$lib/libxmlrpc.so" "$WORK/chosen/" || exit 1
+"$PLIMO_BIN/plimo" -DXMLRPC_xmlrpc_LIBRARY="$WORK/chosen/libxmlrpc.so" . >chosen.log 2>&1 ||
+  fail "chosen: $(cat chosen.log)"
+check "chosen xmlrpc" "$(paths c++2 | sed "s|$lib/libxmlrpc.so|$WORK/chosen/libxmlrpc.so|")" \
+  "$(value XMLRPC_LIBRARIES)"
+check "chosen xmlrpc c" "$WORK/chosen/libxmlrpc.so" "$(value xmlrpc_c | cut -d';' -f1)"
+
 # Nothing under an empty root.
 mkdir "$WORK/empty"
 project_configure_dir "$SRC" absent -DCASE=absent -DEMPTY_ROOT="$WORK/empty"

@@ -59,11 +59,41 @@ check devil "devil 178 178 178 4x6" "$(./devil)"
 check physfs "physfs $(value PHYSFS_VERSION_STRING) mounted" "$(./physfs)"
 check sound "sound $(value SDL_SOUND_VERSION_STRING) wav 1" "$(SDL_AUDIODRIVER=dummy ./sound 2>/dev/null)"
 
+# A library chosen in the cache is kept, and programs link it.
+mkdir "$WORK/chosen" && cp "$lib/libphysfs.so" "$WORK/chosen/" || exit 1
+"$PLIMO_BIN/plimo" -DPHYSFS_LIBRARY="$WORK/chosen/libphysfs.so" . >chosen.log 2>&1 ||
+  fail "chosen: $(cat chosen.log)"
+check "chosen library" "$WORK/chosen/libphysfs.so $WORK/chosen/libphysfs.so" \
+  "$(value PHYSFS_LIBRARY) $(value PHYSFS_LIBRARIES)"
+project_make physfs VERBOSE=1
+grep -q " -o physfs .*$WORK/chosen/libphysfs.so" make.log || fail "chosen: $(cat make.log)"
+
 # A component that is no library of OpenSceneGraph stops configuring.
 "$PLIMO_BIN/plimo" -DBAD_COMPONENT=1 . >bad.log 2>&1 && fail "bad component: $(cat bad.log)"
 tr '\n' ' ' <bad.log | tr -s ' ' |
   grep -q '"osgNothing", which is none of its libraries osg, OpenThreads, osgDB,' ||
   fail "bad component: $(cat bad.log)"
+
+# OSG_DIR names the prefix of the libraries; OSGTEXT_DIR, one library's
+# own, comes first.
+mkdir -p "$WORK/osg/include/OpenThreads" "$WORK/osg/include/osgDB" \
+  "$WORK/osg/lib" "$WORK/text/include/osgText" "$WORK/text/lib" || exit 1
+: >"$WORK/osg/include/OpenThreads/Thread"
+printf '#define OPENTHREADS_MAJOR_VERSION 9\n#define OPENTHREADS_MINOR_VERSION 8\n#define OPENTHREADS_PATCH_VERSION 7\n' \
+  >"$WORK/osg/include/OpenThreads/Version"
+: >"$WORK/osg/include/osgDB/Export"
+: >"$WORK/text/include/osgText/Export"
+for l in osg/lib/libOpenThreads osg/lib/libosgDB osg/lib/libosgText text/lib/libosgText; do
+  ar rc "$WORK/$l.a"
+done
+OSG_DIR=$WORK/osg OSGTEXT_DIR=$WORK/text project_configure_dir "$SRC" prefix -DCASE=prefix
+check "prefix" "OPENTHREADS_INCLUDE_DIR=$WORK/osg/include
+OPENTHREADS_LIBRARY=$WORK/osg/lib/libOpenThreads.a
+OPENTHREADS_VERSION_STRING=9.8.7
+OSGDB_INCLUDE_DIR=$WORK/osg/include
+OSGDB_LIBRARY=$WORK/osg/lib/libosgDB.a
+OSGTEXT_INCLUDE_DIR=$WORK/text/include
+OSGTEXT_LIBRARY=$WORK/text/lib/libosgText.a" "$(cat found.txt)"
 
 # Nothing under an empty root.
 mkdir "$WORK/empty"
