@@ -41,3 +41,17 @@ without_directory_lines() {
 found_names() {
   sed -n 's/^-- Found \([^:]*\):.*/\1/p' configure.log | tr '\n' ' ' | sed 's/ $//'
 }
+
+# check_absent FILE: what a search module leaves when its package is not
+# there: each line "entry <name> <value>" of FILE must read
+# <name>-NOTFOUND, each line "list <name> <value>" must have no value.
+check_absent() {
+  while read -r _kind _var _val; do
+    case $_kind in
+      entry) [ "$_val" = "$_var-NOTFOUND" ] ;;
+      list) [ -z "$_val" ] ;;
+    esac || fail "absent: $_var=$_val"
+  done <<VALUES
+$(grep '^\(entry\|list\) ' "$1")
+VALUES
+}

@@ -154,5 +154,35 @@ SDL_mixer - SDLMIXER|SDL_MIXER_|SDL_mixer_
 SDL_net - SDLNET|SDL_NET_|SDL_net_
 SDL_ttf - SDLTTF|SDL_TTF_|SDL_ttf_
 PythonLibs - PYTHON|PythonLibs_
+OpenSceneGraph osgDB,osgViewer OPENSCENEGRAPH_|OpenSceneGraph_
+OpenThreads - OPENTHREADS_|OpenThreads_
+Coin3D - COIN3D_|Coin3D_
+Motif - MOTIF_|Motif_
+Bullet - BULLET_|Bullet_
+DevIL - DEVIL_|DevIL_|IL_|ILU_|ILUT_
+PhysFS - PHYSFS_|PhysFS_
+SDL_sound - SDL_SOUND_|SDL_sound_
+GDAL - GDAL_
+DCMTK - DCMTK_
+Armadillo - ARMADILLO_|Armadillo_
+ASPELL - ASPELL_
+XMLRPC - XMLRPC_
+Gnuplot - GNUPLOT_|Gnuplot_
+osg - OSG_|osg_
+osgDB - OSGDB_|osgDB_
+osgUtil - OSGUTIL_|osgUtil_
+osgViewer - OSGVIEWER_|osgViewer_
+osgGA - OSGGA_|osgGA_
+osgText - OSGTEXT_|osgText_
+osgSim - OSGSIM_|osgSim_
+osgFX - OSGFX_|osgFX_
+osgParticle - OSGPARTICLE_|osgParticle_
+osgShadow - OSGSHADOW_|osgShadow_
+osgTerrain - OSGTERRAIN_|osgTerrain_
+osgManipulator - OSGMANIPULATOR_|osgManipulator_
+osgWidget - OSGWIDGET_|osgWidget_
+osgAnimation - OSGANIMATION_|osgAnimation_
+osgVolume - OSGVOLUME_|osgVolume_
+osgPresentation - OSGPRESENTATION_|osgPresentation_
 FINDS
 exit 0
