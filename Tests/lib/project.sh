@@ -41,3 +41,12 @@ without_directory_lines() {
 found_names() {
   sed -n 's/^-- Found \([^:]*\):.*/\1/p' configure.log | tr '\n' ' ' | sed 's/ $//'
 }
+
+# wait_for_file FILE: waits until FILE is not empty, as a server writes its
+# port there once it listens; fails after about 20 seconds.
+wait_for_file() {
+  _n=0
+  while [ ! -s "$1" ]; do
+    _n=$((_n + 1)); [ $_n -gt 400 ] && fail "$1 did not appear"; sleep 0.05
+  done
+}
