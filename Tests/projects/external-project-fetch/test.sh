@@ -9,8 +9,7 @@ unset http_proxy https_proxy all_proxy no_proxy HTTP_PROXY HTTPS_PROXY \
 mkdir archives outside tree
 ln -s "$WORK/outside" tree/top && tar cf archives/top-link.tar -C tree top || fail "tar"
 cp -r "$SRC/pkg" tree/pkg && ln -s sub tree/pkg/rel && ln -s "$WORK/outside" tree/pkg/abs &&
-  echo outside >outside/o.txt && tar czf archives/links.tar.gz -C tree pkg || fail "tar"
-rm outside/o.txt
+  tar czf archives/links.tar.gz -C tree pkg || fail "tar"
 # Another file system for TMP_DIR, where there is one.
 other=
 if [ -d /dev/shm ] && [ -w /dev/shm ] &&
@@ -69,10 +68,28 @@ grep -qx "HEADER Authorization: Basic $(printf user:secret | base64)" "$WORK/htt
   fail "no credentials reached the server: $(cat "$WORK/http.log")"
 grep -qxF -- "-- Downloading $url/links.tar.gz" remote-prefix/src/remote-stamp/remote-download-out.log ||
   fail "download log: $(cat remote-prefix/src/remote-stamp/remote-download-*.log)"
-# Where nothing listens, the download fails.
+# Where nothing listens, the download fails; so does the extraction of an
+# archive with entries outside its folder.
 kill $STUB && wait $STUB 2>/dev/null
+python3 - "$WORK/archives/escape.tar" "$WORK/outside" <<'PYTHON' || fail "escape.tar"
+import io, sys, tarfile
+with tarfile.open(sys.argv[1], "w") as tar:
+    def add(name, kind=tarfile.REGTYPE, link=""):
+        info = tarfile.TarInfo(name)
+        info.type, info.linkname, info.size = kind, link, 0 if link else 2
+        tar.addfile(info, None if link else io.BytesIO(b"x\n"))
+    add("pkg/ok.txt")
+    add("pkg/../../../up.txt")
+    add(sys.argv[2] + "/absolute.txt")
+    add("pkg/out", tarfile.SYMTYPE, sys.argv[2])
+    add("pkg/out/through.txt")
+PYTHON
 "$PLIMO_BIN/plimo" -DBAD_PORT=$port . >>configure.log 2>&1 || fail "configure: $(cat configure.log)"
-make >make.raw 2>&1 && fail "a download from a closed port passed"
+make -k >make.raw 2>&1 && fail "a download from a closed port passed"
+tr -s ' \n' '  ' <make.raw | grep -qF "Cannot extract $WORK/archives/escape.tar for 'escape'." ||
+  fail "escape.tar was extracted: $(cat make.raw)"
+check "outside after escape.tar" "" "$(ls -A "$WORK/outside")"
+check "up.txt of escape.tar" "" "$(find "$WORK" -name up.txt)"
 grep -qxF -- "-- Downloading $url/none.tar.gz" make.raw || fail "no download line: $(cat make.raw)"
 tr -s ' \n' '  ' <make.raw | grep -qF "Cannot download $url/none.tar.gz for 'bad': " ||
   fail "no failure: $(cat make.raw)"
