@@ -55,3 +55,12 @@ check_absent() {
 $(grep '^\(entry\|list\) ' "$1")
 VALUES
 }
+
+# wait_for_file FILE: waits until FILE is not empty, as a server writes its
+# port there once it listens; fails after about 20 seconds.
+wait_for_file() {
+  _n=0
+  while [ ! -s "$1" ]; do
+    _n=$((_n + 1)); [ $_n -gt 400 ] && fail "$1 did not appear"; sleep 0.05
+  done
+}

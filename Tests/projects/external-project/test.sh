@@ -138,11 +138,19 @@ errors 'ExternalProject_Add(x frob SOURCE_DIR s)' \
 errors 'ExternalProject_Add(x SOURCE_DIR s t)' \
   'ExternalProject_Add(x): SOURCE_DIR takes one value, not "t" as well.'
 errors 'ExternalProject_Add(x URL /a/b.rar)' \
-  'ExternalProject_Add(x): the URL /a/b.rar names no .tar, .tar.gz, .tgz, .tar.bz2, .tbz2 or .zip archive.'
+  'ExternalProject_Add(x): the URL /a/b.rar names no folder and no .tar, .tar.gz, .tgz, .tar.bz2, .tbz2 or .zip archive.'
 errors 'ExternalProject_Add(x URL /a/b.zip URL_MD5 1234)' \
   'ExternalProject_Add(x): URL_MD5 "1234" is not 32 hexadecimal digits.'
 errors 'ExternalProject_Add(x SOURCE_DIR s GIT_TAG v1)' \
   'ExternalProject_Add(x): GIT_TAG needs GIT_REPOSITORY.'
+errors 'ExternalProject_Add(x SOURCE_DIR s SVN_REVISION 2)' \
+  'ExternalProject_Add(x): SVN_REVISION needs SVN_REPOSITORY.'
+errors 'file(MAKE_DIRECTORY ${PLIMO_BINARY_DIR}/s/in)
+ExternalProject_Add(x URL ${PLIMO_BINARY_DIR}/s/in SOURCE_DIR ${PLIMO_BINARY_DIR}/s)' \
+  "ExternalProject_Add(x): the folder $WORK/err/bin/s/in and SOURCE_DIR $WORK/err/bin/s lie one inside the other."
+errors 'file(MAKE_DIRECTORY ${PLIMO_BINARY_DIR}/s)
+ExternalProject_Add(x URL ${PLIMO_BINARY_DIR} SOURCE_DIR ${PLIMO_BINARY_DIR}/s)' \
+  "ExternalProject_Add(x): the folder $WORK/err/bin and SOURCE_DIR $WORK/err/bin/s lie one inside the other."
 errors 'ExternalProject_Add(x GIT_REPOSITORY r GIT_TAG --upload-pack=y)' \
   'ExternalProject_Add(x): GIT_TAG "--upload-pack=y" is no name of a commit.'
 errors 'ExternalProject_Add(x URL /a/b.zip SOURCE_DIR ..)' \
