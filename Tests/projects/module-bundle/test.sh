@@ -1,7 +1,8 @@
 # The helpers of install scripts and the older helper modules: an install
 # into a DESTDIR gathers the shared libraries of the program's own beside
 # it (GetPrerequisites and BundleUtilities), so that it runs from there;
-# verify_app fails on a program whose library is elsewhere; a dependency
+# verify_app fails on a program whose library is elsewhere, and looks at
+# that program only; a dependency
 # added by MACRO_ADD_FILE_DEPENDENCIES compiles a source again; PKGCONFIG
 # answers as pkg-config does; BUILD_DOCUMENTATION looks for the tools.
 . "$SRC/../../lib/project.sh"
@@ -25,6 +26,7 @@ for lib in libmine.so.1 libbase.so; do
   [ -f "$bindir/$lib" ] && [ ! -L "$bindir/$lib" ] || fail "$lib: $(ls -l "$bindir")"
 done
 check "runs from the bundle" "mine 42" "$(LD_LIBRARY_PATH=$bindir "$bindir/viewer")"
+[ -e "$bindir/liboutside.so" ] && fail "the library of another program was gathered"
 # Installing again finds them in place.
 project_make install DESTDIR="$stage"
 grep -q "fixup_bundle: copying" make.log && fail "copied again: $(cat make.log)"
