@@ -112,7 +112,8 @@ KESTO
 # Search modules document every variable they set and every one of their
 # own that their body names: a project runs each (with the components
 # given, "-" for none) and lists the variables it added whose names begin
-# with the module's prefixes; a component's name stands as <c> in the help.
+# with the module's prefixes; a component's name stands as <c> in the help,
+# or upper-cased as <C>.
 mkdir docproject
 cat >docproject/PlimoLists.txt <<'EOF'
 plimo_minimum_required(VERSION 2.8)
@@ -138,7 +139,8 @@ while read -r name components prefixes; do
   for v in $(cat names.txt); do
     generic=$v
     for c in $(echo "$components" | tr , ' '); do
-      generic=$(printf '%s' "$generic" | sed "s/_${c}_/_<c>_/")
+      C=$(printf '%s' "$c" | tr '[:lower:]' '[:upper:]')
+      generic=$(printf '%s' "$generic" | sed "s/_${c}_/_<c>_/; s/_${C}_/_<C>_/")
     done
     grep -qF -- "$v" doc.txt || grep -qF -- "$generic" doc.txt ||
       fail "Find$name does not document $v"
@@ -184,5 +186,13 @@ osgWidget - OSGWIDGET_|osgWidget_
 osgAnimation - OSGANIMATION_|osgAnimation_
 osgVolume - OSGVOLUME_|osgVolume_
 osgPresentation - OSGPRESENTATION_|osgPresentation_
+SDL - SDL_|SDLMAIN_
+Boost system Boost_|BOOST_
+GTK2 gtk,glade GTK2_
+LATEX - LATEX|PDFLATEX|BIBTEX|MAKEINDEX|DVIP|PS2PDF
+CxxTest - CXXTEST_|CxxTest_
+Wget - WGET_|Wget_
+CVS - CVS_
+UnixCommands - BASH|CP|GZIP|MV|RM|TAR|UNIXCOMMANDS_|UnixCommands_
 FINDS
 exit 0

@@ -41,7 +41,7 @@ check "messages" "-- Could not find Freetype (missing: FREETYPE_LIBRARY FREETYPE
 -- Could not find BLAS (missing: BLAS_LIBRARIES)
 -- Could not find LAPACK (missing: LAPACK_LIBRARIES)
 -- Could not find GLUT (missing: GLUT_glut_LIBRARY GLUT_INCLUDE_DIR)
--- Could not find SDL (missing: SDL_CORE_LIBRARY SDL_INCLUDE_DIR)
+-- Could not find SDL (missing: SDL_LIBRARY SDL_INCLUDE_DIR)
 -- Could not find GTK2 (missing: GTK2_GTK_INCLUDE_DIR GTK2_GTK_FOUND)
 -- Could not find Lua51 (missing: LUA_LIBRARY LUA_INCLUDE_DIR)
 -- Could not find HDF5 (missing: HDF5_hdf5_LIBRARY HDF5_C_INCLUDE_DIR)

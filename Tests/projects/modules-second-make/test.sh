@@ -10,7 +10,8 @@ for m in $(cat "$WORK/modules.txt"); do
   case $m in
     KestoDeb|KestoRPM|KestoZIP|FindPackageHandleStandardArgs|FindPackageMessage) continue ;;
     Find*) grep -q "^ *find_package(${m#Find}[ )]" "$SRC/PlimoLists.txt" ;;
-    Use*) grep -qi "^ *include(\${${m#Use}_USE_FILE})" "$SRC/PlimoLists.txt" ;;
+    Use*) grep -qi "^ *include(\${${m#Use}_USE_FILE})" "$SRC/PlimoLists.txt" ||
+      grep -q "^ *include($m)" "$SRC/PlimoLists.txt" ;;
     *) grep -q "^ *include($m)" "$SRC/PlimoLists.txt" ;;
   esac || fail "the fixture does not use $m"
 done

@@ -1,0 +1,3 @@
+int base(void);
+
+int mine(void) { return base() + 2; }

@@ -1,0 +1,9 @@
+#include <stdio.h>
+
+int mine(void);
+
+int main(void)
+{
+  printf("mine %d\n", mine());
+  return 0;
+}
