@@ -1614,27 +1614,52 @@ bool removeUnlisted(int at, const char* name, int reason)
   return false;
 }
 
+// Whether one of the kept paths lies below path.
+bool holdsKept(const std::string& path, const std::vector<std::string>& kept)
+{
+  for (const std::string& k : kept) {
+    if (k.size() > path.size() && k.compare(0, path.size(), path) == 0 &&
+        k[path.size()] == '/') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Removes the walk's current entry, or enters it when it is a directory;
-// false, with the reason in errno, when it stays.
-bool removeWalked(DirectoryWalk& walk, DirectoryWalk::Step step)
+// false, with the reason in errno, when it stays.  A mount point stays
+// with what is mounted there, and so do the directories above it: they go
+// into kept, and the removal goes on.
+bool removeWalked(DirectoryWalk& walk, DirectoryWalk::Step step,
+                  std::vector<std::string>& kept)
 {
   int at = walk.GetDescriptor();
   const char* name = walk.GetName().c_str();
   if (step == DirectoryWalk::Leave) {
-    return unlinkat(at, name, AT_REMOVEDIR) == 0;
+    return unlinkat(at, name, AT_REMOVEDIR) == 0 ||
+      ((errno == ENOTEMPTY || errno == EEXIST) &&
+       holdsKept(walk.GetPath(), kept));
   }
   if (walk.GetKind() != Directory::KindDirectory) {
-    return unlinkat(at, name, 0) == 0;
+    if (unlinkat(at, name, 0) == 0) {
+      return true;
+    }
+    if (errno != EBUSY) {
+      return false; // a file mounted over this one is kept as such
+    }
+  } else if (!walk.IsMountPoint()) {
+    // A directory above mounted below would be emptied from here.
+    if (walk.LeadsBack()) {
+      errno = ELOOP;
+      return false;
+    }
+    if (!walk.Enter(false)) {
+      return removeUnlisted(at, name, errno);
+    }
+    addOwnerWrite(walk.GetDescriptor());
+    return true;
   }
-  // A directory above mounted below would be emptied from here.
-  if (walk.LeadsBack()) {
-    errno = ELOOP;
-    return false;
-  }
-  if (!walk.Enter(false)) {
-    return removeUnlisted(at, name, errno);
-  }
-  addOwnerWrite(walk.GetDescriptor());
+  kept.push_back(walk.GetPath());
   return true;
 }
 
@@ -1650,22 +1675,34 @@ bool SystemTools::RemoveADirectory(const char* source,
                                    std::string& failedPath)
 {
   failedPath = source;
+  struct stat st;
+  if (lstat(source, &st) == 0 && S_ISLNK(st.st_mode)) {
+    return unlink(source) == 0;
+  }
   DirectoryWalk walk;
   if (!walk.Open(source, false)) {
     return removeUnlisted(AT_FDCWD, source, errno);
   }
   addOwnerWrite(walk.GetDescriptor());
+  std::vector<std::string> kept;
   for (;;) {
     DirectoryWalk::Step step = walk.Next();
     if (step == DirectoryWalk::End) {
       break;
     }
-    if (step == DirectoryWalk::Failed || !removeWalked(walk, step)) {
+    if (step == DirectoryWalk::Failed || !removeWalked(walk, step, kept)) {
       failedPath = walk.GetPath();
       return false;
     }
   }
-  return rmdir(source) == 0;
+  if (rmdir(source) == 0) {
+    return true;
+  }
+  if (!kept.empty() && (errno == ENOTEMPTY || errno == EEXIST)) {
+    failedPath = kept.front();
+    errno = EBUSY;
+  }
+  return false;
 }
 
 namespace {

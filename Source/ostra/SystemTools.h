@@ -258,8 +258,11 @@ public:
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
   // Removes a tree, however deep; symbolic links are removed, never
-  // followed, the source included (which is then no directory).  Stops at
-  // the first failure: false, with the reason in errno.
+  // followed, the source included (which is then no directory).  A mount
+  // point below the source stays, with what is mounted there and the
+  // directories above it, and the rest goes: false, with EBUSY, naming
+  // the first one.  Any other failure stops the removal: false, with the
+  // reason in errno.
   static bool RemoveADirectory(const char* source);
   // The same, naming in failedPath what could not be removed or walked.
   static bool RemoveADirectory(const char* source, std::string& failedPath);
