@@ -67,6 +67,19 @@ public:
   // False when either text is null.
   static bool StringStartsWith(const char* str, const char* prefix);
   static bool StringEndsWith(const char* str, const char* suffix);
+  // How StringToInteger read a text.
+  enum IntegerRead
+  {
+    IntegerOK,
+    IntegerNotANumber, // anything but an optional sign and decimal digits
+    IntegerTooSmall,
+    IntegerTooLarge
+  };
+  // Reads the whole text as a decimal integer: an optional "+" or "-", then
+  // digits, nothing else (no blanks).  The value is set only for IntegerOK,
+  // when the number lies within [min, max].
+  static IntegerRead StringToInteger(const std::string& text, long long min,
+                                     long long max, long long& value);
   // Last occurrence of the pattern in the text; null when none or either is
   // null. An empty pattern gives the text's terminating NUL.
   static const char* FindLastString(const char* str, const char* pattern);
