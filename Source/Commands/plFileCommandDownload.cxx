@@ -3,6 +3,7 @@
 
 #include "ostra/SystemTools.h"
 #include "Language/plMakefile.h"
+#include "System/plPasswordMask.h"
 #include "System/plSystemTools.h"
 
 // The progress function of the option table is the older, double-based one.
@@ -268,7 +269,10 @@ bool FinishDownload(plFileCommand& cmd,
   }
   if (!opts.LogVar.empty() && !trace.empty()) {
     trace.push_back('\0');
-    mf->AddDefinition(opts.LogVar.c_str(), trace.data());
+    std::string log = trace.data();
+    plPasswordMask::MaskURLPasswords(log);
+    plPasswordMask::MaskLineValues(log);
+    mf->AddDefinition(opts.LogVar.c_str(), log.c_str());
   }
   if (result != CURLE_OK) {
     plsys::SystemTools::RemoveFile(partial.c_str());

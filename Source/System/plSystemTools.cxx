@@ -270,47 +270,6 @@ bool plSystemTools::IsInternallyOn(const char* val)
   return val && UpperCase(val) == "I_ON";
 }
 
-plSystemTools::IntegerRead plSystemTools::StringToInteger(
-  const std::string& text, long long min, long long max, long long& value)
-{
-  size_t i = 0;
-  bool negative = false;
-  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
-    negative = text[0] == '-';
-    i = 1;
-  }
-  if (i == text.size()) {
-    return IntegerNotANumber;
-  }
-  // The magnitude of LLONG_MIN; longer numbers stop growing one past it, so
-  // they still read as out of range in their own direction.
-  unsigned long long const lowest = 1ull + LLONG_MAX;
-  unsigned long long const beyond = lowest + 1;
-  unsigned long long magnitude = 0;
-  for (; i < text.size(); ++i) {
-    if (text[i] < '0' || text[i] > '9') {
-      return IntegerNotANumber;
-    }
-    unsigned digit = unsigned(text[i] - '0');
-    magnitude = magnitude > (beyond - digit) / 10 ? beyond
-                                                   : magnitude * 10 + digit;
-  }
-  if (negative ? magnitude > lowest : magnitude >= lowest) {
-    return negative ? IntegerTooSmall : IntegerTooLarge;
-  }
-  long long number = !negative ? (long long)magnitude
-    : magnitude == lowest      ? LLONG_MIN
-                               : -(long long)magnitude;
-  if (number < min) {
-    return IntegerTooSmall;
-  }
-  if (number > max) {
-    return IntegerTooLarge;
-  }
-  value = number;
-  return IntegerOK;
-}
-
 void plSystemTools::ExpandListArgument(const std::string& arg,
                                        std::vector<std::string>& newargs,
                                        bool emptyArgs)

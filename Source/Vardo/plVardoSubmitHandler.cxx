@@ -1,6 +1,7 @@
 #include "Vardo/plVardoSubmitHandler.h"
 
 #include "System/plGeneratedFileStream.h"
+#include "System/plPasswordMask.h"
 #include "System/plSystemTools.h"
 
 #include "ostra/SystemTools.h"
@@ -49,83 +50,6 @@ std::string PercentEncode(std::string const& in, bool upper)
     }
   }
   return out;
-}
-
-const char Mask[] = "******";
-
-// Whether the text at pos begins with the word, in any case for a header
-// name.
-bool StartsWith(std::string const& text, size_t pos, const char* word,
-                bool anyCase)
-{
-  size_t n = strlen(word);
-  if (text.size() - pos < n) {
-    return false;
-  }
-  for (size_t i = 0; i < n; ++i) {
-    char c = text[pos + i];
-    if (anyCase) {
-      c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    }
-    if (c != word[i]) {
-      return false;
-    }
-  }
-  return true;
-}
-
-// Masks the rest of every line that begins with an authorization header
-// or the FTP password command.
-void MaskLineValues(std::string& text)
-{
-  struct Word
-  {
-    const char* Text;
-    bool AnyCase;
-  };
-  static const Word words[] = { { "authorization:", true },
-                                { "proxy-authorization:", true },
-                                { "PASS ", false } };
-  for (size_t pos = 0; pos < text.size();) {
-    for (Word const& w : words) {
-      const char* word = w.Text;
-      if (StartsWith(text, pos, word, w.AnyCase)) {
-        size_t value = pos + strlen(word);
-        while (value < text.size() && text[value] == ' ') {
-          ++value;
-        }
-        size_t end = text.find_first_of("\r\n", value);
-        if (end == std::string::npos) {
-          end = text.size();
-        }
-        text.replace(value, end - value, Mask);
-        break;
-      }
-    }
-    size_t next = text.find('\n', pos);
-    pos = next == std::string::npos ? text.size() : next + 1;
-  }
-}
-
-// Masks the password of every "scheme://user:password@" in the text.
-void MaskURLPasswords(std::string& text)
-{
-  for (size_t scheme = text.find("://"); scheme != std::string::npos;
-       scheme = text.find("://", scheme + 3)) {
-    size_t start = scheme + 3;
-    size_t end = text.find_first_of("/?# \t\r\n\"", start);
-    if (end == std::string::npos) {
-      end = text.size();
-    }
-    size_t at = text.rfind('@', end);
-    if (at == std::string::npos || at < start) {
-      continue;
-    }
-    size_t colon = text.find(':', start);
-    if (colon != std::string::npos && colon < at) {
-      text.replace(colon + 1, at - colon - 1, Mask);
-    }
-  }
 }
 
 } // namespace
@@ -216,10 +140,11 @@ std::string plVardoSubmitHandler::MaskSecrets(std::string const& text) const
 {
   std::string out = text;
   for (std::string const& secret : this->Secrets) {
-    plsys::SystemTools::ReplaceString(out, secret.c_str(), Mask);
+    plsys::SystemTools::ReplaceString(out, secret.c_str(),
+                                      plPasswordMask::Mask);
   }
-  MaskLineValues(out);
-  MaskURLPasswords(out);
+  plPasswordMask::MaskLineValues(out);
+  plPasswordMask::MaskURLPasswords(out);
   return out;
 }
 
@@ -379,7 +304,7 @@ std::string plVardoSubmitHandler::ShownCredentials()
     return std::string();
   }
   if (!this->Driver->GetVardoConfiguration("DropSitePassword").empty()) {
-    user += ":******";
+    user += std::string(":") + plPasswordMask::Mask;
   }
   return user + "@";
 }

@@ -1,6 +1,7 @@
 #include "Directory.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <dirent.h>
 #include <sys/types.h>
@@ -131,6 +132,11 @@ void Directory::Clear()
   this->Internal->listedPath.clear();
   this->Internal->entryNames.clear();
   this->Internal->entryKinds.clear();
+}
+
+bool Directory::IsDotOrDotDot(const char* name)
+{
+  return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
 }
 
 unsigned long Directory::GetNumberOfFilesInDirectory(const char* dir)

@@ -53,6 +53,9 @@ public:
   // be opened.
   static unsigned long GetNumberOfFilesInDirectory(const char* dir);
 
+  // Whether the name is "." or "..", which every listing holds.
+  static bool IsDotOrDotDot(const char* name);
+
 private:
   std::unique_ptr<DirectoryListing> Internal;
 };

@@ -1,10 +1,10 @@
 #include "DirectoryWalk.h"
 
 #include <cerrno>
-#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 namespace plsys {
@@ -36,11 +36,6 @@ bool outOfDescriptors()
   return errno == EMFILE || errno == ENFILE;
 }
 
-bool isDotOrDotDot(const char* name)
-{
-  return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
-}
-
 // Whether the descriptor is open on the frame's directory.
 bool sameDirectory(int descriptor, DirectoryWalkFrame const& frame)
 {
@@ -57,13 +52,29 @@ void closeFrame(DirectoryWalkFrame& frame)
   frame.Descriptor = -1;
 }
 
-// A "/" between the two unless dir ends with one.
-std::string joinPath(const std::string& dir, const std::string& name)
+// Where a name lies: its device and, where the system tells, its mount and
+// whether it is the root of one.
+struct MountPlace
 {
-  if (!dir.empty() && dir.back() == '/') {
-    return dir + name;
+  dev_t Device = 0;
+  bool HasMountId = false;
+  unsigned long long MountId = 0;
+  bool MountRoot = false;
+};
+
+bool placeOf(int at, const char* name, int flags, MountPlace& place)
+{
+  struct statx sx;
+  if (statx(at, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
+            STATX_MNT_ID, &sx) != 0) {
+    return false;
   }
-  return dir + "/" + name;
+  place.Device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+  place.HasMountId = (sx.stx_mask & STATX_MNT_ID) != 0;
+  place.MountId = sx.stx_mnt_id;
+  place.MountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+    (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+  return true;
 }
 
 } // namespace
@@ -133,7 +144,7 @@ bool DirectoryWalk::NextEntry()
   while (frame.NextIndex < frame.Listing.GetNumberOfFiles()) {
     unsigned long index = frame.NextIndex++;
     const char* name = frame.Listing.GetFile(index);
-    if (isDotOrDotDot(name)) {
+    if (Directory::IsDotOrDotDot(name)) {
       continue;
     }
     Directory::Kind kind = frame.Listing.GetFileKind(index);
@@ -188,7 +199,7 @@ bool DirectoryWalk::Push(int descriptor, bool throughLink)
   frame->Descriptor = descriptor;
   frame->PathLength = this->Path.size();
   if (!this->Frames.empty()) {
-    this->Path = joinPath(this->Path, this->Name);
+    this->Path = JoinPath(this->Path, this->Name);
   }
   this->Frames.push_back(std::move(frame));
   // The shallowest directories wait closed until the walk gets back.
@@ -287,9 +298,18 @@ const std::string& DirectoryWalk::GetName() const
   return this->Name;
 }
 
+std::string DirectoryWalk::JoinPath(const std::string& dir,
+                                    const std::string& name)
+{
+  if (!dir.empty() && dir.back() == '/') {
+    return dir + name;
+  }
+  return dir + "/" + name;
+}
+
 std::string DirectoryWalk::GetPath() const
 {
-  return this->Name.empty() ? this->Path : joinPath(this->Path, this->Name);
+  return this->Name.empty() ? this->Path : JoinPath(this->Path, this->Name);
 }
 
 Directory::Kind DirectoryWalk::GetKind() const
@@ -319,6 +339,21 @@ bool DirectoryWalk::LeadsBack() const
     }
   }
   return false;
+}
+
+bool DirectoryWalk::IsMountPoint() const
+{
+  // A folder bound from elsewhere on the same file system keeps the device:
+  // only its mount tells it apart.
+  MountPlace here;
+  MountPlace entry;
+  int at = this->GetDescriptor();
+  if (!placeOf(at, "", AT_EMPTY_PATH, here) ||
+      !placeOf(at, this->Name.c_str(), 0, entry)) {
+    return false;
+  }
+  return entry.Device != here.Device || entry.MountRoot ||
+    (entry.HasMountId && here.HasMountId && entry.MountId != here.MountId);
 }
 
 int DirectoryWalk::GetDescriptor() const

@@ -56,10 +56,19 @@ public:
   // Whether the entry, a link followed, is one of the directories the walk
   // is inside, the root included: entering it would never end.
   bool LeadsBack() const;
+  // Whether the entry, a link not followed, is on another mount than the
+  // current directory: another file system, or a folder mounted there from
+  // elsewhere on the same one.  False when it cannot be examined.
+  bool IsMountPoint() const;
 
   // The current directory, open for calls relative to it (after Entry and
   // Leave); -1 before Open and after End.
   int GetDescriptor() const;
+
+  // dir and name with one "/" between them, none added after a dir that
+  // ends with one.
+  static std::string JoinPath(const std::string& dir,
+                              const std::string& name);
 
 private:
   bool NextEntry();

@@ -6,7 +6,6 @@
 #include "SystemTools.h"
 
 #include <cerrno>
-#include <cstring>
 
 namespace plsys {
 
@@ -37,20 +36,6 @@ std::string::size_type closingBracket(const std::string& pattern,
     ++j; // a "]" first in the set is a member
   }
   return pattern.find(']', j);
-}
-
-std::string joinPath(const std::string& dir, const char* name)
-{
-  std::string path = dir;
-  if (path.empty() || path.back() != '/') {
-    path += '/';
-  }
-  return path + name;
-}
-
-bool isDotOrDotDot(const char* name)
-{
-  return strcmp(name, ".") == 0 || strcmp(name, "..") == 0;
 }
 
 // Length of the leading part of the pattern that holds no wildcard, up to a
@@ -171,7 +156,7 @@ bool Glob::FindFiles(const std::string& inputPattern)
   std::string pattern = inputPattern;
   if (!SystemTools::FileIsFullPath(pattern.c_str())) {
     std::string cwd = SystemTools::GetCurrentWorkingDirectory(true);
-    pattern = joinPath(cwd, inputPattern.c_str());
+    pattern = DirectoryWalk::JoinPath(cwd, inputPattern);
   }
 
   std::string::size_type prefixLength = fixedPrefixLength(pattern);
@@ -211,10 +196,10 @@ void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir
   }
   for (unsigned long i = 0; i < listing.GetNumberOfFiles(); ++i) {
     const char* name = listing.GetFile(i);
-    if (isDotOrDotDot(name)) {
+    if (Directory::IsDotOrDotDot(name)) {
       continue;
     }
-    std::string path = joinPath(dir, name);
+    std::string path = DirectoryWalk::JoinPath(dir, name);
     if (!expressions[index].find(name)) {
       continue;
     }

@@ -360,6 +360,49 @@ bool SystemTools::StringEndsWith(const char* str, const char* suffix)
   return len >= suffixLen && strcmp(str + len - suffixLen, suffix) == 0;
 }
 
+SystemTools::IntegerRead SystemTools::StringToInteger(const std::string& text,
+                                                     long long min,
+                                                     long long max,
+                                                     long long& value)
+{
+  size_t i = 0;
+  bool negative = false;
+  if (!text.empty() && (text[0] == '+' || text[0] == '-')) {
+    negative = text[0] == '-';
+    i = 1;
+  }
+  if (i == text.size()) {
+    return IntegerNotANumber;
+  }
+  // The magnitude of LLONG_MIN; longer numbers stop growing one past it, so
+  // they still read as out of range in their own direction.
+  unsigned long long const lowest = 1ull + LLONG_MAX;
+  unsigned long long const beyond = lowest + 1;
+  unsigned long long magnitude = 0;
+  for (; i < text.size(); ++i) {
+    if (text[i] < '0' || text[i] > '9') {
+      return IntegerNotANumber;
+    }
+    unsigned digit = unsigned(text[i] - '0');
+    magnitude = magnitude > (beyond - digit) / 10 ? beyond
+                                                   : magnitude * 10 + digit;
+  }
+  if (negative ? magnitude > lowest : magnitude >= lowest) {
+    return negative ? IntegerTooSmall : IntegerTooLarge;
+  }
+  long long number = !negative ? (long long)magnitude
+    : magnitude == lowest      ? LLONG_MIN
+                               : -(long long)magnitude;
+  if (number < min) {
+    return IntegerTooSmall;
+  }
+  if (number > max) {
+    return IntegerTooLarge;
+  }
+  value = number;
+  return IntegerOK;
+}
+
 const char* SystemTools::FindLastString(const char* str, const char* pattern)
 {
   if (!str || !pattern) {
@@ -1468,22 +1511,18 @@ bool SystemTools::Touch(const char* filename, bool create)
 
 namespace {
 
-// The digits of text[begin, end) as a number without a leading zero, at
-// most limit; 0 when they are not one.
+// The digits of text[begin, end) as a number without a sign or a leading
+// zero, at most limit; 0 when they are not one.
 unsigned long CountIn(const std::string& text, size_t begin, size_t end,
-                      unsigned long limit)
+                      long long limit)
 {
-  if (begin == end || end - begin > 10 || text[begin] == '0') {
+  long long value = 0;
+  if (begin == end || text[begin] < '1' || text[begin] > '9' ||
+      SystemTools::StringToInteger(text.substr(begin, end - begin), 1, limit,
+                                   value) != SystemTools::IntegerOK) {
     return 0;
   }
-  unsigned long value = 0;
-  for (size_t i = begin; i < end; ++i) {
-    if (text[i] < '0' || text[i] > '9') {
-      return 0;
-    }
-    value = value * 10 + static_cast<unsigned long>(text[i] - '0');
-  }
-  return value <= limit ? value : 0;
+  return static_cast<unsigned long>(value);
 }
 
 // The folder of path, where only "/" separates; empty for a name without
@@ -1509,7 +1548,7 @@ pid_t TemporaryNameOwner(const std::string& name)
   size_t countEnd = name.size() - suffix.size();
   size_t dash = name.rfind('-', countEnd);
   if (dash == std::string::npos ||
-      CountIn(name, dash + 1, countEnd, ULONG_MAX) == 0) {
+      CountIn(name, dash + 1, countEnd, LLONG_MAX) == 0) {
     return 0;
   }
   size_t dot = dash == 0 ? std::string::npos : name.rfind('.', dash - 1);
@@ -1614,27 +1653,52 @@ bool removeUnlisted(int at, const char* name, int reason)
   return false;
 }
 
+// Whether one of the kept paths lies below path.
+bool holdsKept(const std::string& path, const std::vector<std::string>& kept)
+{
+  for (const std::string& k : kept) {
+    if (k.size() > path.size() && k.compare(0, path.size(), path) == 0 &&
+        k[path.size()] == '/') {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Removes the walk's current entry, or enters it when it is a directory;
-// false, with the reason in errno, when it stays.
-bool removeWalked(DirectoryWalk& walk, DirectoryWalk::Step step)
+// false, with the reason in errno, when it stays.  A mount point stays
+// with what is mounted there, and so do the directories above it: they go
+// into kept, and the removal goes on.
+bool removeWalked(DirectoryWalk& walk, DirectoryWalk::Step step,
+                  std::vector<std::string>& kept)
 {
   int at = walk.GetDescriptor();
   const char* name = walk.GetName().c_str();
   if (step == DirectoryWalk::Leave) {
-    return unlinkat(at, name, AT_REMOVEDIR) == 0;
+    return unlinkat(at, name, AT_REMOVEDIR) == 0 ||
+      ((errno == ENOTEMPTY || errno == EEXIST) &&
+       holdsKept(walk.GetPath(), kept));
   }
   if (walk.GetKind() != Directory::KindDirectory) {
-    return unlinkat(at, name, 0) == 0;
+    if (unlinkat(at, name, 0) == 0) {
+      return true;
+    }
+    if (errno != EBUSY) {
+      return false; // a file mounted over this one is kept as such
+    }
+  } else if (!walk.IsMountPoint()) {
+    // A directory above mounted below would be emptied from here.
+    if (walk.LeadsBack()) {
+      errno = ELOOP;
+      return false;
+    }
+    if (!walk.Enter(false)) {
+      return removeUnlisted(at, name, errno);
+    }
+    addOwnerWrite(walk.GetDescriptor());
+    return true;
   }
-  // A directory above mounted below would be emptied from here.
-  if (walk.LeadsBack()) {
-    errno = ELOOP;
-    return false;
-  }
-  if (!walk.Enter(false)) {
-    return removeUnlisted(at, name, errno);
-  }
-  addOwnerWrite(walk.GetDescriptor());
+  kept.push_back(walk.GetPath());
   return true;
 }
 
@@ -1650,22 +1714,34 @@ bool SystemTools::RemoveADirectory(const char* source,
                                    std::string& failedPath)
 {
   failedPath = source;
+  struct stat st;
+  if (lstat(source, &st) == 0 && S_ISLNK(st.st_mode)) {
+    return unlink(source) == 0;
+  }
   DirectoryWalk walk;
   if (!walk.Open(source, false)) {
     return removeUnlisted(AT_FDCWD, source, errno);
   }
   addOwnerWrite(walk.GetDescriptor());
+  std::vector<std::string> kept;
   for (;;) {
     DirectoryWalk::Step step = walk.Next();
     if (step == DirectoryWalk::End) {
       break;
     }
-    if (step == DirectoryWalk::Failed || !removeWalked(walk, step)) {
+    if (step == DirectoryWalk::Failed || !removeWalked(walk, step, kept)) {
       failedPath = walk.GetPath();
       return false;
     }
   }
-  return rmdir(source) == 0;
+  if (rmdir(source) == 0) {
+    return true;
+  }
+  if (!kept.empty() && (errno == ENOTEMPTY || errno == EEXIST)) {
+    failedPath = kept.front();
+    errno = EBUSY;
+  }
+  return false;
 }
 
 namespace {

@@ -67,6 +67,19 @@ public:
   // False when either text is null.
   static bool StringStartsWith(const char* str, const char* prefix);
   static bool StringEndsWith(const char* str, const char* suffix);
+  // How StringToInteger read a text.
+  enum IntegerRead
+  {
+    IntegerOK,
+    IntegerNotANumber, // anything but an optional sign and decimal digits
+    IntegerTooSmall,
+    IntegerTooLarge
+  };
+  // Reads the whole text as a decimal integer: an optional "+" or "-", then
+  // digits, nothing else (no blanks).  The value is set only for IntegerOK,
+  // when the number lies within [min, max].
+  static IntegerRead StringToInteger(const std::string& text, long long min,
+                                     long long max, long long& value);
   // Last occurrence of the pattern in the text; null when none or either is
   // null. An empty pattern gives the text's terminating NUL.
   static const char* FindLastString(const char* str, const char* pattern);
@@ -258,8 +271,11 @@ public:
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
   // Removes a tree, however deep; symbolic links are removed, never
-  // followed, the source included (which is then no directory).  Stops at
-  // the first failure: false, with the reason in errno.
+  // followed, the source included (which is then no directory).  A mount
+  // point below the source stays, with what is mounted there and the
+  // directories above it, and the rest goes: false, with EBUSY, naming
+  // the first one.  Any other failure stops the removal: false, with the
+  // reason in errno.
   static bool RemoveADirectory(const char* source);
   // The same, naming in failedPath what could not be removed or walked.
   static bool RemoveADirectory(const char* source, std::string& failedPath);

@@ -53,6 +53,16 @@ expect 0 "" remove_directory deep
 expect 0 "" remove_directory blocker
 [ -f blocker ] || fail "remove_directory removed a file"
 expect 0 "" remove_directory nowhere
+# A link to a directory goes, never what it leads to; a link to a file or
+# to nothing is no directory and stays.
+mkdir -p target/sub && touch target/sub/f && ln -s target dlink &&
+  ln -s a.txt flink && ln -s nowhere broken || fail "making the links"
+expect 0 "" remove_directory dlink
+[ -L dlink ] && fail "remove_directory left the link"
+[ -f target/sub/f ] || fail "remove_directory emptied the link's target"
+expect 0 "" remove_directory flink
+expect 0 "" remove_directory broken
+[ -L flink ] && [ -L broken ] && [ -f a.txt ] || fail "remove_directory took a link to no directory"
 
 # remove: missing files are fine, -f and \-f apply to what follows them.
 expect 0 "" remove missing.txt

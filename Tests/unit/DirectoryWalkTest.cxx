@@ -130,11 +130,11 @@ TEST(DirectoryWalk, RemoveDeepTree)
   ASSERT_EQ(0, symlink("../kept", (tmp / "tree/d/link").c_str()));
   ASSERT_EQ(0, symlink("kept", (tmp / "alias").c_str()));
 
+  // A link given as the tree goes itself, never what it leads to.
   std::string failed;
-  EXPECT_FALSE(plsys::SystemTools::RemoveADirectory((tmp / "alias").c_str(),
-                                                    failed));
-  EXPECT_EQ(ENOTDIR, errno);
-  EXPECT_EQ(tmp / "alias", failed);
+  EXPECT_TRUE(plsys::SystemTools::RemoveADirectory((tmp / "alias").c_str(),
+                                                   failed));
+  EXPECT_FALSE(plsys::SystemTools::FileIsSymlink((tmp / "alias").c_str()));
   EXPECT_TRUE(plsys::SystemTools::RemoveADirectory((tmp / "tree").c_str(),
                                                    failed))
     << failed;

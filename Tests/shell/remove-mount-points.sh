@@ -1,0 +1,57 @@
+# A removal never reaches into what is mounted in the tree: plimo -E
+# remove_directory and file(REMOVE_RECURSE) leave the mount point, with
+# what is mounted there and the directories above it, remove the rest, and
+# name the mount point as not removed.  Most mounts below are folders bound
+# from the same file system, whose device is the tree's own.
+P=$PLIMO_BIN/plimo
+fail() { echo "FAIL: $*"; exit 1; }
+command -v unshare >/dev/null 2>&1 || { echo "SKIP: no unshare"; exit 77; }
+# The mounts live in a namespace of their own and end with it.
+unshare -m true 2>/dev/null || { echo "SKIP: no private mount namespace here"; exit 77; }
+
+cat >inner.sh <<'EOF'
+fail() { echo "FAIL: $*"; exit 1; }
+# prepare KIND: tree/ with files everywhere and, at tree/a/m, a mount of
+# KIND: "dir" (a folder bound from outside the tree), "file" (a file bound
+# over a file) or "tmpfs" (another file system); outside/ holds what is
+# mounted.
+prepare() {
+  rm -rf tree outside
+  mkdir -p tree/a/deeper tree/b outside/dir || fail "making the tree"
+  touch tree/top tree/a/f tree/a/deeper/g tree/b/h outside/dir/keep outside/file
+  case $1 in
+    dir) mkdir tree/a/m && mount --bind outside/dir tree/a/m ;;
+    file) touch tree/a/m && mount --bind outside/file tree/a/m ;;
+    tmpfs) mkdir tree/a/m && mount -t tmpfs none tree/a/m && touch tree/a/m/keep ;;
+  esac || { echo "SKIP: cannot mount here"; exit 77; }
+}
+# left: what stays of tree/ and outside/, sorted.
+left() { find tree outside | LC_ALL=C sort | tr '\n' ' '; }
+
+for kind in dir file tmpfs; do
+  want="outside outside/dir outside/dir/keep outside/file tree tree/a tree/a/m "
+  [ $kind = file ] || want="${want}tree/a/m/keep "
+
+  prepare $kind
+  "$P" -E remove_directory tree >out 2>err && fail "$kind: remove_directory succeeded"
+  printf '%s\n' 'Error removing directory "tree".' \
+    'Could not remove "tree/a/m": Device or resource busy' >want.err
+  diff want.err err || fail "$kind: remove_directory message"
+  [ "$(left)" = "$want" ] || fail "$kind: remove_directory left: $(left)"
+  umount tree/a/m || fail "$kind: unmounting"
+
+  prepare $kind
+  echo 'file(REMOVE_RECURSE tree)' >rm.plimo
+  "$P" -P rm.plimo >out 2>err && fail "$kind: REMOVE_RECURSE succeeded"
+  grep -qx "    $PWD/tree/a/m" err && grep -qx "  because: Device or resource busy" err ||
+    fail "$kind: REMOVE_RECURSE message: $(cat err)"
+  [ "$(left)" = "$want" ] || fail "$kind: REMOVE_RECURSE left: $(left)"
+  umount tree/a/m || fail "$kind: unmounting"
+done
+
+# Once nothing is mounted the tree goes whole.
+"$P" -E remove_directory tree || fail "the tree without mounts"
+[ -e tree ] && fail "the tree without mounts stayed"
+exit 0
+EOF
+P=$P unshare -m sh inner.sh
