@@ -632,7 +632,10 @@ void plCacheManager::CheckCacheFileDir(const char* path)
   plsys::SystemTools::ConvertToUnixSlashes(currentcwd);
   currentcwd += "/PlimoCache.txt";
   std::string oldcwd = std::string(oldDir) + "/PlimoCache.txt";
-  if (plsys::SystemTools::SameFile(oldcwd.c_str(), currentcwd.c_str())) {
+  // One path is one file, even while another configure replaces it between
+  // the two looks that comparing files takes.
+  if (oldcwd == currentcwd ||
+      plsys::SystemTools::SameFile(oldcwd.c_str(), currentcwd.c_str())) {
     return;
   }
   std::string message = "The current PlimoCache.txt directory " +

@@ -81,6 +81,7 @@ void plVardoTestHandler::Initialize()
   this->PreTestCommands.clear();
   this->PostTestCommands.clear();
   this->TestNumbersToRun.clear();
+  this->RangeStride = 0;
   this->PassedOutputLimit = 1024;
   this->FailedOutputLimit = 300 * 1024;
   this->IncludeLabelsActive = false;

@@ -189,6 +189,10 @@ private:
   void CheckLabelFilterExclude(plVardoTestProperties& test);
   void CheckLabelFilter(plVardoTestProperties& test);
   void ExpandTestsToRunInformation(size_t numberOfTests);
+  // Whether the -I numbers name n (n >= 1); false when there are none.
+  bool IsNumberToRun(int n) const;
+  // Whether the -I text named any number at all.
+  bool HasNumbersToRun() const;
   // False after a message for each active expression that does not
   // compile.
   bool CompileExpressions();
@@ -208,7 +212,14 @@ private:
 
   std::vector<std::string> PreTestCommands;
   std::vector<std::string> PostTestCommands;
+  // The numbers listed after the stride, ascending and distinct.
   std::vector<int> TestNumbersToRun;
+  // The range of -I: start + i * stride, cut toward zero, while not
+  // greater than end; empty when the stride is not positive.  Kept as its
+  // bounds, so that a large end costs nothing.
+  int RangeStart = 1;
+  int RangeEnd = 0;
+  double RangeStride = 0;
   bool IncludeLabelsActive;
   bool ExcludeLabelsActive;
   bool IncludeNamesActive;

@@ -5,6 +5,7 @@
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 
@@ -75,6 +76,8 @@ void plVardoTestHandler::SetTestsToRunInformation(const char* in)
 
 void plVardoTestHandler::ExpandTestsToRunInformation(size_t numTests)
 {
+  this->TestNumbersToRun.clear();
+  this->RangeStride = 0;
   const std::string& spec = this->TestsToRunSpec;
   if (spec.empty()) {
     return;
@@ -93,23 +96,47 @@ void plVardoTestHandler::ExpandTestsToRunInformation(size_t numTests)
     }
     this->TestNumbersToRun.push_back(val);
   }
-  if (start == -1) {
-    start = 1;
-  }
-  if (end == -1) {
-    end = static_cast<int>(numTests);
-  }
-  if (stride == -1) {
-    stride = 1;
-  }
-  if (stride > 0) {
-    for (int i = 0; start + i * stride <= end; ++i) {
-      this->TestNumbersToRun.push_back(static_cast<int>(start + i * stride));
-    }
-  }
+  this->RangeStart = start == -1 ? 1 : start;
+  this->RangeEnd = end == -1 ? static_cast<int>(numTests) : end;
+  this->RangeStride = stride == -1 ? 1 : stride;
   std::vector<int>& nums = this->TestNumbersToRun;
   std::sort(nums.begin(), nums.end());
   nums.erase(std::unique(nums.begin(), nums.end()), nums.end());
+}
+
+bool plVardoTestHandler::HasNumbersToRun() const
+{
+  // An endless stride lists no number: its first step is already not one.
+  return !this->TestNumbersToRun.empty() ||
+    (this->RangeStride > 0 && std::isfinite(this->RangeStride) &&
+     this->RangeStart <= this->RangeEnd);
+}
+
+bool plVardoTestHandler::IsNumberToRun(int n) const
+{
+  const std::vector<int>& nums = this->TestNumbersToRun;
+  if (std::binary_search(nums.begin(), nums.end(), n)) {
+    return true;
+  }
+  double stride = this->RangeStride;
+  if (!(stride > 0) || !std::isfinite(stride) || n < 1) {
+    return false;
+  }
+  auto at = [this, stride](long long i) {
+    return this->RangeStart + static_cast<double>(i) * stride;
+  };
+  // The first member of the range not below n, found from the quotient
+  // and mended for its rounding: n is listed when that member cuts to n.
+  double first = std::ceil((n - static_cast<double>(this->RangeStart)) / stride);
+  long long i = first > 0 ? static_cast<long long>(std::min(first, 9e18)) : 0;
+  for (int k = 0; k < 4 && i > 0 && at(i - 1) >= n; ++k) {
+    --i;
+  }
+  for (int k = 0; k < 4 && at(i) < n; ++k) {
+    ++i;
+  }
+  double value = at(i);
+  return value >= n && value < n + 1.0 && value <= this->RangeEnd;
 }
 
 void plVardoTestHandler::CheckLabelFilterInclude(plVardoTestProperties& it)
@@ -233,10 +260,7 @@ bool plVardoTestHandler::ComputeTestList()
   }
   this->ExpandTestsToRunInformation(this->UnionMode ? all : selected);
 
-  const std::vector<int>& nums = this->TestNumbersToRun;
-  auto listed = [&nums](int n) {
-    return std::binary_search(nums.begin(), nums.end(), n);
-  };
+  bool restricts = this->HasNumbersToRun();
   std::vector<plVardoTestProperties> kept;
   int position = 0;
   int selectedPosition = 0;
@@ -244,8 +268,9 @@ bool plVardoTestHandler::ComputeTestList()
     ++position;
     selectedPosition += p.SelectedByExpressions ? 1 : 0;
     bool keep = this->UnionMode
-      ? nums.empty() || listed(position) || p.SelectedByExpressions
-      : p.SelectedByExpressions && (nums.empty() || listed(selectedPosition));
+      ? !restricts || this->IsNumberToRun(position) || p.SelectedByExpressions
+      : p.SelectedByExpressions &&
+        (!restricts || this->IsNumberToRun(selectedPosition));
     if (keep) {
       p.Index = position;
       kept.push_back(p);

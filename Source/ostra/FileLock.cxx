@@ -1,7 +1,10 @@
 #include "FileLock.h"
 
+#include "ProcessStat.h"
+
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -13,8 +16,9 @@
 
 #if defined(__linux__)
 // /proc/locks names the holders of flock locks, /proc/PID/stat the parent
-// of each process.
+// of each process, /proc/self/fdinfo and mountinfo the device of a file.
 #define PLSYS_HAVE_PROC_LOCKS 1
+#include <sys/sysmacros.h>
 #else
 #define PLSYS_HAVE_PROC_LOCKS 0
 #endif
@@ -25,52 +29,59 @@ namespace {
 
 #if PLSYS_HAVE_PROC_LOCKS
 
-// The processes holding an flock lock on the inode, waiters left out.
-// Only the inode number is compared: the device numbers /proc/locks gives
-// are not those of stat on every file system.
-std::vector<long> flockHolders(ino_t inode)
+std::string readAll(const char* path)
 {
-  std::vector<long> holders;
-  FILE* f = fopen("/proc/locks", "re");
-  if (!f) {
-    return holders;
+  std::string text;
+  if (FILE* f = fopen(path, "re")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) {
+      text.append(buffer, n);
+    }
+    fclose(f);
   }
-  char line[256];
-  while (fgets(line, sizeof(line), f)) {
-    // "1: FLOCK  ADVISORY  WRITE 27838 fe:00:10953262 0 EOF"; a waiter
-    // has "->" before its kind.
-    char kind[16];
-    long pid;
-    unsigned long long ino;
-    if (sscanf(line, "%*d: %15s %*s %*s %ld %*x:%*x:%llu", kind, &pid,
-               &ino) == 3 &&
-        strcmp(kind, "FLOCK") == 0 && ino == inode && pid > 0) {
-      holders.push_back(pid);
+  return text;
+}
+
+// The device of the file system that holds the open file, as the lock list
+// names it: that of its mount (/proc/self/mountinfo, found by the mount
+// of the descriptor), for stat gives another on some file systems, such
+// as the subvolumes of btrfs; else that of stat.
+void lockDevice(int fd, const struct stat& st, unsigned* devMajor,
+                unsigned* devMinor)
+{
+  *devMajor = major(st.st_dev);
+  *devMinor = minor(st.st_dev);
+  std::string info =
+    readAll(("/proc/self/fdinfo/" + std::to_string(fd)).c_str());
+  size_t at = info.find("mnt_id:");
+  if (at == std::string::npos) {
+    return;
+  }
+  long mount = strtol(info.c_str() + at + 7, nullptr, 10);
+  std::string mounts = readAll("/proc/self/mountinfo");
+  for (size_t pos = 0; pos < mounts.size();) {
+    size_t eol = mounts.find('\n', pos);
+    std::string line = mounts.substr(pos, eol - pos);
+    pos = eol == std::string::npos ? mounts.size() : eol + 1;
+    // "36 35 98:0 /mnt1 /mnt2 rw ..."; the device numbers are decimal.
+    long id;
+    unsigned ma;
+    unsigned mi;
+    if (sscanf(line.c_str(), "%ld %*d %u:%u", &id, &ma, &mi) == 3 &&
+        id == mount) {
+      *devMajor = ma;
+      *devMinor = mi;
+      return;
     }
   }
-  fclose(f);
-  return holders;
 }
 
 // 0 when the process is gone or its record cannot be read.
 long parentOf(long pid)
 {
-  std::string path = "/proc/" + std::to_string(pid) + "/stat";
-  FILE* f = fopen(path.c_str(), "re");
-  if (!f) {
-    return 0;
-  }
-  // "PID (NAME) STATE PPID ..."; the name may hold blanks and ")".
-  char buffer[1024];
-  size_t n = fread(buffer, 1, sizeof(buffer) - 1, f);
-  fclose(f);
-  buffer[n] = 0;
-  const char* end = strrchr(buffer, ')');
-  long parent = 0;
-  if (!end || sscanf(end + 1, " %*c %ld", &parent) != 1) {
-    return 0;
-  }
-  return parent;
+  ProcessStat stat;
+  return stat.Read(pid) ? stat.Parent : 0;
 }
 
 #endif
@@ -147,7 +158,11 @@ long FileLock::GetHolderAmongAncestors() const
   if (this->Held || this->Descriptor < 0 || fstat(this->Descriptor, &st) != 0) {
     return 0;
   }
-  std::vector<long> holders = flockHolders(st.st_ino);
+  unsigned devMajor;
+  unsigned devMinor;
+  lockDevice(this->Descriptor, st, &devMajor, &devMinor);
+  std::vector<long> holders =
+    HoldersIn(readAll("/proc/locks"), devMajor, devMinor, st.st_ino);
   // The chain of parents ends at the first process, or where a record is
   // missing; the count stops a chain that a race made circular.
   long pid = getpid();
@@ -161,6 +176,32 @@ long FileLock::GetHolderAmongAncestors() const
   }
 #endif
   return 0;
+}
+
+std::vector<long> FileLock::HoldersIn(const std::string& locks,
+                                      unsigned devMajor, unsigned devMinor,
+                                      unsigned long long inode)
+{
+  std::vector<long> holders;
+  for (size_t pos = 0; pos < locks.size();) {
+    size_t eol = locks.find('\n', pos);
+    std::string line = locks.substr(pos, eol - pos);
+    pos = eol == std::string::npos ? locks.size() : eol + 1;
+    // "1: FLOCK  ADVISORY  WRITE 27838 fe:00:10953262 0 EOF", the device
+    // numbers in hex; a waiter has "->" before its kind.
+    char kind[16];
+    long pid;
+    unsigned ma;
+    unsigned mi;
+    unsigned long long ino;
+    if (sscanf(line.c_str(), "%*d: %15s %*s %*s %ld %x:%x:%llu", kind, &pid,
+               &ma, &mi, &ino) == 5 &&
+        strcmp(kind, "FLOCK") == 0 && pid > 0 && ma == devMajor &&
+        mi == devMinor && ino == inode) {
+      holders.push_back(pid);
+    }
+  }
+  return holders;
 }
 
 } // namespace plsys

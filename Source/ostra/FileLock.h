@@ -1,6 +1,9 @@
 #ifndef plsys_FileLock_h
 #define plsys_FileLock_h
 
+#include <string>
+#include <vector>
+
 namespace plsys {
 
 // An exclusive advisory lock (flock) on an existing file or directory, held
@@ -35,6 +38,14 @@ public:
   // processes that started it, for which Wait would never end; 0 when no
   // such holder is known (also where the system does not tell holders).
   long GetHolderAmongAncestors() const;
+
+  // The processes that hold an flock lock on the file with this device
+  // (major and minor as the system numbers them) and inode, from the text
+  // of the system's lock list (/proc/locks); waiters are left out.  Empty
+  // when none does.
+  static std::vector<long> HoldersIn(const std::string& locks,
+                                     unsigned devMajor, unsigned devMinor,
+                                     unsigned long long inode);
 
 private:
   int Descriptor; // -1 when no file is open

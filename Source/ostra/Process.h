@@ -169,8 +169,10 @@ int plsysProcess_EndAdopted(const char* marker, double grace, int* ended,
 // handles with the process-group option started here and had not given up,
 // and every process whose environment holds an entry that begins with
 // marker.  Each gets SIGTERM, then SIGKILL when it is still there after
-// grace seconds.  Returns 1 when it started one, 0 when one runs already,
-// -1 when none can run (then nothing is guarded).
+// grace seconds; a guard sent SIGTERM itself (as the guard of a run that
+// guards this one does) sends SIGKILL without that wait.  Returns 1 when
+// it started one, 0 when one runs already, -1 when none can run (then
+// nothing is guarded).
 int plsysProcess_StartGuard(const char* marker, double grace);
 
 // Ends the guard, which first ends what it guards that is still there;

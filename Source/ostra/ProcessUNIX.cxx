@@ -1,5 +1,6 @@
 #include "Process.h"
 
+#include "ProcessStat.h"
 #include "System.h"
 
 #include <dirent.h>
@@ -30,8 +31,23 @@
 #if defined(__linux__) && defined(PR_SET_NAME)
 #define PLSYS_HAVE_CHILD_GUARD 1
 #include <sys/socket.h>
+#include <sys/syscall.h>
 #else
 #define PLSYS_HAVE_CHILD_GUARD 0
+#endif
+// A handle on a process that names no other once it has ended, through
+// which it is signalled.
+#if PLSYS_HAVE_CHILD_GUARD && defined(SYS_pidfd_open) &&                     \
+  defined(SYS_pidfd_send_signal)
+#define PLSYS_HAVE_PIDFD 1
+#else
+#define PLSYS_HAVE_PIDFD 0
+#endif
+// One call that closes a range of descriptors.
+#if PLSYS_HAVE_CHILD_GUARD && defined(SYS_close_range)
+#define PLSYS_HAVE_CLOSE_RANGE 1
+#else
+#define PLSYS_HAVE_CLOSE_RANGE 0
 #endif
 
 // Indices into PipeReadEnds.
@@ -876,15 +892,21 @@ static const int ostraProcessDefaultSignals[] = {
 #endif
 };
 
-static void ostraProcessRestoreDefaultSignalHandlers()
+// SIG_DFL or SIG_IGN for each of ostraProcessDefaultSignals.
+static void ostraProcessSetSignalHandlers(void (*handler)(int))
 {
   struct sigaction act;
   memset(&act, 0, sizeof(act));
-  act.sa_handler = SIG_DFL;
+  act.sa_handler = handler;
   sigemptyset(&act.sa_mask);
   for (int sig : ostraProcessDefaultSignals) {
     sigaction(sig, &act, 0);
   }
+}
+
+static void ostraProcessRestoreDefaultSignalHandlers()
+{
+  ostraProcessSetSignalHandlers(SIG_DFL);
 }
 
 static void ostraProcessExit()
@@ -2140,19 +2162,6 @@ int plsysProcess_GetOwnId(void)
 
 #if PLSYS_HAVE_CHILD_SUBREAPER || PLSYS_HAVE_CHILD_GUARD
 
-// The start of /proc/PID/stat, as text; empty when the process is gone.
-static void ostraProcessReadStat(pid_t pid, char* stat, size_t size)
-{
-  char path[64];
-  snprintf(path, sizeof(path), "/proc/%ld/stat", static_cast<long>(pid));
-  FILE* f = fopen(path, "r");
-  size_t n = f ? fread(stat, 1, size - 1, f) : 0;
-  if (f) {
-    fclose(f);
-  }
-  stat[n] = '\0';
-}
-
 // Whether the environment of the process holds the entry (with prefix 1,
 // an entry that begins with it): 1 or 0, or -1 when it shows none at all.
 static int ostraProcessReadEntry(pid_t pid, const char* entry, int prefix)
@@ -2196,12 +2205,11 @@ static int ostraProcessIsHandleChild(pid_t pid)
   return 0;
 }
 
+// Also when it is gone.
 static int ostraProcessIsZombie(pid_t pid)
 {
-  char stat[512];
-  ostraProcessReadStat(pid, stat, sizeof(stat));
-  const char* end = strrchr(stat, ')');
-  return !end || end[1] != ' ' || end[2] == 'Z';
+  plsys::ProcessStat stat;
+  return !stat.Read(pid) || stat.HasEnded();
 }
 
 // Whether the environment of the process holds the entry.  A process in
@@ -2324,9 +2332,13 @@ int plsysProcess_EndAdopted(const char* marker, double grace, int* ended,
 
 #if PLSYS_HAVE_CHILD_GUARD
 
-// What the sweeps of the guard skip: other guards, such as that of a
-// nested run, which end what they guard themselves.
+// The name the guard gives itself, for those who list processes.
 static const char ostraGuardName[] = "plsys-guard";
+
+// Set by the SIGTERM handler of the guard: told to stop, it ends what it
+// guards at once.  The guard of a run that another guard guards is told so
+// with the rest, and ends its own before that one's SIGKILL comes.
+static volatile sig_atomic_t ostraGuardTerminated;
 
 static void ostraGuardNote(pid_t group)
 {
@@ -2340,31 +2352,68 @@ static void ostraGuardNote(pid_t group)
   }
 }
 
-// The group of a process that has not ended and is no guard, by
-// /proc/PID/stat; 0 otherwise.
-static pid_t ostraGuardGroupOf(long pid)
+// A process the sweep looks at: opened before its records are read, so
+// that a signal reaches the process they describe, or none when it has
+// ended meanwhile, never another that took its number.
+struct ostraGuardTarget
 {
-  char stat[512];
-  ostraProcessReadStat(static_cast<pid_t>(pid), stat, sizeof(stat));
-  const char* open = strchr(stat, '(');
-  const char* close = strrchr(stat, ')');
-  char state = 0;
-  long group = 0;
-  if (!open || !close ||
-      sscanf(close + 1, " %c %*d %ld", &state, &group) != 2 || state == 'Z' ||
-      state == 'X') {
-    return 0;
+  pid_t Pid;
+  int Handle; // -1 where the system has no such handle
+};
+
+static int ostraGuardOpen(ostraGuardTarget* t, pid_t pid)
+{
+  t->Pid = pid;
+  t->Handle = -1;
+#if PLSYS_HAVE_PIDFD
+  long fd = syscall(SYS_pidfd_open, pid, 0);
+  if (fd >= 0) {
+    t->Handle = static_cast<int>(fd);
+    return 1;
   }
-  size_t length = static_cast<size_t>(close - open - 1);
-  if (length == sizeof(ostraGuardName) - 1 &&
-      strncmp(open + 1, ostraGuardName, length) == 0) {
-    return 0;
-  }
-  return static_cast<pid_t>(group);
+  // Without the call (an older kernel, or one that forbids it) the number
+  // is all there is; else the process has ended.
+  return errno == ENOSYS || errno == EPERM;
+#else
+  return 1;
+#endif
 }
 
-// Sends sig (0: none) to every live process of one of the groups or whose
-// environment holds an entry that begins with marker; returns how many.
+static void ostraGuardSignal(const ostraGuardTarget* t, int sig)
+{
+#if PLSYS_HAVE_PIDFD
+  if (t->Handle >= 0) {
+    syscall(SYS_pidfd_send_signal, t->Handle, sig, 0, 0);
+    return;
+  }
+#endif
+  kill(t->Pid, sig);
+}
+
+static void ostraGuardClose(ostraGuardTarget* t)
+{
+  ostraProcessCleanupDescriptor(&t->Handle);
+}
+
+// Whether the live process belongs to one of the groups or its environment
+// holds an entry that begins with marker.
+static int ostraGuardGuards(pid_t pid, const pid_t* groups, int count,
+                            const char* marker)
+{
+  plsys::ProcessStat stat;
+  // Kernel threads, in group 0, are left alone with the rest.
+  if (!stat.Read(pid) || stat.HasEnded() || stat.Group == 0) {
+    return 0;
+  }
+  for (int i = 0; i < count; ++i) {
+    if (groups[i] == stat.Group) {
+      return 1;
+    }
+  }
+  return ostraProcessReadEntry(pid, marker, 1) == 1;
+}
+
+// Sends sig (0: none) to every process the guard guards; returns how many.
 static int ostraGuardSweep(const pid_t* groups, int count, const char* marker,
                            int sig)
 {
@@ -2377,25 +2426,19 @@ static int ostraGuardSweep(const pid_t* groups, int count, const char* marker,
   while (struct dirent* e = readdir(d)) {
     char* end = 0;
     long pid = strtol(e->d_name, &end, 10);
-    // Kernel threads, in group 0, are skipped with the rest.
-    pid_t group =
-      *end || pid <= 0 || pid == self ? 0 : ostraGuardGroupOf(pid);
-    if (group == 0) {
+    ostraGuardTarget t;
+    if (*end || pid <= 0 || pid == self ||
+        !ostraGuardOpen(&t, static_cast<pid_t>(pid))) {
       continue;
     }
-    int member = 0;
-    for (int i = 0; i < count && !member; ++i) {
-      member = groups[i] == group;
+    if (ostraGuardGuards(t.Pid, groups, count, marker)) {
+      ++found;
+      if (sig) {
+        ostraGuardSignal(&t, sig);
+        ostraGuardSignal(&t, SIGCONT);
+      }
     }
-    if (!member &&
-        ostraProcessReadEntry(static_cast<pid_t>(pid), marker, 1) != 1) {
-      continue;
-    }
-    ++found;
-    if (sig) {
-      kill(static_cast<pid_t>(pid), sig);
-      kill(static_cast<pid_t>(pid), SIGCONT);
-    }
+    ostraGuardClose(&t);
   }
   closedir(d);
   return found;
@@ -2422,50 +2465,111 @@ static void ostraGuardEnd(const pid_t* groups, int count, const char* marker,
   }
 }
 
-// The guard's own streams and directory: none that another process waits
-// to see closed, and no directory held busy.
-static void ostraGuardDetach(int keep)
+static void ostraGuardOnTerminate(int)
 {
-  setsid();
-  prctl(PR_SET_NAME, ostraGuardName, 0, 0, 0);
-  ostraProcessRestoreDefaultSignalHandlers();
-  sigset_t none;
-  sigemptyset(&none);
-  sigprocmask(SIG_SETMASK, &none, 0);
-  int null = open("/dev/null", O_RDWR);
-  for (int k = 0; k < 3 && null >= 0; ++k) {
-    dup2(null, k);
+  ostraGuardTerminated = 1;
+}
+
+// Closes every descriptor from first on; the system's one call where there
+// is one, else those /proc lists, in rounds so that nothing need be kept,
+// else every number below the limit.
+static void ostraGuardCloseFrom(int first)
+{
+#if PLSYS_HAVE_CLOSE_RANGE
+  if (syscall(SYS_close_range, first, ~0U, 0) == 0) {
+    return;
   }
-  int fds[1024];
-  int n = 0;
-  if (DIR* d = opendir("/proc/self/fd")) {
+#endif
+  for (int closed = 1; closed > 0;) {
+    DIR* d = opendir("/proc/self/fd");
+    if (!d) {
+      long limit = sysconf(_SC_OPEN_MAX);
+      for (long fd = first; fd < limit; ++fd) {
+        close(static_cast<int>(fd));
+      }
+      return;
+    }
     int own = dirfd(d);
-    while (struct dirent* e = n < 1024 ? readdir(d) : 0) {
+    int fds[64];
+    int n = 0;
+    while (struct dirent* e = n < 64 ? readdir(d) : 0) {
       int fd = atoi(e->d_name);
-      if (e->d_name[0] != '.' && fd > 2 && fd != keep && fd != own) {
+      if (e->d_name[0] != '.' && fd >= first && fd != own) {
         fds[n++] = fd;
       }
     }
     closedir(d);
-  }
-  for (int i = 0; i < n; ++i) {
-    close(fds[i]);
-  }
-  if (chdir("/") < 0) {
+    for (int i = 0; i < n; ++i) {
+      close(fds[i]);
+    }
+    closed = n;
   }
 }
 
+// The guard's own streams, descriptors and directory: none that another
+// process waits to see closed, and no directory held busy.  Returns the
+// descriptor of the socket, kept.  Every signal is blocked on entry; once
+// the handlers of the process that forked it are gone, all but SIGTERM
+// are let in.
+static int ostraGuardDetach(int keep)
+{
+  setsid();
+  prctl(PR_SET_NAME, ostraGuardName, 0, 0, 0);
+  // Ignored for a moment, what was sent to the group of the process that
+  // forked it while it still was in that group is dropped.
+  ostraProcessSetSignalHandlers(SIG_IGN);
+  ostraProcessRestoreDefaultSignalHandlers();
+  struct sigaction act;
+  memset(&act, 0, sizeof(act));
+  act.sa_handler = ostraGuardOnTerminate;
+  sigemptyset(&act.sa_mask);
+  sigaction(SIGTERM, &act, 0);
+  // The socket goes to 3, above the streams, and all else after it.
+  int moved = fcntl(keep, F_DUPFD, 3);
+  int null = open("/dev/null", O_RDWR);
+  for (int k = 0; k < 3 && null >= 0; ++k) {
+    dup2(null, k);
+  }
+  keep = moved == 3 ? 3 : dup2(moved, 3);
+  ostraGuardCloseFrom(4);
+  if (chdir("/") < 0) {
+  }
+  // SIGTERM only while the guard waits (ostraGuardWait).
+  sigset_t term;
+  sigemptyset(&term);
+  sigaddset(&term, SIGTERM);
+  sigprocmask(SIG_SETMASK, &term, 0);
+  return keep;
+}
+
+// Waits for the socket to be readable: 1, or 0 once the guard is told to
+// stop.  SIGTERM is let in only here, so none is missed.
+static int ostraGuardWait(int watched)
+{
+  sigset_t none;
+  sigemptyset(&none);
+  while (!ostraGuardTerminated) {
+    fd_set set;
+    FD_ZERO(&set);
+    FD_SET(watched, &set);
+    if (pselect(watched + 1, &set, 0, 0, 0, &none) >= 0 || errno != EINTR) {
+      return 1;
+    }
+  }
+  return 0;
+}
+
 // The guard: notes the groups announced on the socket until it closes,
-// which it does when the process that started the guard ends; then ends
-// what is guarded.
+// which it does when the process that started the guard ends, or until it
+// is told to stop; then ends what is guarded.
 static void ostraGuardRun(int watched, const char* marker, double grace)
 {
-  ostraGuardDetach(watched);
+  watched = ostraGuardDetach(watched);
   pid_t* groups = 0;
   int count = 0;
   int size = 0;
   int records[256];
-  for (;;) {
+  while (ostraGuardWait(watched)) {
     ssize_t n = read(watched, records, sizeof(records));
     if (n < 0 && errno == EINTR) {
       continue;
@@ -2494,7 +2598,7 @@ static void ostraGuardRun(int watched, const char* marker, double grace)
       }
     }
   }
-  ostraGuardEnd(groups, count, marker, grace);
+  ostraGuardEnd(groups, count, marker, ostraGuardTerminated ? 0 : grace);
   _exit(0);
 }
 
@@ -2508,11 +2612,17 @@ int plsysProcess_StartGuard(const char* marker, double grace)
       socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) {
     return -1;
   }
+  // No handler of this process runs in the guard, not even in its first
+  // instant.
+  sigset_t all;
+  sigset_t old;
+  sigfillset(&all);
+  sigprocmask(SIG_SETMASK, &all, &old);
   pid_t pid = fork();
   if (pid == 0) {
-    close(pair[1]);
     ostraGuardRun(pair[0], marker, grace);
   }
+  sigprocmask(SIG_SETMASK, &old, 0);
   close(pair[0]);
   if (pid < 0) {
     close(pair[1]);

@@ -15,11 +15,11 @@ controls() { LC_ALL=C grep -c "[$esc$bel]" "$@"; }
 while IFS='|' read -r options line; do
   "$vardo" $options >out 2>err
   [ "$(cat out err | controls)" = 0 ] || fail "$options: control bytes in: $(cat -v out err)"
-  grep -qxF "$line" out || fail "$options: no line '$line' in: $(cat out)"
+  mask <out | grep -qxF "$line" || fail "$options: no line '$line' in: $(cat out)"
 done <<TABLE
 |    Start 1: $shown
 |	  1 - $shown (Failed)
-|l\x1B[31m    =   0.00 sec
+|l\x1B[31m    = T sec
 -N|  Test #1: $shown
 --print-labels|  l\x1B[31m
 TABLE

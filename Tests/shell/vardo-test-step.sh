@@ -59,7 +59,11 @@ check "no tests" "No tests were found!!!" "$(cat err)"
 for n in a b c d e f g h i j; do
   echo "ADD_TEST($n /bin/true)" >>VardoTestfile.plimo
 done
-ran() { "$vardo" -N "$@" 2>/dev/null | sed -n 's/^  Test *#\([0-9]*\): \(.*\)/\1\2/p' | tr '\n' ' '; }
+# A range costs nothing for the numbers no test has: under a limit of
+# memory (where the build leaves room for one) a far end still selects.
+limit=
+(ulimit -v 400000 && "$vardo" --version) >/dev/null 2>&1 && limit="ulimit -v 400000"
+ran() { (eval "$limit"; "$vardo" -N "$@") 2>/dev/null | sed -n 's/^  Test *#\([0-9]*\): \(.*\)/\1\2/p' | tr '\n' ' '; }
 while read -r spec want; do
   check "-I $spec" "$want" "$(ran -I "$spec" | sed 's/[a-j] / /g; s/ $//')"
 done <<'T'
@@ -71,6 +75,13 @@ done <<'T'
 0,0,0,3,7 3 7
 1,3,0.5 1 2 3
 4,2 1 2 3 4 5 6 7 8 9 10
+1,2000000000 1 2 3 4 5 6 7 8 9 10
+3,2000000000,3 3 6 9
+-2000000000,2 1 2
+1,4,0.000000001 1 2 3 4
+2,2000000000,0.0000001 2 3 4 5 6 7 8 9 10
+9,2000000000,1000000000,2 2 9
+1,5,inf 1 2 3 4 5 6 7 8 9 10
 T
 printf '2,4\nrest\n' >spec.txt
 check "-I file" "2b 3c 4d " "$(ran -I spec.txt)"

@@ -53,4 +53,26 @@ TEST(FileLock, HolderAmongAncestors)
   }
 }
 
+// Holders are those of an flock lock on the same device and inode: a lock
+// of another file system on the same inode number is no holder.
+TEST(FileLock, HoldersMatchDeviceAndInode)
+{
+  const std::string locks =
+    "1: FLOCK  ADVISORY  WRITE 100 fe:00:12 0 EOF\n"
+    "2: FLOCK  ADVISORY  WRITE 101 00:2c:12 0 EOF\n"
+    "2: -> FLOCK  ADVISORY  WRITE 102 00:2c:12 0 EOF\n"
+    "3: POSIX  ADVISORY  WRITE 103 00:2c:12 0 EOF\n"
+    "4: FLOCK  ADVISORY  WRITE 104 00:2c:13 0 EOF\n"
+    "5: FLOCK  ADVISORY  WRITE 105 103:2c:12 0 EOF\n"
+    "6: FLOCK  ADVISORY  WRITE 106 00:2c:12 0 EOF";
+  EXPECT_EQ(std::vector<long>({ 101, 106 }),
+            plsys::FileLock::HoldersIn(locks, 0, 0x2c, 12));
+  EXPECT_EQ(std::vector<long>({ 100 }),
+            plsys::FileLock::HoldersIn(locks, 0xfe, 0, 12));
+  EXPECT_EQ(std::vector<long>({ 105 }),
+            plsys::FileLock::HoldersIn(locks, 0x103, 0x2c, 12));
+  EXPECT_TRUE(plsys::FileLock::HoldersIn(locks, 0, 0x2d, 12).empty());
+  EXPECT_TRUE(plsys::FileLock::HoldersIn("", 0, 0x2c, 12).empty());
+}
+
 } // namespace

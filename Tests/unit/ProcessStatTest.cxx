@@ -1,0 +1,56 @@
+#include "ostra/ProcessStat.h"
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+namespace {
+
+// The fields follow the last ")": a name may hold blanks, parentheses and
+// digits that look like fields.
+TEST(ProcessStat, ParsesAfterTheLastParenthesis)
+{
+  struct Case
+  {
+    const char* Line;
+    char State;
+    long Parent;
+    long Group;
+    long Session;
+  };
+  const Case cases[] = {
+    { "42 (sh) S 1 42 7 34816 42 4194560", 'S', 1, 42, 7 },
+    { "42 (a b) c) Z 5 6 7 0", 'Z', 5, 6, 7 },
+    { "42 () 1 2 3) R 9 10 11 0", 'R', 9, 10, 11 },
+    { "42 ((x)) T 3 3 3", 'T', 3, 3, 3 },
+  };
+  for (const Case& c : cases) {
+    plsys::ProcessStat stat;
+    ASSERT_TRUE(stat.Parse(c.Line)) << c.Line;
+    EXPECT_EQ(c.State, stat.State) << c.Line;
+    EXPECT_EQ(c.Parent, stat.Parent) << c.Line;
+    EXPECT_EQ(c.Group, stat.Group) << c.Line;
+    EXPECT_EQ(c.Session, stat.Session) << c.Line;
+  }
+  for (const char* bad : { "", "42 sh S 1 2 3", "42 (sh) S 1 2", "42 (sh" }) {
+    plsys::ProcessStat stat;
+    EXPECT_FALSE(stat.Parse(bad)) << bad;
+    EXPECT_EQ(0, stat.State) << bad;
+  }
+}
+
+TEST(ProcessStat, ReadsThisProcess)
+{
+#if !defined(__linux__)
+  GTEST_SKIP() << "read from /proc";
+#endif
+  plsys::ProcessStat stat;
+  ASSERT_TRUE(stat.Read(getpid()));
+  EXPECT_EQ(static_cast<long>(getppid()), stat.Parent);
+  EXPECT_EQ(static_cast<long>(getpgrp()), stat.Group);
+  EXPECT_EQ(static_cast<long>(getsid(0)), stat.Session);
+  EXPECT_FALSE(stat.HasEnded());
+  EXPECT_FALSE(plsys::ProcessStat().Read(-1));
+}
+
+} // namespace
