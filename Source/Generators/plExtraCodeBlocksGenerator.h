@@ -26,6 +26,10 @@ public:
   void GetDocumentation(plDocumentationEntry& entry,
                         const char* fullName) const override;
   void Generate() override;
+  bool CheckNames() const override
+  {
+    return this->CheckXMLNames("A CodeBlocks project file", true);
+  }
 
   // The virtual folder tree of the list files.
   struct Tree
