@@ -225,37 +225,50 @@ void XMLNameCheck::CheckSource(plTarget const& target,
 void CheckTargetNames(XMLNameCheck& check, plTarget& target,
                       bool publicHeaders)
 {
+  bool buildsFile = false;
   switch (target.GetType()) {
     case plTarget::UTILITY:
     case plTarget::GLOBAL_TARGET:
-      check.Check("The target name", target.GetName());
-      return;
+      break;
     case plTarget::EXECUTABLE:
     case plTarget::STATIC_LIBRARY:
     case plTarget::SHARED_LIBRARY:
     case plTarget::MODULE_LIBRARY:
-      check.Check("The target name", target.GetName());
+      buildsFile = true;
       break;
     default:
       return;
   }
+  check.Check("The target name", target.GetName());
+  if (!buildsFile) {
+    return;
+  }
   for (plSourceFile* sf : target.GetSourceFiles()) {
     check.CheckSource(target, sf->GetFullPath());
   }
-  const char* headers = target.GetProperty("PUBLIC_HEADER");
-  if (!publicHeaders || !headers) {
-    return;
-  }
-  std::vector<std::string> names;
-  plSystemTools::ExpandListArgument(headers, names);
-  const char* dir = target.GetMakefile()->GetCurrentDirectory();
-  for (std::string const& name : names) {
-    check.CheckSource(
-      target, plsys::SystemTools::CollapseFullPath(name.c_str(), dir));
+  if (publicHeaders) {
+    for (std::string const& header :
+         plExternalMakefileProjectGenerator::GetPublicHeaders(target)) {
+      check.CheckSource(target, header);
+    }
   }
 }
 
 } // namespace
+
+std::vector<std::string> plExternalMakefileProjectGenerator::GetPublicHeaders(
+  plTarget& target)
+{
+  std::vector<std::string> names;
+  if (const char* headers = target.GetProperty("PUBLIC_HEADER")) {
+    plSystemTools::ExpandListArgument(headers, names);
+  }
+  const char* dir = target.GetMakefile()->GetCurrentDirectory();
+  for (std::string& name : names) {
+    name = plsys::SystemTools::CollapseFullPath(name.c_str(), dir);
+  }
+  return names;
+}
 
 bool plExternalMakefileProjectGenerator::CheckXMLNames(
   const char* files, bool publicHeaders) const

@@ -6,6 +6,7 @@
 
 class plGlobalGenerator;
 class plMakefile;
+class plTarget;
 struct plDocumentationEntry;
 
 // Base of the generators of IDE project files, which run beside a main
@@ -45,6 +46,9 @@ public:
   // Why XML cannot hold the text ("holds the control byte 0x01"), or
   // empty when it can.
   static std::string FindXMLTextProblem(std::string const& text);
+  // The full paths of the target's PUBLIC_HEADER files, relative names
+  // taken in its source directory.
+  static std::vector<std::string> GetPublicHeaders(plTarget& target);
 
 protected:
   // A dashboard step such as NightlyStart; Nightly itself is listed.

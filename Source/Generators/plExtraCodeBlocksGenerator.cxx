@@ -15,26 +15,6 @@
 #include <map>
 #include <set>
 
-namespace {
-
-// The files of the target's PUBLIC_HEADER, relative ones in its source
-// directory.
-void AddPublicHeaders(plTarget& target, std::set<std::string>& files)
-{
-  const char* headers = target.GetProperty("PUBLIC_HEADER");
-  if (!headers) {
-    return;
-  }
-  std::vector<std::string> names;
-  plSystemTools::ExpandListArgument(headers, names);
-  for (std::string const& name : names) {
-    files.insert(plsys::SystemTools::CollapseFullPath(
-      name.c_str(), target.GetMakefile()->GetCurrentDirectory()));
-  }
-}
-
-} // namespace
-
 plExtraCodeBlocksGenerator::plExtraCodeBlocksGenerator()
 {
   this->SupportedGlobalGenerators.push_back("Unix Makefiles");
@@ -195,7 +175,9 @@ void plExtraCodeBlocksGenerator::AppendUnits(
         default:
           continue;
       }
-      AddPublicHeaders(entry.second, otherFiles);
+      for (std::string const& header : GetPublicHeaders(entry.second)) {
+        otherFiles.insert(header);
+      }
       for (plSourceFile* sf : entry.second.GetSourceFiles()) {
         const char* lang = sf->GetLanguage();
         bool compilable = lang && lang[0] == 'C' &&
