@@ -67,18 +67,8 @@ bool plForEachCommand::HandleRangeMode(std::vector<std::string> const& args)
                    ", step " + std::to_string(step));
     return false;
   }
-  std::vector<std::string> values(1, args[0]);
-  // Wider arithmetic so that the last step can never wrap around.
-  for (long long v = start;; v += step) {
-    if ((step > 0 && v > stop) || (step < 0 && v < stop)) {
-      break;
-    }
-    values.push_back(std::to_string(v));
-    if (v == stop) {
-      break;
-    }
-  }
-  this->Makefile->AddFunctionBlocker(new plForEachFunctionBlocker(values));
+  this->Makefile->AddFunctionBlocker(
+    new plForEachFunctionBlocker(args[0], start, stop, step));
   return true;
 }
 
@@ -130,6 +120,33 @@ bool plForEachFunctionBlocker::IsFunctionBlocked(const plListFileFunction& lff,
   return true;
 }
 
+template <typename RunBody>
+bool plForEachFunctionBlocker::ForEachValue(RunBody const& runBody) const
+{
+  if (!this->Range.Active) {
+    for (std::size_t j = 1; j < this->OpeningArguments.size(); ++j) {
+      if (!runBody(this->OpeningArguments[j])) {
+        return false;
+      }
+    }
+    return true;
+  }
+  int step = this->Range.Step;
+  // Wider arithmetic so that the last step can never wrap around.
+  for (long long v = this->Range.Start;; v += step) {
+    if ((step > 0 && v > this->Range.Stop) ||
+        (step < 0 && v < this->Range.Stop)) {
+      return true;
+    }
+    if (!runBody(std::to_string(v))) {
+      return false;
+    }
+    if (v == this->Range.Stop) {
+      return true;
+    }
+  }
+}
+
 void plForEachFunctionBlocker::Replay(plMakefile& mf,
                                       plExecutionStatus& status)
 {
@@ -146,12 +163,10 @@ void plForEachFunctionBlocker::Replay(plMakefile& mf,
     restore = !plSystemTools::GetFatalErrorFlag();
     return restore;
   };
-  for (std::size_t j = 1; j < this->OpeningArguments.size(); ++j) {
-    mf.AddDefinition(var.c_str(), this->OpeningArguments[j].c_str());
-    if (!this->Recorder.GetCalls().ForEach(mf, runCall)) {
-      break;
-    }
-  }
+  this->ForEachValue([&](std::string const& value) {
+    mf.AddDefinition(var.c_str(), value.c_str());
+    return this->Recorder.GetCalls().ForEach(mf, runCall);
+  });
   if (restore) {
     mf.AddDefinition(var.c_str(), oldValue.c_str());
   }

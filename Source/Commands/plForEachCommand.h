@@ -19,6 +19,15 @@ public:
     , Recorder("foreach", "endforeach")
   {
   }
+  // The values start, start + step, ... up to stop, made one at a time as
+  // the loop runs; step is not 0 and leads from start towards stop.
+  plForEachFunctionBlocker(std::string const& var, int start, int stop,
+                           int step)
+    : OpeningArguments(1, var)
+    , Range{ true, start, stop, step }
+    , Recorder("foreach", "endforeach")
+  {
+  }
 
   // True when the call was recorded or ran the loop; false for an
   // endforeach whose block cannot be removed, which is then dispatched.
@@ -30,9 +39,22 @@ public:
 
 private:
   void Replay(plMakefile& mf, plExecutionStatus& status);
+  // Runs the body once for each value; false when a call ended the loop.
+  template <typename RunBody>
+  bool ForEachValue(RunBody const& runBody) const;
 
-  // The loop variable first, then the values in order.
+  // The loop variable first, then the values in order; only the variable
+  // for a range.
   std::vector<std::string> OpeningArguments;
+
+  struct RangeValues
+  {
+    bool Active;
+    int Start;
+    int Stop;
+    int Step;
+  };
+  RangeValues Range = { false, 0, 0, 0 };
 
   plBlockRecorder Recorder;
 };

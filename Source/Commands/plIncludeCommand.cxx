@@ -60,6 +60,9 @@ bool plIncludeCommand::InitialPass(std::vector<std::string> const& args,
       fname = module;
     }
   }
+  if (this->SkipDirectory(fname, opt.ResultVariable)) {
+    return true;
+  }
   std::string fullFilePath;
   bool readit = this->Makefile->ReadListFile(
     this->Makefile->GetCurrentListFile(), fname.c_str(), &fullFilePath,
@@ -77,6 +80,25 @@ bool plIncludeCommand::InitialPass(std::vector<std::string> const& args,
   return true;
 }
 
+bool plIncludeCommand::SkipDirectory(std::string const& fname,
+                                     std::string const& resultVariable)
+{
+  std::string path = plsys::SystemTools::CollapseFullPath(
+    fname.c_str(), this->Makefile->GetStartDirectory());
+  if (!plsys::SystemTools::FileIsDirectory(path.c_str())) {
+    return false;
+  }
+  // Old projects name a directory here, meaning include_directories(),
+  // and have long configured as if it were an empty file.
+  this->Makefile->IssueMessage(
+    plimo::WARNING,
+    "include() reads nothing from the directory:\n  " + path + "\n");
+  if (!resultVariable.empty()) {
+    this->Makefile->AddDefinition(resultVariable.c_str(), "NOTFOUND");
+  }
+  return true;
+}
+
 const char* plIncludeCommand::GetFullDocumentation()
 {
   return "  include(<file|module> [OPTIONAL] [RESULT_VARIABLE <VAR>]\n"
@@ -85,7 +107,8 @@ const char* plIncludeCommand::GetFullDocumentation()
          "stood in place of the call.  A name that is not a full path is "
          "first looked up as a module <module>.plimo in PLIMO_MODULE_PATH "
          "and then in the module directory.  With OPTIONAL a missing file "
-         "is no error.  RESULT_VARIABLE receives the full path of the file "
-         "read, or NOTFOUND.  NO_POLICY_SCOPE runs the file without a "
+         "is no error.  A directory is read as nothing, with a warning.  "
+         "RESULT_VARIABLE receives the full path of the file read, or "
+         "NOTFOUND.  NO_POLICY_SCOPE runs the file without a "
          "policy scope of its own.";
 }

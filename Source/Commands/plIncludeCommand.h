@@ -10,7 +10,7 @@ public:
   PL_COMMAND_TYPE(plIncludeCommand, plCommand)
 
   // False for bad arguments, or for a file that could not be read unless
-  // OPTIONAL or a fatal error ended it.
+  // OPTIONAL or a fatal error ended it.  A directory is no error.
   bool InitialPass(std::vector<std::string> const& args,
                    plExecutionStatus& status) override;
   plCommand* Clone() override { return new plIncludeCommand; }
@@ -21,6 +21,12 @@ public:
     return "Read Plimo listfile code from the given file.";
   }
   const char* GetFullDocumentation() override;
+
+private:
+  // True, after a warning, when the name is a directory: nothing is read
+  // and the result variable, if named, holds NOTFOUND.
+  bool SkipDirectory(std::string const& fname,
+                     std::string const& resultVariable);
 };
 
 #endif

@@ -187,7 +187,8 @@ bool plDocumentation::PrintDocumentationSingleModule(std::ostream& os)
     }
   }
   os << "Argument \"" << this->CurrentArgument
-     << "\" to --help-module is not a Plimo module.\n";
+     << "\" to --help-module is not a Plimo module.  "
+     << "Use --help-module-list to see all modules.\n";
   return false;
 }
 

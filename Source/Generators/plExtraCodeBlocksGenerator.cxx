@@ -53,27 +53,25 @@ void plExtraCodeBlocksGenerator::CreateProjectFile(
   this->CreateNewProjectFile(lgs, filename);
 }
 
-// The list files of every project of the build tree, below the source top.
-plExtraCodeBlocksGenerator::Tree
-plExtraCodeBlocksGenerator::BuildListFileTree() const
+// The list files of every project of the build tree, in folders after
+// their paths relative to the project's source top.
+plExtraCodeBlocksGenerator::Tree plExtraCodeBlocksGenerator::BuildListFileTree(
+  std::set<std::string>& listed) const
 {
   Tree tree;
   for (auto const& project : this->GlobalGenerator->GetProjectMap()) {
-    std::vector<std::string> listFiles;
-    for (plLocalGenerator* lg : project.second) {
-      auto const& files = lg->GetMakefile()->GetListFiles();
-      listFiles.insert(listFiles.end(), files.begin(), files.end());
-    }
     const char* top = project.second[0]->GetMakefile()->GetHomeDirectory();
-    for (std::string const& file : listFiles) {
-      std::string relative = plSystemTools::RelativePath(top, file.c_str());
-      std::vector<std::string> components;
-      plsys::SystemTools::SplitPath(relative.c_str(), components, false);
-      std::string fileName = components.back();
-      components.pop_back();
-      if (!components.empty() &&
-          relative.find("PlimoFiles") == std::string::npos) {
-        tree.InsertPath(components, 1, fileName);
+    for (plLocalGenerator* lg : project.second) {
+      for (std::string const& file : lg->GetMakefile()->GetListFiles()) {
+        std::string relative = plSystemTools::RelativePath(top, file.c_str());
+        std::vector<std::string> components;
+        plsys::SystemTools::SplitPath(relative.c_str(), components, false);
+        components.pop_back();
+        if (!components.empty() &&
+            relative.find("PlimoFiles") == std::string::npos &&
+            listed.insert(file).second) {
+          tree.InsertPath(components, 1, file);
+        }
       }
     }
   }
@@ -89,11 +87,12 @@ void plExtraCodeBlocksGenerator::CreateNewProjectFile(
     return;
   }
 
-  Tree tree = this->BuildListFileTree();
+  std::set<std::string> listFiles;
+  Tree tree = this->BuildListFileTree(listFiles);
   std::string virtualFolders;
   tree.BuildVirtualFolder(virtualFolders);
   std::string unitFiles;
-  tree.BuildUnit(unitFiles, std::string(mf->GetHomeDirectory()) + "/");
+  tree.BuildUnit(unitFiles);
 
   std::string compiler = this->GetCBCompilerId(mf);
   std::string make = mf->GetRequiredDefinition("PLIMO_MAKE_PROGRAM");
@@ -112,7 +111,7 @@ void plExtraCodeBlocksGenerator::CreateNewProjectFile(
        << "      <Build>\n";
   this->AppendTargets(fout, lgs, make, compiler);
   fout << "      </Build>\n";
-  this->AppendUnits(fout, lgs, mf);
+  this->AppendUnits(fout, lgs, mf, listFiles);
   fout << unitFiles << "   </Project>\n</CodeBlocks_project_file>\n";
 }
 
@@ -155,11 +154,12 @@ void plExtraCodeBlocksGenerator::AppendTargets(
   }
 }
 
-// Compilable sources first, then every other file with the headers found
-// beside the sources.
+// Compilable sources first, then every other file with the public headers
+// and the headers found beside the sources; a list file is listed with the
+// list files.
 void plExtraCodeBlocksGenerator::AppendUnits(
   std::ostream& fout, std::vector<plLocalGenerator*> const& lgs,
-  plMakefile const* top) const
+  plMakefile const* top, std::set<std::string> const& listFiles) const
 {
   std::vector<std::string> const& sourceExts = top->GetSourceExtensions();
   std::map<std::string, plSourceFile*> cFiles;
@@ -174,6 +174,9 @@ void plExtraCodeBlocksGenerator::AppendUnits(
           break;
         default:
           continue;
+      }
+      for (std::string const& header : GetPublicHeaders(entry.second)) {
+        otherFiles.insert(header);
       }
       for (plSourceFile* sf : entry.second.GetSourceFiles()) {
         const char* lang = sf->GetLanguage();
@@ -207,12 +210,16 @@ void plExtraCodeBlocksGenerator::AppendUnits(
   }
 
   for (auto const& entry : cFiles) {
-    fout << "      <Unit filename=\"" << EscapeForXML(entry.first)
-         << "\">\n      </Unit>\n";
+    if (!listFiles.count(entry.first)) {
+      fout << "      <Unit filename=\"" << EscapeForXML(entry.first)
+           << "\">\n      </Unit>\n";
+    }
   }
   for (std::string const& file : otherFiles) {
-    fout << "      <Unit filename=\"" << EscapeForXML(file)
-         << "\">\n      </Unit>\n";
+    if (!listFiles.count(file)) {
+      fout << "      <Unit filename=\"" << EscapeForXML(file)
+           << "\">\n      </Unit>\n";
+    }
   }
 }
 
@@ -331,29 +338,21 @@ std::string plExtraCodeBlocksGenerator::BuildMakeCommand(
 
 void plExtraCodeBlocksGenerator::Tree::InsertPath(
   std::vector<std::string> const& components,
-  std::vector<std::string>::size_type start, std::string const& fileName)
+  std::vector<std::string>::size_type start, std::string const& file)
 {
   if (start == components.size()) {
-    this->FileNames.push_back(fileName);
+    this->Files.push_back(file);
     return;
   }
   for (Tree& folder : this->SubFolders) {
     if (folder.FolderName == components[start]) {
-      if (start + 1 < components.size()) {
-        folder.InsertPath(components, start + 1, fileName);
-      } else {
-        folder.FileNames.push_back(fileName);
-      }
+      folder.InsertPath(components, start + 1, file);
       return;
     }
   }
   Tree folder;
   folder.FolderName = components[start];
-  if (start + 1 < components.size()) {
-    folder.InsertPath(components, start + 1, fileName);
-  } else {
-    folder.FileNames.push_back(fileName);
-  }
+  folder.InsertPath(components, start + 1, file);
   this->SubFolders.push_back(folder);
 }
 
@@ -377,28 +376,25 @@ void plExtraCodeBlocksGenerator::Tree::BuildVirtualFolderImpl(
   }
 }
 
-void plExtraCodeBlocksGenerator::Tree::BuildUnit(
-  std::string& text, std::string const& fsPath) const
+void plExtraCodeBlocksGenerator::Tree::BuildUnit(std::string& text) const
 {
-  for (std::string const& name : this->FileNames) {
-    text += "      <Unit filename=\"" + EscapeForXML(fsPath + name) +
+  for (std::string const& file : this->Files) {
+    text += "      <Unit filename=\"" + EscapeForXML(file) +
       "\">\n"
       "          <Option virtualFolder=\"Plimo Files\\\" />\n"
       "      </Unit>\n";
   }
   for (Tree const& folder : this->SubFolders) {
-    folder.BuildUnitImpl(text, "", fsPath);
+    folder.BuildUnitImpl(text, "");
   }
 }
 
 void plExtraCodeBlocksGenerator::Tree::BuildUnitImpl(
-  std::string& text, std::string const& virtualPrefix,
-  std::string const& fsPath) const
+  std::string& text, std::string const& virtualPrefix) const
 {
   std::string name = EscapeForXML(this->FolderName);
-  for (std::string const& file : this->FileNames) {
-    text += "      <Unit filename=\"" +
-      EscapeForXML(fsPath + this->FolderName + "/" + file) +
+  for (std::string const& file : this->Files) {
+    text += "      <Unit filename=\"" + EscapeForXML(file) +
       "\">\n"
       "          <Option virtualFolder=\"Plimo Files\\" +
       virtualPrefix + name +
@@ -406,7 +402,6 @@ void plExtraCodeBlocksGenerator::Tree::BuildUnitImpl(
       "      </Unit>\n";
   }
   for (Tree const& folder : this->SubFolders) {
-    folder.BuildUnitImpl(text, virtualPrefix + name + "\\",
-                         fsPath + this->FolderName + "/");
+    folder.BuildUnitImpl(text, virtualPrefix + name + "\\");
   }
 }

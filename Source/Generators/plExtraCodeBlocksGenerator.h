@@ -3,6 +3,7 @@
 
 #include "Generators/plExternalMakefileProjectGenerator.h"
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -25,23 +26,30 @@ public:
   void GetDocumentation(plDocumentationEntry& entry,
                         const char* fullName) const override;
   void Generate() override;
+  bool CheckNames() const override
+  {
+    return this->CheckXMLNames("A CodeBlocks project file", true);
+  }
 
   // The virtual folder tree of the list files.
   struct Tree
   {
     std::string FolderName;
     std::vector<Tree> SubFolders;
-    std::vector<std::string> FileNames;
+    // The full paths of the list files in this folder, in insertion order.
+    std::vector<std::string> Files;
 
+    // Puts the file into the folder that the components from start on
+    // name, creating the folders that are missing.
     void InsertPath(std::vector<std::string> const& components,
                     std::vector<std::string>::size_type start,
-                    std::string const& fileName);
+                    std::string const& file);
     void BuildVirtualFolder(std::string& text) const;
     void BuildVirtualFolderImpl(std::string& text,
                                 std::string const& prefix) const;
-    void BuildUnit(std::string& text, std::string const& fsPath) const;
-    void BuildUnitImpl(std::string& text, std::string const& virtualPrefix,
-                       std::string const& fsPath) const;
+    void BuildUnit(std::string& text) const;
+    void BuildUnitImpl(std::string& text,
+                       std::string const& virtualPrefix) const;
   };
 
   static std::string BuildMakeCommand(std::string const& make,
@@ -52,14 +60,16 @@ private:
   void CreateProjectFile(std::vector<plLocalGenerator*> const& lgs);
   void CreateNewProjectFile(std::vector<plLocalGenerator*> const& lgs,
                             std::string const& filename);
-  Tree BuildListFileTree() const;
+  // Each list file once; listed receives their paths.
+  Tree BuildListFileTree(std::set<std::string>& listed) const;
   void AppendTargets(std::ostream& fout,
                      std::vector<plLocalGenerator*> const& lgs,
                      std::string const& make,
                      std::string const& compiler) const;
   void AppendUnits(std::ostream& fout,
                    std::vector<plLocalGenerator*> const& lgs,
-                   plMakefile const* top) const;
+                   plMakefile const* top,
+                   std::set<std::string> const& listFiles) const;
   void AppendTarget(std::ostream& fout, std::string const& targetName,
                     plTarget* target, std::string const& make,
                     plMakefile const* mf, std::string const& compiler) const;

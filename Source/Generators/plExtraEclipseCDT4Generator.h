@@ -25,6 +25,10 @@ public:
   void GetDocumentation(plDocumentationEntry& entry,
                         const char* fullName) const override;
   void Generate() override;
+  bool CheckNames() const override
+  {
+    return this->CheckXMLNames("An Eclipse project file", false);
+  }
 
   static std::string GetEclipsePath(std::string const& path) { return path; }
   static std::string GetPathBasename(std::string const& path);

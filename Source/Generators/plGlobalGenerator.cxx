@@ -312,7 +312,9 @@ void plGlobalGenerator::Generate()
   for (auto const& lg : this->LocalGenerators) {
     lg->GenerateTargetManifest();
   }
-  if (!this->CheckTracedTargets() || !this->ComputeTargetDepends()) {
+  if (!this->CheckTracedTargets() ||
+      (this->ExtraGenerator && !this->ExtraGenerator->CheckNames()) ||
+      !this->ComputeTargetDepends()) {
     return;
   }
   this->FillLocalGeneratorToTargetMap();

@@ -107,8 +107,10 @@ public:
   static std::string EscapeForMakefile(std::string const& text);
   // The file name as make reads it as one target of a rule line (target
   // true) or one prerequisite; $(NAME) references stay.  A name that
-  // FindRuleNameProblem refuses has no such form.
-  static std::string EscapeForMakeRule(std::string const& name, bool target);
+  // FindRuleNameProblem refuses has no such form.  A pattern prerequisite
+  // keeps "*", "?" and "[" for make to expand.
+  static std::string EscapeForMakeRule(std::string const& name, bool target,
+                                       bool pattern = false);
   // Why make cannot read the file name in a rule line ("holds a line
   // break"), or null when it can.
   static const char* FindRuleNameProblem(std::string const& name);
@@ -126,7 +128,8 @@ public:
   std::string ConvertToOutputFormat(const char* source, OutputFormat output);
   // The path relative to the top build directory as one name of a rule
   // line (EscapeForMakeRule).
-  std::string ConvertToRuleName(std::string const& path, bool target);
+  std::string ConvertToRuleName(std::string const& path, bool target,
+                                bool pattern = false);
   std::string ConvertToOptionallyRelativeOutputPath(const char* remote);
   std::string ConvertToOutputForExisting(const char* remote,
                                          RelativeRoot local = RootCurrentBinary);

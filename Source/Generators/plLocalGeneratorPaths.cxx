@@ -132,7 +132,7 @@ std::string plLocalGenerator::EscapeForMakefile(std::string const& in)
 }
 
 std::string plLocalGenerator::EscapeForMakeRule(std::string const& name,
-                                                bool target)
+                                                bool target, bool pattern)
 {
   std::string word = name;
   std::string::size_type pos = 1;
@@ -140,11 +140,11 @@ std::string plLocalGenerator::EscapeForMakeRule(std::string const& name,
     word.erase(pos, 1);
   }
   // Quote what glob() reads; without a match make keeps the name as
-  // written, in every rule line alike.
+  // written, in every rule line alike.  A pattern keeps its wildcards.
   if (std::any_of(word.begin(), word.end(), IsGlobCharacter)) {
     std::string quoted;
     for (char c : word) {
-      if (c == '\\' || IsGlobCharacter(c)) {
+      if (c == '\\' || (!pattern && IsGlobCharacter(c))) {
         quoted += '\\';
       }
       quoted += c;
@@ -206,11 +206,11 @@ const char* plLocalGenerator::FindRuleNameProblem(std::string const& name)
 }
 
 std::string plLocalGenerator::ConvertToRuleName(std::string const& path,
-                                                bool target)
+                                                bool target, bool pattern)
 {
   std::string name = this->Convert(path.c_str(), RootBinaryTop);
   KeepOffHome(name, path.c_str());
-  return EscapeForMakeRule(name, target);
+  return EscapeForMakeRule(name, target, pattern);
 }
 
 std::string plLocalGenerator::Convert(const char* source,

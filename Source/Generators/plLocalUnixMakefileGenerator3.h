@@ -199,6 +199,11 @@ public:
   void WriteDependLanguageInfo(std::ostream& os, plTarget& tgt);
 
 private:
+  // Whether the dependency dep, resolved from the custom command's entry
+  // name, is a pattern make expands: it holds "*", "?" or "[" and names
+  // no file, no target and no output of a rule.
+  bool IsDependencyPattern(std::string const& name,
+                           std::string const& dep) const;
   bool ScanDependencies(std::string const& targetDir,
                         std::map<std::string, std::vector<std::string>>&
                           validDeps);
@@ -227,6 +232,9 @@ private:
   bool SkipAssemblySourceRules;
   std::map<std::string, LocalObjectInfo> LocalObjectFiles;
   std::vector<std::string> LocalHelp;
+  // Custom-command dependencies written with their wildcards for make to
+  // expand (IsDependencyPattern); every other name is quoted.
+  std::set<std::string> DependencyPatterns;
   // Requested name to made name; the made names handed out.
   std::map<std::string, std::string> MakeVariableMap;
   std::map<std::string, std::string> ShortMakeVariableMap;

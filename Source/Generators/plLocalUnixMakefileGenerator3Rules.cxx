@@ -9,6 +9,7 @@
 #include "Model/plTarget.h"
 #include "System/plSystemTools.h"
 #include "System/plVersion.h"
+#include "ostra/SystemTools.h"
 
 #include <ostream>
 
@@ -59,7 +60,8 @@ void plLocalUnixMakefileGenerator3::WriteMakeRule(
     os << tgt << space << ":\n";
   }
   for (std::string const& dep : depends) {
-    os << tgt << space << ": " << this->ConvertToRuleName(dep, false)
+    bool pattern = this->DependencyPatterns.count(dep) != 0;
+    os << tgt << space << ": " << this->ConvertToRuleName(dep, false, pattern)
        << "\n";
   }
   for (std::string const& cmd : commands) {
@@ -302,9 +304,29 @@ void plLocalUnixMakefileGenerator3::AppendCustomDepend(
     std::string dep;
     if (this->GetRealDependency(d.c_str(), this->ConfigurationName.c_str(),
                                 dep)) {
+      if (this->IsDependencyPattern(d, dep)) {
+        this->DependencyPatterns.insert(dep);
+      }
       depends.push_back(dep);
     }
   }
+}
+
+bool plLocalUnixMakefileGenerator3::IsDependencyPattern(
+  std::string const& name, std::string const& dep) const
+{
+  if (dep.find_first_of("*?[") == std::string::npos ||
+      plsys::SystemTools::FileExists(dep.c_str()) ||
+      this->Makefile->FindTargetToUse(
+        plsys::SystemTools::GetFilenameName(name).c_str())) {
+    return false;
+  }
+  for (auto const& lg : this->GlobalGenerator->GetLocalGenerators()) {
+    if (lg->GetMakefile()->GetSourceFileWithOutput(dep.c_str())) {
+      return false;
+    }
+  }
+  return true;
 }
 
 void plLocalUnixMakefileGenerator3::AppendCustomCommands(

@@ -43,7 +43,7 @@ Zed" "$(printf '%s\n' "$out" | head -n 3)"
 out=$("$plimo" "-DPLIMO_MODULE_PATH=$WORK/mods" --help-module Quiet 2>/dev/null)
 [ $? = 1 ] || fail "undocumented module: not 1"
 check "undocumented module" "plimo version 2.8.4
-Argument \"Quiet\" to --help-module is not a Plimo module." "$out"
+Argument \"Quiet\" to --help-module is not a Plimo module.  Use --help-module-list to see all modules." "$out"
 
 # Without the module path only the standard modules are known.
 out=$("$plimo" --help-module FindFrob 2>/dev/null)

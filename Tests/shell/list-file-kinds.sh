@@ -1,6 +1,7 @@
 # A list file, an included file, a configure_file input or a file(READ)
 # source that is a named pipe or a directory is an error naming the path:
-# nothing waits for a writer, and nothing reads a directory as empty.
+# nothing waits for a writer, and nothing reads a directory as empty; only
+# include() of a directory goes on, after a warning.
 plimo=$PLIMO_BIN/plimo
 fail() { echo "$@"; exit 1; }
 
@@ -35,8 +36,24 @@ dir_msg="\"$WORK/dir\" is a directory."
 expect "-P pipe" "The list file $fifo_msg" "$plimo" -P pipe
 expect "-P dir" "The list file $dir_msg" "$plimo" -P dir
 script "include pipe" "The list file $fifo_msg" "include(pipe)"
-script "include dir" "The list file $dir_msg" "include(dir)"
-script "include dir OPTIONAL" "The list file $dir_msg" "include(dir OPTIONAL)"
+
+# include() of a directory reads nothing and goes on, with a warning: old
+# projects write include(<source dir> <build dir>) for include_directories.
+printf '%s\n' 'include(dir RESULT_VARIABLE r)' 'include(dir OPTIONAL)' \
+  'message("after [${r}]")' >script.plimo
+"$plimo" -P script.plimo >out.log 2>&1 </dev/null || fail "include dir: $(cat out.log)"
+[ "$(grep -c "^    $WORK/dir\$" out.log)" = 2 ] || fail "include dir: $(cat out.log)"
+grep -q "include() reads nothing from the directory:" out.log &&
+  grep -qx "after \[NOTFOUND\]" out.log || fail "include dir: $(cat out.log)"
+mkdir ftdi build-ftdi
+printf '%s\n' 'project(p C)' \
+  'include(${PLIMO_CURRENT_SOURCE_DIR} ${PLIMO_CURRENT_BINARY_DIR})' \
+  'add_executable(hello hello.c)' >ftdi/PlimoLists.txt
+echo 'int main(void) { return 0; }' >ftdi/hello.c
+(cd build-ftdi && "$plimo" ../ftdi && make) >out.log 2>&1 ||
+  fail "include(source dir, build dir): $(cat out.log)"
+grep -q "Plimo Warning at PlimoLists.txt:2 (include):" out.log &&
+  grep -qx "    $WORK/ftdi" out.log || fail "include(source dir): $(cat out.log)"
 script "configure_file pipe" "File $WORK/pipe is not a regular file." \
   "configure_file(pipe out.txt)"
 script "configure_file pipe COPYONLY" "File $WORK/pipe is not a regular file." \

@@ -144,9 +144,11 @@ TEST_F(DocumentationModules, Sections)
       "  Std\n       Standard one.\n\n\n       Defined in: " + this->Root +
         "/Modules/Std.plimo\n" },
     { "Both", false,
-      "Argument \"Both\" to --help-module is not a Plimo module.\n" },
+      "Argument \"Both\" to --help-module is not a Plimo module.  "
+      "Use --help-module-list to see all modules.\n" },
     { "std", false,
-      "Argument \"std\" to --help-module is not a Plimo module.\n" },
+      "Argument \"std\" to --help-module is not a Plimo module.  "
+      "Use --help-module-list to see all modules.\n" },
   };
   for (Case const& c : cases) {
     bool ok = !c.Result;

@@ -190,7 +190,8 @@ TEST(DocumentationRequests, SingleItems)
       "Argument --help-module needs a module name.\n" },
     { { "--help-module", "Nowhere" },
       false,
-      "Argument \"Nowhere\" to --help-module is not a Plimo module.\n" },
+      "Argument \"Nowhere\" to --help-module is not a Plimo module.  "
+      "Use --help-module-list to see all modules.\n" },
     { { "--help-command-list" }, true, "if\nset\nold_one\n" },
     { { "--help-property-list" },
       true,

@@ -70,19 +70,29 @@ check("all type", "4", target("all").find("Option[@type]").get("type"))
 units = [(u.get("filename"), [o.get("virtualFolder") for o in u.findall("Option")])
          for u in project.findall("Unit")]
 sources = [u for u in units if not u[1]]
+# The public header of util, and util.h once though it is both a source
+# and a public header.
 check("source units", [s + "/a.b.cpp", s + "/lib/util.cpp", s + "/main.c",
-                       s + "/a.h", s + "/lib/util.h", s + "/notes.txt"],
+                       s + "/a.h", s + "/inc/util_api.h", s + "/lib/util.h",
+                       s + "/notes.txt"],
       [u[0] for u in sources])
 listed = [u for u in units if u[1] and "/Modules/" not in u[0]]
+# sub belongs to both projects, and is listed once.
 check("list file units",
       [(s + "/PlimoLists.txt", ["Plimo Files\\"]),
        (s + "/extra.plimo", ["Plimo Files\\"]),
        (s + "/lib/PlimoLists.txt", ["Plimo Files\\lib\\"]),
-       (s + "/sub/PlimoLists.txt", ["Plimo Files\\sub\\"]),
-       # sub belongs to both projects, so it is listed for each
        (s + "/sub/PlimoLists.txt", ["Plimo Files\\sub\\"])], listed)
+# Modules read for both languages, or by both projects, are there once,
+# each by its own path.
+import os
+modules = [u[0] for u in units if "/Modules/" in u[0]]
+check("a module file", True,
+      any(m.endswith("/Modules/PlimoDetermineCompiler.plimo") for m in modules))
 for u in units:
     check("no build-tree files", False, "PlimoFiles" in u[0])
+    check("plain path", os.path.normpath(u[0]), u[0])
+    check("listed once", 1, [v[0] for v in units].count(u[0]))
 
 sub = ET.parse(b + "/sub/R&D.cbp").getroot().find("Project")
 check("escaped title", "R&D", sub.find("Option[@title]").get("title"))

@@ -1,0 +1,2 @@
+/* the public interface of util */
+int util(void);
