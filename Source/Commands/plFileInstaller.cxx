@@ -281,9 +281,10 @@ bool plFileInstaller::InStagingTree(std::string const& destination) const
   if (this->StagingRoot.empty()) {
     return false;
   }
+  std::string collapsed =
+    plsys::SystemTools::CollapseFullPath(destination.c_str());
   return plSystemTools::LiesInside(destination, this->GivenStagingRoot) ||
-    plSystemTools::LiesInside(plsys::SystemTools::CollapseFullPath(destination.c_str()),
-               this->StagingRoot);
+    plSystemTools::LiesInside(collapsed, this->StagingRoot);
 }
 
 bool plFileInstaller::CheckStagingTargets()
@@ -322,8 +323,9 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
   const char* reason = nullptr;
   if (!plSystemTools::LiesInside(collapsed, this->StagingRoot)) {
     reason = "it lies";
-  } else if (!plSystemTools::LiesInside(this->PhysicalLocation(path, linkSource),
-                         this->PhysicalStagingRoot)) {
+  } else if (!plSystemTools::LiesInside(
+               this->PhysicalLocation(path, linkSource),
+               this->PhysicalStagingRoot)) {
     reason = "a symbolic link leads it";
   } else {
     return true;

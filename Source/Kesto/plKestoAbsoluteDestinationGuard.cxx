@@ -137,7 +137,8 @@ void plKestoAbsoluteDestinationGuard::Changed(const char* value)
 
 bool plKestoAbsoluteDestinationGuard::Stages(std::string const& file) const
 {
-  // The installer puts DESTDIR in front of the collapsed destination.
+  // The installer puts DESTDIR in front of the collapsed destination (of
+  // one whose ".." stays below the root: no install rule climbs above it).
   std::string leads = plsys::SystemTools::CollapseFullPath(file.c_str());
   return plSystemTools::LiesInside(leads, this->Prefix) ||
     plSystemTools::LiesInside(leads, this->Root);

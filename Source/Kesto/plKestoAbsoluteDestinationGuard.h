@@ -15,10 +15,10 @@ class plVariableWatch;
 // directory back to the staging directory.  A destination counts by where
 // it leads once collapsed (file(INSTALL) puts DESTDIR in front of that
 // form while staging, so a ".." never climbs out of a link).  A rule below
-// the prefix installs at the same place below the staging directory, its edits of
-// the installed files (run path, strip) reach that copy, and a rule with
-// any other absolute destination installs into the scratch tree, which
-// the guard removes: the install script names such files in
+// the prefix installs at the same place below the staging directory, its
+// edits of the installed files (run path, strip) reach that copy, and a
+// rule with any other absolute destination installs into the scratch tree,
+// which the guard removes: the install script names such files in
 // KESTO_ABSOLUTE_DESTINATION_FILES first, and the guard warns once for
 // each that it is left out of the package.  file(INSTALL) puts no DESTDIR
 // in front of a destination inside the staging tree.
