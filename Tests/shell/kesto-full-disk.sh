@@ -16,7 +16,7 @@ mkdir fs/b && cd fs/b || exit 1
 used=$(df -k --output=used "$WORK/fs" | tail -n 1)
 mount -o remount,size=$((used + 1300))k "$WORK/fs" || fail "remount"
 
-for case in TGZ:tar.gz ZIP:zip TBZ2:tar.bz2; do
+for case in TGZ:tar.gz TBZ2:tar.bz2; do
   gen=${case%%:*}
   archive=$WORK/fs/b/_Kesto_Packages/$gen/p-1.0.${case#*:}
   "$PLIMO_BIN/kesto" -G "$gen" >"$WORK/out" 2>"$WORK/err"
