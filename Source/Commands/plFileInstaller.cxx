@@ -38,14 +38,23 @@ std::string PhysicalPath(std::string const& path)
   return plsys::SystemTools::CollapseFullPath(physical.c_str());
 }
 
-// Both paths are collapsed, so a prefix that ends at a slash is the test.
-bool LiesInside(std::string const& path, std::string const& root)
+// True when a ".." of the full path climbs above the root, where collapsing
+// would stop it.
+bool ClimbsAboveRoot(std::string const& path)
 {
-  if (root.empty() || path.compare(0, root.size(), root) != 0) {
-    return false;
+  std::vector<std::string> parts;
+  plsys::SystemTools::SplitPath(path.c_str(), parts, false);
+  int depth = 0;
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    if (parts[i] == "..") {
+      if (--depth < 0) {
+        return true;
+      }
+    } else if (!parts[i].empty() && parts[i] != ".") {
+      ++depth;
+    }
   }
-  return path.size() == root.size() || root.back() == '/' ||
-    path[root.size()] == '/';
+  return false;
 }
 
 } // namespace
@@ -239,6 +248,14 @@ bool plFileInstaller::HandleInstallDestination()
                      "remove DESTDIR environment variable.");
       return false;
     }
+    // While staging, a destination counts by where it leads: a ".." after
+    // a link that the packager put below DESTDIR would climb out of the
+    // link's target instead.  One that climbs above the root keeps its
+    // text, and so leaves the staging tree, which is refused below.
+    if (!this->StagingRoot.empty() && skip == 0 &&
+        !ClimbsAboveRoot(destination)) {
+      destination = plsys::SystemTools::CollapseFullPath(destination.c_str());
+    }
     destination = prefix + destination.substr(skip);
     this->StagingPrefixLength = prefix.size();
   }
@@ -264,9 +281,10 @@ bool plFileInstaller::InStagingTree(std::string const& destination) const
   if (this->StagingRoot.empty()) {
     return false;
   }
-  return LiesInside(destination, this->GivenStagingRoot) ||
-    LiesInside(plsys::SystemTools::CollapseFullPath(destination.c_str()),
-               this->StagingRoot);
+  std::string collapsed =
+    plsys::SystemTools::CollapseFullPath(destination.c_str());
+  return plSystemTools::LiesInside(destination, this->GivenStagingRoot) ||
+    plSystemTools::LiesInside(collapsed, this->StagingRoot);
 }
 
 bool plFileInstaller::CheckStagingTargets()
@@ -303,10 +321,11 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
   }
   std::string collapsed = plsys::SystemTools::CollapseFullPath(path.c_str());
   const char* reason = nullptr;
-  if (!LiesInside(collapsed, this->StagingRoot)) {
+  if (!plSystemTools::LiesInside(collapsed, this->StagingRoot)) {
     reason = "it lies";
-  } else if (!LiesInside(this->PhysicalLocation(path, linkSource),
-                         this->PhysicalStagingRoot)) {
+  } else if (!plSystemTools::LiesInside(
+               this->PhysicalLocation(path, linkSource),
+               this->PhysicalStagingRoot)) {
     reason = "a symbolic link leads it";
   } else {
     return true;

@@ -537,6 +537,25 @@ bool plCacheManager::LoadCache(const char* path, bool internal,
   return true;
 }
 
+bool plCacheManager::ReadValue(const char* path, const char* key,
+                               std::string& value)
+{
+  std::ifstream fin((std::string(path) + "/PlimoCache.txt").c_str());
+  std::string line;
+  std::string help;
+  while (fin) {
+    std::string name;
+    std::string text;
+    CacheEntryType type;
+    if (ReadRecordLines(fin, line, help) &&
+        ParseEntry(line.c_str(), name, text, type) && name == key) {
+      value = text;
+      return true;
+    }
+  }
+  return false;
+}
+
 void plCacheManager::ReadStream(std::istream& fin, const char* path,
                                 bool internal,
                                 const std::set<std::string>& excludes,

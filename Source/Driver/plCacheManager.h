@@ -118,6 +118,11 @@ public:
   // when the line fits neither.  The untyped form leaves the type alone.
   static bool ParseEntry(const char* entry, std::string& var,
                          std::string& value, CacheEntryType& type);
+  // The value of one entry of the directory's PlimoCache.txt, read record
+  // by record as LoadCache reads them, with nothing loaded, reported or
+  // removed; false when the file cannot be read or has no such entry.
+  static bool ReadValue(const char* path, const char* key,
+                        std::string& value);
 
   // Writers of the pieces of a record.  The key is double-quoted when it
   // holds ":" or begins with "//", "#" or a blank; the value

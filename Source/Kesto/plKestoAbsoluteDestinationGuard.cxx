@@ -20,14 +20,6 @@ std::vector<std::string> Items(const char* value)
   return items;
 }
 
-// Both paths are collapsed.
-bool LiesInside(std::string const& path, std::string const& dir)
-{
-  return path.compare(0, dir.size(), dir) == 0 &&
-    (path.size() == dir.size() || dir.back() == '/' ||
-     path[dir.size()] == '/');
-}
-
 } // namespace
 
 plKestoAbsoluteDestinationGuard::plKestoAbsoluteDestinationGuard(
@@ -65,8 +57,8 @@ bool plKestoAbsoluteDestinationGuard::Start(std::string const& stagingDir,
   plsys::SystemTools::GetEnv("DESTDIR", this->OldDestDir);
   this->StagingDirectory =
     plsys::SystemTools::CollapseFullPath(stagingDir.c_str());
-  std::string base =
-    plsys::SystemTools::CollapseFullPath(root.c_str()) + "/.kesto-absolute";
+  this->Root = plsys::SystemTools::CollapseFullPath(root.c_str());
+  std::string base = this->Root + "/.kesto-absolute";
   std::string scratch = base;
   for (int i = 1; !plsys::SystemTools::FileIsMissing(scratch.c_str()); ++i) {
     scratch = base + "-" + std::to_string(i);
@@ -80,8 +72,8 @@ bool plKestoAbsoluteDestinationGuard::Start(std::string const& stagingDir,
   if (plsys::SystemTools::FileIsFullPath(prefix.c_str())) {
     std::string collapsed =
       plsys::SystemTools::CollapseFullPath(prefix.c_str());
-    if (!LiesInside(collapsed, this->StagingDirectory) &&
-        !LiesInside(this->StagingDirectory, collapsed)) {
+    if (!plSystemTools::LiesInside(collapsed, this->StagingDirectory) &&
+        !plSystemTools::LiesInside(this->StagingDirectory, collapsed)) {
       this->Prefix = collapsed;
     }
   }
@@ -126,8 +118,7 @@ void plKestoAbsoluteDestinationGuard::Changed(const char* value)
   this->Known = items.size();
   for (std::size_t i = known; i < items.size(); ++i) {
     std::string const& file = items[i];
-    std::string collapsed = plsys::SystemTools::CollapseFullPath(file.c_str());
-    if (!this->Prefix.empty() && LiesInside(collapsed, this->Prefix)) {
+    if (this->Stages(file)) {
       plKesto_Log(this->Log, plKestoLog::MSG_DEBUG,
                   "Staging " << file << " below the staging directory "
                              << this->StagingDirectory);
@@ -142,4 +133,13 @@ void plKestoAbsoluteDestinationGuard::Changed(const char* value)
                            << where
                            << "; set KESTO_SET_DESTDIR to ON to package it");
   }
+}
+
+bool plKestoAbsoluteDestinationGuard::Stages(std::string const& file) const
+{
+  // The installer puts DESTDIR in front of the collapsed destination (of
+  // one whose ".." stays below the root: no install rule climbs above it).
+  std::string leads = plsys::SystemTools::CollapseFullPath(file.c_str());
+  return plSystemTools::LiesInside(leads, this->Prefix) ||
+    plSystemTools::LiesInside(leads, this->Root);
 }

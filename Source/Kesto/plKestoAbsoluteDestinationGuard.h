@@ -12,11 +12,13 @@ class plVariableWatch;
 // write into the real file system, not into the staging tree.  While a
 // started guard lives, DESTDIR names a scratch directory inside the staging
 // tree, in which links lead the project's install prefix and the staging
-// directory back to the staging directory.  A rule below the prefix
-// installs at the same place below the staging directory, its edits of
-// the installed files (run path, strip) reach that copy, and a rule with
-// any other absolute destination installs into the scratch tree, which
-// the guard removes: the install script names such files in
+// directory back to the staging directory.  A destination counts by where
+// it leads once collapsed (file(INSTALL) puts DESTDIR in front of that
+// form while staging, so a ".." never climbs out of a link).  A rule below
+// the prefix installs at the same place below the staging directory, its
+// edits of the installed files (run path, strip) reach that copy, and a
+// rule with any other absolute destination installs into the scratch tree,
+// which the guard removes: the install script names such files in
 // KESTO_ABSOLUTE_DESTINATION_FILES first, and the guard warns once for
 // each that it is left out of the package.  file(INSTALL) puts no DESTDIR
 // in front of a destination inside the staging tree.
@@ -45,6 +47,12 @@ private:
   static void Watch(const std::string& variable, int access, void* self,
                     const char* newValue, const plMakefile* mf);
   void Changed(const char* value);
+  // The one rule for an absolute destination: true when the place it
+  // leads to, once collapsed, lies below the install prefix (staged below
+  // the staging directory through the prefix's link) or inside the staging
+  // tree itself (installed there as it is); false when the file goes into
+  // the scratch tree and is left out of the package.
+  bool Stages(std::string const& file) const;
   // A link at the path below the scratch tree to the staging directory.
   bool LinkToStaging(std::string const& path);
 
@@ -53,8 +61,10 @@ private:
   // Items of the list when the guard began or last looked.
   std::size_t Known;
   // Collapsed full paths; the prefix is empty when it cannot be led to the
-  // staging directory, and the scratch tree when the guard is not started.
+  // staging directory, and the root and the scratch tree when the guard is
+  // not started.
   std::string StagingDirectory;
+  std::string Root;
   std::string Prefix;
   std::string Scratch;
   std::string OldDestDir;

@@ -70,7 +70,22 @@ int plKestoArchiveGenerator::WriteArchive(const std::string& name,
                     << name << ">. ERROR =" << archive.GetErrorText());
     return 0;
   }
-  return add(archive);
+  if (!add(archive)) {
+    return 0;
+  }
+  // The end of the archive and the last buffered bytes are written here:
+  // the archive is whole only when both succeed.
+  if (!archive.Close()) {
+    plKestoLogger(MSG_ERROR, "Problem to close archive <"
+                    << name << ">. ERROR =" << archive.GetErrorText());
+    return 0;
+  }
+  out.Close();
+  if (out.WriteFailed()) {
+    plKestoLogger(MSG_ERROR, "Problem writing archive <" << name << ">");
+    return 0;
+  }
+  return 1;
 }
 
 int plKestoArchiveGenerator::PackageEverything()

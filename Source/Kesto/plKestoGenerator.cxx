@@ -24,10 +24,7 @@ plKestoGenerator::~plKestoGenerator()
 
 std::string plKestoGenerator::ShownName(const std::string& name)
 {
-  std::string shown = plSystemTools::EscapeForDisplay(name);
-  plsys::SystemTools::ReplaceString(shown, "\n", "\\x0A");
-  plsys::SystemTools::ReplaceString(shown, "\t", "\\x09");
-  return shown;
+  return plSystemTools::EscapeForDisplay(name, plSystemTools::DisplayName);
 }
 
 bool plKestoGenerator::IsA(const char* type)

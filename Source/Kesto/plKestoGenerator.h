@@ -109,8 +109,8 @@ public:
 
   void SetLogger(plKestoLog* log) { this->LogSink = log; }
 
-  // The file name as a message shows it: control bytes, line breaks
-  // included, and bytes that are not UTF-8 written as "\x1B".
+  // The file name as a message shows it: as a listing shows a name, with
+  // control bytes, line breaks included, written as "\x1B".
   static std::string ShownName(const std::string& name);
 
 protected:
@@ -167,6 +167,10 @@ private:
   // The install prefix the build tree of the directory was configured
   // with (PLIMO_INSTALL_PREFIX of its cache); empty when unknown.
   static std::string ProjectInstallPrefix(std::string const& dir);
+  // The install prefix in DESTDIR mode: KESTO_INSTALL_PREFIX when set, else
+  // the one the build tree of the directory was configured with, as a
+  // plain "make install DESTDIR=" there would use.
+  std::string DestDirInstallPrefix(std::string const& dir);
   // The staging directory as a collapsed full path, a final "/" kept: the
   // scratch tree of the absolute destinations links it.
   static std::string FullStagingDirectory(std::string const& dir);

@@ -92,9 +92,9 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
   plSystemTools::ExpandListArgument(scripts, paths);
   for (std::string const& script : paths) {
     plKestoLogger(MSG_OUTPUT, "- Install script: " << script);
+    std::string scriptDir = plsys::SystemTools::GetFilenamePath(script);
     if (destDirMode) {
-      const char* prefix = this->GetOption("KESTO_INSTALL_PREFIX");
-      std::string installPrefix = prefix ? prefix : "";
+      std::string installPrefix = this->DestDirInstallPrefix(scriptDir);
       this->SetOption("PLIMO_INSTALL_PREFIX", installPrefix.c_str());
       plKestoLogger(MSG_DEBUG, "- Using DESTDIR + KESTO_INSTALL_PREFIX... "
                                "(this->SetOption)");
@@ -113,7 +113,6 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
     if (!destDirMode) {
       guard.reset(
         new plKestoAbsoluteDestinationGuard(this->OptionStore, this->LogSink));
-      std::string scriptDir = plsys::SystemTools::GetFilenamePath(script);
       if (!guard->Start(staging,
                         this->OptionStore->GetSafeDefinition(
                           "KESTO_TEMPORARY_INSTALL_DIRECTORY"),
@@ -262,8 +261,7 @@ bool plKestoGenerator::IsInsideStagingRoot(const std::string& dir)
   std::string root = plsys::SystemTools::CollapseFullPath(
     this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_INSTALL_DIRECTORY"));
   std::string collapsed = plsys::SystemTools::CollapseFullPath(dir.c_str());
-  if (collapsed == root ||
-      plsys::SystemTools::IsSubDirectory(collapsed.c_str(), root.c_str())) {
+  if (plSystemTools::LiesInside(collapsed, root)) {
     return true;
   }
   plKestoLogger(MSG_ERROR, "Cannot stage into " << collapsed

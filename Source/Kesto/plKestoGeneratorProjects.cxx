@@ -12,7 +12,6 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
-#include <fstream>
 #include <memory>
 
 namespace {
@@ -48,19 +47,15 @@ private:
 
 std::string plKestoGenerator::ProjectInstallPrefix(std::string const& dir)
 {
-  std::ifstream cache((dir + "/PlimoCache.txt").c_str());
-  std::string line;
-  while (cache && plsys::SystemTools::GetLineFromStream(cache, line)) {
-    std::string key;
-    std::string value;
-    plCacheManager::CacheEntryType type;
-    if (line.compare(0, 1, "#") != 0 && line.compare(0, 2, "//") != 0 &&
-        plCacheManager::ParseEntry(line.c_str(), key, value, type) &&
-        key == "PLIMO_INSTALL_PREFIX") {
-      return value;
-    }
-  }
-  return std::string();
+  std::string prefix;
+  plCacheManager::ReadValue(dir.c_str(), "PLIMO_INSTALL_PREFIX", prefix);
+  return prefix;
+}
+
+std::string plKestoGenerator::DestDirInstallPrefix(std::string const& dir)
+{
+  const char* prefix = this->GetOption("KESTO_INSTALL_PREFIX");
+  return prefix ? std::string(prefix) : ProjectInstallPrefix(dir);
 }
 
 std::string plKestoGenerator::FullStagingDirectory(std::string const& dir)
@@ -243,8 +238,7 @@ int plKestoGenerator::InstallPlimoComponent(
       this->SetOption("KESTO_INSTALL_PREFIX",
                       this->GetOption("KESTO_PACKAGING_INSTALL_PREFIX"));
     }
-    const char* prefixValue = this->GetOption("KESTO_INSTALL_PREFIX");
-    std::string prefix = prefixValue ? prefixValue : "";
+    std::string prefix = this->DestDirInstallPrefix(buildDir);
     mf->AddDefinition("PLIMO_INSTALL_PREFIX", prefix.c_str());
     plKestoLogger(MSG_DEBUG, "- Using DESTDIR + KESTO_INSTALL_PREFIX... "
                              "(mf->AddDefinition)");

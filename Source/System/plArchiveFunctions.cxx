@@ -183,6 +183,10 @@ la_ssize_t archive_write_data_block(struct archive* a, const void* buff,
 {
   PL_FORWARD(archive_write_data_block, a, buff, size, offset);
 }
+int archive_write_close(struct archive* a)
+{
+  PL_FORWARD(archive_write_close, a);
+}
 struct archive* archive_write_disk_new(void)
 {
   PL_FORWARD(archive_write_disk_new);

@@ -9,6 +9,7 @@
 #include "ostra/Utf8LocaleScope.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <iostream>
 #include <vector>
@@ -71,9 +72,8 @@ struct plArchiveWrite::Callback
       : -1;
   }
 
-  // After the end of the archive: the end of the gzip stream.  This runs
-  // as the writer is destroyed, so a failure shows on the stream, which
-  // the caller checks last.
+  // After the end of the archive: the end of the gzip stream, written
+  // when the writer is closed.
   static int Close(struct archive*, void* cd)
   {
     plArchiveWrite* self = static_cast<plArchiveWrite*>(cd);
@@ -185,8 +185,22 @@ plArchiveWrite::plArchiveWrite(std::ostream& os, Compress c, Type t)
 plArchiveWrite::~plArchiveWrite()
 {
   archive_read_free(this->DiskReader);
-  // Closing writes the end of the archive through the callback.
+  this->Close();
   archive_write_free(this->Writer);
+}
+
+bool plArchiveWrite::Close()
+{
+  if (this->Closed) {
+    return this->Okay();
+  }
+  this->Closed = true;
+  // Closing writes the end of the archive through the callbacks; after a
+  // failure the library writes nothing more.
+  if (archive_write_close(this->Writer) != ARCHIVE_OK) {
+    this->SetFirstError("archive_write_close: " + ErrorOf(this->Writer));
+  }
+  return this->Okay();
 }
 
 void plArchiveWrite::SetFirstError(std::string const& text)
@@ -198,9 +212,18 @@ void plArchiveWrite::SetFirstError(std::string const& text)
 
 bool plArchiveWrite::Emit(const char* data, size_t n)
 {
-  return n == 0 ||
-    static_cast<bool>(
-      this->Output.write(data, static_cast<std::streamsize>(n)));
+  if (n == 0) {
+    return true;
+  }
+  // The stream leaves the reason of a failed write in errno.
+  errno = 0;
+  if (this->Output.write(data, static_cast<std::streamsize>(n))) {
+    return true;
+  }
+  std::string reason = errno != 0 ? plsys::SystemTools::GetLastSystemError()
+                                  : std::string("the stream failed");
+  this->SetFirstError("cannot write the archive: " + reason);
+  return false;
 }
 
 bool plArchiveWrite::Add(std::string path, size_t skip, const char* prefix)

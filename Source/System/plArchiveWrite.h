@@ -15,7 +15,8 @@ class Utf8Locale;
 
 // Writes a tar or zip archive of files on disk to a stream. Prints nothing:
 // the first failure is kept in GetErrorText. The archive is complete only
-// once the writer has been destroyed.
+// once Close has succeeded; the destructor closes a writer left open, and
+// what that meets is lost.
 class plArchiveWrite
 {
 public:
@@ -45,6 +46,12 @@ public:
   // an error has occurred.
   bool Add(std::string path, size_t skip = 0, const char* prefix = nullptr);
 
+  // Writes the end of the archive (and of its compression) into the stream;
+  // later calls do nothing.  False when that or anything before failed, the
+  // first failure in GetErrorText.  The stream may still hold buffered
+  // bytes: its own flush or close tells whether they reached the file.
+  bool Close();
+
   // True while no error has occurred.
   explicit operator bool() const { return this->ErrorText.empty(); }
 
@@ -64,7 +71,8 @@ private:
                const struct stat* st);
   bool AddData(const char* path, int fd, long long size);
   bool Okay() const { return this->ErrorText.empty(); }
-  // Writes to the output; false once the stream has gone bad.
+  // Writes to the output; false once the stream has gone bad, with the
+  // system's reason as the error when it gave one.
   bool Emit(const char* data, size_t n);
   // A failure seen in a callback stays the one told.
   void SetFirstError(std::string const& text);
@@ -80,6 +88,7 @@ private:
   // Made once: each Add converts names under it.
   std::unique_ptr<plsys::Utf8Locale> NameLocale;
   bool ListEntries = false;
+  bool Closed = false;
   // The text of the first failure; empty while all is well.
   std::string ErrorText;
 };

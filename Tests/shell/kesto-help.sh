@@ -42,4 +42,16 @@ kesto_run --help-html
 
 kesto_run --version
 [ "$rc" = 0 ] && grep -q '^kesto version ' out || fail "--version: $(cat out)"
+
+# The Kesto module's help leads to the settings of each kind of package,
+# and each place it names exists.
+kesto_root
+"$PLIMO_BIN/plimo" --help-module Kesto >out 2>err || fail "--help-module Kesto: $(cat err)"
+for ref in "plimo --help-module KestoDeb" "plimo --help-module KestoRPM" "KESTO_NSIS_*: the installer template NSIS.template.in"; do
+  grep -qF "$ref" out || fail "Kesto help lacks: $ref"
+done
+for module in KestoDeb KestoRPM; do
+  "$PLIMO_BIN/plimo" --help-module $module | grep -q "KESTO_PACKAGING_INSTALL_PREFIX" || fail "$module help"
+done
+grep -q '@KESTO_NSIS_DISPLAY_NAME@' "$PLIMO_ROOT/Modules/NSIS.template.in" || fail "NSIS template"
 exit 0

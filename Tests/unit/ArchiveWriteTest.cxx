@@ -1,5 +1,7 @@
 #include "System/plArchiveWrite.h"
 
+#include "LimitedBuffer.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -273,6 +275,39 @@ TEST_F(ArchiveWrite, GzipInManyParts)
     EXPECT_FALSE(a.GetErrorText().empty());
   }
   EXPECT_TRUE(bad.str().empty());
+}
+
+// A small archive reaches the stream only as it is closed: a failure of
+// its last write shows in Close, not in Add.
+TEST_F(ArchiveWrite, CloseTellsAFailedLastWrite)
+{
+  std::pair<plArchiveWrite::Compress, plArchiveWrite::Type> kinds[] = {
+    { plArchiveWrite::Gzip, plArchiveWrite::PaxTar },
+    { plArchiveWrite::NoCompression, plArchiveWrite::PaxTar },
+    { plArchiveWrite::Bzip2, plArchiveWrite::PaxTar },
+    { plArchiveWrite::NoCompression, plArchiveWrite::Zip },
+  };
+  std::string file = this->Dir + "/dir/a.txt";
+  for (auto const& kind : kinds) {
+    SCOPED_TRACE(kind.first * 10 + kind.second);
+    LimitedBuffer whole(static_cast<size_t>(-1));
+    std::ostream wholeOut(&whole);
+    {
+      plArchiveWrite a(wholeOut, kind.first, kind.second);
+      ASSERT_TRUE(a.Add(file, this->Dir.size() + 1));
+      EXPECT_TRUE(a.Close()) << a.GetErrorText();
+    }
+    ASSERT_TRUE(ReadArchive(whole.Data).Ok);
+
+    LimitedBuffer full(whole.Data.size() - 1);
+    std::ostream fullOut(&full);
+    plArchiveWrite a(fullOut, kind.first, kind.second);
+    EXPECT_TRUE(a.Add(file, this->Dir.size() + 1));
+    EXPECT_FALSE(a.Close());
+    EXPECT_EQ(a.GetErrorText(),
+              "cannot write the archive: No space left on device");
+    EXPECT_FALSE(a.Close());
+  }
 }
 
 } // namespace

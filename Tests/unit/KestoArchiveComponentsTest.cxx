@@ -6,6 +6,7 @@
 #include "Kesto/plKestoTGZGenerator.h"
 
 #include "KestoStaging.h"
+#include "LimitedBuffer.h"
 #include "MakefileTestCommand.h"
 
 #include <algorithm>
@@ -131,6 +132,42 @@ TEST_F(KestoArchiveComponentsTest, AllGroupsInOneWithoutGroupsPerComponent)
   EXPECT_EQ(this->Package({ "b", "a" }),
             "demo-1.0-a.tar.gz: share/a.txt\n"
             "demo-1.0-b.tar.gz: share/b.txt\n");
+}
+
+// A generator whose archive file takes no byte: a small archive reaches it
+// only as the writer is closed.
+class FullTGZ : public StagingTGZ
+{
+public:
+  int GenerateHeader(std::ostream* os) override
+  {
+    os->rdbuf(&this->Full);
+    return 1;
+  }
+  LimitedBuffer Full{ 0 };
+};
+
+TEST_F(KestoArchiveComponentsTest, AFailedCloseFailsThePackage)
+{
+  for (bool byComponent : { false, true }) {
+    this->Define("KESTO_ARCHIVE_COMPONENT_INSTALL", byComponent ? "ON" : "OFF");
+    FullTGZ gen;
+    gen.SetLogger(&this->Log);
+    gen.Components = { "libs" };
+    ASSERT_EQ(gen.Initialize("TGZ", this->MF), 1) << this->Err.str();
+    EXPECT_EQ(gen.DoPackage(), 0);
+    std::string archive = this->Dir + "/pkg/_Kesto_Packages/TGZ/demo-1.0" +
+      (byComponent ? "-libs" : "") + ".tar.gz";
+    EXPECT_NE(this->Err.str().find("Problem to close archive <" +
+                                   archive +
+                                   ">. ERROR =cannot write the archive: No "
+                                   "space left on device\n"),
+              std::string::npos)
+      << this->Err.str();
+    EXPECT_FALSE(plsys::SystemTools::FileExists(archive.c_str())) << archive;
+    plSystemTools::ResetErrorFlags();
+    this->Err.str("");
+  }
 }
 
 TEST_F(KestoArchiveComponentsTest, EverySelfExtractingFileIsExecutable)

@@ -20,12 +20,15 @@ unchanged() {
 }
 
 project_make package
-[ "$(grep -c '^Kesto Warning' make.log)" = 1 ] &&
-  grep -qxF "Kesto Warning: Leaving $outside/etc/lapack.conf out of the package: its absolute destination lies outside the install prefix $prefix; set KESTO_SET_DESTDIR to ON to package it" make.log ||
-  fail "warning: $(cat make.log)"
+[ "$(grep -c '^Kesto Warning' make.log)" = 2 ] || fail "warnings: $(cat make.log)"
+for file in "$outside/etc/lapack.conf" "$prefix/../escaped/readme.txt"; do
+  grep -qxF "Kesto Warning: Leaving $file out of the package: its absolute destination lies outside the install prefix $prefix; set KESTO_SET_DESTDIR to ON to package it" make.log ||
+    fail "warning for $file: $(cat make.log)"
+done
 tar -tzf absolute-1.0.tar.gz | grep -v '/$' | LC_ALL=C sort >list
 printf 'absolute-1.0/%s\n' bin/solve lib/liblapack.so lib/pkgconfig/lapack.pc libexec/solve.sh \
-  share/doc/readme.txt share/manual/guide.txt | LC_ALL=C sort | diff - list || fail "package entries"
+  share/doc/readme.txt share/manual/guide.txt share/notes/readme.txt | LC_ALL=C sort | diff - list ||
+  fail "package entries"
 mkdir x && tar -xzf absolute-1.0.tar.gz -C x
 [ -x x/absolute-1.0/libexec/solve.sh ] || fail "program mode"
 cmp -s x/absolute-1.0/lib/pkgconfig/lapack.pc "$SRC/lapack.pc" || fail "lapack.pc"
@@ -40,7 +43,8 @@ unchanged "make package"
 # Both kinds are listed for the later steps.
 "$PLIMO_BIN/kesto" --debug --config KestoConfig.plimo >debug.log 2>&1 || fail "kesto: $(cat debug.log)"
 list=$(sed -n 's/.* Got some ABSOLUTE DESTINATION FILES: //p' debug.log)
-for file in "$prefix/lib/pkgconfig/lapack.pc" "$prefix/bin/solve" "$prefix/share/manual" "$outside/etc/lapack.conf"; do
+for file in "$prefix/lib/pkgconfig/lapack.pc" "$prefix/bin/solve" "$prefix/share/manual" "$outside/etc/lapack.conf" \
+  "$prefix/../escaped/readme.txt"; do
   case ";$list;" in *";$file;"*) ;; *) fail "not listed: $file in $list" ;; esac
 done
 unchanged "kesto --debug"
@@ -51,6 +55,7 @@ grep -q Warning deb.log && fail "DEB warned: $(cat deb.log)"
 dpkg-deb -c absolute-1.0.deb | sed 's/.* \.//' | grep -v '/$' | LC_ALL=C sort >list
 printf '%s\n' "$prefix/bin/solve" "$prefix/lib/liblapack.so" "$prefix/lib/pkgconfig/lapack.pc" \
   "$prefix/libexec/solve.sh" "$prefix/share/manual/guide.txt" "$outside/etc/lapack.conf" \
-  /usr/share/doc/readme.txt | LC_ALL=C sort | diff - list || fail "DEB entries"
+  "$WORK/escaped/readme.txt" "$prefix/share/notes/readme.txt" /usr/share/doc/readme.txt |
+  LC_ALL=C sort | diff - list || fail "DEB entries"
 unchanged "DEB"
 exit 0

@@ -57,11 +57,12 @@ for how in "" "-D KESTO_INSTALL_PLIMO_PROJECTS= -D KESTO_INSTALL_SCRIPT=$build/p
   unchanged "absolute ($how)"
 done
 
-# In DESTDIR mode it is staged below the staging root.
+# In DESTDIR mode it is staged below the staging root, and the rest below
+# the project's install prefix.
 kesto -D KESTO_SET_DESTDIR=ON
 [ "$rc" = 0 ] || fail "DESTDIR mode: $(cat err)"
 tar -tzf Outside-1.0.tar.gz | grep -v '/$' | LC_ALL=C sort >list
-printf '%s\n' "Outside-1.0$WORK/abs/share/readme.txt" Outside-1.0/share/doc/readme.txt | LC_ALL=C sort |
+printf '%s\n' "Outside-1.0$WORK/abs/share/readme.txt" Outside-1.0/usr/local/share/doc/readme.txt | LC_ALL=C sort |
   diff - list ||
   fail "DESTDIR mode entries"
 [ -e "$WORK/abs" ] && fail "DESTDIR mode: installed into $WORK/abs"
@@ -79,10 +80,10 @@ refused() {
 }
 
 # Install rules that leave the staging tree, one component each.  The
-# prefix of either mode (the staging root and "/", or none below DESTDIR)
-# gives the same paths.
+# prefix of either mode (the staging root and "/", or an empty one below
+# DESTDIR) gives the same paths.
 while IFS='|' read -r component file reason; do
-  for mode in "" "-D KESTO_SET_DESTDIR=ON"; do
+  for mode in "" "-D KESTO_SET_DESTDIR=ON -D KESTO_INSTALL_PREFIX="; do
     # shellcheck disable=SC2086
     kesto $mode -D "KESTO_INSTALL_PLIMO_PROJECTS=$build;Outside;$component;/"
     refused "$component${mode:+ (DESTDIR)}" "$file" \
@@ -100,7 +101,7 @@ TABLE
 [ "$(cat "$WORK/linked/twice.txt")" = keep ] || fail "installed through the link it installed"
 
 # The same rule run by an install script in the option store.
-for mode in "" "-D KESTO_SET_DESTDIR=ON"; do
+for mode in "" "-D KESTO_SET_DESTDIR=ON -D KESTO_INSTALL_PREFIX="; do
   # shellcheck disable=SC2086
   kesto $mode -D KESTO_INSTALL_PLIMO_PROJECTS= -D "KESTO_INSTALL_SCRIPT=$build/plimo_install.plimo" \
     -D PLIMO_INSTALL_COMPONENT=up
@@ -121,7 +122,7 @@ done <<TABLE
 prefix|-D KESTO_PACKAGING_INSTALL_PREFIX=/../../../../escaped
 prefix (DESTDIR)|-D KESTO_SET_DESTDIR=I_ON -D KESTO_PACKAGING_INSTALL_PREFIX=/../../../../escaped
 component|$components
-component (DESTDIR)|$components -D KESTO_SET_DESTDIR=ON
+component (DESTDIR)|$components -D KESTO_SET_DESTDIR=ON -D KESTO_INSTALL_PREFIX=
 listed directory|-D KESTO_INSTALL_PLIMO_PROJECTS= -D KESTO_INSTALLED_DIRECTORIES=$SRC;../../../../escaped
 TABLE
 
