@@ -149,21 +149,10 @@ bool plExternalMakefileProjectGenerator::ListsEditCache(plMakefile const* mf)
 
 namespace {
 
-// The name with control bytes and bytes that are not UTF-8 written as
-// \xNN, so that a message shows them.
 std::string ShownName(std::string const& name)
 {
-  std::string out;
-  ForEachCharacter(name, [&out](const char* first, const char* next,
-                                unsigned int ch) {
-    if (!next || ch < 0x20 || ch == 0x7F) {
-      out += "\\x" + Hex(static_cast<unsigned char>(*first), 2);
-    } else {
-      out.append(first, next);
-    }
-    return true;
-  });
-  return out;
+  return plSystemTools::EscapeForDisplay(name,
+                                         plSystemTools::DisplayQuotedName);
 }
 
 // Reports each name of the build tree that XML cannot hold, once.

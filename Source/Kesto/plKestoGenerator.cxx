@@ -24,7 +24,8 @@ plKestoGenerator::~plKestoGenerator()
 
 std::string plKestoGenerator::ShownName(const std::string& name)
 {
-  return plSystemTools::EscapeForDisplay(name, plSystemTools::DisplayName);
+  return plSystemTools::EscapeForDisplay(name,
+                                        plSystemTools::DisplayQuotedName);
 }
 
 bool plKestoGenerator::IsA(const char* type)

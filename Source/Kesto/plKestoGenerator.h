@@ -109,8 +109,8 @@ public:
 
   void SetLogger(plKestoLog* log) { this->LogSink = log; }
 
-  // The file name as a message shows it: as a listing shows a name, with
-  // control bytes, line breaks included, written as "\x1B".
+  // The file name as a message shows it: control bytes, line breaks
+  // included, and bytes that are not UTF-8 written as "\x1B".
   static std::string ShownName(const std::string& name);
 
 protected:

@@ -196,7 +196,8 @@ std::string plSystemTools::EscapeQuotes(const char* str)
 std::string plSystemTools::EscapeForDisplay(std::string const& text,
                                            DisplayForm form)
 {
-  bool name = form == DisplayName;
+  bool name = form != DisplayMessage;
+  bool rawBytes = form == DisplayName;
   std::string shown;
   const char* first = text.data();
   const char* last = first + text.size();
@@ -214,7 +215,7 @@ std::string plSystemTools::EscapeForDisplay(std::string const& text,
     }
     bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
     bool keep = valid ? !control || (!name && (ch == '\t' || ch == '\n'))
-                      : name && !control;
+                      : rawBytes && !control;
     if (keep) {
       shown.append(first, next);
       first = next;

@@ -98,11 +98,14 @@ public:
   // tab and line feed, and bytes that are not valid UTF-8, become "\xNN".
   // A name (one line of a listing) has its tab and line feed escaped too
   // and keeps the bytes that are not UTF-8 as they are, except 0x80 to
-  // 0x9F, which 8-bit terminals read as controls.
+  // 0x9F, which 8-bit terminals read as controls.  A name quoted in a
+  // message has its tab, line feed and every byte that is not UTF-8
+  // escaped.
   enum DisplayForm
   {
     DisplayMessage,
-    DisplayName
+    DisplayName,
+    DisplayQuotedName
   };
   static std::string EscapeForDisplay(std::string const& text,
                                       DisplayForm form = DisplayMessage);

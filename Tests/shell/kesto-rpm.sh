@@ -91,11 +91,8 @@ kesto_run --config names.plimo -G RPM
 (cd names && find . ! -type d | sed 's/^\.//') | LC_ALL=C sort >want
 rpm -qpl pkg/demo-1.0.rpm 2>/dev/null | LC_ALL=C sort | diff want - || fail "names: the package's files"
 [ -z "$(find "$WORK" -name MARK)" ] || fail "names: a macro ran"
-# A name rpm cannot hold is refused by name before rpmbuild runs; the
-# message shows it as a listing does (the shown column is read by printf
-# %b).
+# A name rpm cannot hold is refused by name before rpmbuild runs.
 while IFS='|' read -r name shown reason; do
-  shown=$(printf '%b' "$shown")
   rm -rf bad && mkdir -p bad/share && : >"bad/share/$(printf "$name")"
   kesto_config bad.plimo "$WORK/bad" </dev/null
   kesto_run --config bad.plimo -G RPM
@@ -103,10 +100,10 @@ while IFS='|' read -r name shown reason; do
   grep -qxF "Kesto Error: Cannot package \"/share/$shown\": rpm takes $reason" err || fail "$shown: $(cat err)"
   [ -e $T/rpmbuild-demo.log ] && fail "$shown: rpmbuild ran"
 done <<'BAD'
-nl\nx|nl\\x0Ax|no control characters in file names
-esc\033[1m|esc\\x1B[1m|no control characters in file names
-del\177|del\\x7F|no control characters in file names
-latin\351|latin\0351|only UTF-8 file names
+nl\nx|nl\x0Ax|no control characters in file names
+esc\033[1m|esc\x1B[1m|no control characters in file names
+del\177|del\x7F|no control characters in file names
+latin\351|latin\xE9|only UTF-8 file names
 BAD
 
 # Package names that the shell would read as syntax, and text lines that

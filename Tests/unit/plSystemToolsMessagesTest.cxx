@@ -199,6 +199,26 @@ TEST_F(plSystemToolsMessages, EscapeNameForDisplay)
   }
 }
 
+TEST_F(plSystemToolsMessages, EscapeQuotedNameForDisplay)
+{
+  struct
+  {
+    std::string In;
+    std::string Shown;
+  } const cases[] = {
+    { "tab\tand\nline", "tab\\x09and\\x0Aline" },
+    { "caf\xc3\xa9", "caf\xc3\xa9" },
+    // In a message every byte that is not UTF-8 is escaped.
+    { "latin\xe9|\x9b|\xc2\x9b", "latin\\xE9|\\x9B|\\xC2\\x9B" },
+  };
+  for (auto const& c : cases) {
+    EXPECT_EQ(
+      plSystemTools::EscapeForDisplay(c.In, plSystemTools::DisplayQuotedName),
+      c.Shown)
+      << c.Shown;
+  }
+}
+
 TEST_F(plSystemToolsMessages, ErrorFlagAccessors)
 {
   plSystemTools::SetFatalErrorFlag();
