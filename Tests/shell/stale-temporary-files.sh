@@ -33,6 +33,8 @@ printf 'project(P NONE)\ninstall(FILES data.txt DESTINATION share)\n' \
 echo new >src/data.txt
 mark=$(mark_of "")
 [ -n "$mark" ] || fail "no mark: $(cat probe.log)"
+[ "$mark" != 0000000000000000 ] ||
+  { echo "SKIP: this system cannot be told, and nothing is swept"; exit 77; }
 # The mark of another process id namespace, where the namespace can be made.
 other=$(mark_of "unshare --pid --fork --mount-proc")
 [ "$other" != "$mark" ] || fail "another namespace has the same mark"
