@@ -457,6 +457,10 @@ void plFileCopier::SetCopyFailure(std::string const& fromFile,
   } else if (step == plsys::SystemTools::CopySetMode) {
     this->SetError(std::string(this->SubcommandName) +
                    " cannot set permissions on " + Quoted(toFile));
+  } else if (step == plsys::SystemTools::CopySourceChanged) {
+    this->SetError(std::string(this->SubcommandName) + " cannot copy file " +
+                   Quoted(fromFile) + " to " + Quoted(toFile) + ".\n" +
+                   Quoted(fromFile) + " changed while it was copied.");
   } else {
     this->SetCopyError(fromFile, toFile);
   }

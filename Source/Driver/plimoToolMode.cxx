@@ -38,11 +38,19 @@ bool StartsWith(const std::string& s, const char* prefix)
 
 // -- File operations ------------------------------------------------------
 
-// Ends a copy's error line with the system's reason when there is one.
-int CopyFailed(std::string const& text)
+// Ends a copy's error line with the reason: a source that changed while
+// it was read or a link in the way of a copy in place, else the system's
+// reason when there is one.
+int CopyFailed(std::string const& text, std::string const& source,
+               plsys::SystemTools::CopyStep step)
 {
   std::cerr << text;
-  if (errno != 0) {
+  if (step == plsys::SystemTools::CopySourceChanged) {
+    std::cerr << ": \"" << source << "\" changed while it was copied\n";
+  } else if (step == plsys::SystemTools::CopyOntoLink) {
+    std::cerr << ": a symbolic link stands in the destination's place and "
+                 "is not followed\n";
+  } else if (errno != 0) {
     std::cerr << ": " << plsys::SystemTools::GetLastSystemError() << "\n";
   } else {
     std::cerr << ".\n";
@@ -53,21 +61,26 @@ int CopyFailed(std::string const& text)
 int CopyTool(const Args& a)
 {
   errno = 0;
-  if (plSystemTools::plCopyFile(a[2].c_str(), a[3].c_str())) {
+  plsys::SystemTools::CopyStep step = plsys::SystemTools::CopyWrite;
+  if (plsys::SystemTools::CopyFileAlways(a[2].c_str(), a[3].c_str(), &step)) {
     return 0;
   }
   return CopyFailed("Error copying file \"" + a[2] + "\" to \"" + a[3] +
-                    "\"");
+                      "\"",
+                    a[2], step);
 }
 
 int CopyIfDifferentTool(const Args& a)
 {
   errno = 0;
-  if (plSystemTools::CopyFileIfDifferent(a[2].c_str(), a[3].c_str())) {
+  plsys::SystemTools::CopyStep step = plsys::SystemTools::CopyWrite;
+  if (plsys::SystemTools::CopyFileIfDifferent(a[2].c_str(), a[3].c_str(),
+                                              &step)) {
     return 0;
   }
   return CopyFailed("Error copying file (if different) from \"" + a[2] +
-                    "\" to \"" + a[3] + "\"");
+                      "\" to \"" + a[3] + "\"",
+                    a[2], step);
 }
 
 int CopyDirectoryTool(const Args& a)

@@ -3,6 +3,7 @@
 #include "Directory.h"
 #include "DirectoryWalk.h"
 #include "RegularExpression.h"
+#include "TemporaryName.h"
 
 #include <algorithm>
 #include <cctype>
@@ -15,12 +16,10 @@
 #include <fstream>
 #include <istream>
 #include <map>
-#include <set>
 #include <vector>
 
 #include <fcntl.h>
 #include <pwd.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/time.h>
@@ -1511,20 +1510,6 @@ bool SystemTools::Touch(const char* filename, bool create)
 
 namespace {
 
-// The digits of text[begin, end) as a number without a sign or a leading
-// zero, at most limit; 0 when they are not one.
-unsigned long CountIn(const std::string& text, size_t begin, size_t end,
-                      long long limit)
-{
-  long long value = 0;
-  if (begin == end || text[begin] < '1' || text[begin] > '9' ||
-      SystemTools::StringToInteger(text.substr(begin, end - begin), 1, limit,
-                                   value) != SystemTools::IntegerOK) {
-    return 0;
-  }
-  return static_cast<unsigned long>(value);
-}
-
 // The folder of path, where only "/" separates; empty for a name without
 // one.
 std::string LiteralParent(const std::string& path)
@@ -1536,75 +1521,11 @@ std::string LiteralParent(const std::string& path)
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-// The process id of a name UniqueTemporaryName gives, "<name>.<pid>-<n>.tmp"
-// with a name before it; 0 for any other name.
-pid_t TemporaryNameOwner(const std::string& name)
-{
-  const std::string suffix = ".tmp";
-  if (name.size() <= suffix.size() ||
-      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
-    return 0;
-  }
-  size_t countEnd = name.size() - suffix.size();
-  size_t dash = name.rfind('-', countEnd);
-  if (dash == std::string::npos ||
-      CountIn(name, dash + 1, countEnd, LLONG_MAX) == 0) {
-    return 0;
-  }
-  size_t dot = dash == 0 ? std::string::npos : name.rfind('.', dash - 1);
-  if (dot == std::string::npos || dot == 0) {
-    return 0;
-  }
-  return static_cast<pid_t>(CountIn(name, dot + 1, dash, INT_MAX));
-}
-
-// Removes from dir the regular files that UniqueTemporaryName gave to
-// processes now gone: what a killed writer left behind.
-void RemoveStaleTemporaryFiles(const std::string& dir)
-{
-  Directory listing;
-  if (!listing.Load(dir.empty() ? "." : dir.c_str())) {
-    return;
-  }
-  for (unsigned long i = 0; i < listing.GetNumberOfFiles(); ++i) {
-    std::string name = listing.GetFile(i);
-    pid_t owner = TemporaryNameOwner(name);
-    if (owner <= 0 || listing.GetFileKind(i) == Directory::KindDirectory ||
-        listing.GetFileKind(i) == Directory::KindSymlink ||
-        kill(owner, 0) == 0 || errno != ESRCH) {
-      continue;
-    }
-    std::string path = dir.empty() ? name : dir + "/" + name;
-    struct stat st;
-    if (lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
-      unlink(path.c_str());
-    }
-  }
-}
-
 } // namespace
 
 std::string SystemTools::UniqueTemporaryName(const std::string& path)
 {
-  // The folders swept of stale temporary files by this process, each once,
-  // by their full names: a run writing many files into one folder scans it
-  // once.
-  static std::set<std::string> swept;
-  std::string dir = LiteralParent(path);
-  std::string full = dir;
-  if (dir.empty() || dir[0] != '/') {
-    full = WorkingDirectory() + "/" + dir;
-  }
-  if (swept.insert(full).second) {
-    int reason = errno;
-    RemoveStaleTemporaryFiles(dir);
-    errno = reason;
-  }
-  // Two writers of one file, in two processes or in one, never share the
-  // temporary file they replace it from.
-  static unsigned long count = 0;
-  return path + "." + std::to_string(getpid()) + "-" +
-    std::to_string(++count) + ".tmp";
+  return TemporaryName::Unique(path);
 }
 
 bool SystemTools::CommitTemporaryFile(const std::string& temporary,
@@ -1766,7 +1687,7 @@ bool WriteWhole(int fd, const char* data, size_t n)
   return true;
 }
 
-bool CopyThroughBuffer(int in, int out)
+bool CopyThroughBuffer(int in, int out, long long& copied)
 {
   std::vector<char> buffer(CopyChunkSize);
   for (;;) {
@@ -1780,17 +1701,18 @@ bool CopyThroughBuffer(int in, int out)
     if (!WriteWhole(out, buffer.data(), static_cast<size_t>(got))) {
       return false;
     }
+    copied += got;
   }
 }
 
-// Copies the rest of in, whose status is st, to out.  The kernel copies a
-// regular file without passing its data through the process; where it
-// cannot (another file system, or a pseudo file whose size says nothing),
-// the first call fails or copies nothing and a buffer takes over.
-bool CopyDescriptor(int in, int out, struct stat const& st)
+// Copies in, whose status is st, to out, counting the bytes in copied.
+// The kernel copies a regular file without passing its data through the
+// process; where it cannot (another file system, or a pseudo file whose
+// size says nothing), the first call fails or copies nothing and a buffer
+// takes over.
+bool CopyData(int in, int out, struct stat const& st, long long& copied)
 {
   if (S_ISREG(st.st_mode) && st.st_size > 0) {
-    bool copied = false;
     for (;;) {
       ssize_t n =
         copy_file_range(in, nullptr, out, nullptr, CopyChunkSize * 256, 0);
@@ -1798,16 +1720,49 @@ bool CopyDescriptor(int in, int out, struct stat const& st)
         continue;
       }
       if (n > 0) {
-        copied = true;
+        copied += n;
         continue;
       }
-      if (copied) {
+      if (copied > 0) {
         return n == 0;
       }
       break;
     }
   }
-  return CopyThroughBuffer(in, out);
+  return CopyThroughBuffer(in, out, copied);
+}
+
+// True when the copy of a regular file holds as many bytes as the source
+// did when it was opened.  A pseudo file, whose size says nothing, keeps
+// its size and time however much it gives; a source that was cut or grew
+// meanwhile does not.
+bool CopiedWhole(int in, struct stat const& st, long long copied)
+{
+  if (!S_ISREG(st.st_mode) || copied == st.st_size) {
+    return true;
+  }
+  struct stat now;
+  return fstat(in, &now) == 0 && now.st_size == st.st_size &&
+    now.st_mtim.tv_sec == st.st_mtim.tv_sec &&
+    now.st_mtim.tv_nsec == st.st_mtim.tv_nsec;
+}
+
+// Copies in, whose status is st, to out; a source that changed while it
+// was copied is the step CopySourceChanged, with errno EIO.
+bool CopyDescriptor(int in, int out, struct stat const& st,
+                    SystemTools::CopyStep* failed)
+{
+  long long copied = 0;
+  if (!CopyData(in, out, st, copied)) {
+    *failed = SystemTools::CopyWrite;
+    return false;
+  }
+  if (!CopiedWhole(in, st, copied)) {
+    *failed = SystemTools::CopySourceChanged;
+    errno = EIO;
+    return false;
+  }
+  return true;
 }
 
 // A new file at name opened for writing, never one already there: a file
@@ -1868,7 +1823,10 @@ bool WriteTemporaryCopy(int in, struct stat const& st,
     *failed = SystemTools::CopyCreateTemporary;
     return false;
   }
-  bool ok = CopyDescriptor(in, out, st);
+  if (options.SourceOpened) {
+    options.SourceOpened(options.SourceOpenedContext);
+  }
+  bool ok = CopyDescriptor(in, out, st, failed);
   if (ok && setMode) {
     *failed = SystemTools::CopySetMode;
     ok = fchmod(out, mode) == 0;
@@ -1932,20 +1890,37 @@ std::string CopyTarget(const char* source, const char* destination)
 }
 
 // Copies over target itself, for a directory that takes no new name.  A
-// link or read-only file in the way is replaced where the directory allows.
-bool CopyInPlace(const char* source, const std::string& target)
+// read-only file in the way is replaced where the directory allows; a link
+// standing there is never followed.  A copy cut short leaves target empty.
+bool CopyInPlace(const char* source, const std::string& target,
+                 SystemTools::CopyStep* failed)
 {
+  *failed = SystemTools::CopyReadSource;
   struct stat st;
   int in = OpenSource(source, st);
   if (in < 0) {
     return false;
   }
   unlink(target.c_str());
-  int out = open(target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC,
-                 0666);
-  bool ok = out >= 0 && CopyDescriptor(in, out, st) &&
-    fchmod(out, st.st_mode & 07777) == 0;
-  if (out >= 0 && !CloseKeepingReason(out, ok)) {
+  int out = open(target.c_str(),
+                 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+  if (out < 0) {
+    *failed = errno == ELOOP ? SystemTools::CopyOntoLink
+                             : SystemTools::CopyCreateTemporary;
+    CloseKeepingReason(in, false);
+    return false;
+  }
+  bool ok = CopyDescriptor(in, out, st, failed);
+  if (!ok) {
+    int reason = errno;
+    (void)!ftruncate(out, 0);
+    errno = reason;
+  } else {
+    *failed = SystemTools::CopySetMode;
+    ok = fchmod(out, st.st_mode & 07777) == 0;
+  }
+  if (!CloseKeepingReason(out, ok) && ok) {
+    *failed = SystemTools::CopyWrite;
     ok = false;
   }
   CloseKeepingReason(in, ok);
@@ -1954,8 +1929,11 @@ bool CopyInPlace(const char* source, const std::string& target)
 
 } // namespace
 
-bool SystemTools::CopyFileAlways(const char* source, const char* destination)
+bool SystemTools::CopyFileAlways(const char* source, const char* destination,
+                                 CopyStep* failed)
 {
+  CopyStep step = CopyWrite;
+  CopyStep& failing = failed ? *failed : step;
   if (SystemTools::SameFile(source, destination)) {
     return true;
   }
@@ -1964,12 +1942,11 @@ bool SystemTools::CopyFileAlways(const char* source, const char* destination)
   // copy cut short (a full disk) never takes the target's name.
   CopyOptions options;
   options.SourceMode = true;
-  CopyStep failed;
-  if (SystemTools::CopyFileIntoPlace(source, target, options, &failed)) {
+  if (SystemTools::CopyFileIntoPlace(source, target, options, &failing)) {
     return true;
   }
-  if (failed == CopyCreateTemporary && (errno == EACCES || errno == EPERM)) {
-    return CopyInPlace(source, target);
+  if (failing == CopyCreateTemporary && (errno == EACCES || errno == EPERM)) {
+    return CopyInPlace(source, target, &failing);
   }
   return false;
 }
@@ -2011,7 +1988,8 @@ bool SystemTools::FilesDiffer(const char* file1, const char* file2)
 }
 
 bool SystemTools::CopyFileIfDifferent(const char* source,
-                                      const char* destination)
+                                      const char* destination,
+                                      CopyStep* failed)
 {
   std::string target = destination;
   if (SystemTools::FileIsDirectory(destination)) {
@@ -2019,7 +1997,7 @@ bool SystemTools::CopyFileIfDifferent(const char* source,
     target += "/" + SystemTools::GetFilenameName(source);
   }
   if (SystemTools::FilesDiffer(source, target.c_str())) {
-    return SystemTools::CopyFileAlways(source, destination);
+    return SystemTools::CopyFileAlways(source, destination, failed);
   }
   return true;
 }

@@ -256,10 +256,8 @@ public:
   // Sets the modification time to now, or creates an empty file.
   static bool Touch(const char* filename, bool create);
   // A name beside path for a temporary file that no other process, nor
-  // another call in this one, is given: path, ".", the process id, "-", a
-  // count and ".tmp".  The first name a process asks for in a folder also
-  // removes there the regular files named so whose process is gone, which
-  // a killed writer left.
+  // another call in this one, is given (TemporaryName::Unique); it also
+  // removes the temporary files of path that killed writers left.
   static std::string UniqueTemporaryName(const std::string& path);
   // Renames a complete temporary file over destination; with keepMode an
   // existing destination's permissions pass to it first.  An incomplete
@@ -279,15 +277,16 @@ public:
   static bool RemoveADirectory(const char* source);
   // The same, naming in failedPath what could not be removed or walked.
   static bool RemoveADirectory(const char* source, std::string& failedPath);
-  // Copies into a file or into a directory under the source's name, with
-  // the source's permissions.
-  static bool CopyFileAlways(const char* source, const char* destination);
   // What a copy into place gives the new file besides the data.
   struct CopyOptions
   {
     unsigned long Mode = 0;   // permissions; 0 leaves a new file's own
     bool SourceMode = false;  // the source's permissions instead of Mode
     bool SourceTimes = false; // the source's times, in whole seconds
+    // Run once the source is open and its size taken, before its data is
+    // read: a test changes the source there.
+    void (*SourceOpened)(void* context) = nullptr;
+    void* SourceOpenedContext = nullptr;
   };
   // The step at which a copy into place failed.
   enum CopyStep
@@ -297,21 +296,31 @@ public:
     CopyWrite,
     CopySetMode,
     CopySetTimes,
-    CopyRename
+    CopyRename,
+    CopySourceChanged, // it read other than the source's size at the start
+    CopyOntoLink       // a copy in place found a link standing there
   };
   // Copies source into a fresh temporary file beside destination, opening
-  // each once, and renames it over destination once whole.  A missing
-  // directory of destination is made.  On failure: false, the reason in
-  // errno, the step in failed, no temporary file left and destination as
-  // it was.
+  // each once, and renames it over destination once whole: as many bytes
+  // as the source held when it was opened, else CopySourceChanged.  A
+  // missing directory of destination is made.  On failure: false, the
+  // reason in errno, the step in failed, no temporary file left and
+  // destination as it was.
   static bool CopyFileIntoPlace(const char* source,
                                 const std::string& destination,
                                 CopyOptions const& options,
                                 CopyStep* failed = nullptr);
+  // Copies into a file or into a directory under the source's name, with
+  // the source's permissions, through CopyFileIntoPlace; where the folder
+  // takes no new name, over the file itself, never through a link.  On
+  // failure: false, the reason in errno and the step in failed.
+  static bool CopyFileAlways(const char* source, const char* destination,
+                             CopyStep* failed = nullptr);
   // True when the contents differ or either file cannot be examined.
   static bool FilesDiffer(const char* file1, const char* file2);
   // Leaves an equal destination untouched.
-  static bool CopyFileIfDifferent(const char* source, const char* destination);
+  static bool CopyFileIfDifferent(const char* source, const char* destination,
+                                  CopyStep* failed = nullptr);
   static bool CopyAFile(const char* source, const char* destination,
                         bool always = true);
   // Stops at the first failure; may leave created directories behind.

@@ -1,9 +1,12 @@
-# A run that writes into a folder first removes there the temporary files
-# that killed runs left: the names "<file>.<pid>-<n>.tmp" this system gives,
-# whose process is gone.  A live process's file, names of any other form, a
-# directory and a link of the same form stay.  Planted beside a file plimo
-# generates, a kesto package and an installed file.
+# A run that writes a file first removes the temporary files of that same
+# file that killed runs left: "<file>.plimo-<mark>-<pid>-<n>.tmp" under this
+# system's mark, whose process is gone.  A user's file of a like name, the
+# temporary of another file in the folder, a live process's, one given in
+# another process id namespace, a directory and a link stay.  Planted
+# beside a file plimo generates, the cache, a file of file(WRITE), a copy,
+# a tar archive, a make install and a kesto package.
 . "$SRC/../lib/kesto.sh"
+P=$PLIMO_BIN/plimo
 
 # A process id no process has now.
 dead=
@@ -16,39 +19,99 @@ done
 [ -n "$dead" ] || { echo "SKIP: no free process id found"; exit 77; }
 live=$$
 
-# The names that must stay, beside the file NAME: a live process's, the
-# look-alikes, then a directory and a link of the stale form.
+# The mark of the temporary names given here ($1 runs plimo), as the
+# message about a generated file that a directory blocks shows it.
+mark_of() {
+  rm -rf probe && mkdir -p probe/Makefile
+  (cd probe && $1 "$P" ../src) >probe.log 2>&1
+  sed -n 's/.*Makefile\.plimo-\([0-9a-f]*\)-[0-9]*-[0-9]*\.tmp.*/\1/p' \
+    probe.log | head -n 1
+}
+mkdir src
+printf 'project(P NONE)\ninstall(FILES data.txt DESTINATION share)\n' \
+  >src/PlimoLists.txt
+echo new >src/data.txt
+mark=$(mark_of "")
+[ -n "$mark" ] || fail "no mark: $(cat probe.log)"
+[ "$mark" != 0000000000000000 ] ||
+  { echo "SKIP: this system cannot be told, and nothing is swept"; exit 77; }
+# The mark of another process id namespace, where the namespace can be made.
+other=$(mark_of "unshare --pid --fork --mount-proc")
+[ "$other" != "$mark" ] || fail "another namespace has the same mark"
+[ -n "$other" ] || other=0000000000000001
+
+# The names that must stay beside the file NAME: a live process's, another
+# namespace's, the users' and the look-alikes, another file's.
 kept() {
-  echo "$1.$live-1.tmp $1.$dead-1.tmp.keep $1.${dead}x-1.tmp $1.$dead.tmp" \
-    "$1.$dead-.tmp $1.$dead-01.tmp $1.0$dead-1.tmp .$dead-1.tmp $1-$dead-1.tmp"
+  t=$1.plimo-$mark
+  echo "$t-$live-1.tmp $1.plimo-$other-$dead-1.tmp $1.$dead-1.tmp" \
+    "report.2023-12.tmp notes.1999-1.tmp thesis.2023-3.tmp $t-$dead-1.tmp.keep" \
+    "$t-0$dead-1.tmp $t-$dead-01.tmp $t-$dead-.tmp $t.$dead-1.tmp" \
+    "other-$1.plimo-$mark-$dead-1.tmp"
 }
-# plant DIR NAME: stale files, and the ones that must stay.
+# plant DIR NAME...: stale files, and the ones that must stay.
 plant() {
-  : >"$1/$2.$dead-1.tmp"
-  head -c 4096 /dev/zero >"$1/$2.$dead-27.tmp"
-  for keep in $(kept "$2"); do
-    : >"$1/$keep"
+  d=$1
+  shift
+  for n; do
+    : >"$d/$n.plimo-$mark-$dead-1.tmp"
+    head -c 4096 /dev/zero >"$d/$n.plimo-$mark-$dead-27.tmp"
+    for keep in $(kept "$n"); do
+      : >"$d/$keep"
+    done
+    mkdir "$d/$n.plimo-$mark-$dead-2.tmp"
+    ln -s "$n" "$d/$n.plimo-$mark-$dead-3.tmp"
   done
-  mkdir "$1/$2.$dead-2.tmp"
-  ln -s "$2" "$1/$2.$dead-3.tmp"
 }
-# check DIR NAME WHAT: only what must stay is left of the temporary files.
+# check WHAT DIR NAME...: only what must stay is left of the temporary files.
 check() {
-  { kept "$2" | tr ' ' '\n'; echo "$2.$dead-2.tmp"; echo "$2.$dead-3.tmp"; } |
-    grep 'tmp$' | sort >"$WORK/want"
-  ls -A "$1" | grep 'tmp$' | sort >"$WORK/got"
-  diff "$WORK/want" "$WORK/got" >"$WORK/diff" || fail "$3: $(cat "$WORK/diff")"
-  [ -f "$1/$2.$dead-1.tmp.keep" ] && [ -d "$1/$2.$dead-2.tmp" ] &&
-    [ -L "$1/$2.$dead-3.tmp" ] || fail "$3: a kept name changed kind"
+  what=$1 d=$2
+  shift 2
+  for n; do
+    kept "$n" | tr ' ' '\n'
+    echo "$n.plimo-$mark-$dead-2.tmp"
+    echo "$n.plimo-$mark-$dead-3.tmp"
+  done | grep 'tmp$' | sort -u >"$WORK/want"
+  ls -A "$d" | grep 'tmp$' | sort >"$WORK/got"
+  diff "$WORK/want" "$WORK/got" >"$WORK/diff" || fail "$what: $(cat "$WORK/diff")"
+  for n; do
+    [ -f "$d/$n.plimo-$mark-$dead-1.tmp.keep" ] &&
+      [ -d "$d/$n.plimo-$mark-$dead-2.tmp" ] &&
+      [ -L "$d/$n.plimo-$mark-$dead-3.tmp" ] ||
+      fail "$what: a kept name changed kind"
+  done
 }
 
-# A file plimo generates: the second configure sweeps the build folder.
-mkdir src b
-echo 'project(P NONE)' >src/PlimoLists.txt
-(cd b && "$PLIMO_BIN/plimo" ../src >../log 2>&1) || fail "configure: $(cat log)"
-plant b Makefile
-(cd b && "$PLIMO_BIN/plimo" . >../log 2>&1) || fail "reconfigure: $(cat log)"
-check b Makefile "plimo"
+# Generated files and the cache: the second configure.
+mkdir b
+(cd b && "$P" -D "PLIMO_INSTALL_PREFIX=$WORK/prefix" ../src >../log 2>&1) ||
+  fail "configure: $(cat log)"
+plant b Makefile PlimoCache.txt
+(cd b && "$P" . >../log 2>&1) || fail "reconfigure: $(cat log)"
+check "plimo" b Makefile PlimoCache.txt
+
+# make install into a prefix that other software shares.
+mkdir -p prefix/share
+echo old >prefix/share/data.txt
+touch -d 2000-01-01 prefix/share/data.txt
+plant prefix/share data.txt
+(cd b && make install >../log 2>&1) || fail "make install: $(cat log)"
+check "make install" prefix/share data.txt
+[ "$(cat prefix/share/data.txt)" = new ] || fail "make install: not installed"
+
+# file(WRITE), a copy into a folder and a tar archive.
+mkdir w c t
+plant w notes.txt
+echo "file(WRITE \"$WORK/w/notes.txt\" \"text\")" >write.plimo
+"$P" -P write.plimo >log 2>&1 || fail "file(WRITE): $(cat log)"
+check "file(WRITE)" w notes.txt
+plant c data.txt
+"$P" -E copy src/data.txt c/ >log 2>&1 || fail "copy: $(cat log)"
+check "copy" c data.txt
+[ "$(cat c/data.txt)" = new ] || fail "copy: not copied"
+plant t a.tar
+"$P" -E tar cf t/a.tar src >log 2>&1 || fail "tar: $(cat log)"
+check "tar" t a.tar
 
 # A kesto package: the folder it is copied into.
 kesto_root
@@ -58,17 +121,6 @@ mkdir pkg
 plant pkg demo-1.0.tar.gz
 kesto_run --config cfg.plimo -G TGZ
 [ "$rc" = 0 ] || fail "kesto: $(cat err)"
-check pkg demo-1.0.tar.gz "kesto"
+check "kesto" pkg demo-1.0.tar.gz
 tar -tzf pkg/demo-1.0.tar.gz >/dev/null || fail "kesto: package unreadable"
-
-# An installed file, beside an older copy.
-mkdir -p inst
-echo old >inst/data.txt
-touch -d 2000-01-01 inst/data.txt
-echo new >data.txt
-plant inst data.txt
-echo "file(INSTALL \"$WORK/data.txt\" DESTINATION \"$WORK/inst\")" >inst.plimo
-"$PLIMO_BIN/plimo" -P inst.plimo >log 2>&1 || fail "install: $(cat log)"
-check inst data.txt "install"
-[ "$(cat inst/data.txt)" = new ] || fail "install: not installed"
 exit 0

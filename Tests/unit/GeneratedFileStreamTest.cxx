@@ -1,6 +1,7 @@
 #include "System/plGeneratedFileStream.h"
 
 #include "System/plSystemTools.h"
+#include "ostra/TemporaryName.h"
 
 #include <gtest/gtest.h>
 
@@ -85,12 +86,15 @@ protected:
   }
 
   // Whether text begins with a temporary name of this process for dest
-  // followed by tail: dest, ".", the process id, "-", a count, ".tmp".
+  // followed by tail: dest, ".plimo-", the mark, "-", the process id, "-",
+  // a count, ".tmp".
   static bool StartsWithTemporary(std::string const& text,
                                   std::string const& dest,
                                   std::string const& tail = "")
   {
-    std::string head = dest + "." + std::to_string(getpid()) + "-";
+    std::string head = dest + ".plimo-" +
+      plsys::TemporaryName::SystemMark() + "-" + std::to_string(getpid()) +
+      "-";
     if (text.compare(0, head.size(), head) != 0) {
       return false;
     }

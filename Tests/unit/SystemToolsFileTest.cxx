@@ -263,7 +263,8 @@ TEST(SystemToolsFile, CopyFileIntoPlace)
   // one's id, is replaced.
   std::string probe = SystemTools::UniqueTemporaryName(tmp / "probe");
   unsigned long count = std::stoul(probe.substr(probe.rfind('-') + 1));
-  std::string next = dest + "." + std::to_string(getpid()) + "-" +
+  std::string next = probe.substr(0, probe.rfind('-') + 1);
+  next = dest + next.substr(next.rfind(".plimo-")) +
     std::to_string(count + 1) + ".tmp";
   WriteFile(next, "stale");
   EXPECT_TRUE(SystemTools::CopyFileIntoPlace(src.c_str(), dest,
@@ -292,6 +293,58 @@ TEST(SystemToolsFile, CopyFileIntoPlace)
   names.erase("version");
   EXPECT_EQ(names,
             (std::set<std::string>{ ".", "..", "dest.bin", "dir", "src.bin" }));
+}
+
+namespace {
+
+// Changes the source of a copy once it is open: cut to Size bytes.
+struct SourceCut
+{
+  std::string Path;
+  off_t Size;
+  static void Cut(void* context)
+  {
+    SourceCut* cut = static_cast<SourceCut*>(context);
+    ASSERT_EQ(truncate(cut->Path.c_str(), cut->Size), 0);
+  }
+};
+
+} // namespace
+
+// A source cut short or grown while it is copied fails the copy, which
+// leaves the destination as it was and no temporary file.
+TEST(SystemToolsFile, CopyOfAChangingSource)
+{
+  TempDir tmp;
+  std::string src = tmp / "src.bin";
+  std::string dest = tmp / "dest.bin";
+  for (off_t size : { off_t(0), off_t(100000), off_t(600000) }) {
+    WriteFile(src, std::string(300000, 'd'));
+    WriteFile(dest, "old");
+    SourceCut cut = { src, size };
+    SystemTools::CopyOptions options;
+    options.SourceOpened = &SourceCut::Cut;
+    options.SourceOpenedContext = &cut;
+    SystemTools::CopyStep step = SystemTools::CopyWrite;
+    errno = 0;
+    EXPECT_FALSE(
+      SystemTools::CopyFileIntoPlace(src.c_str(), dest, options, &step))
+      << size;
+    EXPECT_EQ(step, SystemTools::CopySourceChanged) << size;
+    EXPECT_EQ(errno, EIO);
+    EXPECT_EQ(ReadFile(dest), "old") << size;
+    plsys::Directory listing;
+    ASSERT_TRUE(listing.Load(tmp.Path));
+    EXPECT_EQ(listing.GetNumberOfFiles(), 4u) << "a temporary file is left";
+  }
+  // Cut to the size it had: the copy holds what was there, and passes.
+  WriteFile(src, std::string(300000, 'd'));
+  SourceCut same = { src, 300000 };
+  SystemTools::CopyOptions options;
+  options.SourceOpened = &SourceCut::Cut;
+  options.SourceOpenedContext = &same;
+  EXPECT_TRUE(SystemTools::CopyFileIntoPlace(src.c_str(), dest, options));
+  EXPECT_TRUE(ReadFile(dest) == std::string(300000, 'd'));
 }
 
 TEST(SystemToolsFile, FilesDifferAndCopyIfDifferent)

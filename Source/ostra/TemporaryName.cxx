@@ -1,0 +1,191 @@
+#include "TemporaryName.h"
+
+#include "Directory.h"
+#include "SystemTools.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <map>
+#include <vector>
+
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace plsys {
+
+namespace {
+
+const char Tag[] = ".plimo-";
+const char UnknownMark[] = "0000000000000000";
+
+// 64-bit FNV-1a.
+unsigned long long Hash(const std::string& text)
+{
+  unsigned long long hash = 14695981039346656037ULL;
+  for (unsigned char c : text) {
+    hash = (hash ^ c) * 1099511628211ULL;
+  }
+  return hash;
+}
+
+std::string FirstLine(const char* path)
+{
+  std::ifstream in(path);
+  std::string line;
+  std::getline(in, line);
+  return line;
+}
+
+// The running kernel is told by its boot id, which differs between
+// machines and between boots of one; the process id namespace by the
+// file that stands for it.
+std::string ComputeMark()
+{
+  std::string boot = FirstLine("/proc/sys/kernel/random/boot_id");
+  struct stat ns;
+  if (boot.empty() || stat("/proc/self/ns/pid", &ns) != 0) {
+    return UnknownMark;
+  }
+  unsigned long long hash =
+    Hash(boot + "/" + std::to_string(ns.st_dev) + "/" +
+         std::to_string(ns.st_ino));
+  char text[17];
+  snprintf(text, sizeof text, "%016llx", hash ? hash : 1);
+  return text;
+}
+
+// The digits of text[begin, end) as a number without a sign or a leading
+// zero; 0 when they are not one, or more than ten.
+unsigned long long NumberIn(const std::string& text, size_t begin,
+                            size_t end)
+{
+  long long value = 0;
+  if (begin >= end || text[begin] < '1' || text[begin] > '9' ||
+      SystemTools::StringToInteger(text.substr(begin, end - begin), 1,
+                                   9999999999LL,
+                                   value) != SystemTools::IntegerOK) {
+    return 0;
+  }
+  return static_cast<unsigned long long>(value);
+}
+
+bool ProcessGone(long pid)
+{
+  return kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+// A folder's temporary files whose writer is gone, by the name of the
+// destination each was for.
+typedef std::map<std::string, std::vector<std::string>> StaleFiles;
+
+std::string InFolder(const std::string& dir, const std::string& name)
+{
+  return dir.empty() ? name : dir == "/" ? "/" + name : dir + "/" + name;
+}
+
+StaleFiles FindStale(const std::string& dir, const std::string& mark)
+{
+  StaleFiles stale;
+  Directory listing;
+  if (mark == UnknownMark || !listing.Load(dir.empty() ? "." : dir.c_str())) {
+    return stale;
+  }
+  std::string tag = Tag + mark + "-";
+  for (unsigned long i = 0; i < listing.GetNumberOfFiles(); ++i) {
+    std::string name = listing.GetFile(i);
+    std::string::size_type at = name.rfind(tag);
+    if (at == std::string::npos || at == 0 ||
+        listing.GetFileKind(i) == Directory::KindDirectory ||
+        listing.GetFileKind(i) == Directory::KindSymlink) {
+      continue;
+    }
+    long owner = TemporaryName::Owner(name, name.substr(0, at), mark);
+    if (owner > 0 && ProcessGone(owner)) {
+      stale[name.substr(0, at)].push_back(name);
+    }
+  }
+  return stale;
+}
+
+// The owner is looked at again: its id may have been given anew since the
+// folder was read.
+void RemoveStale(const std::string& dir, const std::string& destination,
+                 std::vector<std::string> const& names,
+                 const std::string& mark)
+{
+  for (std::string const& name : names) {
+    std::string path = InFolder(dir, name);
+    struct stat st;
+    if (ProcessGone(TemporaryName::Owner(name, destination, mark)) &&
+        lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
+      unlink(path.c_str());
+    }
+  }
+}
+
+} // namespace
+
+std::string TemporaryName::SystemMark()
+{
+  static const std::string mark = ComputeMark();
+  return mark;
+}
+
+long TemporaryName::Owner(const std::string& name,
+                          const std::string& destination,
+                          const std::string& mark)
+{
+  std::string prefix = destination + Tag + mark + "-";
+  const std::string suffix = ".tmp";
+  if (destination.empty() ||
+      name.size() < prefix.size() + suffix.size() + 3 ||
+      name.compare(0, prefix.size(), prefix) != 0 ||
+      name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
+    return 0;
+  }
+  size_t end = name.size() - suffix.size();
+  size_t dash = name.find('-', prefix.size());
+  if (dash == std::string::npos || dash >= end ||
+      NumberIn(name, dash + 1, end) == 0) {
+    return 0;
+  }
+  unsigned long long pid = NumberIn(name, prefix.size(), dash);
+  return pid <= 0x7fffffff ? static_cast<long>(pid) : 0;
+}
+
+std::string TemporaryName::Unique(const std::string& path)
+{
+  const std::string mark = TemporaryName::SystemMark();
+  // Each folder is read once, by its full name, when the first name in it
+  // is given: a run writing many files into one folder reads it once.
+  static std::map<std::string, StaleFiles> folders;
+  std::string::size_type slash = path.rfind('/');
+  std::string dir = slash == std::string::npos ? ""
+    : slash == 0                                ? "/"
+                                                : path.substr(0, slash);
+  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string full = dir;
+  if (dir.empty() || dir[0] != '/') {
+    full = SystemTools::GetCurrentWorkingDirectory(false) + "/" + dir;
+  }
+  int reason = errno;
+  auto folder = folders.find(full);
+  if (folder == folders.end()) {
+    folder = folders.emplace(full, FindStale(dir, mark)).first;
+  }
+  auto stale = folder->second.find(base);
+  if (stale != folder->second.end()) {
+    RemoveStale(dir, base, stale->second, mark);
+    folder->second.erase(stale);
+  }
+  errno = reason;
+  // Two writers of one file, in two processes or in one, never share the
+  // temporary file they replace it from.
+  static unsigned long count = 0;
+  return path + Tag + mark + "-" + std::to_string(getpid()) + "-" +
+    std::to_string(++count) + ".tmp";
+}
+
+} // namespace plsys

@@ -1,0 +1,35 @@
+#ifndef plsys_TemporaryName_h
+#define plsys_TemporaryName_h
+
+#include <string>
+
+namespace plsys {
+
+// The names of the temporary files that a file is written to before it is
+// renamed over its destination: the destination's name, ".plimo-", the
+// mark of this system, "-", the process id, "-", a count and ".tmp".  The
+// mark (16 hexadecimal digits) stands for the running kernel and the
+// process id namespace, so that a process id in a name is looked up only
+// where it was given.
+class TemporaryName
+{
+public:
+  // A name beside path that no other process, nor another call in this
+  // one, is given.  The first name given for a destination also removes
+  // the regular files named so for that same destination, under this
+  // system's mark, whose process is gone: what a killed writer left.
+  static std::string Unique(const std::string& path);
+
+  // The mark of this system; 16 zeros when the running kernel or the
+  // process id namespace cannot be told, and then nothing is swept.
+  static std::string SystemMark();
+
+  // The process id in name when it is a temporary name of destination (a
+  // file name without its folder) under mark; 0 for any other name.
+  static long Owner(const std::string& name, const std::string& destination,
+                    const std::string& mark);
+};
+
+} // namespace plsys
+
+#endif
