@@ -55,6 +55,12 @@ ROWS
   echo "2 Boost BOOST_ROOT Boost_INCLUDE_DIR=include:boost/config.hpp Boost_SYSTEM_LIBRARY=lib64:libboost_system.so"
 }
 
+# Only the variables of the rows name prefixes.
+for var in $(env | sed -n 's/^\([A-Za-z0-9_]*_ROOT\)=.*/\1/p') \
+    $(table | cut -d' ' -f3 | sort -u); do
+  unset "$var"
+done
+
 for run in 1 2 3; do
   modules= entries= vars= expected=
   while read -r _ module var cells; do

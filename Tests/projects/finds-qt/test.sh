@@ -24,6 +24,14 @@ check "debian values" "FALSE FALSE QT_QMAKE_EXECUTABLE-NOTFOUND [] [] FALSE" \
   "$(value QT4_FOUND) $(value Qt4_FOUND) $(value QT_QMAKE_EXECUTABLE) [$(value QT_INCLUDES)] [$(value QT_LIBRARIES)] $(value QT3_FOUND)"
 check "debian tools" "QT_MOC_EXECUTABLE-NOTFOUND QT_UIC_EXECUTABLE-NOTFOUND FALSE FALSE" \
   "$(value QT_MOC_EXECUTABLE) $(value QT_UIC_EXECUTABLE) $(value QT_WRAP_CPP) $(value QT_WRAP_UI)"
+# A qmake that does not run is passed over as well; it stands first for
+# its name.
+mkdir -p "$WORK/failing-qt/bin" && printf '#!/bin/sh\nexit 1\n' >"$WORK/failing-qt/bin/qmake" &&
+  chmod +x "$WORK/failing-qt/bin/qmake" || exit 1
+QTDIR=$WORK/failing-qt project_configure_dir "$SRC" broken -DCASE=qt4
+check "broken" "-- Passing over $WORK/failing-qt/bin/qmake: it does not say which Qt it is of
+-- Could not find Qt4 (missing: QT_QMAKE_EXECUTABLE)" \
+  "$(grep -e Passing -e 'Could not' configure.log)"
 project_configure_dir "$SRC" quiet -DCASE=quiet
 check "quiet" "-- quiet FALSE FALSE" "$(grep -e Passing -e 'Could not' -e '^-- quiet' configure.log)"
 for n in 4 3; do
