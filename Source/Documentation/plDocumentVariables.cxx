@@ -52,7 +52,13 @@ VariableRows ProvideInformation = {
   { "PLIMO_CROSSCOMPILING", "True when the project is built for another system.",
     "True when the system the project is built for differs from the system "
     "it is built on, which is the case when PLIMO_SYSTEM_NAME was set by "
-    "the user." },
+    "the user, on the command line or in the toolchain file that "
+    "PLIMO_TOOLCHAIN_FILE names (plimo -D PLIMO_TOOLCHAIN_FILE=<file>).  "
+    "plimo reads that file first, before it looks at the system and the "
+    "compilers, and again in later configures; it names the target system "
+    "and its compilers, with the macros of the module PlimoForceCompiler "
+    "where a compiler cannot be tested (see --help-module "
+    "PlimoForceCompiler)." },
   { "PLIMO_CACHEFILE_DIR", "The directory of the cache file PlimoCache.txt.",
     "The full path of the directory that holds the cache file "
     "PlimoCache.txt.  It is the same as PLIMO_BINARY_DIR." },
@@ -316,7 +322,8 @@ VariableRows DescribeSystem = {
   { "PLIMO_SYSTEM_NAME", "The name of the target operating system.",
     "The name of the target operating system, as uname -s gives it when "
     "building for the host, for example Linux.  Setting it on the command "
-    "line selects cross compiling." },
+    "line or in a toolchain file selects cross compiling (see "
+    "PLIMO_CROSSCOMPILING)." },
   { "PLIMO_SYSTEM_PROCESSOR",
     "The processor of the target system.",
     "The processor of the target system, as uname -p gives it when "
@@ -489,10 +496,14 @@ VariableRows Languages = {
     "variables of that language." },
   { "PLIMO_<LANG>_COMPILER", "The full path of the compiler of language <LANG>.",
     "The full path of the compiler used for language <LANG>.  It can be "
-    "set on the first run, before the language is enabled." },
+    "set on the first run, before the language is enabled, or by a "
+    "toolchain file (see PLIMO_CROSSCOMPILING), where "
+    "PLIMO_FORCE_<LANG>_COMPILER of the module PlimoForceCompiler names it "
+    "with its id and skips its checks." },
   { "PLIMO_<LANG>_COMPILER_ID", "An internal variable subject to change.",
     "The identification of the compiler of language <LANG> that the "
-    "compiler checks found: GNU or Clang, empty for another compiler.  Its "
+    "compiler checks found: GNU or Clang, empty for another compiler, or "
+    "the id a toolchain file gave with PLIMO_FORCE_<LANG>_COMPILER.  Its "
     "values may change." },
   { "PLIMO_<LANG>_PLATFORM_ID", "The platform the compiler builds for.",
     "The identification of the platform that the compiler of language "

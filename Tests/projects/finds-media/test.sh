@@ -4,7 +4,16 @@
 # the module said, and both with the package's own tools.
 . "$SRC/../../lib/project.sh"
 
-project_configure
+# pkg-config's modules but gtkmm's, for the case of a missing component.
+mkdir "$WORK/pc" || exit 1
+for dir in $(pkg-config --variable pc_path pkg-config | tr : ' '); do
+  for pc in "$dir"/*.pc; do
+    name=${pc##*/}
+    [ -f "$pc" ] && [ "$name" != gtkmm-2.4.pc ] && [ ! -e "$WORK/pc/$name" ] &&
+      ln -s "$pc" "$WORK/pc/$name"
+  done
+done
+project_configure -DHIDDEN_PC="$WORK/pc"
 value() { sed -n "s/^$1=//p" found.txt; }
 check "found lines" "Freetype LibLZMA GIF OpenGL GLUT SDL SDL_image SDL_mixer SDL_net SDL_ttf Lua51 GTK2" "$(found_names)"
 lib=/usr/lib/$(gcc -print-multiarch)

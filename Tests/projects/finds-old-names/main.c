@@ -1,0 +1,7 @@
+void help(void);
+
+int main(void)
+{
+  help();
+  return 0;
+}

@@ -1,0 +1,4 @@
+int part_c(void)
+{
+  return 40;
+}

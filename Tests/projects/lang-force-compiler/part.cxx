@@ -1,0 +1,4 @@
+extern "C" int part_cxx(void)
+{
+  return 2;
+}
