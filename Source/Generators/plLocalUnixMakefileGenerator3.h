@@ -164,8 +164,19 @@ public:
     EchoGenerate,
     EchoGlobal
   };
+  // Whether messages go through the tool mode's colour echo.
+  bool ColorEchoes() const;
+  // progressMarks, when given, are the rule's progress marks (a make
+  // variable, or numbers separated by commas; none still shows the
+  // percentage): the colour echo of the first line reports them in the same
+  // process, a plain echo gets the report command before it.
   void AppendEcho(std::vector<std::string>& commands, std::string const& text,
-                  EchoColor color = EchoNormal);
+                  EchoColor color = EchoNormal,
+                  std::string const* progressMarks = nullptr);
+  // The line as one word of a command line.  Single quotes where the shell
+  // allows them, for make runs such a command itself; double quotes make it
+  // start a shell for each message.
+  std::string QuoteForEchoTool(std::string const& line);
   // content, when given, receives the working directory and every command
   // line without its launcher.
   void AppendCustomCommand(std::vector<std::string>& commands,
