@@ -227,6 +227,9 @@ private:
                                   std::string const& output,
                                   LocalObjectInfo const& info);
   void WriteObjectConvenienceRules(std::ostream& os);
+  // Writes those rules into their own file, which the Makefile reads only
+  // for goals other than all; nothing without object files.
+  void WriteObjectRulesFile(std::ostream& makefile);
   void WriteGlobalTargetRules(std::ostream& os, plTarget& target);
   void WriteDirectoryEntryRules(std::ostream& os);
   plDepends* NewScanner(std::string const& lang, std::string const& dir,
