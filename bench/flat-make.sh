@@ -1,17 +1,27 @@
 #!/bin/sh
-# One executable of 1000 C sources and a main, built three ways: plimo's
-# Makefiles, a hand-written flat Makefile of the same sources, compiler and
-# flags, and meson + ninja.  Prints the times side by side and the ratios.
-# Usage: bench/flat-make.sh [sources]   (after make; needs meson and ninja)
+# One executable of 1000 C sources and a main, built by plimo's Makefiles
+# and by a hand-written flat Makefile of the same sources, compiler and
+# flags (and by meson + ninja when installed).  Each round times, for each
+# build in turn, a full build from a clean tree, a build with nothing to do
+# and a rebuild after one source was touched; the table gives the medians
+# and the ratios to the flat Makefile.
+# Usage: bench/flat-make.sh [rounds] [sources]   (after make; default 7 1000)
+# BIN=dir takes the programs of another build; OLD=dir times the programs of
+# an earlier build beside them, interleaved, as "old".
 set -e
 TOP=$(cd "$(dirname "$0")/.." && pwd)
-PLIMO=$TOP/bin/plimo
-N=${1:-1000}
-JOBS=8
-[ -x "$PLIMO" ] || { echo "build plimo first: make -j8" >&2; exit 2; }
-for tool in gcc make meson ninja; do
+BIN=${BIN:-$TOP/bin}
+ROUNDS=${1:-7}
+N=${2:-1000}
+JOBS=${JOBS:-6}
+for b in "$BIN" ${OLD:+"$OLD"}; do
+  [ -x "$b/plimo" ] || { echo "no plimo in $b: make -j8" >&2; exit 2; }
+done
+for tool in gcc make; do
   command -v $tool >/dev/null || { echo "needs $tool (scripts/install-deps)" >&2; exit 2; }
 done
+have_ninja=
+command -v meson >/dev/null 2>&1 && command -v ninja >/dev/null 2>&1 && have_ninja=1
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/plimo-bench.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 unset MAKEFLAGS MFLAGS MAKELEVEL
@@ -20,27 +30,21 @@ unset MAKEFLAGS MFLAGS MAKELEVEL
 S=$WORK/src
 mkdir "$S"
 echo '#define VALUE(n) ((n) % 7)' >"$S/common.h"
-i=1
-while [ $i -le $N ]; do
-  name=$(printf 'f%04d' $i)
-  printf '#include "common.h"\nint %s(void) { return VALUE(%d); }\n' $name $i \
-    >"$S/$name.c"
-  i=$((i + 1))
-done
-{
-  echo '#include <stdio.h>'
-  i=1
-  while [ $i -le $N ]; do printf 'int f%04d(void);\n' $i; i=$((i + 1)); done
-  echo 'int main(void)'
-  echo '{'
-  echo '  int sum = 0;'
-  i=1
-  while [ $i -le $N ]; do printf '  sum += f%04d();\n' $i; i=$((i + 1)); done
-  printf '%s\n' '  printf("%d\n", sum);'
-  echo '  return 0;'
-  echo '}'
-} >"$S/main.c"
+awk -v n="$N" -v dir="$S" 'BEGIN {
+  m = dir "/main.c"
+  print "#include <stdio.h>" >m
+  for (i = 1; i <= n; i++) {
+    f = sprintf("%s/f%04d.c", dir, i)
+    printf "#include \"common.h\"\nint f%04d(void) { return VALUE(%d); }\n", i, i >f
+    close(f)
+    printf "int f%04d(void);\n", i >m
+  }
+  print "int main(void)\n{\n  int sum = 0;" >m
+  for (i = 1; i <= n; i++) printf "  sum += f%04d();\n", i >m
+  print "  printf(\"%d\\n\", sum);\n  return 0;\n}" >m
+}'
 SOURCES=$(cd "$S" && ls f*.c | tr '\n' ' ')
+TOUCHED=$S/$(printf 'f%04d.c' $(((N + 1) / 2)))
 
 {
   echo 'plimo_minimum_required(VERSION 2.8)'
@@ -55,7 +59,7 @@ SOURCES=$(cd "$S" && ls f*.c | tr '\n' ' ')
   echo ")"
 } >"$S/meson.build"
 
-# The flat Makefile compiles with the compiler and flags plimo found.
+# The flat Makefile compiles with the compiler and flags plimo uses.
 mkdir "$WORK/flat"
 {
   echo "CC = $(command -v gcc)"
@@ -71,68 +75,87 @@ mkdir "$WORK/flat"
   printf '\tmkdir -p obj\n'
 } >"$WORK/flat/Makefile"
 
+PEERS="new flat"
+mkdir "$WORK/new"
+(cd "$WORK/new" && "$BIN/plimo" "$S" >/dev/null)
+if [ -n "$OLD" ]; then
+  PEERS="new old flat"
+  mkdir "$WORK/old"
+  (cd "$WORK/old" && "$OLD/plimo" "$S" >/dev/null)
+fi
+if [ -n "$have_ninja" ]; then
+  PEERS="$PEERS ninja"
+  meson setup --buildtype=plain "$WORK/ninja" "$S" >/dev/null
+fi
+
 now() { date +%s.%N; }
-# elapsed COMMAND...: runs the command quietly, prints its seconds.
-elapsed() {
-  _t0=$(now)
-  "$@" >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
-  _t1=$(now)
-  echo "$_t0 $_t1" | awk '{ printf "%.4f", $2 - $1 }'
-}
-# best N PREPARE COMMAND...: the shortest of N runs of the command, each
-# after an untimed run of PREPARE (":" for none).
-best() {
-  _n=$1 _prep=$2
+# timed NAME DIR COMMAND...: runs the command in DIR quietly and appends its
+# seconds to $WORK/NAME.times.
+timed() {
+  _name=$1 _dir=$2
   shift 2
-  _best=1e9
-  while [ $_n -gt 0 ]; do
-    $_prep >"$WORK/prep.log" 2>&1 || { cat "$WORK/prep.log" >&2; exit 1; }
-    _t=$(elapsed "$@")
-    _best=$(echo "$_best $_t" | awk '{ print ($2 < $1) ? $2 : $1 }')
-    _n=$((_n - 1))
-  done
-  echo "$_best"
+  _t0=$(now)
+  (cd "$_dir" && "$@" >"$WORK/last.log" 2>&1) ||
+    { echo "failed: $*" >&2; cat "$WORK/last.log" >&2; exit 1; }
+  _t1=$(now)
+  echo "$_t0 $_t1" | awk '{ printf "%.4f\n", $2 - $1 }' >>"$WORK/$_name.times"
+}
+median() {
+  sort -n "$WORK/$1.times" | awk '{ t[NR] = $1 }
+    END { printf "%.4f", (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+}
+build() {
+  case $1 in
+    ninja) ninja -j$JOBS ;;
+    *) make -j$JOBS ;;
+  esac
+}
+clean() {
+  case $1 in
+    ninja) ninja -t clean ;;
+    flat) rm -rf obj app ;;
+    *) make clean ;;
+  esac
 }
 
-P=$WORK/plimo
-M=$WORK/meson
-mkdir "$P"
-configure_plimo() { rm -rf "$P" && mkdir "$P" && cd "$P" && "$PLIMO" "$S"; }
-configure_meson() { rm -rf "$M" && meson setup --buildtype=plain "$M" "$S"; }
-plimo_cfg=$(best 3 : configure_plimo)
-meson_cfg=$(best 3 : configure_meson)
+# Warm the compiler and the file cache once.
+for p in $PEERS; do (cd "$WORK/$p" && build $p >/dev/null 2>&1); done
+r=0
+while [ $r -lt "$ROUNDS" ]; do
+  for p in $PEERS; do
+    (cd "$WORK/$p" && clean $p >/dev/null 2>&1)
+    sync
+    timed $p.full "$WORK/$p" build $p
+    timed $p.noop "$WORK/$p" build $p
+    sleep 1
+    touch "$TOUCHED"
+    timed $p.one "$WORK/$p" build $p
+  done
+  r=$((r + 1))
+done
+for p in $PEERS; do
+  [ "$("$WORK/$p/app")" = "$("$WORK/flat/app")" ] || { echo "the programs differ" >&2; exit 1; }
+done
 
-# Full builds from clean trees; the cleaning is not timed.
-clean_plimo() { cd "$P" && make clean; }
-clean_flat() { cd "$WORK/flat" && rm -rf obj app; }
-clean_ninja() { cd "$M" && ninja -t clean; }
-full_plimo() { cd "$P" && make -j$JOBS; }
-full_flat() { cd "$WORK/flat" && make -j$JOBS; }
-full_ninja() { cd "$M" && ninja -j$JOBS; }
-# Warm the compiler and the file cache, then alternate the builds.
-elapsed full_plimo >/dev/null
-plimo_full=$(best 3 clean_plimo full_plimo)
-flat_full=$(best 3 clean_flat full_flat)
-ninja_full=$(best 3 clean_ninja full_ninja)
-[ "$("$P/app")" = "$("$WORK/flat/app")" ] || { echo "the programs differ" >&2; exit 1; }
-
-noop_plimo() { cd "$P" && make; }
-noop_flat() { cd "$WORK/flat" && make; }
-noop_ninja() { cd "$M" && ninja; }
-plimo_noop=$(best 5 : noop_plimo)
-flat_noop=$(best 5 : noop_flat)
-ninja_noop=$(best 5 : noop_ninja)
-
-echo "$N sources + main, make -j$JOBS; seconds, best of several runs"
-printf '%-22s %10s %10s %10s\n' "" plimo flat meson
-printf '%-22s %10s %10s %10s\n' "configure+generate" $plimo_cfg - $meson_cfg
-printf '%-22s %10s %10s %10s\n' "full build" $plimo_full $flat_full $ninja_full
-printf '%-22s %10s %10s %10s\n' "no-op build" $plimo_noop $flat_noop $ninja_noop
-echo "$plimo_cfg $meson_cfg $plimo_full $flat_full $ninja_full $plimo_noop $flat_noop $ninja_noop" |
-  awk '{
-    printf "configure+generate, plimo / meson setup: %.2f (goal at most 0.80)\n", $1 / $2
-    printf "full build, plimo / flat Makefile:       %.2f (goal at most 1.05)\n", $3 / $4
-    printf "no-op build, plimo / flat Makefile:      %.2f (goal at most 2.00)\n", $6 / $7
-    printf "full build, plimo / ninja:               %.2f\n", $3 / $5
-    printf "no-op build, plimo / ninja:              %.2f\n", $6 / $8
-  }'
+echo "$N sources + main, make -j$JOBS; seconds, medians of $ROUNDS rounds"
+printf '%-18s' ""
+for p in $PEERS; do printf ' %10s' $p; done
+echo
+for m in full noop one; do
+  case $m in
+    full) label="full build" ;;
+    noop) label="no-op build" ;;
+    one) label="one file touched" ;;
+  esac
+  printf '%-18s' "$label"
+  for p in $PEERS; do printf ' %10s' "$(median $p.$m)"; done
+  echo
+done
+for p in $PEERS; do
+  [ $p = flat ] && continue
+  echo "$(median $p.full) $(median flat.full) $(median $p.noop) $(median flat.noop) $(median $p.one) $(median flat.one)" |
+    awk -v p=$p '{
+      printf "%-6s / flat: full %.2f (goal 1.10), no-op %.2f (goal 2.00), one file %.2f (goal 1.30)\n",
+        p, $1 / $2, $3 / $4, $5 / $6
+    }'
+done

@@ -360,13 +360,16 @@ int ProgressStartTool(const Args& a)
   return 0;
 }
 
-int ProgressReportTool(const Args& a)
+// Records the marks reached below dir's "Progress" folder and prints the
+// percentage; false when a mark is no plain file name.
+bool ReportProgress(const std::string& base,
+                    const std::vector<std::string>& marks)
 {
-  std::string dir = a[2] + "/Progress";
+  std::string dir = base + "/Progress";
   std::string countFile = dir + "/count.txt";
   FILE* f = fopen(countFile.c_str(), "r");
   if (!f) {
-    return 0;
+    return true;
   }
   int total = 0;
   if (fscanf(f, "%i", &total) != 1) {
@@ -374,15 +377,15 @@ int ProgressReportTool(const Args& a)
     total = 0;
   }
   fclose(f);
-  int result = 0;
-  for (size_t i = 3; i < a.size(); ++i) {
+  bool ok = true;
+  for (const std::string& name : marks) {
     // A mark is a plain file name inside the progress directory.
-    if (a[i].empty() || a[i].find('/') != std::string::npos) {
-      plSystemTools::Error("Invalid progress mark name: ", a[i].c_str());
-      result = 1;
+    if (name.empty() || name.find('/') != std::string::npos) {
+      plSystemTools::Error("Invalid progress mark name: ", name.c_str());
+      ok = false;
       continue;
     }
-    std::string mark = dir + "/" + a[i];
+    std::string mark = dir + "/" + name;
     if (FILE* m = fopen(mark.c_str(), "w")) {
       fputs("empty", m);
       fclose(m);
@@ -397,7 +400,13 @@ int ProgressReportTool(const Args& a)
              static_cast<int>(((entries - 3) * 100) / total));
     std::cout << text << std::flush;
   }
-  return result;
+  return ok;
+}
+
+int ProgressReportTool(const Args& a)
+{
+  std::vector<std::string> marks(a.begin() + 3, a.end());
+  return ReportProgress(a[2], marks) ? 0 : 1;
 }
 
 // -- Dependency scanning ----------------------------------------------------
@@ -687,10 +696,25 @@ int plimo::ExecuteEchoColor(const std::vector<std::string>& args)
   bool enabled = true;
   int color = plsysTerminal_Ink_Normal;
   bool newLine = true;
+  // A rule's progress, reported in this process before its message.
+  std::string progressDir;
+  std::vector<std::string> marks;
+  int result = 0;
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string& arg = args[i];
     int ink = ColorOfWord(arg);
-    if (StartsWith(arg, "--switch=")) {
+    if (StartsWith(arg, "--progress-dir=")) {
+      progressDir = arg.substr(15);
+    } else if (StartsWith(arg, "--progress-num=")) {
+      // Marks are separated by commas; an empty value reports none.
+      marks.clear();
+      if (arg.size() > 15) {
+        for (plsys::String const& mark :
+             plsys::SystemTools::SplitString(arg.c_str() + 15, ',')) {
+          marks.push_back(mark);
+        }
+      }
+    } else if (StartsWith(arg, "--switch=")) {
       // An empty value comes from an unset make variable: keep the default.
       if (arg.size() > 9) {
         enabled = plSystemTools::IsOn(arg.c_str() + 9);
@@ -704,10 +728,17 @@ int plimo::ExecuteEchoColor(const std::vector<std::string>& args)
     } else if (arg == "--newline") {
       newLine = true;
     } else {
+      if (!progressDir.empty()) {
+        result = ReportProgress(progressDir, marks) ? result : 1;
+        progressDir.clear();
+      }
       plSystemTools::MakefileColorEcho(color, arg.c_str(), newLine, enabled);
     }
   }
-  return 0;
+  if (!progressDir.empty() && !ReportProgress(progressDir, marks)) {
+    result = 1;
+  }
+  return result;
 }
 
 // -- Link scripts -------------------------------------------------------------

@@ -150,9 +150,13 @@ void plDependsC::WriteObjectDependencies(std::string const& obj,
     if (plLocalGenerator::FindRuleNameProblem(dep)) {
       continue;
     }
-    makeDepends << target << ": "
-                << this->LocalGenerator->ConvertToRuleName(dep, false)
-                << "\n";
+    auto known = this->DependRuleNames.find(dep);
+    if (known == this->DependRuleNames.end()) {
+      known = this->DependRuleNames
+                .emplace(dep, this->LocalGenerator->ConvertToRuleName(dep, false))
+                .first;
+    }
+    makeDepends << target << ": " << known->second << "\n";
     internalDepends << " " << dep << "\n";
   }
   makeDepends << "\n";

@@ -79,6 +79,9 @@ private:
   std::queue<UnscannedEntry> UnscannedQueue;
   std::map<std::string, std::unique_ptr<plIncludeLines>> IncludeLinesCache;
   std::map<std::string, std::string> HeaderLocations;
+  // A header's name in depend.make, by its full path: most headers are
+  // named for many objects.
+  std::map<std::string, std::string> DependRuleNames;
   std::string IncludeCacheFile; // empty for a checker
 };
 

@@ -142,6 +142,7 @@ void plGlobalUnixMakefileGenerator3::Generate()
 {
   // The records of an earlier run refer to targets that are gone.
   this->ProgressTable.clear();
+  this->DirectDependCommands.clear();
   this->InitializeRuleMessages();
   this->plGlobalGenerator::Generate();
   if (plSystemTools::GetErrorFlag()) {
@@ -315,6 +316,7 @@ void plGlobalUnixMakefileGenerator3::RecordTargetProgress(
   TargetProgress& tp = this->ProgressTable[tg->GetTarget()];
   tp.ActionCount = tg->GetNumberOfProgressActions();
   tp.ProgressFile = tg->GetProgressFilePath();
+  this->DirectDependCommands[tg->GetTarget()] = tg->GetDirectDependCommand();
 }
 
 void plGlobalUnixMakefileGenerator3::TargetProgress::WriteProgressVariables(

@@ -88,6 +88,7 @@ public:
 
   // Progress ------------------------------------------------------------------
 
+  // Also records the target's direct depend command.
   void RecordTargetProgress(plMakefileTargetGenerator* tg);
   // Marks of the target and of what it depends on, each target once.
   unsigned int CountProgressMarksInTarget(plTarget* target,
@@ -151,6 +152,9 @@ private:
 
   // Holds the records of the current generate run only.
   ProgressMapType ProgressTable;
+  // The depend command Makefile2 runs itself, without reading the target's
+  // build.make a second time; a target without one gets the recursive make.
+  std::map<plTarget*, std::string, ProgressMapCompare> DirectDependCommands;
   // The files being written that gather their phony names.
   std::map<std::ostream const*, PhonyNames> GatheredPhonyNames;
   bool RuleMessagesOff;

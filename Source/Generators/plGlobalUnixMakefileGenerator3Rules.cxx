@@ -217,8 +217,13 @@ void plGlobalUnixMakefileGenerator3::WriteTargetRules2(
   os << "# Target rules for target " << tdir << "\n\n";
 
   std::vector<std::string> commands;
-  commands.push_back(
-    lg->GetRecursiveMakeCall(makefileName.c_str(), tdir + "/depend"));
+  auto direct = this->DirectDependCommands.find(&target);
+  if (direct != this->DirectDependCommands.end() && !direct->second.empty()) {
+    commands.push_back(direct->second);
+  } else {
+    commands.push_back(
+      lg->GetRecursiveMakeCall(makefileName.c_str(), tdir + "/depend"));
+  }
   if (this->NeedRequiresStep(target)) {
     commands.push_back(
       lg->GetRecursiveMakeCall(makefileName.c_str(), tdir + "/requires"));
@@ -226,13 +231,25 @@ void plGlobalUnixMakefileGenerator3::WriteTargetRules2(
   commands.push_back(
     lg->GetRecursiveMakeCall(makefileName.c_str(), tdir + "/build"));
   if (!this->RuleMessagesOff) {
-    std::string report = "$(PLIMO_COMMAND) -E plimo_progress_report ";
-    report += progressDir + " ";
-    for (unsigned int mark : this->ProgressTable[&target].Marks) {
-      report += " " + std::to_string(mark);
+    std::string built = std::string("Built target ") + target.GetName();
+    std::vector<unsigned int> const& marks = this->ProgressTable[&target].Marks;
+    if (lg->ColorEchoes()) {
+      // One process reports the marks and prints the message.
+      std::string list;
+      for (unsigned int mark : marks) {
+        list += (list.empty() ? "" : ",") + std::to_string(mark);
+      }
+      lg->AppendEcho(commands, built, plLocalUnixMakefileGenerator3::EchoNormal,
+                     &list);
+    } else {
+      std::string report = "$(PLIMO_COMMAND) -E plimo_progress_report ";
+      report += progressDir + " ";
+      for (unsigned int mark : marks) {
+        report += " " + std::to_string(mark);
+      }
+      commands.push_back(report);
+      lg->AppendEcho(commands, built);
     }
-    commands.push_back(report);
-    lg->AppendEcho(commands, std::string("Built target ") + target.GetName());
   }
   std::vector<std::string> depends;
   this->AppendGlobalTargetDepends(depends, target);

@@ -16,6 +16,9 @@
 
 namespace {
 
+// Beside the directory's Makefile, which includes it.
+const char* const ObjectRulesFile = "PlimoFiles/objects.make";
+
 // The last extension with its dot; base gets the rest.  No dot: "" and the
 // whole name.
 std::string plSplitExtension(std::string const& s, std::string& base)
@@ -138,7 +141,7 @@ void plLocalUnixMakefileGenerator3::WriteLocalMakefile()
   } else {
     this->WriteLocalMakefileTargets(ruleFileStream, emitted);
   }
-  this->WriteObjectConvenienceRules(ruleFileStream);
+  this->WriteObjectRulesFile(ruleFileStream);
   // A target named help keeps its own rule.
   if (emitted.insert("help").second) {
     gg->WriteHelpRule(ruleFileStream, this);
@@ -193,6 +196,32 @@ void plLocalUnixMakefileGenerator3::WriteLocalMakefileTargets(
                           depends, commands, true);
     }
   }
+}
+
+void plLocalUnixMakefileGenerator3::WriteObjectRulesFile(
+  std::ostream& makefile)
+{
+  if (this->LocalObjectFiles.empty()) {
+    return;
+  }
+  std::string path = this->ConvertToFullPath(ObjectRulesFile);
+  plGeneratedFileStream os(path.c_str());
+  if (!os) {
+    return;
+  }
+  os.SetCopyIfDifferent(true);
+  this->WriteDisclaimer(os);
+  plGlobalUnixMakefileGenerator3* gg = this->GetUnixGlobalGenerator();
+  gg->BeginPhonyNames(os);
+  this->WriteObjectConvenienceRules(os);
+  gg->WritePhonyNames(os);
+  // A build of everything has no use for the rules of single files, and
+  // make reads them for every build.
+  makefile << "# The rules of single object, preprocessed and assembly "
+              "files.\n"
+           << "ifneq ($(filter-out all,$(MAKECMDGOALS)),)\n"
+           << "include " << ObjectRulesFile << "\n"
+           << "endif\n\n";
 }
 
 void plLocalUnixMakefileGenerator3::WriteObjectConvenienceRules(

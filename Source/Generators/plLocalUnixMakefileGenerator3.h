@@ -164,8 +164,19 @@ public:
     EchoGenerate,
     EchoGlobal
   };
+  // Whether messages go through the tool mode's colour echo.
+  bool ColorEchoes() const;
+  // progressMarks, when given, are the rule's progress marks (a make
+  // variable, or numbers separated by commas; none still shows the
+  // percentage): the colour echo of the first line reports them in the same
+  // process, a plain echo gets the report command before it.
   void AppendEcho(std::vector<std::string>& commands, std::string const& text,
-                  EchoColor color = EchoNormal);
+                  EchoColor color = EchoNormal,
+                  std::string const* progressMarks = nullptr);
+  // The line as one word of a command line.  Single quotes where the shell
+  // allows them, for make runs such a command itself; double quotes make it
+  // start a shell for each message.
+  std::string QuoteForEchoTool(std::string const& line);
   // content, when given, receives the working directory and every command
   // line without its launcher.
   void AppendCustomCommand(std::vector<std::string>& commands,
@@ -216,6 +227,9 @@ private:
                                   std::string const& output,
                                   LocalObjectInfo const& info);
   void WriteObjectConvenienceRules(std::ostream& os);
+  // Writes those rules into their own file, which the Makefile reads only
+  // for goals other than all; nothing without object files.
+  void WriteObjectRulesFile(std::ostream& makefile);
   void WriteGlobalTargetRules(std::ostream& os, plTarget& target);
   void WriteDirectoryEntryRules(std::ostream& os);
   plDepends* NewScanner(std::string const& lang, std::string const& dir,

@@ -11,6 +11,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
+#include <algorithm>
 #include <ostream>
 #include <set>
 
@@ -30,11 +31,30 @@ const char* const EchoColorOptions[] = {
 
 void plLocalUnixMakefileGenerator3::AppendEcho(
   std::vector<std::string>& commands, std::string const& text,
-  EchoColor color)
+  EchoColor color, std::string const* progressMarks)
 {
   std::string options;
-  if (this->GlobalGenerator->GetToolSupportsColor() && this->ColorMakefile) {
+  if (this->ColorEchoes()) {
     options = EchoColorOptions[color];
+  }
+  // The plain colour has no options; with a progress to report the colour
+  // echo still saves the second process.
+  bool tool = !options.empty() || (this->ColorEchoes() && progressMarks);
+  std::string progress;
+  if (progressMarks) {
+    std::string dir = this->Makefile->GetHomeOutputDirectory();
+    dir += "/PlimoFiles";
+    progress = this->Convert(dir.c_str(), RootFull, FormatShell);
+    if (!tool) {
+      std::string marks = *progressMarks;
+      std::replace(marks.begin(), marks.end(), ',', ' ');
+      commands.push_back("$(PLIMO_COMMAND) -E plimo_progress_report " +
+                         progress + " " + marks);
+      progress.clear();
+    } else {
+      progress = "--progress-dir=" + progress + " --progress-num=" +
+        *progressMarks + " ";
+    }
   }
   std::string line;
   for (std::string::size_type i = 0; i <= text.size(); ++i) {
@@ -51,17 +71,45 @@ void plLocalUnixMakefileGenerator3::AppendEcho(
       break;
     }
     std::string cmd;
-    if (options.empty()) {
+    if (!tool) {
       cmd = this->NativeEchoCommand;
       cmd += this->EscapeForShell(line.c_str(), false, true);
     } else {
       cmd = "@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) ";
+      cmd += progress;
       cmd += options;
-      cmd += this->EscapeForShell(line.c_str(), false, false);
+      cmd += this->QuoteForEchoTool(line);
+      progress.clear();
     }
     commands.push_back(cmd);
     line.clear();
   }
+  if (!progress.empty()) {
+    commands.push_back("@$(PLIMO_COMMAND) -E plimo_echo_color " + progress);
+  }
+}
+
+bool plLocalUnixMakefileGenerator3::ColorEchoes() const
+{
+  return this->GlobalGenerator->GetToolSupportsColor() && this->ColorMakefile;
+}
+
+std::string plLocalUnixMakefileGenerator3::QuoteForEchoTool(
+  std::string const& line)
+{
+  if (this->ShellIsWindows || this->MakeIsWatcom || this->MakeIsMinGW ||
+      this->MakeIsNMake || this->IdeBuildSteps ||
+      line.find_first_of("'\r\n") != std::string::npos) {
+    return this->EscapeForShell(line.c_str(), false, false);
+  }
+  std::string quoted = "'";
+  for (char c : line) {
+    quoted += c;
+    if (c == '$') {
+      quoted += '$';
+    }
+  }
+  return quoted + "'";
 }
 
 void plLocalUnixMakefileGenerator3::AppendCustomCommand(

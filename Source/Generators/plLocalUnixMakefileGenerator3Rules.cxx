@@ -144,6 +144,14 @@ void plLocalUnixMakefileGenerator3::WriteSpecialTargetsTop(std::ostream& os)
      << "SUFFIXES =\n\n";
   std::vector<std::string> suffixDepends(1, ".hpux_make_needs_suffix_list");
   this->WriteMakeRule(os, nullptr, ".SUFFIXES", suffixDepends, none, false);
+  // GNU make tries these for every file that has no rule of its own, a
+  // source or a header, and looks for their inputs on disk.  A pattern
+  // rule without a recipe cancels its built-in twin; "make -r" would do
+  // the same but would pass on to makes that custom commands start.
+  os << "# Cancel the pattern rules of gmake that .SUFFIXES does not "
+        "remove.\n"
+     << "%:: %,v\n%:: RCS/%,v\n%:: RCS/%\n%:: s.%\n%:: SCCS/s.%\n"
+     << "%.out: %\n%.c: %.w %.ch\n%.tex: %.w %.ch\n(%): %\n\n";
   if (this->Makefile->IsOn("PLIMO_VERBOSE_MAKEFILE")) {
     os << "# Produce verbose output by default.\n"
        << "VERBOSE = 1\n"

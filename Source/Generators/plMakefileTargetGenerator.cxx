@@ -223,11 +223,13 @@ void plMakefileTargetGenerator::WriteTargetDependRules()
          << plLocalGenerator::EscapeForPlimo(mdir) << ")\n";
   }
 
-  std::string depCmd = this->DependCommand();
-  std::vector<std::string> commands(1, depCmd);
+  std::vector<std::string> commands(1, this->DependCommand(false));
   std::vector<std::string> depends;
   if (this->CustomCommandMode == DriveFromDepend) {
     this->DriveCustomCommands(depends);
+  }
+  if (depends.empty()) {
+    this->DirectDependCommand = this->DependCommand(true);
   }
   std::string target =
     this->LocalGenerator->GetRelativeTargetDirectory(*this->Target) +
@@ -259,18 +261,27 @@ void plMakefileTargetGenerator::WriteLinkedInfoFiles(std::ostream& info)
   info << "  )\n";
 }
 
-std::string plMakefileTargetGenerator::DependCommand()
+std::string plMakefileTargetGenerator::DependCommand(bool fromTop)
 {
   plLocalUnixMakefileGenerator3* lg = this->LocalGenerator;
   auto full = [lg](const char* path) {
     return lg->Convert(path, plLocalGenerator::RootFull,
                        plLocalGenerator::FormatShell);
   };
-  std::string cmd = "cd ";
-  cmd += full(this->Makefile->GetHomeOutputDirectory());
-  cmd += " && $(PLIMO_COMMAND) -E plimo_depends \"";
-  cmd += this->GlobalGenerator->GetName();
-  cmd += "\" ";
+  std::string cmd;
+  if (fromTop) {
+    // Makefile2 runs in the top build directory, and make starts the
+    // command itself when no shell is needed for it.
+    cmd = "$(PLIMO_COMMAND) -E plimo_depends '";
+    cmd += this->GlobalGenerator->GetName();
+    cmd += "' ";
+  } else {
+    cmd = "cd ";
+    cmd += full(this->Makefile->GetHomeOutputDirectory());
+    cmd += " && $(PLIMO_COMMAND) -E plimo_depends \"";
+    cmd += this->GlobalGenerator->GetName();
+    cmd += "\" ";
+  }
   cmd += full(this->Makefile->GetHomeDirectory()) + " ";
   cmd += full(this->Makefile->GetStartDirectory()) + " ";
   cmd += full(this->Makefile->GetHomeOutputDirectory()) + " ";

@@ -46,6 +46,12 @@ public:
     return this->ProgressFilePath;
   }
   plTarget* GetTarget() const { return this->Target; }
+  // The command of the target's depend rule when that rule has nothing to
+  // bring up to date first; empty otherwise.  Final after WriteRuleFiles.
+  std::string const& GetDirectDependCommand() const
+  {
+    return this->DirectDependCommand;
+  }
 
 protected:
   // Which rule brings the outputs of the target's custom commands up to
@@ -73,13 +79,16 @@ protected:
   // Commits build.make, DependInfo.plimo and flags.make.
   virtual void CloseFileStreams();
   void WriteLinkedInfoFiles(std::ostream& info);
-  std::string DependCommand();
+  // fromTop: the command as Makefile2 runs it in the top build directory.
+  std::string DependCommand(bool fromTop);
 
   // Custom commands and progress (plMakefileTargetGeneratorCustom.cxx).
   void GenerateCustomRuleFile(plCustomCommand const& cc);
   void GenerateExtraOutput(const char* out, const char* in,
                            bool symbolic = false);
-  void AppendProgress(std::vector<std::string>& commands);
+  // Counts one more progress action; the make variable of its mark, or
+  // nothing when the target's rules print no messages.
+  std::string NextProgressMark();
   void DriveCustomCommands(std::vector<std::string>& depends);
 
   // The driver rule and link dependencies.
@@ -234,6 +243,7 @@ protected:
   std::unique_ptr<plGeneratedFileStream> FlagFileStream;
   std::string InfoFilePath;
   std::unique_ptr<plGeneratedFileStream> InfoFileStream;
+  std::string DirectDependCommand;
 
   std::vector<std::string> CleanFiles; // in order, duplicates kept
   std::vector<std::string> Objects;

@@ -18,10 +18,11 @@ void plMakefileTargetGenerator::GenerateCustomRuleFile(
   std::vector<std::string> commands;
   std::string comment = lg->ConstructComment(cc);
   if (!comment.empty()) {
-    this->AppendProgress(commands);
+    std::string mark = this->NextProgressMark();
     if (!this->SuppressRuleMessages) {
       lg->AppendEcho(commands, comment,
-                     plLocalUnixMakefileGenerator3::EchoGenerate);
+                     plLocalUnixMakefileGenerator3::EchoGenerate,
+                     mark.empty() ? nullptr : &mark);
     }
   }
   std::ostringstream content;
@@ -62,23 +63,15 @@ void plMakefileTargetGenerator::GenerateExtraOutput(const char* out,
   this->AddMultipleOutputPair(out, in);
 }
 
-void plMakefileTargetGenerator::AppendProgress(
-  std::vector<std::string>& commands)
+std::string plMakefileTargetGenerator::NextProgressMark()
 {
   // Counted also without messages, so the numbering does not change.
   ++this->ProgressActionCount;
   if (this->SuppressRuleMessages) {
-    return;
+    return std::string();
   }
-  std::string progressDir = this->Makefile->GetHomeOutputDirectory();
-  progressDir += "/PlimoFiles";
-  std::string cmd = "$(PLIMO_COMMAND) -E plimo_progress_report ";
-  cmd += this->LocalGenerator->Convert(progressDir.c_str(),
-                                       plLocalGenerator::RootFull,
-                                       plLocalGenerator::FormatShell);
-  cmd += " $(PLIMO_PROGRESS_" + std::to_string(this->ProgressActionCount) +
+  return "$(PLIMO_PROGRESS_" + std::to_string(this->ProgressActionCount) +
     ")";
-  commands.push_back(cmd);
 }
 
 void plMakefileTargetGenerator::DriveCustomCommands(

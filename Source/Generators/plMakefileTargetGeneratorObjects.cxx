@@ -154,14 +154,15 @@ void plMakefileTargetGenerator::WriteObjectBuildFile(
                            plLocalGenerator::FormatShell);
 
   std::vector<std::string> commands;
-  this->AppendProgress(commands);
+  std::string mark = this->NextProgressMark();
   if (!this->SuppressRuleMessages) {
     std::string buildEcho = "Building ";
     buildEcho += lang;
     buildEcho += " object ";
     buildEcho += relativeObj;
     lg->AppendEcho(commands, buildEcho,
-                   plLocalUnixMakefileGenerator3::EchoBuild);
+                   plLocalUnixMakefileGenerator3::EchoBuild,
+                   mark.empty() ? nullptr : &mark);
   }
 
   std::string targetOutPathPDB = this->CompilePDBPath();

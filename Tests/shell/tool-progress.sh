@@ -58,4 +58,22 @@ report 10
 grep -q '^Plimo Error: Invalid progress mark name: ../escape' err || fail "bad mark message: $(cat err)"
 [ -e pf/escape ] && fail "mark written outside the progress directory"
 [ -f pf/Progress/11 ] || fail "good mark beside a bad one"
+# The colour echo of a rule reports its marks in the same process, then
+# prints its message; the marks are separated by commas, and none at all
+# still shows the percentage.
+echo_progress() {
+  "$P" -E plimo_echo_color --switch=OFF --progress-dir=pf "--progress-num=$1" \
+    --green "$2" >out 2>err || fail "echo with marks $1: exit $?"
+}
+start 4
+echo_progress 1 'Building C object a.o'
+[ "$(cat out)" = "[ 25%] Building C object a.o" ] || fail "echo 1: '$(cat out)'"
+[ "$(cat pf/Progress/1)" = empty ] || fail "echo wrote no mark"
+echo_progress 2,3 'Built target a'
+[ "$(cat out)" = "[ 75%] Built target a" ] || fail "echo 2,3: '$(cat out)'"
+echo_progress '' 'Built target b'
+[ "$(cat out)" = "[ 75%] Built target b" ] || fail "echo without marks: '$(cat out)'"
+"$P" -E plimo_echo_color --progress-dir=pf --progress-num=../x m >out 2>err
+[ $? = 1 ] || fail "echo with a bad mark must fail"
+[ -e pf/x ] && fail "echo wrote a mark outside the progress directory"
 exit 0

@@ -234,8 +234,16 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
     objects["f.o"].Entries.emplace_back(u, "Fortran");
     lg->WriteLocalMakefile();
     std::string text = this->Read("build/Makefile");
-    std::string rules = text.substr(text.find("hello.o: hello.c.o"));
-    rules = rules.substr(0, rules.find("# Help Target"));
+    // The rules of single files are in their own file, which the Makefile
+    // reads only for goals other than all.
+    EXPECT_NE(text.find("ifneq ($(filter-out all,$(MAKECMDGOALS)),)\n"
+                        "include PlimoFiles/objects.make\nendif\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("hello.o: hello.c.o"), std::string::npos);
+    std::string objectRules = this->Read("build/PlimoFiles/objects.make");
+    std::string rules =
+      objectRules.substr(objectRules.find("hello.o: hello.c.o"));
+    rules = rules.substr(0, rules.find("# Targets that are not files."));
     std::string i = skip ? ""
                          : "hello.i: hello.c.i\n\n"
                            "# target to preprocess a source file\n"
@@ -254,17 +262,21 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
                      "PlimoFiles/u.dir/hello.c.o\n\n" +
                 i)
       << skip;
-    // The last rule of the file declares every symbolic rule phony, in
+    // The last rule of each file declares its symbolic rules phony, in
     // the order of the rules.
     EXPECT_EQ(text.substr(text.rfind("\n# Targets that are not files.") + 1),
               std::string("# Targets that are not files.\n"
                           ".PHONY : default_target plimo_force edit_cache "
                           "edit_cache/fast rebuild_cache rebuild_cache/fast "
                           "all clean clean/fast preinstall preinstall/fast "
-                          "depend u u/fast f.o hello.o hello.c.o") +
+                          "depend u u/fast help plimo_check_build_system\n\n"));
+    EXPECT_EQ(objectRules.substr(
+                objectRules.rfind("\n# Targets that are not files.") + 1),
+              std::string("# Targets that are not files.\n"
+                          ".PHONY : f.o hello.o hello.c.o") +
                 (skip ? "" : " hello.i hello.c.i hello.s hello.c.s") +
-                " help plimo_check_build_system\n\n");
-    EXPECT_NE(text.find("# target to build an object file\nf.o:"),
+                "\n\n");
+    EXPECT_NE(objectRules.find("# target to build an object file\nf.o:"),
               std::string::npos);
     std::string help = text.substr(text.find("# Help Target"));
     help = help.substr(0, help.find(".PHONY :"));
@@ -290,7 +302,7 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
     lg->AppendEcho(commands, "c", plLocalUnixMakefileGenerator3::EchoNormal);
     EXPECT_EQ(commands, (std::vector<std::string>{
                           "@$(PLIMO_COMMAND) -E plimo_echo_color "
-                          "--switch=$(COLOR) --red --bold \"a b\"",
+                          "--switch=$(COLOR) --red --bold 'a b'",
                           "@echo c" }));
   }
 }

@@ -35,7 +35,11 @@ cr=$(printf '\r')
 [a#b]
 [make]
 [c$cr]" ] || fail "old-style words: $(cat -A oldwords.txt)"
-grep -qF 'Writing $HOME a#b x$$y' make.log || fail "comment: $(cat make.log)"
+# Rule messages are printed as written, whichever quotes they are
+# written in.
+grep -qF 'Writing $HOME a#b x$$y "q" *.c [b] ~ {c,d} \ ; & % ! `e`' make.log ||
+  fail "comment: $(cat make.log)"
+grep -qF "It's old: \$HOME x\$\$y *.c" make.log || fail "comment with a quote: $(cat make.log)"
 # A second build reads the same rules: nothing to do, no warning.
 project_make
 grep -q warning make.log && fail "second build: $(cat make.log)"
