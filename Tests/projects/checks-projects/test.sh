@@ -2,8 +2,9 @@
 # check modules configure the template of the module directory
 # (fluidsynth), a project calls check_c_source_compiles after including
 # only the flag and member modules (SDL), and a library that is not found
-# in PLIMO_REQUIRED_LIBRARIES fails none of the header, flag and byte-order
-# checks, so the threads are found (SOCI), in C and in C++.
+# in PLIMO_REQUIRED_LIBRARIES fails none of the checks that only ask the
+# compiler (headers, flags, byte order, what C++ lacks), so the threads are
+# found (SOCI), in C and in C++.
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/lang.sh"
 mkdir "$WORK/c" "$WORK/cxx" || exit 1
@@ -22,6 +23,6 @@ grep -q "PlimoConfigurableFile.in" PlimoFiles/Makefile.plimo ||
 
 cd "$WORK/cxx" || exit 1
 check "cxx configure" 0 "$(cat status)"
-expect_in configure.log "-- result Threads_FOUND=[TRUE] REQUIRED_CSTDIO=[1]"
+expect_in configure.log "-- result Threads_FOUND=[TRUE] REQUIRED_CSTDIO=[1] REQUIRED_ACCEPTS_WALL=[1] PLIMO_NO_STD_NAMESPACE=[0]"
 expect_not_in configure.log "Plimo Error"
 exit 0
