@@ -1,4 +1,4 @@
-# What projects of the generation do with the check modules: their own
+# What older projects do with the check modules: their own
 # check modules configure the template of the module directory
 # (fluidsynth), a project calls check_c_source_compiles after including
 # only the flag and member modules (SDL), and a library that is not found

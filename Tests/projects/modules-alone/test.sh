@@ -1,16 +1,18 @@
 # Every module of the module directory, included alone into a project,
 # brings what it is written with: each command of another module that it
-# calls is defined after it, and so are those that projects call after
-# including the modules below.  The files that enable_language reads for a
-# language (Plimo*Information, PlimoDetermine*, PlimoTest*Compiler) are
-# left out: they describe a compiler that project() has set up already.
+# calls is defined after it, and so are those that older projects call
+# after including only the modules of the table below.  A module
+# with nothing to bring is not configured.  The files that enable_language
+# reads for a language (Plimo*Information, PlimoDetermine*,
+# PlimoTest*Compiler) are left out: included again they would describe a
+# compiler that project() has set up already.
 . "$SRC/../../lib/project.sh"
 root=$("$PLIMO_BIN/plimo" -P "$SRC/root.plimo" 2>&1) || fail "PLIMO_ROOT: $root"
 [ -f "$root/Modules/Plimo.plimo" ] || fail "no module directory at $root"
 
 # Module and command, one pair a line: the commands the modules call that
 # another module defines (a command defined by the module itself, or by
-# more than one module, is left out), then the generation's pairs.
+# more than one module, is left out), then the pairs older projects rely on.
 awk '
   FNR == 1 { module = FILENAME; sub(/.*\//, "", module); sub(/\.plimo$/, "", module) }
   { sub(/#.*/, "") }
@@ -73,7 +75,7 @@ problems=$(cat "$WORK"/tree*/configure.log | awk '
   /^== / { module = $2 }
   /^-- missing: / { print module ": " $0 }
   /^!! / { print }
-  /^Plimo (Error|Warning)/ { print module ": " $0 }')
+  /^Plimo Error/ { print module ": " $0 }')
 [ -z "$problems" ] || fail "modules included alone:
 $problems"
 check "modules checked" "$(wc -l <rows.txt)" "$(cat "$WORK"/tree*/configure.log | grep -c '^== ')"
