@@ -226,8 +226,9 @@ void plExtraEclipseCDT4Generator::AppendMakeTargets(
   std::string make = xml.Name(
     "The make program",
     GetEclipsePath(top->GetRequiredDefinition("PLIMO_MAKE_PROGRAM")));
-  std::string makeArgs = xml.Name(
-    "The make arguments", top->GetSafeDefinition("PLIMO_ECLIPSE_MAKE_ARGUMENTS"));
+  std::string makeArgs =
+    xml.Name("The make arguments",
+             top->GetSafeDefinition("PLIMO_ECLIPSE_MAKE_ARGUMENTS"));
   const char* allTarget = this->GlobalGenerator->GetAllTargetName();
   const char* cleanTarget = this->GlobalGenerator->GetCleanTargetName();
 
@@ -325,8 +326,8 @@ void plExtraEclipseCDT4Generator::AppendTarget(std::ostream& fout,
 void plExtraEclipseCDT4Generator::AppendStorageScanners(
   std::ostream& fout, plMakefile* mf, plProjectFileText& xml)
 {
-  std::string make =
-    xml.Name("The make program", mf->GetRequiredDefinition("PLIMO_MAKE_PROGRAM"));
+  std::string make = xml.Name(
+    "The make program", mf->GetRequiredDefinition("PLIMO_MAKE_PROGRAM"));
   std::string compiler = mf->GetSafeDefinition("PLIMO_C_COMPILER");
   if (compiler.empty()) {
     compiler = mf->GetSafeDefinition("PLIMO_CXX_COMPILER");

@@ -240,7 +240,8 @@ void plGlobalKdevelopGenerator::WriteProjectFileBody(std::ostream& fout,
     { "{output directory}", xml.Name("The directory", project.OutputDir) },
     { "{executable}", xml.Name("The executable", project.Executable) },
     { "{build tool}",
-      xml.Name("The build tool", top->GetRequiredDefinition("PLIMO_BUILD_TOOL")) },
+      xml.Name("The build tool",
+               top->GetRequiredDefinition("PLIMO_BUILD_TOOL")) },
     { "{file pattern}", xml.Name("The file pattern", project.FilePattern) },
   };
   for (Line const& line : ProjectFileLines) {
@@ -249,8 +250,8 @@ void plGlobalKdevelopGenerator::WriteProjectFileBody(std::ostream& fout,
     }
     if (line.When == BlacklistEntry) {
       for (std::string const& entry : this->Blacklist) {
-        fout << Substitute(line.Text,
-                           { Value("{entry}", xml.Name("The directory", entry)) })
+        std::string name = xml.Name("The directory", entry);
+        fout << Substitute(line.Text, { Value("{entry}", name) })
              << "\n";
       }
       continue;
