@@ -3,6 +3,7 @@
 #include "Documentation/plDocumentationEntry.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
+#include "Generators/plProjectFileText.h"
 #include "Language/plMakefile.h"
 #include "Model/plSourceFile.h"
 #include "Model/plTarget.h"
@@ -37,20 +38,22 @@ void plExtraCodeBlocksGenerator::GetDocumentation(plDocumentationEntry& entry,
 
 void plExtraCodeBlocksGenerator::Generate()
 {
+  plProjectFileText xml(this->GlobalGenerator->GetPlimoInstance(),
+                        "A CodeBlocks project file");
   for (auto const& project : this->GlobalGenerator->GetProjectMap()) {
-    this->CreateProjectFile(project.second);
+    this->CreateProjectFile(project.second, xml);
   }
 }
 
 void plExtraCodeBlocksGenerator::CreateProjectFile(
-  std::vector<plLocalGenerator*> const& lgs)
+  std::vector<plLocalGenerator*> const& lgs, plProjectFileText& xml)
 {
   plMakefile const* mf = lgs[0]->GetMakefile();
   std::string filename = mf->GetStartOutputDirectory();
   filename += "/";
   filename += mf->GetProjectName();
   filename += ".cbp";
-  this->CreateNewProjectFile(lgs, filename);
+  this->CreateNewProjectFile(lgs, filename, xml);
 }
 
 // The list files of every project of the build tree, in folders after
@@ -79,20 +82,22 @@ plExtraCodeBlocksGenerator::Tree plExtraCodeBlocksGenerator::BuildListFileTree(
 }
 
 void plExtraCodeBlocksGenerator::CreateNewProjectFile(
-  std::vector<plLocalGenerator*> const& lgs, std::string const& filename)
+  std::vector<plLocalGenerator*> const& lgs, std::string const& filename,
+  plProjectFileText& xml)
 {
   plMakefile const* mf = lgs[0]->GetMakefile();
   plGeneratedFileStream fout(filename.c_str());
   if (!fout) {
     return;
   }
+  xml.StartFile();
 
   std::set<std::string> listFiles;
   Tree tree = this->BuildListFileTree(listFiles);
   std::string virtualFolders;
   tree.BuildVirtualFolder(virtualFolders);
   std::string unitFiles;
-  tree.BuildUnit(unitFiles);
+  tree.BuildUnit(unitFiles, xml);
 
   std::string compiler = this->GetCBCompilerId(mf);
   std::string make = mf->GetRequiredDefinition("PLIMO_MAKE_PROGRAM");
@@ -102,25 +107,29 @@ void plExtraCodeBlocksGenerator::CreateNewProjectFile(
           "   <FileVersion major=\"1\" minor=\"6\" />\n"
           "   <Project>\n"
           "      <Option title=\""
-       << EscapeForXML(mf->GetProjectName())
+       << xml.Name("The project name", mf->GetProjectName())
        << "\" />\n"
           "      <Option makefile_is_custom=\"1\" />\n"
           "      <Option compiler=\""
-       << EscapeForXML(compiler) << "\" />\n"
+       << plProjectFileText::Text(compiler) << "\" />\n"
        << "      " << virtualFolders << "\n"
        << "      <Build>\n";
-  this->AppendTargets(fout, lgs, make, compiler);
+  this->AppendTargets(fout, lgs, make, compiler, xml);
   fout << "      </Build>\n";
-  this->AppendUnits(fout, lgs, mf, listFiles);
+  this->AppendUnits(fout, lgs, mf, listFiles, xml);
   fout << unitFiles << "   </Project>\n</CodeBlocks_project_file>\n";
+  if (xml.FileRefused()) {
+    fout.Discard();
+  }
 }
 
 void plExtraCodeBlocksGenerator::AppendTargets(
   std::ostream& fout, std::vector<plLocalGenerator*> const& lgs,
-  std::string const& make, std::string const& compiler) const
+  std::string const& make, std::string const& compiler,
+  plProjectFileText& xml) const
 {
   plMakefile const* top = lgs[0]->GetMakefile();
-  this->AppendTarget(fout, "all", nullptr, make, top, compiler);
+  this->AppendTarget(fout, "all", nullptr, make, top, compiler, xml);
   for (plLocalGenerator* lg : lgs) {
     plMakefile* mf = lg->GetMakefile();
     bool topDirectory = strcmp(mf->GetStartOutputDirectory(),
@@ -133,18 +142,18 @@ void plExtraCodeBlocksGenerator::AppendTargets(
         case plTarget::STATIC_LIBRARY:
         case plTarget::SHARED_LIBRARY:
         case plTarget::MODULE_LIBRARY:
-          this->AppendTarget(fout, name, &target, make, mf, compiler);
+          this->AppendTarget(fout, name, &target, make, mf, compiler, xml);
           this->AppendTarget(fout, name + "/fast", &target, make, mf,
-                             compiler);
+                             compiler, xml);
           break;
         case plTarget::UTILITY:
           if (!IsDashboardStepTarget(name)) {
-            this->AppendTarget(fout, name, nullptr, make, mf, compiler);
+            this->AppendTarget(fout, name, nullptr, make, mf, compiler, xml);
           }
           break;
         case plTarget::GLOBAL_TARGET:
           if (topDirectory && (name != "edit_cache" || ListsEditCache(mf))) {
-            this->AppendTarget(fout, name, nullptr, make, mf, compiler);
+            this->AppendTarget(fout, name, nullptr, make, mf, compiler, xml);
           }
           break;
         default:
@@ -156,17 +165,19 @@ void plExtraCodeBlocksGenerator::AppendTargets(
 
 // Compilable sources first, then every other file with the public headers
 // and the headers found beside the sources; a list file is listed with the
-// list files.
+// list files.  Each file is kept with the first target that has it.
 void plExtraCodeBlocksGenerator::AppendUnits(
   std::ostream& fout, std::vector<plLocalGenerator*> const& lgs,
-  plMakefile const* top, std::set<std::string> const& listFiles) const
+  plMakefile const* top, std::set<std::string> const& listFiles,
+  plProjectFileText& xml) const
 {
   std::vector<std::string> const& sourceExts = top->GetSourceExtensions();
-  std::map<std::string, plSourceFile*> cFiles;
-  std::set<std::string> otherFiles;
+  std::map<std::string, plTarget*> cFiles;
+  std::map<std::string, plTarget*> otherFiles;
   for (plLocalGenerator* lg : lgs) {
     for (auto& entry : lg->GetMakefile()->GetTargets()) {
-      switch (entry.second.GetType()) {
+      plTarget* target = &entry.second;
+      switch (target->GetType()) {
         case plTarget::EXECUTABLE:
         case plTarget::STATIC_LIBRARY:
         case plTarget::SHARED_LIBRARY:
@@ -175,19 +186,15 @@ void plExtraCodeBlocksGenerator::AppendUnits(
         default:
           continue;
       }
-      for (std::string const& header : GetPublicHeaders(entry.second)) {
-        otherFiles.insert(header);
+      for (std::string const& header : target->GetPublicHeaderPaths()) {
+        otherFiles.emplace(header, target);
       }
-      for (plSourceFile* sf : entry.second.GetSourceFiles()) {
+      for (plSourceFile* sf : target->GetSourceFiles()) {
         const char* lang = sf->GetLanguage();
         bool compilable = lang && lang[0] == 'C' &&
           std::find(sourceExts.begin(), sourceExts.end(),
                     sf->GetExtension()) != sourceExts.end();
-        if (compilable) {
-          cFiles[sf->GetFullPath()] = sf;
-        } else {
-          otherFiles.insert(sf->GetFullPath());
-        }
+        (compilable ? cFiles : otherFiles).emplace(sf->GetFullPath(), target);
       }
     }
   }
@@ -203,85 +210,84 @@ void plExtraCodeBlocksGenerator::AppendUnits(
         break;
       }
       if (plsys::SystemTools::FileExists(candidate.c_str())) {
-        otherFiles.insert(candidate);
+        otherFiles.emplace(candidate, entry.second);
         break;
       }
     }
   }
 
-  for (auto const& entry : cFiles) {
-    if (!listFiles.count(entry.first)) {
-      fout << "      <Unit filename=\"" << EscapeForXML(entry.first)
-           << "\">\n      </Unit>\n";
-    }
-  }
-  for (std::string const& file : otherFiles) {
-    if (!listFiles.count(file)) {
-      fout << "      <Unit filename=\"" << EscapeForXML(file)
-           << "\">\n      </Unit>\n";
+  for (auto const* files : { &cFiles, &otherFiles }) {
+    for (auto const& entry : *files) {
+      if (!listFiles.count(entry.first)) {
+        fout << "      <Unit filename=\""
+             << xml.Name(*entry.second, "file", entry.first)
+             << "\">\n      </Unit>\n";
+      }
     }
   }
 }
 
 void plExtraCodeBlocksGenerator::AppendTarget(
   std::ostream& fout, std::string const& targetName, plTarget* target,
-  std::string const& make, plMakefile const* mf,
-  std::string const& compiler) const
+  std::string const& make, plMakefile const* mf, std::string const& compiler,
+  plProjectFileText& xml) const
 {
   std::string makefile = mf->GetStartOutputDirectory();
   makefile += "/Makefile";
-  std::string name = EscapeForXML(targetName);
+  std::string name = xml.Name("The target name", targetName);
   fout << "      <Target title=\"" << name << "\">\n";
   if (target) {
-    std::string workingDir = mf->GetStartOutputDirectory();
+    std::string workingDir = xml.Name("The directory",
+                                      mf->GetStartOutputDirectory());
     if (target->GetType() == plTarget::EXECUTABLE) {
       const char* outputDir = mf->GetDefinition("PLIMO_RUNTIME_OUTPUT_DIRECTORY");
       if (!outputDir) {
         outputDir = mf->GetDefinition("EXECUTABLE_OUTPUT_PATH");
       }
       if (outputDir) {
-        workingDir = outputDir;
+        workingDir = xml.Name(*target, "output directory", outputDir);
       }
     }
     const char* location =
       target->GetLocation(mf->GetDefinition("PLIMO_BUILD_TYPE"));
     fout << "         <Option output=\""
-         << EscapeForXML(location ? location : "")
+         << xml.Name(*target, "output file", location ? location : "")
          << "\" prefix_auto=\"0\" extension_auto=\"0\" />\n"
             "         <Option working_dir=\""
-         << EscapeForXML(workingDir)
+         << workingDir
          << "\" />\n"
             "         <Option object_output=\"./\" />\n"
             "         <Option type=\""
          << GetCBTargetType(target)
          << "\" />\n"
             "         <Option compiler=\""
-         << EscapeForXML(compiler)
+         << plProjectFileText::Text(compiler)
          << "\" />\n"
             "         <Compiler>\n";
     for (std::string const& dir :
          target->GetMakefile()->GetIncludeDirectories()) {
-      fout << "            <Add directory=\"" << EscapeForXML(dir)
-           << "\" />\n";
+      fout << "            <Add directory=\""
+           << xml.Name("The include directory", dir) << "\" />\n";
     }
     fout << "         </Compiler>\n";
   } else {
     fout << "         <Option working_dir=\""
-         << EscapeForXML(mf->GetStartOutputDirectory()) << "\" />\n"
+         << xml.Name("The directory", mf->GetStartOutputDirectory())
+         << "\" />\n"
          << "         <Option type=\"" << 4 << "\" />\n";
   }
   fout << "         <MakeCommands>\n"
           "            <Build command=\""
-       << BuildMakeCommand(make, makefile.c_str(), name.c_str())
+       << BuildMakeCommand(make, makefile, name, xml)
        << "\" />\n"
           "            <CompileFile command=\""
-       << BuildMakeCommand(make, makefile.c_str(), "&quot;$file&quot;")
+       << BuildMakeCommand(make, makefile, "&quot;$file&quot;", xml)
        << "\" />\n"
           "            <Clean command=\""
-       << BuildMakeCommand(make, makefile.c_str(), "clean")
+       << BuildMakeCommand(make, makefile, "clean", xml)
        << "\" />\n"
           "            <DistClean command=\""
-       << BuildMakeCommand(make, makefile.c_str(), "clean")
+       << BuildMakeCommand(make, makefile, "clean", xml)
        << "\" />\n"
           "         </MakeCommands>\n"
           "      </Target>\n";
@@ -320,14 +326,14 @@ int plExtraCodeBlocksGenerator::GetCBTargetType(plTarget* target)
   }
 }
 
-// The make program and the makefile are escaped here; the target comes
-// escaped or as a fixed entity text.
 std::string plExtraCodeBlocksGenerator::BuildMakeCommand(
-  std::string const& make, const char* makefile, const char* target)
+  std::string const& make, std::string const& makefile,
+  std::string const& target, plProjectFileText& xml)
 {
-  std::string command = EscapeForXML(make);
+  std::string command = xml.Name("The make program", make);
   command += " -f &quot;";
-  command += EscapeForXML(plSystemTools::ConvertToOutputPath(makefile));
+  command += xml.Name("The makefile",
+                      plSystemTools::ConvertToOutputPath(makefile.c_str()));
   command += "&quot; ";
   command += " VERBOSE=1 ";
   command += target;
@@ -369,32 +375,34 @@ void plExtraCodeBlocksGenerator::Tree::BuildVirtualFolder(
 void plExtraCodeBlocksGenerator::Tree::BuildVirtualFolderImpl(
   std::string& text, std::string const& prefix) const
 {
-  std::string name = EscapeForXML(this->FolderName);
+  std::string name = plProjectFileText::Text(this->FolderName);
   text += "Plimo Files\\" + prefix + name + "\\;";
   for (Tree const& folder : this->SubFolders) {
     folder.BuildVirtualFolderImpl(text, prefix + name + "\\");
   }
 }
 
-void plExtraCodeBlocksGenerator::Tree::BuildUnit(std::string& text) const
+void plExtraCodeBlocksGenerator::Tree::BuildUnit(
+  std::string& text, plProjectFileText& xml) const
 {
   for (std::string const& file : this->Files) {
-    text += "      <Unit filename=\"" + EscapeForXML(file) +
+    text += "      <Unit filename=\"" + xml.Name("The list file", file) +
       "\">\n"
       "          <Option virtualFolder=\"Plimo Files\\\" />\n"
       "      </Unit>\n";
   }
   for (Tree const& folder : this->SubFolders) {
-    folder.BuildUnitImpl(text, "");
+    folder.BuildUnitImpl(text, "", xml);
   }
 }
 
 void plExtraCodeBlocksGenerator::Tree::BuildUnitImpl(
-  std::string& text, std::string const& virtualPrefix) const
+  std::string& text, std::string const& virtualPrefix,
+  plProjectFileText& xml) const
 {
-  std::string name = EscapeForXML(this->FolderName);
+  std::string name = plProjectFileText::Text(this->FolderName);
   for (std::string const& file : this->Files) {
-    text += "      <Unit filename=\"" + EscapeForXML(file) +
+    text += "      <Unit filename=\"" + xml.Name("The list file", file) +
       "\">\n"
       "          <Option virtualFolder=\"Plimo Files\\" +
       virtualPrefix + name +
@@ -402,6 +410,6 @@ void plExtraCodeBlocksGenerator::Tree::BuildUnitImpl(
       "      </Unit>\n";
   }
   for (Tree const& folder : this->SubFolders) {
-    folder.BuildUnitImpl(text, virtualPrefix + name + "\\");
+    folder.BuildUnitImpl(text, virtualPrefix + name + "\\", xml);
   }
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 class plLocalGenerator;
+class plProjectFileText;
 class plMakefile;
 class plTarget;
 
@@ -26,10 +27,6 @@ public:
   void GetDocumentation(plDocumentationEntry& entry,
                         const char* fullName) const override;
   void Generate() override;
-  bool CheckNames() const override
-  {
-    return this->CheckXMLNames("A CodeBlocks project file", true);
-  }
 
   // The virtual folder tree of the list files.
   struct Tree
@@ -47,32 +44,39 @@ public:
     void BuildVirtualFolder(std::string& text) const;
     void BuildVirtualFolderImpl(std::string& text,
                                 std::string const& prefix) const;
-    void BuildUnit(std::string& text) const;
-    void BuildUnitImpl(std::string& text,
-                       std::string const& virtualPrefix) const;
+    void BuildUnit(std::string& text, plProjectFileText& xml) const;
+    void BuildUnitImpl(std::string& text, std::string const& virtualPrefix,
+                       plProjectFileText& xml) const;
   };
 
+  // The make program and the makefile are escaped here; the target comes
+  // escaped or as a fixed entity text.
   static std::string BuildMakeCommand(std::string const& make,
-                                      const char* makefile,
-                                      const char* target);
+                                      std::string const& makefile,
+                                      std::string const& target,
+                                      plProjectFileText& xml);
 
 private:
-  void CreateProjectFile(std::vector<plLocalGenerator*> const& lgs);
+  void CreateProjectFile(std::vector<plLocalGenerator*> const& lgs,
+                         plProjectFileText& xml);
   void CreateNewProjectFile(std::vector<plLocalGenerator*> const& lgs,
-                            std::string const& filename);
+                            std::string const& filename,
+                            plProjectFileText& xml);
   // Each list file once; listed receives their paths.
   Tree BuildListFileTree(std::set<std::string>& listed) const;
   void AppendTargets(std::ostream& fout,
                      std::vector<plLocalGenerator*> const& lgs,
-                     std::string const& make,
-                     std::string const& compiler) const;
+                     std::string const& make, std::string const& compiler,
+                     plProjectFileText& xml) const;
   void AppendUnits(std::ostream& fout,
                    std::vector<plLocalGenerator*> const& lgs,
                    plMakefile const* top,
-                   std::set<std::string> const& listFiles) const;
+                   std::set<std::string> const& listFiles,
+                   plProjectFileText& xml) const;
   void AppendTarget(std::ostream& fout, std::string const& targetName,
                     plTarget* target, std::string const& make,
-                    plMakefile const* mf, std::string const& compiler) const;
+                    plMakefile const* mf, std::string const& compiler,
+                    plProjectFileText& xml) const;
   std::string GetCBCompilerId(plMakefile const* mf) const;
   static int GetCBTargetType(plTarget* target);
 };

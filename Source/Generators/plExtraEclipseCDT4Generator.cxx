@@ -4,6 +4,7 @@
 #include "Driver/plCacheManager.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
+#include "Generators/plProjectFileText.h"
 #include "Language/plMakefile.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
@@ -51,11 +52,13 @@ void plExtraEclipseCDT4Generator::Generate()
   this->WriteSourceProject = this->OutOfSourceBuild &&
     mf->IsOn("ECLIPSE_CDT4_GENERATE_SOURCE_PROJECT");
 
+  plProjectFileText xml(this->GlobalGenerator->GetPlimoInstance(),
+                        "An Eclipse project file");
   if (this->WriteSourceProject) {
-    this->CreateSourceProjectFile();
+    this->CreateSourceProjectFile(xml);
   }
-  this->CreateProjectFile();
-  this->CreateCProjectFile();
+  this->CreateProjectFile(xml);
+  this->CreateCProjectFile(xml);
 }
 
 std::string plExtraEclipseCDT4Generator::GetPathBasename(
@@ -81,12 +84,13 @@ std::string plExtraEclipseCDT4Generator::GenerateProjectName(
 namespace {
 
 // Both .project files begin alike, up to their buildSpec element.
-void WriteProjectHead(std::ostream& fout, std::string const& name)
+void WriteProjectHead(std::ostream& fout, std::string const& name,
+                      plProjectFileText& xml)
 {
   fout << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
           "<projectDescription>\n"
           "\t<name>"
-       << plExternalMakefileProjectGenerator::EscapeForXML(name)
+       << xml.Name("The project name", name)
        << "</name>\n"
           "\t<comment></comment>\n"
           "\t<projects>\n"
@@ -109,7 +113,8 @@ void AppendDictionary(std::ostream& fout, const char* key,
 
 } // namespace
 
-void plExtraEclipseCDT4Generator::CreateSourceProjectFile() const
+void plExtraEclipseCDT4Generator::CreateSourceProjectFile(
+  plProjectFileText& xml) const
 {
   plMakefile* mf = this->GetTopMakefile();
   std::string name = GenerateProjectName(
@@ -119,15 +124,19 @@ void plExtraEclipseCDT4Generator::CreateSourceProjectFile() const
   if (!fout) {
     return;
   }
-  WriteProjectHead(fout, name);
+  xml.StartFile();
+  WriteProjectHead(fout, name, xml);
   fout << "\t</buildSpec>\n"
           "\t<natures>\n"
           "\t</natures>\n"
           "</projectDescription>\n";
+  if (xml.FileRefused()) {
+    fout.Discard();
+  }
 }
 
 
-void plExtraEclipseCDT4Generator::CreateProjectFile()
+void plExtraEclipseCDT4Generator::CreateProjectFile(plProjectFileText& xml)
 {
   plMakefile* mf = this->GetTopMakefile();
   std::string filename = this->HomeOutputDirectory + "/.project";
@@ -144,12 +153,13 @@ void plExtraEclipseCDT4Generator::CreateProjectFile()
                         mf->GetSafeDefinition("PLIMO_BUILD_TYPE"),
                         GetPathBasename(this->HomeOutputDirectory));
 
-  WriteProjectHead(fout, name);
+  xml.StartFile();
+  WriteProjectHead(fout, name, xml);
   fout << "\t\t<buildCommand>\n"
           "\t\t\t<name>org.eclipse.cdt.make.core.makeBuilder</name>\n"
           "\t\t\t<triggers>clean,full,incremental,</triggers>\n"
           "\t\t\t<arguments>\n";
-  this->AppendDictionaries(fout, mf, compilerId);
+  this->AppendDictionaries(fout, mf, compilerId, xml);
   fout << "\t\t\t</arguments>\n"
           "\t\t</buildCommand>\n"
           "\t\t<buildCommand>\n"
@@ -165,18 +175,23 @@ void plExtraEclipseCDT4Generator::CreateProjectFile()
           "\t\t<nature>org.eclipse.cdt.core.cnature</nature>\n"
           "\t</natures>\n";
   if (this->OutOfSourceBuild) {
-    this->AppendLinkedResources(fout, mf);
+    this->AppendLinkedResources(fout, mf, xml);
   }
   fout << "</projectDescription>\n";
+  if (xml.FileRefused()) {
+    fout.Discard();
+  }
 }
 
 void plExtraEclipseCDT4Generator::AppendDictionaries(
-  std::ostream& fout, plMakefile* mf, std::string const& compilerId) const
+  std::ostream& fout, plMakefile* mf, std::string const& compilerId,
+  plProjectFileText& xml) const
 {
-  std::string make = EscapeForXML(
+  std::string make = xml.Name(
+    "The make program",
     GetEclipsePath(mf->GetRequiredDefinition("PLIMO_MAKE_PROGRAM")));
   std::string buildDir =
-    EscapeForXML(GetEclipsePath(this->HomeOutputDirectory));
+    xml.Name("The directory", GetEclipsePath(this->HomeOutputDirectory));
   std::ostringstream environment;
   environment << "VERBOSE=1|PLIMO_NO_VERBOSE=1|";
   if (compilerId == "MSVC") {
@@ -215,7 +230,7 @@ void plExtraEclipseCDT4Generator::AppendDictionaries(
     { "build.arguments", "" },
     { "buildLocation", buildDir },
     { "useDefaultBuildCmd", "false" },
-    { "environment", EscapeForXML(environment.str()) },
+    { "environment", xml.Name("The environment", environment.str()) },
     { "enableFullBuild", "true" },
     { "build.target.auto", "all" },
     { "enableAutoBuild", "false" },
@@ -231,22 +246,22 @@ void plExtraEclipseCDT4Generator::AppendDictionaries(
   AppendDictionary(fout, "org.eclipse.cdt.core.errorOutputParser", parsers);
 }
 
-void plExtraEclipseCDT4Generator::AppendLinkedResources(std::ostream& fout,
-                                                        plMakefile* mf)
+void plExtraEclipseCDT4Generator::AppendLinkedResources(
+  std::ostream& fout, plMakefile* mf, plProjectFileText& xml)
 {
   fout << "\t<linkedResources>\n";
   std::string sourceDir = GetEclipsePath(mf->GetStartDirectory());
   if (!plsys::SystemTools::IsSubDirectory(this->HomeOutputDirectory.c_str(),
                                           sourceDir.c_str())) {
-    AppendLinkedResource(fout, "[Source directory]", sourceDir);
+    AppendLinkedResource(fout, "[Source directory]", sourceDir, xml);
     this->SourceLinks.push_back("[Source directory]");
   }
   this->AppendOutLinkedResource(
     fout, mf->GetSafeDefinition("PLIMO_RUNTIME_OUTPUT_DIRECTORY"),
-    mf->GetSafeDefinition("EXECUTABLE_OUTPUT_PATH"));
+    mf->GetSafeDefinition("EXECUTABLE_OUTPUT_PATH"), xml);
   this->AppendOutLinkedResource(
     fout, mf->GetSafeDefinition("PLIMO_LIBRARY_OUTPUT_DIRECTORY"),
-    mf->GetSafeDefinition("LIBRARY_OUTPUT_PATH"));
+    mf->GetSafeDefinition("LIBRARY_OUTPUT_PATH"), xml);
   fout << "\t</linkedResources>\n";
 }
 
@@ -288,24 +303,24 @@ void plExtraEclipseCDT4Generator::AddEnvVar(std::ostream& fout,
   }
 }
 
-void plExtraEclipseCDT4Generator::AppendLinkedResource(std::ostream& fout,
-                                                       std::string const& name,
-                                                       std::string const& path)
+void plExtraEclipseCDT4Generator::AppendLinkedResource(
+  std::ostream& fout, std::string const& name, std::string const& path,
+  plProjectFileText& xml)
 {
   fout << "\t\t<link>\n"
           "\t\t\t<name>"
-       << EscapeForXML(name)
+       << xml.Name("The linked folder", name)
        << "</name>\n"
           "\t\t\t<type>2</type>\n"
           "\t\t\t<location>"
-       << EscapeForXML(path)
+       << xml.Name("The directory", path)
        << "</location>\n"
           "\t\t</link>\n";
 }
 
 bool plExtraEclipseCDT4Generator::AppendOutLinkedResource(
   std::ostream& fout, std::string const& defname,
-  std::string const& altdefname)
+  std::string const& altdefname, plProjectFileText& xml)
 {
   if (defname.empty() && altdefname.empty()) {
     return false;
@@ -327,7 +342,7 @@ bool plExtraEclipseCDT4Generator::AppendOutLinkedResource(
       this->OutputLinks.end()) {
     return false;
   }
-  AppendLinkedResource(fout, name, GetEclipsePath(outputPath));
+  AppendLinkedResource(fout, name, GetEclipsePath(outputPath), xml);
   this->OutputLinks.push_back(name);
   return true;
 }

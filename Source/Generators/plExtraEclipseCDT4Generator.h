@@ -9,6 +9,7 @@
 #include <vector>
 
 class plMakefile;
+class plProjectFileText;
 
 // Writes the Eclipse CDT4 .project and .cproject files of the build tree.
 class plExtraEclipseCDT4Generator : public plExternalMakefileProjectGenerator
@@ -25,10 +26,6 @@ public:
   void GetDocumentation(plDocumentationEntry& entry,
                         const char* fullName) const override;
   void Generate() override;
-  bool CheckNames() const override
-  {
-    return this->CheckXMLNames("An Eclipse project file", false);
-  }
 
   static std::string GetEclipsePath(std::string const& path) { return path; }
   static std::string GetPathBasename(std::string const& path);
@@ -37,47 +34,58 @@ public:
                                          std::string const& path);
 
 private:
-  void CreateSourceProjectFile() const;
-  void CreateProjectFile();
-  void CreateCProjectFile() const;
+  // Each file is written only when XML can hold all its names (xml).
+  void CreateSourceProjectFile(plProjectFileText& xml) const;
+  void CreateProjectFile(plProjectFileText& xml);
+  void CreateCProjectFile(plProjectFileText& xml) const;
 
   plMakefile* GetTopMakefile() const;
   void AppendDictionaries(std::ostream& fout, plMakefile* mf,
-                          std::string const& compilerId) const;
-  void AppendLinkedResources(std::ostream& fout, plMakefile* mf);
+                          std::string const& compilerId,
+                          plProjectFileText& xml) const;
+  void AppendLinkedResources(std::ostream& fout, plMakefile* mf,
+                             plProjectFileText& xml);
   static void AddEnvVar(std::ostream& fout, const char* envVar,
                         plMakefile* mf);
   static void AppendLinkedResource(std::ostream& fout,
                                    std::string const& name,
-                                   std::string const& path);
+                                   std::string const& path,
+                                   plProjectFileText& xml);
   bool AppendOutLinkedResource(std::ostream& fout,
                                std::string const& defname,
-                               std::string const& altdefname);
+                               std::string const& altdefname,
+                               plProjectFileText& xml);
 
   // The .cproject sections.
   static void AppendBinaryParser(std::ostream& fout, plMakefile* mf);
-  void AppendPathEntries(std::ostream& fout) const;
+  void AppendPathEntries(std::ostream& fout, plProjectFileText& xml) const;
   void AppendMacros(std::ostream& fout, std::set<std::string>& emitted) const;
   void AppendAllIncludeDirectories(std::ostream& fout,
-                                   std::set<std::string>& emitted) const;
-  void AppendMakeTargets(std::ostream& fout) const;
+                                   std::set<std::string>& emitted,
+                                   plProjectFileText& xml) const;
+  void AppendMakeTargets(std::ostream& fout, plProjectFileText& xml) const;
   static void AppendMacro(std::ostream& fout, std::string const& name,
                           std::string const& value,
                           std::set<std::string>& emitted);
   static void AppendIncludeDirectories(std::ostream& fout,
                                        std::vector<std::string> const& dirs,
-                                       std::set<std::string>& emitted);
-  static void AppendStorageScanners(std::ostream& fout, plMakefile* mf);
+                                       std::set<std::string>& emitted,
+                                       plProjectFileText& xml);
+  static void AppendStorageScanners(std::ostream& fout, plMakefile* mf,
+                                    plProjectFileText& xml);
+  // The file path and the command come escaped.
   static void AppendScannerProfile(
     std::ostream& fout, std::string const& profileID, bool openActionEnabled,
     std::string const& openActionFilePath, bool pParserEnabled,
     std::string const& scannerInfoProviderID,
     std::string const& runActionArguments, std::string const& runActionCommand,
     bool runActionUseDefault, bool sipParserEnabled);
+  // The make program, its arguments and the path come escaped.
   static void AppendTarget(std::ostream& fout, std::string const& target,
                            std::string const& make,
                            std::string const& makeArgs,
-                           std::string const& path, const char* prefix);
+                           std::string const& path, const char* prefix,
+                           plProjectFileText& xml);
 
   std::vector<std::string> SourceLinks;
   std::vector<std::string> OutputLinks;

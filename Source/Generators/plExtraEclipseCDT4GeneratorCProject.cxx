@@ -2,19 +2,24 @@
 
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalUnixMakefileGenerator3.h"
+#include "Generators/plProjectFileText.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 #include "ostra/SystemTools.h"
 
-void plExtraEclipseCDT4Generator::CreateCProjectFile() const
+#include <cstring>
+
+void plExtraEclipseCDT4Generator::CreateCProjectFile(
+  plProjectFileText& xml) const
 {
   std::string filename = this->HomeOutputDirectory + "/.cproject";
   plGeneratedFileStream fout(filename.c_str());
   if (!fout) {
     return;
   }
+  xml.StartFile();
   plMakefile* mf = this->GetTopMakefile();
   fout << "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"no\"?>\n"
           "<?fileVersion 4.0.0?>\n\n"
@@ -35,19 +40,19 @@ void plExtraEclipseCDT4Generator::CreateCProjectFile() const
           "</storageModule>\n"
           "<storageModule moduleId=\"org.eclipse.cdt.core.externalSettings\"/>\n"
           "<storageModule moduleId=\"org.eclipse.cdt.core.pathentry\">\n";
-  this->AppendPathEntries(fout);
+  this->AppendPathEntries(fout, xml);
   std::set<std::string> emitted;
   this->AppendMacros(fout, emitted);
   emitted.clear();
-  this->AppendAllIncludeDirectories(fout, emitted);
+  this->AppendAllIncludeDirectories(fout, emitted, xml);
   fout << "</storageModule>\n"
           "<storageModule moduleId=\"org.eclipse.cdt.make.core.buildtargets\">\n"
           "<buildTargets>\n";
-  this->AppendMakeTargets(fout);
+  this->AppendMakeTargets(fout, xml);
   fout << "</buildTargets>\n"
           "</storageModule>\n";
-  AppendStorageScanners(fout, mf);
-  std::string project = EscapeForXML(mf->GetProjectName());
+  AppendStorageScanners(fout, mf, xml);
+  std::string project = xml.Name("The project name", mf->GetProjectName());
   fout << "</cconfiguration>\n"
           "</storageModule>\n"
           "<storageModule moduleId=\"cdtBuildSystem\" version=\"4.0.0\">\n"
@@ -56,6 +61,9 @@ void plExtraEclipseCDT4Generator::CreateCProjectFile() const
        << "\"/>\n"
           "</storageModule>\n"
           "</cproject>\n";
+  if (xml.FileRefused()) {
+    fout.Discard();
+  }
 }
 
 void plExtraEclipseCDT4Generator::AppendBinaryParser(std::ostream& fout,
@@ -94,23 +102,24 @@ void plExtraEclipseCDT4Generator::AppendBinaryParser(std::ostream& fout,
 
 // The source links, the build tree as output without its PlimoFiles, and
 // the output directories linked from outside the tree.
-void plExtraEclipseCDT4Generator::AppendPathEntries(std::ostream& fout) const
+void plExtraEclipseCDT4Generator::AppendPathEntries(
+  std::ostream& fout, plProjectFileText& xml) const
 {
   std::string excludeFromOut;
   for (std::string const& link : this->SourceLinks) {
-    fout << "<pathentry kind=\"src\" path=\"" << EscapeForXML(link)
-         << "\"/>\n";
+    std::string name = xml.Name("The linked folder", link);
+    fout << "<pathentry kind=\"src\" path=\"" << name << "\"/>\n";
     std::string linkDir = this->HomeOutputDirectory + "/" + link;
     if (!plsys::SystemTools::FileIsDirectory(linkDir.c_str())) {
-      excludeFromOut += link + "/|";
+      excludeFromOut += name + "/|";
     }
   }
   excludeFromOut += "**/PlimoFiles/";
-  fout << "<pathentry excluding=\"" << EscapeForXML(excludeFromOut)
+  fout << "<pathentry excluding=\"" << excludeFromOut
        << "\" kind=\"out\" path=\"\"/>\n";
   for (std::string const& link : this->OutputLinks) {
-    fout << "<pathentry kind=\"out\" path=\"" << EscapeForXML(link)
-         << "\"/>\n";
+    fout << "<pathentry kind=\"out\" path=\""
+         << xml.Name("The linked folder", link) << "\"/>\n";
   }
 }
 
@@ -122,8 +131,11 @@ void plExtraEclipseCDT4Generator::AppendMacro(std::ostream& fout,
   if (!emitted.insert(name).second) {
     return;
   }
-  fout << "<pathentry kind=\"mac\" name=\"" << EscapeForXML(name)
-       << "\" path=\"\" value=\"" << EscapeForXML(value) << "\"/>\n";
+  // A macro is text for the indexer, not a name: what XML cannot hold
+  // becomes U+FFFD.
+  fout << "<pathentry kind=\"mac\" name=\"" << plProjectFileText::Text(name)
+       << "\" path=\"\" value=\"" << plProjectFileText::Text(value)
+       << "\"/>\n";
 }
 
 void plExtraEclipseCDT4Generator::AppendMacros(
@@ -163,11 +175,12 @@ void plExtraEclipseCDT4Generator::AppendMacros(
 }
 
 void plExtraEclipseCDT4Generator::AppendAllIncludeDirectories(
-  std::ostream& fout, std::set<std::string>& emitted) const
+  std::ostream& fout, std::set<std::string>& emitted,
+  plProjectFileText& xml) const
 {
   for (auto const& lg : this->GlobalGenerator->GetLocalGenerators()) {
     AppendIncludeDirectories(fout, lg->GetMakefile()->GetIncludeDirectories(),
-                             emitted);
+                             emitted, xml);
   }
   plMakefile* mf = this->GetTopMakefile();
   struct CompilerDirs
@@ -185,13 +198,13 @@ void plExtraEclipseCDT4Generator::AppendAllIncludeDirectories(
     }
     std::vector<std::string> dirs;
     plSystemTools::ExpandListArgument(mf->GetSafeDefinition(c.Dirs), dirs);
-    AppendIncludeDirectories(fout, dirs, emitted);
+    AppendIncludeDirectories(fout, dirs, emitted, xml);
   }
 }
 
 void plExtraEclipseCDT4Generator::AppendIncludeDirectories(
   std::ostream& fout, std::vector<std::string> const& dirs,
-  std::set<std::string>& emitted)
+  std::set<std::string>& emitted, plProjectFileText& xml)
 {
   for (std::string const& dir : dirs) {
     if (dir.empty()) {
@@ -199,17 +212,23 @@ void plExtraEclipseCDT4Generator::AppendIncludeDirectories(
     }
     std::string path = plsys::SystemTools::CollapseFullPath(dir.c_str());
     if (emitted.insert(path).second) {
-      fout << "<pathentry include=\"" << EscapeForXML(GetEclipsePath(path))
+      fout << "<pathentry include=\""
+           << xml.Name("The include directory", GetEclipsePath(path))
            << "\" kind=\"inc\" path=\"\" system=\"true\"/>\n";
     }
   }
 }
 
-void plExtraEclipseCDT4Generator::AppendMakeTargets(std::ostream& fout) const
+void plExtraEclipseCDT4Generator::AppendMakeTargets(
+  std::ostream& fout, plProjectFileText& xml) const
 {
   plMakefile* top = this->GetTopMakefile();
-  std::string make = top->GetRequiredDefinition("PLIMO_MAKE_PROGRAM");
-  std::string makeArgs = top->GetSafeDefinition("PLIMO_ECLIPSE_MAKE_ARGUMENTS");
+  std::string make = xml.Name(
+    "The make program",
+    GetEclipsePath(top->GetRequiredDefinition("PLIMO_MAKE_PROGRAM")));
+  std::string makeArgs =
+    xml.Name("The make arguments",
+             top->GetSafeDefinition("PLIMO_ECLIPSE_MAKE_ARGUMENTS"));
   const char* allTarget = this->GlobalGenerator->GetAllTargetName();
   const char* cleanTarget = this->GlobalGenerator->GetCleanTargetName();
 
@@ -220,18 +239,19 @@ void plExtraEclipseCDT4Generator::AppendMakeTargets(std::ostream& fout) const
     if (subdir == ".") {
       subdir.clear();
     }
+    std::string path = xml.Name("The directory", subdir);
     for (auto& entry : mf->GetTargets()) {
       std::string const& name = entry.first;
       switch (entry.second.GetType()) {
         case plTarget::GLOBAL_TARGET:
           if (subdir.empty() &&
               (name != "edit_cache" || ListsEditCache(mf))) {
-            AppendTarget(fout, name, make, makeArgs, subdir, ": ");
+            AppendTarget(fout, name, make, makeArgs, path, ": ", xml);
           }
           break;
         case plTarget::UTILITY:
           if (!IsDashboardStepTarget(name)) {
-            AppendTarget(fout, name, make, makeArgs, subdir, ": ");
+            AppendTarget(fout, name, make, makeArgs, path, ": ", xml);
           }
           break;
         case plTarget::EXECUTABLE:
@@ -241,8 +261,9 @@ void plExtraEclipseCDT4Generator::AppendMakeTargets(std::ostream& fout) const
           const char* prefix =
             entry.second.GetType() == plTarget::EXECUTABLE ? "[exe] "
                                                            : "[lib] ";
-          AppendTarget(fout, name, make, makeArgs, subdir, prefix);
-          AppendTarget(fout, name + "/fast", make, makeArgs, subdir, prefix);
+          AppendTarget(fout, name, make, makeArgs, path, prefix, xml);
+          AppendTarget(fout, name + "/fast", make, makeArgs, path, prefix,
+                       xml);
           break;
         }
         default:
@@ -250,22 +271,29 @@ void plExtraEclipseCDT4Generator::AppendMakeTargets(std::ostream& fout) const
       }
     }
     if (allTarget && *allTarget) {
-      AppendTarget(fout, allTarget, make, makeArgs, subdir, ": ");
+      AppendTarget(fout, allTarget, make, makeArgs, path, ": ", xml);
     }
     if (cleanTarget && *cleanTarget) {
-      AppendTarget(fout, cleanTarget, make, makeArgs, subdir, ": ");
+      AppendTarget(fout, cleanTarget, make, makeArgs, path, ": ", xml);
     }
     std::vector<std::string> objectFileTargets;
     static_cast<plLocalUnixMakefileGenerator3*>(lg.get())
       ->GetIndividualFileTargets(objectFileTargets);
+    // The preprocess and assembly rules follow their object rule and hold
+    // its name: a refused object rule stands for them.
+    bool objectRefused = false;
     for (std::string const& target : objectFileTargets) {
       const char* prefix = "[obj] ";
       if (target.back() == 's') {
         prefix = "[to asm] ";
       } else if (target.back() == 'i') {
         prefix = "[pre] ";
+      } else {
+        objectRefused = !plProjectFileText::CanHold(target);
       }
-      AppendTarget(fout, target, make, makeArgs, subdir, prefix);
+      if (!objectRefused || strcmp(prefix, "[obj] ") == 0) {
+        AppendTarget(fout, target, make, makeArgs, path, prefix, xml);
+      }
     }
   }
 }
@@ -275,17 +303,17 @@ void plExtraEclipseCDT4Generator::AppendTarget(std::ostream& fout,
                                                std::string const& make,
                                                std::string const& makeArgs,
                                                std::string const& path,
-                                               const char* prefix)
+                                               const char* prefix,
+                                               plProjectFileText& xml)
 {
-  std::string name = EscapeForXML(target);
-  fout << "<target name=\"" << prefix << name << "\" path=\""
-       << EscapeForXML(path)
+  std::string name = xml.Name("The make target", target);
+  fout << "<target name=\"" << prefix << name << "\" path=\"" << path
        << "\" targetID=\"org.eclipse.cdt.make.MakeTargetBuilder\">\n"
           "<buildCommand>"
-       << EscapeForXML(GetEclipsePath(make))
+       << make
        << "</buildCommand>\n"
           "<buildArguments>"
-       << EscapeForXML(makeArgs)
+       << makeArgs
        << "</buildArguments>\n"
           "<buildTarget>"
        << name
@@ -295,10 +323,11 @@ void plExtraEclipseCDT4Generator::AppendTarget(std::ostream& fout,
           "</target>\n";
 }
 
-void plExtraEclipseCDT4Generator::AppendStorageScanners(std::ostream& fout,
-                                                        plMakefile* mf)
+void plExtraEclipseCDT4Generator::AppendStorageScanners(
+  std::ostream& fout, plMakefile* mf, plProjectFileText& xml)
 {
-  std::string make = mf->GetRequiredDefinition("PLIMO_MAKE_PROGRAM");
+  std::string make = xml.Name(
+    "The make program", mf->GetRequiredDefinition("PLIMO_MAKE_PROGRAM"));
   std::string compiler = mf->GetSafeDefinition("PLIMO_C_COMPILER");
   if (compiler.empty()) {
     compiler = mf->GetSafeDefinition("PLIMO_CXX_COMPILER");
@@ -306,6 +335,7 @@ void plExtraEclipseCDT4Generator::AppendStorageScanners(std::ostream& fout,
   if (compiler.empty()) {
     compiler = "gcc";
   }
+  compiler = xml.Name("The compiler", compiler);
   fout << "<storageModule moduleId=\"scannerConfiguration\">\n"
           "<autodiscovery enabled=\"true\" problemReportingEnabled=\"true\""
           " selectedProfileId="
@@ -334,7 +364,7 @@ void plExtraEclipseCDT4Generator::AppendScannerProfile(
           "<buildOutputProvider>\n"
           "<openAction enabled=\""
        << flag(openActionEnabled) << "\" filePath=\""
-       << EscapeForXML(openActionFilePath)
+       << openActionFilePath
        << "\"/>\n"
           "<parser enabled=\""
        << flag(pParserEnabled)
@@ -345,7 +375,7 @@ void plExtraEclipseCDT4Generator::AppendScannerProfile(
        << "\">\n"
           "<runAction arguments=\""
        << runActionArguments << "\" command=\""
-       << EscapeForXML(runActionCommand) << "\" useDefault=\""
+       << runActionCommand << "\" useDefault=\""
        << flag(runActionUseDefault)
        << "\"/>\n"
           "<parser enabled=\""

@@ -312,9 +312,7 @@ void plGlobalGenerator::Generate()
   for (auto const& lg : this->LocalGenerators) {
     lg->GenerateTargetManifest();
   }
-  if (!this->CheckTracedTargets() ||
-      (this->ExtraGenerator && !this->ExtraGenerator->CheckNames()) ||
-      !this->ComputeTargetDepends()) {
+  if (!this->CheckTracedTargets() || !this->ComputeTargetDepends()) {
     return;
   }
   this->FillLocalGeneratorToTargetMap();

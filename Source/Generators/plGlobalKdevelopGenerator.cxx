@@ -3,6 +3,7 @@
 #include "Documentation/plDocumentationEntry.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
+#include "Generators/plProjectFileText.h"
 #include "Language/plMakefile.h"
 #include "Model/plSourceFile.h"
 #include "Model/plTarget.h"
@@ -38,6 +39,8 @@ void plGlobalKdevelopGenerator::GetDocumentation(plDocumentationEntry& entry,
 
 void plGlobalKdevelopGenerator::Generate()
 {
+  plProjectFileText xml(this->GlobalGenerator->GetPlimoInstance(),
+                        "A KDevelop project file");
   for (auto const& entry : this->GlobalGenerator->GetProjectMap()) {
     plMakefile* mf = entry.second[0]->GetMakefile();
     Project project;
@@ -50,7 +53,7 @@ void plGlobalKdevelopGenerator::Generate()
       return;
     }
     project.Executable = GetExecutable(entry.second);
-    this->CreateProjectFile(project);
+    this->CreateProjectFile(project, xml);
   }
 }
 
@@ -171,14 +174,15 @@ bool plGlobalKdevelopGenerator::CreateFilelistFile(
   return true;
 }
 
-void plGlobalKdevelopGenerator::CreateProjectFile(Project const& project)
+void plGlobalKdevelopGenerator::CreateProjectFile(Project const& project,
+                                                  plProjectFileText& xml)
 {
   this->Blacklist.clear();
   std::string filename = project.OutputDir + "/" + project.Name + ".kdevelop";
   std::string sessionFilename =
     project.OutputDir + "/" + project.Name + ".kdevses";
   if (plsys::SystemTools::FileExists(filename.c_str())) {
-    this->MergeProjectFiles(project, filename, sessionFilename);
+    this->MergeProjectFiles(project, filename, sessionFilename, xml);
     return;
   }
   // Build trees below the project directory are not watched.
@@ -199,16 +203,16 @@ void plGlobalKdevelopGenerator::CreateProjectFile(Project const& project)
       }
     }
   }
-  this->CreateNewProjectFile(project, filename, sessionFilename);
+  this->CreateNewProjectFile(project, filename, sessionFilename, xml);
 }
 
 void plGlobalKdevelopGenerator::MergeProjectFiles(
   Project const& project, std::string const& filename,
-  std::string const& sessionFilename)
+  std::string const& sessionFilename, plProjectFileText& xml)
 {
   std::ifstream oldProjectFile(filename.c_str());
   if (!oldProjectFile) {
-    this->CreateNewProjectFile(project, filename, sessionFilename);
+    this->CreateNewProjectFile(project, filename, sessionFilename, xml);
     return;
   }
   std::vector<std::string> lines;
@@ -226,8 +230,9 @@ void plGlobalKdevelopGenerator::MergeProjectFiles(
     "<projectdirectory>", "<projectmanagement>", "<absoluteprojectpath>",
     "<filelistdirectory>", "<buildtool>",        "<builddir>"
   };
-  std::string projectDir = EscapeForXML(project.ProjectDir);
-  std::string outputDir = EscapeForXML(project.OutputDir);
+  xml.StartFile();
+  std::string projectDir = xml.Name("The directory", project.ProjectDir);
+  std::string outputDir = xml.Name("The directory", project.OutputDir);
   for (std::string const& old : lines) {
     bool drop = false;
     for (const char* tag : replaced) {
@@ -251,20 +256,28 @@ void plGlobalKdevelopGenerator::MergeProjectFiles(
            << "      <builddir>" << outputDir << "</builddir>\n";
     }
   }
+  if (xml.FileRefused()) {
+    fout.Discard();
+  }
 }
 
 void plGlobalKdevelopGenerator::CreateNewProjectFile(
   Project const& project, std::string const& filename,
-  std::string const& sessionFilename)
+  std::string const& sessionFilename, plProjectFileText& xml)
 {
   plGeneratedFileStream fout(filename.c_str());
   if (!fout) {
     return;
   }
+  xml.StartFile();
   bool cFamily = this->GlobalGenerator->GetLanguageEnabled("C") ||
     this->GlobalGenerator->GetLanguageEnabled("CXX");
   bool fortran = this->GlobalGenerator->GetLanguageEnabled("Fortran");
-  this->WriteProjectFileBody(fout, project, cFamily, fortran);
+  this->WriteProjectFileBody(fout, project, cFamily, fortran, xml);
+  if (xml.FileRefused()) {
+    fout.Discard();
+    return;
+  }
   fout.Close();
 
   plGeneratedFileStream session(sessionFilename.c_str());
@@ -276,10 +289,13 @@ void plGlobalKdevelopGenerator::CreateNewProjectFile(
              "<KDevPrjSession>\n"
              " <DocsAndViews NumberOfDocuments=\"1\" >\n"
              "  <Doc0 NumberOfViews=\"1\" URL=\"file://"
-          << EscapeForXML(project.FileToOpen)
+          << xml.Name("The file", project.FileToOpen)
           << "\" >\n"
              "   <View0 line=\"0\" Type=\"Source\" />\n"
              "  </Doc0>\n"
              " </DocsAndViews>\n"
              "</KDevPrjSession>\n";
+  if (xml.FileRefused()) {
+    session.Discard();
+  }
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 class plLocalGenerator;
+class plProjectFileText;
 
 // Writes the KDevelop 3 project, session and file-list files of every
 // project; an existing project file is merged so the user's settings stay.
@@ -39,15 +40,20 @@ private:
 
   bool CreateFilelistFile(std::vector<plLocalGenerator*> const& lgs,
                           Project& project);
-  void CreateProjectFile(Project const& project);
+  // The project and session files are written only when XML can hold
+  // all their names (xml).
+  void CreateProjectFile(Project const& project, plProjectFileText& xml);
   void MergeProjectFiles(Project const& project,
                          std::string const& filename,
-                         std::string const& sessionFilename);
+                         std::string const& sessionFilename,
+                         plProjectFileText& xml);
   void CreateNewProjectFile(Project const& project,
                             std::string const& filename,
-                            std::string const& sessionFilename);
+                            std::string const& sessionFilename,
+                            plProjectFileText& xml);
   void WriteProjectFileBody(std::ostream& fout, Project const& project,
-                            bool cFamily, bool fortran) const;
+                            bool cFamily, bool fortran,
+                            plProjectFileText& xml) const;
   static std::string GetExecutable(std::vector<plLocalGenerator*> const& lgs);
 
   std::vector<std::string> Blacklist;

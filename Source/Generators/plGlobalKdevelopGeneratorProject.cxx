@@ -3,6 +3,7 @@
 #include "Language/plMakefile.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
+#include "Generators/plProjectFileText.h"
 #include "ostra/SystemTools.h"
 
 #include <ostream>
@@ -219,7 +220,9 @@ std::string Substitute(std::string const& text,
 void plGlobalKdevelopGenerator::WriteProjectFileBody(std::ostream& fout,
                                                      Project const& project,
                                                      bool cFamily,
-                                                     bool fortran) const
+                                                     bool fortran,
+                                                     plProjectFileText& xml)
+  const
 {
   Flags flags;
   flags.CFamily = cFamily;
@@ -233,12 +236,13 @@ void plGlobalKdevelopGenerator::WriteProjectFileBody(std::ostream& fout,
     this->GlobalGenerator->GetLocalGenerators()[0]->GetMakefile();
   const std::vector<Value> values = {
     { "{primary language}", fortran && !cFamily ? "Fortran77" : "C++" },
-    { "{project directory}", EscapeForXML(project.ProjectDir) },
-    { "{output directory}", EscapeForXML(project.OutputDir) },
-    { "{executable}", EscapeForXML(project.Executable) },
+    { "{project directory}", xml.Name("The directory", project.ProjectDir) },
+    { "{output directory}", xml.Name("The directory", project.OutputDir) },
+    { "{executable}", xml.Name("The executable", project.Executable) },
     { "{build tool}",
-      EscapeForXML(top->GetRequiredDefinition("PLIMO_BUILD_TOOL")) },
-    { "{file pattern}", EscapeForXML(project.FilePattern) },
+      xml.Name("The build tool",
+               top->GetRequiredDefinition("PLIMO_BUILD_TOOL")) },
+    { "{file pattern}", xml.Name("The file pattern", project.FilePattern) },
   };
   for (Line const& line : ProjectFileLines) {
     if (!Holds(line.When, flags)) {
@@ -246,7 +250,8 @@ void plGlobalKdevelopGenerator::WriteProjectFileBody(std::ostream& fout,
     }
     if (line.When == BlacklistEntry) {
       for (std::string const& entry : this->Blacklist) {
-        fout << Substitute(line.Text, { Value("{entry}", EscapeForXML(entry)) })
+        std::string name = xml.Name("The directory", entry);
+        fout << Substitute(line.Text, { Value("{entry}", name) })
              << "\n";
       }
       continue;

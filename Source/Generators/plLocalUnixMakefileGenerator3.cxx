@@ -12,6 +12,7 @@
 #include "System/plSystemTools.h"
 
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -337,7 +338,11 @@ void plLocalUnixMakefileGenerator3::WriteDirectoryInformationFile()
     gg->GetLanguageEnabled("C") || !gg->GetLanguageEnabled("CXX") ? "C"
                                                                    : "CXX");
   this->WriteIncludePath(infoFileStream, "C", includeDirs);
-  for (const char* lang : { "CXX", "Fortran" }) {
+  // The preprocessed assembler sources are scanned as C is.
+  for (const char* lang : { "CXX", "Fortran", "ASM" }) {
+    if (strcmp(lang, "ASM") == 0 && !gg->GetLanguageEnabled(lang)) {
+      continue;
+    }
     std::vector<std::string> langDirs = includeDirs;
     if (gg->GetLanguageEnabled(lang)) {
       langDirs.clear();
@@ -363,10 +368,15 @@ void plLocalUnixMakefileGenerator3::WriteDirectoryInformationFile()
   WritePlimoArgument(infoFileStream,
                      this->Makefile->GetComplainRegularExpression());
   infoFileStream << ")\n";
-  infoFileStream
-    << "SET(PLIMO_CXX_INCLUDE_REGEX_SCAN ${PLIMO_C_INCLUDE_REGEX_SCAN})\n";
-  infoFileStream << "SET(PLIMO_CXX_INCLUDE_REGEX_COMPLAIN "
-                    "${PLIMO_C_INCLUDE_REGEX_COMPLAIN})\n";
+  for (const char* lang : { "CXX", "ASM" }) {
+    if (strcmp(lang, "ASM") == 0 && !gg->GetLanguageEnabled(lang)) {
+      continue;
+    }
+    infoFileStream << "SET(PLIMO_" << lang
+                   << "_INCLUDE_REGEX_SCAN ${PLIMO_C_INCLUDE_REGEX_SCAN})\n"
+                   << "SET(PLIMO_" << lang << "_INCLUDE_REGEX_COMPLAIN "
+                   << "${PLIMO_C_INCLUDE_REGEX_COMPLAIN})\n";
+  }
 }
 
 void plLocalUnixMakefileGenerator3::WriteIncludePath(

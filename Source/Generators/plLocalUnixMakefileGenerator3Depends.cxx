@@ -125,7 +125,7 @@ plDepends* plLocalUnixMakefileGenerator3::NewScanner(
   std::string const& lang, std::string const& dir,
   std::map<std::string, std::vector<std::string>>* validDeps)
 {
-  if (lang == "C" || lang == "CXX" || lang == "RC") {
+  if (lang == "C" || lang == "CXX" || lang == "RC" || lang == "ASM") {
     return new plDependsC(this, dir.c_str(), lang.c_str(), validDeps);
   }
   if (lang == "Java") {

@@ -275,6 +275,9 @@ public:
   // vsProjectFile, when given, is followed as an extra dependency.
   void TraceDependencies(const char* vsProjectFile);
   SourceFileFlags GetTargetSourceFileFlags(const plSourceFile* sf);
+  // The full paths of the PUBLIC_HEADER files, relative names taken in the
+  // target's source directory; empty without the property.
+  std::vector<std::string> GetPublicHeaderPaths();
 
   // Link requests and the old-style analysis --------------------------------
 

@@ -251,6 +251,19 @@ plTarget::SourceFileFlags plTarget::GetTargetSourceFileFlags(
                                                     : si->second;
 }
 
+std::vector<std::string> plTarget::GetPublicHeaderPaths()
+{
+  std::vector<std::string> names;
+  if (const char* headers = this->GetProperty("PUBLIC_HEADER")) {
+    plSystemTools::ExpandListArgument(headers, names);
+  }
+  const char* dir = this->Makefile->GetCurrentDirectory();
+  for (std::string& name : names) {
+    name = plsys::SystemTools::CollapseFullPath(name.c_str(), dir);
+  }
+  return names;
+}
+
 void plTarget::ConstructSourceFileFlags()
 {
   if (this->Internal->SourceFileFlagsConstructed) {

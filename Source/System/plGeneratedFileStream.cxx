@@ -202,6 +202,12 @@ bool plGeneratedFileStream::Close()
   return this->plGeneratedFileStreamBase::Close();
 }
 
+void plGeneratedFileStream::Discard()
+{
+  this->SetName(nullptr);
+  this->Close();
+}
+
 void plGeneratedFileStream::SetCopyIfDifferent(bool copyIfDifferent)
 {
   this->CopyIfDifferent = copyIfDifferent;

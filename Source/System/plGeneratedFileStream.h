@@ -83,6 +83,8 @@ public:
   // Closes the file and commits; true when a replacement was attempted.
   // WriteFailed tells whether it succeeded.
   bool Close();
+  // Closes the file and removes it; the destination stays as it was.
+  void Discard();
 
   void SetCopyIfDifferent(bool copyIfDifferent);
   void SetCompression(bool compression);

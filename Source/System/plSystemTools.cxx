@@ -199,35 +199,43 @@ std::string plSystemTools::EscapeForDisplay(std::string const& text,
   bool name = form != DisplayMessage;
   bool rawBytes = form == DisplayName;
   std::string shown;
-  const char* first = text.data();
-  const char* last = first + text.size();
-  while (first != last) {
-    unsigned int ch = 0;
-    const char* next = pl_utf8_decode_character(first, last, &ch);
-    // C0 and C1 controls steer terminals; a byte that is not UTF-8 (or a
-    // surrogate or value beyond Unicode) garbles what follows.  A name
-    // keeps such a byte, so that it lists as stored, unless an 8-bit
-    // terminal reads it as a C1 control.
-    bool valid = next && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
-    if (!valid) {
-      next = first + 1;
-      ch = static_cast<unsigned char>(*first);
-    }
-    bool control = ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
-    bool keep = valid ? !control || (!name && (ch == '\t' || ch == '\n'))
-                      : rawBytes && !control;
-    if (keep) {
-      shown.append(first, next);
-      first = next;
-      continue;
-    }
+  // C0 and C1 controls steer terminals; a byte that is not UTF-8 (or a
+  // surrogate or value beyond Unicode) garbles what follows.  A name keeps
+  // such a byte, so that it lists as stored, unless an 8-bit terminal reads
+  // it as a C1 control.
+  auto isControl = [](unsigned int ch) {
+    return ch < 0x20 || (ch >= 0x7F && ch < 0xA0);
+  };
+  auto escape = [&shown](const char* first, const char* next) {
     for (; first != next; ++first) {
       char hex[5];
       snprintf(hex, sizeof(hex), "\\x%02X",
                static_cast<unsigned char>(*first));
       shown += hex;
     }
-  }
+  };
+  pl_utf8_walk(text.data(), text.data() + text.size(),
+               [&](const char* first, const char* next, unsigned int ch) {
+    bool valid = next && ch <= 0x10FFFF && !(ch >= 0xD800 && ch <= 0xDFFF);
+    if (valid) {
+      if (!isControl(ch) || (!name && (ch == '\t' || ch == '\n'))) {
+        shown.append(first, next);
+      } else {
+        escape(first, next);
+      }
+      return true;
+    }
+    // Each byte of a sequence with a bad value counts as a lone byte.
+    for (const char* last = next ? next : first + 1; first != last;
+         ++first) {
+      if (rawBytes && !isControl(static_cast<unsigned char>(*first))) {
+        shown += *first;
+      } else {
+        escape(first, first + 1);
+      }
+    }
+    return true;
+  });
   return shown;
 }
 

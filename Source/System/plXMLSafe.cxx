@@ -16,11 +16,17 @@ bool IsXMLChar(unsigned int ch)
     (ch >= 0x10000 && ch <= 0x10FFFF);
 }
 
+// The value in upper-case hexadecimal, at least width digits.
+std::string Hex(unsigned int value, int width)
+{
+  char buf[16];
+  snprintf(buf, sizeof(buf), "%0*X", width, value);
+  return buf;
+}
+
 void WriteMarker(std::ostream& os, const char* kind, unsigned int value)
 {
-  char buf[32];
-  snprintf(buf, sizeof(buf), "%X", value);
-  os << "[" << kind << "-0x" << buf << "]";
+  os << "[" << kind << "-0x" << Hex(value, 1) << "]";
 }
 
 // Writes one allowed character whose sequence is [first, next).
@@ -82,22 +88,59 @@ std::string plXMLSafe::str() const
 
 std::ostream& operator<<(std::ostream& os, plXMLSafe const& self)
 {
-  char const* first = self.Data;
-  char const* last = self.Data + self.Size;
-  while (first != last) {
-    unsigned int ch;
-    if (const char* next = pl_utf8_decode_character(first, last, &ch)) {
-      if (IsXMLChar(ch)) {
-        WriteChar(os, ch, first, next, self.DoQuotes);
-      } else {
-        WriteMarker(os, "NON-XML-CHAR", ch);
-      }
-      first = next;
+  pl_utf8_walk(self.Data, self.Data + self.Size,
+               [&os, &self](const char* first, const char* next,
+                            unsigned int ch) {
+    if (!next) {
+      WriteMarker(os, "NON-UTF-8-BYTE", ch);
+    } else if (IsXMLChar(ch)) {
+      WriteChar(os, ch, first, next, self.DoQuotes);
     } else {
-      WriteMarker(os, "NON-UTF-8-BYTE",
-                  static_cast<unsigned char>(*first));
-      ++first;
+      WriteMarker(os, "NON-XML-CHAR", ch);
     }
-  }
+    return true;
+  });
   return os;
+}
+
+std::string plXMLSafe::Replacing(std::string const& text)
+{
+  std::string out;
+  pl_utf8_walk(text.data(), text.data() + text.size(),
+               [&out](const char* first, const char* next, unsigned int ch) {
+    if (!next || !IsXMLChar(ch)) {
+      out += "\xEF\xBF\xBD";
+      return true;
+    }
+    switch (ch) {
+      case '&': out += "&amp;"; break;
+      case '<': out += "&lt;"; break;
+      case '>': out += "&gt;"; break;
+      case '"': out += "&quot;"; break;
+      case '\t': out += "&#9;"; break;
+      case '\n': out += "&#10;"; break;
+      case '\r': out += "&#13;"; break;
+      default: out.append(first, next); break;
+    }
+    return true;
+  });
+  return out;
+}
+
+std::string plXMLSafe::FindProblem(std::string const& text)
+{
+  std::string problem;
+  pl_utf8_walk(text.data(), text.data() + text.size(),
+               [&problem](const char*, const char* next, unsigned int ch) {
+    if (!next) {
+      problem = "holds the byte 0x" + Hex(ch, 2) + ", which is not UTF-8";
+    } else if (ch < 0x20 && !IsXMLChar(ch)) {
+      problem = "holds the control byte 0x" + Hex(ch, 2);
+    } else if (!IsXMLChar(ch)) {
+      problem =
+        "holds the character U+" + Hex(ch, 4) + ", which XML cannot hold";
+    }
+    return problem.empty();
+  });
+  return problem;
 }

@@ -20,6 +20,14 @@ public:
   // The escaped text.
   std::string str() const;
 
+  // The form of the IDE project files: &, <, > and " as entities, tab,
+  // line feed and carriage return as character references, and U+FFFD for
+  // a byte that is not UTF-8 or a character XML cannot hold.
+  static std::string Replacing(std::string const& text);
+  // Why XML cannot hold the text ("holds the control byte 0x01"); empty
+  // when it can.
+  static std::string FindProblem(std::string const& text);
+
 private:
   friend std::ostream& operator<<(std::ostream&, plXMLSafe const&);
 

@@ -12,4 +12,23 @@ const char* pl_utf8_decode_character(const char* first, const char* end,
                                      unsigned int* value);
 }
 
+// Walks the text [first, end): calls visit(first, next, value) for each
+// UTF-8 sequence [first, next), and visit(first, nullptr, byte) for each
+// byte at first that is not UTF-8, until visit answers false.
+template <typename Visit>
+void pl_utf8_walk(const char* first, const char* end, Visit const& visit)
+{
+  while (first != end) {
+    unsigned int value = 0;
+    const char* next = pl_utf8_decode_character(first, end, &value);
+    if (!next) {
+      value = static_cast<unsigned char>(*first);
+    }
+    if (!visit(first, next, value)) {
+      return;
+    }
+    first = next ? next : first + 1;
+  }
+}
+
 #endif

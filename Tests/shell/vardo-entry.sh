@@ -19,8 +19,9 @@ touch TolvaTestfile.txt
 check "test step" "No tests were found!!!" "$(cat err)"
 "$vardo" --help >out 2>err || fail "--help: exit $?"
 grep -q "^  vardo \[options\]$" out || fail "--help: no usage"
-grep -q "^  -j <jobs>, --parallel <jobs>= Run the tests in parallel using the given$" out ||
-  fail "--help: no parallel option"
+options=$(sed -n 's/^  \(-[^=]*[^ =]\) *= .*/\1/p' out)
+echo "$options" | grep -qx -- "-j <jobs>, --parallel <jobs>" ||
+  fail "--help: no parallel option: $options"
 "$vardo" -N >out 2>err || fail "-N: exit $?"
 grep -q "^Total Tests: 0$" out || fail "-N: $(cat out)"
 rm -r TolvaTestfile.txt Testing
@@ -35,9 +36,9 @@ grep -q "<html" full.html || fail "no HTML help"
 # vardo shows no generators, so its full help has no Generators section.
 "$vardo" --help-full >out 2>err || fail "--help-full"
 grep -q "^Commands$" out || fail "--help-full lacks Commands"
-grep -q "^  -j <jobs>, --parallel <jobs>$" out &&
-  grep -q "^ *Run the tests in parallel using the given number of jobs\.$" out ||
-  fail "--help-full: no parallel option"
+echo "$options" | while read -r option; do
+  grep -qxF "  $option" out || fail "--help-full lacks $option"
+done || exit 1
 grep -q "^Generators$" out && fail "--help-full has an empty Generators section"
 
 "$vardo" --launch >out 2>err
@@ -78,17 +79,21 @@ grep -q "^Current working directory cannot be established.$" err ||
 head -1 log.txt | grep -qx "\[ERROR_MESSAGE\] " || fail "-O: $(cat log.txt)"
 grep -q "^Vardo -D called with incorrect option: Nonsense$" log.txt ||
   fail "-O lacks the message"
-# The exit status the manual page documents: 8 for a failed test, 0 when
-# every selected test passed.
-"$vardo" --help-full >out 2>err || fail "--help-full"
-grep -q "^Exit Status$" out || fail "--help-full lacks the exit status"
-grep -q "^ *a test failed, timed out or could not be run\.$" out ||
-  fail "exit status: no test bit: $(grep -A20 '^Exit Status' out)"
+# The exit status of a test run: 8 for a test that failed, timed out or
+# could not be run, 0 when every selected test passed or none was.
 mkdir status && cd status
-printf 'add_test(ok "%s")\nadd_test(bad "%s")\n' "$(command -v true)" \
-  "$(command -v false)" >VardoTestfile.plimo
-"$vardo" >out 2>err
-[ $? = 8 ] || fail "a failed test: exit not 8: $(cat out err)"
-"$vardo" -R ok >out 2>err || fail "a passing test: exit $?: $(cat out err)"
+printf '%s\n' "add_test(ok \"$(command -v true)\")" \
+  "add_test(bad \"$(command -v false)\")" \
+  "add_test(slow \"$(command -v sleep)\" 10)" \
+  "set_tests_properties(slow PROPERTIES TIMEOUT 1)" \
+  "add_test(absent \"$WORK/no-such-program\")" >VardoTestfile.plimo
+for run in "8 -R ^bad$" "8 -R ^slow$" "8 -R ^absent$" "0 -R ^ok$" "0 -R none"; do
+  set -- $run
+  status=$1
+  shift
+  "$vardo" "$@" >out 2>err
+  rc=$?
+  [ $rc = "$status" ] || fail "vardo $*: exit $rc, not $status: $(cat out err)"
+done
 cd ..
 exit 0

@@ -42,34 +42,6 @@ TEST_F(ExtraGenerators, NamesAndPathsForEclipse)
   EXPECT_EQ(E::GenerateProjectName("Hello", "Debug", "build"),
             "Hello-Debug@build");
   EXPECT_EQ(E::GenerateProjectName("Hello", "", "build"), "Hello@build");
-  EXPECT_EQ(E::EscapeForXML("a&<b>\"&amp;"), "a&amp;&lt;b&gt;&quot;&amp;amp;");
-}
-
-TEST_F(ExtraGenerators, TextsXMLCannotHold)
-{
-  typedef plExternalMakefileProjectGenerator E;
-  struct Case
-  {
-    const char* Text;
-    const char* Escaped;
-    const char* Problem;
-  };
-  const Case cases[] = {
-    { "a\tb\nc\rd", "a&#9;b&#10;c&#13;d", "" },
-    { "caf\xC3\xA9\x7F", "caf\xC3\xA9\x7F", "" },
-    { "a\x01", "a\xEF\xBF\xBD", "holds the control byte 0x01" },
-    { "caf\xE9!", "caf\xEF\xBF\xBD!",
-      "holds the byte 0xE9, which is not UTF-8" },
-    { "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD",
-      "holds the byte 0xC0, which is not UTF-8" },
-    { "x\xEF\xBF\xBE", "x\xEF\xBF\xBD",
-      "holds the character U+FFFE, which XML cannot hold" },
-  };
-  for (Case const& c : cases) {
-    SCOPED_TRACE(c.Text);
-    EXPECT_EQ(E::EscapeForXML(c.Text), c.Escaped);
-    EXPECT_EQ(E::FindXMLTextProblem(c.Text), c.Problem);
-  }
 }
 
 } // namespace

@@ -54,4 +54,31 @@ TEST(XMLSafe, StreamsInPlace)
   EXPECT_EQ(os.str(), "[a&amp;b]");
 }
 
+TEST(XMLSafe, ProjectFileFormAndProblems)
+{
+  struct Case
+  {
+    const char* Text;
+    const char* Escaped;
+    const char* Problem;
+  };
+  const Case cases[] = {
+    { "a&<b>\"&amp;", "a&amp;&lt;b&gt;&quot;&amp;amp;", "" },
+    { "a\tb\nc\rd", "a&#9;b&#10;c&#13;d", "" },
+    { "caf\xC3\xA9\x7F", "caf\xC3\xA9\x7F", "" },
+    { "a\x01", "a\xEF\xBF\xBD", "holds the control byte 0x01" },
+    { "caf\xE9!", "caf\xEF\xBF\xBD!",
+      "holds the byte 0xE9, which is not UTF-8" },
+    { "\xC0\xAF", "\xEF\xBF\xBD\xEF\xBF\xBD",
+      "holds the byte 0xC0, which is not UTF-8" },
+    { "x\xEF\xBF\xBE", "x\xEF\xBF\xBD",
+      "holds the character U+FFFE, which XML cannot hold" },
+  };
+  for (Case const& c : cases) {
+    SCOPED_TRACE(c.Text);
+    EXPECT_EQ(plXMLSafe::Replacing(c.Text), c.Escaped);
+    EXPECT_EQ(plXMLSafe::FindProblem(c.Text), c.Problem);
+  }
+}
+
 } // namespace

@@ -37,4 +37,21 @@ check "made again" "doc/html gen.txt parts.txt" \
   "$(echo $(sed -n 's/.*Generating //p' make.log))"
 check "gen again" "a b c" "$(echo $(cat gen.txt))"
 check "html again" "PROJECT_NAME = P more" "$(echo $(cat doc/html))"
+
+# A pattern that matches nothing stops make, the output there or not.
+mkdir "$WORK/none" && cd "$WORK/none" || exit 1
+cat >PlimoLists.txt <<'T'
+plimo_minimum_required(VERSION 2.8)
+project(N NONE)
+add_custom_command(OUTPUT out.txt COMMAND touch out.txt
+  DEPENDS ${PLIMO_CURRENT_SOURCE_DIR}/*.none)
+add_custom_target(out ALL DEPENDS out.txt)
+T
+project_configure_dir "$WORK/none" none-build
+for output in missing present; do
+  make >make.raw 2>&1 && fail "$output: make passed: $(cat make.raw)"
+  grep -qF "No rule to make target '$WORK/none/*.none', needed by 'out.txt'" \
+    make.raw || fail "$output: $(cat make.raw)"
+  touch out.txt
+done
 exit 0

@@ -1,0 +1,2 @@
+/* Shared by the assembler and C sources. */
+#define BASE 10
