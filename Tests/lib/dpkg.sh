@@ -15,10 +15,15 @@ dpkg_install() {
     --force-script-chrootless --log=/dev/null -i "$2" >dpkg.log 2>&1
 }
 
-# dpkg_installed_size DIR: the Installed-Size of the tree below DIR as
-# dpkg-gencontrol counts it: each regular file in whole KiB rounded up,
-# one for every other entry, DIR itself included.
+# dpkg_installed_size DIR: the Installed-Size that dpkg-gencontrol gives a
+# package of the tree below DIR.
 dpkg_installed_size() {
-  find "$1" -type f -printf 'f %s\n' -o -printf 'o\n' |
-    awk '$1 == "f" { n += int(($2 + 1023) / 1024); next } { n++ } END { print n }'
+  _dir=$(cd "$1" && pwd) && rm -rf "$WORK/gencontrol" &&
+    mkdir -p "$WORK/gencontrol/debian" || exit 1
+  printf '%s\n' 'Source: size' 'Maintainer: M <m@example.org>' '' 'Package: size' \
+    'Architecture: all' 'Description: size' >"$WORK/gencontrol/debian/control"
+  printf '%s\n' 'size (1.0) unstable; urgency=low' '' '  * Size.' '' \
+    ' -- M <m@example.org>  Mon, 01 Jan 2024 00:00:00 +0000' >"$WORK/gencontrol/debian/changelog"
+  (cd "$WORK/gencontrol" && dpkg-gencontrol -psize -P"$_dir" -O) 2>/dev/null |
+    sed -n 's/^Installed-Size: //p'
 }

@@ -3,7 +3,7 @@
 # files, the versions dpkg refuses and the failures of its child commands.
 . "$SRC/../lib/kesto.sh"
 . "$SRC/../lib/dpkg.sh"
-for tool in dpkg dpkg-deb ar md5sum tar; do
+for tool in dpkg dpkg-deb dpkg-gencontrol ar md5sum tar; do
   command -v $tool >/dev/null 2>&1 || { echo "SKIP: no $tool"; exit 77; }
 done
 kesto_root

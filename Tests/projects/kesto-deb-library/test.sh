@@ -3,7 +3,7 @@
 # list the regular files only, so dpkg --verify finds nothing changed.
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/dpkg.sh"
-for tool in dpkg dpkg-deb tar; do
+for tool in dpkg dpkg-deb dpkg-gencontrol tar; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing: run scripts/install-deps"
 done
 project_configure

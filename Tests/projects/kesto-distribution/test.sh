@@ -5,7 +5,7 @@
 # the files are root's, the maintainer script runs, the sizes agree.
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/dpkg.sh"
-for tool in dpkg dpkg-deb ar tar setpriv; do
+for tool in dpkg dpkg-deb dpkg-gencontrol ar tar setpriv; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing: run scripts/install-deps"
 done
 [ "$(id -u)" = 0 ] || { echo "SKIP: needs root to build as another user"; exit 77; }
