@@ -250,6 +250,12 @@ VariableRows ChangeBehavior = {
     "Install without building the all target first.",
     "When true, the install target installs without building the all "
     "target first; whatever is installed must have been built before." },
+  { "PLIMO_INSTALL_SO_NO_EXE",
+    "Install shared libraries without execute permission.",
+    "When true, shared libraries and modules installed by install(TARGETS) "
+    "get mode 0644 instead of 0755, as some distributions want them.  Set "
+    "while configuring, its value is written into the install script, "
+    "which keeps a value given when it runs." },
   { "PLIMO_MODULE_PATH", "Further directories searched for modules.",
     "Directories searched for modules by include and find_package before "
     "the module directory of the installation.  The custom module help "

@@ -1,12 +1,16 @@
 #include "Kesto/plKestoDebGenerator.h"
 
 #include "Language/plMakefile.h"
+#include "System/plArchiveWrite.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
+
+#include "ostra/Directory.h"
 
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 #include <set>
 #include <sstream>
 
@@ -83,8 +87,10 @@ int put_arobj(CF* cfp, struct stat* sb)
 {
   std::string name = ar_rname(cfp->ReadPath);
   int length = static_cast<int>(name.size());
-  unsigned int uid = sb->st_uid > 65535 ? 65535 : sb->st_uid;
-  unsigned int gid = sb->st_gid > 65535 ? 65535 : sb->st_gid;
+  // The members belong to root whoever wrote them, as in the archives
+  // they hold.
+  unsigned int uid = 0;
+  unsigned int gid = 0;
   long mtime = static_cast<long>(sb->st_mtime);
   long long size = static_cast<long long>(sb->st_size);
   bool longName = length > 16 || name.find(' ') != std::string::npos;
@@ -245,6 +251,68 @@ std::string Quoted(const std::string& text)
   return "\"" + text + "\"";
 }
 
+std::string Trimmed(const std::string& text)
+{
+  std::string::size_type first = text.find_first_not_of(" \t");
+  if (first == std::string::npos) {
+    return std::string();
+  }
+  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
+}
+
+// Why the value cannot go into the field, or empty.
+std::string FieldError(ControlField const& field, std::string const& text)
+{
+  // A line break in a one-line field would start a field of its own.
+  if (field.Lines == FieldLines::One && ValueLines(text).size() > 1) {
+    return std::string(field.Option) + " holds more than one line: the " +
+      field.Label + " field of a Debian package takes one";
+  }
+  if (std::strcmp(field.Label, "Version") != 0) {
+    return std::string();
+  }
+  std::string why = plKestoDebGenerator::VersionError(
+    Trimmed(plKestoDebGenerator::FoldedValue(text)));
+  if (why.empty()) {
+    return why;
+  }
+  return std::string(field.Option) + " \"" +
+    plKestoGenerator::ShownName(text) + "\" is no version dpkg accepts: " +
+    why;
+}
+
+bool IsMaintainerScript(const std::string& name)
+{
+  static const char* const scripts[] = { "preinst", "postinst", "prerm",
+                                         "postrm", "config" };
+  return std::find(std::begin(scripts), std::end(scripts), name) !=
+    std::end(scripts);
+}
+
+// The room the path takes once installed, in KiB as dpkg-gencontrol counts
+// it: a file rounded up to whole KiB, one for a link, and for a directory
+// one and what it holds.
+unsigned long long InstalledKiB(const std::string& path)
+{
+  if (plsys::SystemTools::FileIsSymlink(path.c_str())) {
+    return 1;
+  }
+  if (!plsys::SystemTools::FileIsDirectory(path.c_str())) {
+    return (plsys::SystemTools::FileLength(path.c_str()) + 1023ULL) / 1024;
+  }
+  unsigned long long size = 1;
+  plsys::Directory dir;
+  if (dir.Load(path)) {
+    for (unsigned long i = 0; i < dir.GetNumberOfFiles(); ++i) {
+      std::string name = dir.GetFile(i);
+      if (name != "." && name != "..") {
+        size += InstalledKiB(path + "/" + name);
+      }
+    }
+  }
+  return size;
+}
+
 } // namespace
 
 bool plKestoDebGenerator::IsA(const char* type)
@@ -312,6 +380,68 @@ std::string plKestoDebGenerator::PackageNameWarning(const std::string& name)
   return std::string();
 }
 
+std::string plKestoDebGenerator::VersionError(const std::string& version)
+{
+  if (version.empty()) {
+    return "the version is empty";
+  }
+  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+  auto held = [&isDigit](const std::string& part, const char* others) {
+    for (char c : part) {
+      bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+      if (!letter && !isDigit(c) && std::string(others).find(c) ==
+            std::string::npos) {
+        return std::string(1, c);
+      }
+    }
+    return std::string();
+  };
+  // [epoch:]upstream[-revision]: the epoch ends at the first colon, the
+  // revision starts after the last hyphen.
+  std::string::size_type colon = version.find(':');
+  std::string::size_type start = colon == std::string::npos ? 0 : colon + 1;
+  if (colon != std::string::npos) {
+    std::string epoch = version.substr(0, colon);
+    bool number =
+      !epoch.empty() && std::all_of(epoch.begin(), epoch.end(), isDigit);
+    epoch.erase(0, std::min(epoch.find_first_not_of('0'), epoch.size()));
+    if (!number || epoch.size() > 10 ||
+        (epoch.size() == 10 && epoch > "2147483647")) {
+      return "the epoch before the first \":\" must be a number up to "
+             "2147483647";
+    }
+  }
+  std::string::size_type hyphen = version.rfind('-');
+  bool revised = hyphen != std::string::npos && hyphen >= start;
+  std::string upstream =
+    version.substr(start, revised ? hyphen - start : std::string::npos);
+  if (upstream.empty()) {
+    return "the upstream version is empty";
+  }
+  if (!isDigit(upstream[0])) {
+    return "the upstream version must start with a digit";
+  }
+  std::string bad = held(upstream, ".+~-:");
+  if (!bad.empty()) {
+    return "\"" + ShownName(bad) + "\" is not allowed: the upstream "
+           "version holds only letters, digits and \". + ~\", a \"-\" only "
+           "before a Debian revision and a \":\" only after an epoch";
+  }
+  if (!revised) {
+    return std::string();
+  }
+  std::string revision = version.substr(hyphen + 1);
+  if (revision.empty()) {
+    return "the Debian revision after the last \"-\" is empty";
+  }
+  bad = held(revision, ".+~");
+  if (!bad.empty()) {
+    return "\"" + ShownName(bad) + "\" is not allowed: the Debian revision "
+           "after the last \"-\" holds only letters, digits and \". + ~\"";
+  }
+  return std::string();
+}
+
 int plKestoDebGenerator::PackageFiles()
 {
   // md5sums and the lists of dpkg hold one name a line: dpkg refuses a
@@ -338,21 +468,15 @@ int plKestoDebGenerator::PackageFiles()
     plKestoLogger(MSG_ERROR, "Problem creating directory: " << members);
     return 0;
   }
-  {
-    plGeneratedFileStream out((members + "/debian-binary").c_str());
-    out << "2.0\n";
-  }
+  std::vector<std::string> tops = this->TopEntries();
   std::string control;
-  if (!this->ControlText(control)) {
-    return 0;
-  }
-  {
-    plGeneratedFileStream out((members + "/control").c_str());
-    out << control;
-  }
-  if (!this->MakeDataArchive(exe, members + "/data.tar.gz") ||
+  if (!this->ControlText(tops, control) ||
+      !this->WriteMember(members + "/debian-binary", "2.0\n") ||
+      !this->WriteMember(members + "/control", control) ||
+      !this->MakeArchive(members + "/data.tar.gz", this->PackagingRoot,
+                         tops) ||
       !this->WriteChecksums(exe, members + "/md5sums") ||
-      !this->MakeControlArchive(exe, members)) {
+      !this->MakeControlArchive(members)) {
     return 0;
   }
   std::vector<std::string> files = { members + "/debian-binary",
@@ -367,20 +491,36 @@ int plKestoDebGenerator::PackageFiles()
   return 1;
 }
 
-bool plKestoDebGenerator::ControlText(std::string& control)
+std::vector<std::string> plKestoDebGenerator::TopEntries() const
+{
+  std::vector<std::string> tops;
+  std::string::size_type n = this->PackagingRoot.size();
+  std::set<std::string> seen;
+  for (std::string const& file : this->StagedFiles) {
+    std::string::size_type slash = file.find('/', n + 1);
+    std::string top = file.substr(n + 1, slash == std::string::npos
+                                           ? std::string::npos
+                                           : slash - n - 1);
+    if (seen.insert(top).second) {
+      tops.push_back(top);
+    }
+  }
+  return tops;
+}
+
+bool plKestoDebGenerator::ControlText(const std::vector<std::string>& tops,
+                                      std::string& control)
 {
   std::ostringstream out;
-  // A line break in a one-line field would start a field of its own.
   auto write = [this, &out](ControlField const& field) {
     const char* value = this->GetOption(field.Option);
     if (!field.Mandatory && !(value && *value)) {
       return true;
     }
     std::string text = value ? value : "";
-    if (field.Lines == FieldLines::One && ValueLines(text).size() > 1) {
-      plKestoLogger(MSG_ERROR, field.Option << " holds more than one line: "
-                      "the " << field.Label << " field of a Debian package "
-                      "takes one");
+    std::string error = FieldError(field, text);
+    if (!error.empty()) {
+      plKestoLogger(MSG_ERROR, error);
       return false;
     }
     if (std::strcmp(field.Label, "Package") == 0) {
@@ -401,14 +541,12 @@ bool plKestoDebGenerator::ControlText(std::string& control)
       return false;
     }
   }
-  unsigned long long total = 0;
-  for (std::string const& staged : this->StagedFiles) {
-    // A link would count its target's size once more.
-    if (!plsys::SystemTools::FileIsSymlink(staged.c_str())) {
-      total += plsys::SystemTools::FileLength(staged.c_str());
-    }
+  // The root directory counts as well.
+  unsigned long long size = 1;
+  for (std::string const& top : tops) {
+    size += InstalledKiB(this->PackagingRoot + "/" + top);
   }
-  out << "Installed-Size: " << (total + 1023) / 1024 << "\n";
+  out << "Installed-Size: " << size << "\n";
   for (ControlField const& field : TailFields) {
     if (!write(field)) {
       return false;
@@ -419,31 +557,66 @@ bool plKestoDebGenerator::ControlText(std::string& control)
   return true;
 }
 
-bool plKestoDebGenerator::MakeDataArchive(const std::string& exe,
-                                          const std::string& archive)
+bool plKestoDebGenerator::WriteMember(const std::string& file,
+                                      const std::string& text)
 {
-  std::vector<std::string> argv = { exe, "-E", "tar", "cfz", archive };
-  std::string shown = Quoted(exe) + " -E tar cfz " + archive + " ";
-  std::string::size_type n = this->PackagingRoot.size();
-  std::set<std::string> seen;
-  for (std::string const& file : this->StagedFiles) {
-    std::string::size_type slash = file.find('/', n + 1);
-    std::string top = file.substr(n, slash == std::string::npos
-                                    ? std::string::npos
-                                    : slash - n);
-    if (seen.insert(top).second) {
-      argv.push_back("." + top);
-      shown += " ." + top;
+  {
+    plGeneratedFileStream out(file.c_str());
+    out << text;
+    out.Close();
+    if (out.WriteFailed()) {
+      return false;
     }
   }
-  std::string output;
-  return this->RunChild(argv, shown, this->PackagingRoot, "tar", output);
+  return this->SetMode(file, 0644);
+}
+
+bool plKestoDebGenerator::SetMode(const std::string& file, unsigned long mode)
+{
+  if (plsys::SystemTools::SetPermissions(file.c_str(), mode)) {
+    return true;
+  }
+  plKestoLogger(MSG_ERROR, "Cannot set the mode of \""
+                  << ShownName(file) << "\": "
+                  << plsys::SystemTools::GetLastSystemError());
+  return false;
+}
+
+bool plKestoDebGenerator::MakeArchive(const std::string& archive,
+                                      const std::string& dir,
+                                      const std::vector<std::string>& names)
+{
+  std::string error;
+  {
+    plGeneratedFileStream out;
+    out.Open(archive.c_str(), false, true);
+    plArchiveWrite writer(out, plArchiveWrite::Gzip, plArchiveWrite::GnuTar);
+    writer.SetRootOwner(true);
+    for (std::string const& name : names) {
+      if (!writer.Add(dir + "/" + name, dir.size() + 1, "./")) {
+        break;
+      }
+    }
+    if (!writer.Close()) {
+      error = writer.GetErrorText();
+    }
+    out.Close();
+    if (error.empty() && out.WriteFailed()) {
+      error = "the file was not written";
+    }
+  }
+  if (!error.empty()) {
+    plKestoLogger(MSG_ERROR, "Problem creating \"" << ShownName(archive)
+                    << "\": " << ShownName(error));
+    return false;
+  }
+  return this->SetMode(archive, 0644);
 }
 
 bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
                                          const std::string& file)
 {
-  plGeneratedFileStream out(file.c_str());
+  std::string sums;
   std::string prefix = this->PackagingRoot + "/";
   for (std::string const& staged : this->StagedFiles) {
     // dpkg keeps no checksum of a link and would report it as changed.
@@ -457,19 +630,14 @@ bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
       return false;
     }
     plsys::SystemTools::ReplaceString(output, prefix.c_str(), "");
-    out << output;
+    sums += output;
   }
-  return true;
+  return this->WriteMember(file, sums);
 }
 
-bool plKestoDebGenerator::MakeControlArchive(const std::string& exe,
-                                             const std::string& dir)
+bool plKestoDebGenerator::MakeControlArchive(const std::string& dir)
 {
-  std::vector<std::string> argv = { exe,         "-E",        "tar",
-                                    "cfz",       "control.tar.gz",
-                                    "./control", "./md5sums" };
-  std::string shown =
-    Quoted(exe) + " -E tar cfz control.tar.gz ./control ./md5sums";
+  std::vector<std::string> names = { "control", "md5sums" };
   const char* extra = this->GetOption("KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA");
   if (extra) {
     std::vector<std::string> files;
@@ -477,15 +645,20 @@ bool plKestoDebGenerator::MakeControlArchive(const std::string& exe,
     for (std::string const& path : files) {
       std::string name = plsys::SystemTools::GetFilenameName(path);
       std::string dest = dir + "/" + name;
-      if (plsys::SystemTools::CopyFileIfDifferent(path.c_str(),
-                                                  dest.c_str())) {
-        argv.push_back("./" + name);
-        shown += " ./" + name;
+      if (!plsys::SystemTools::CopyFileIfDifferent(path.c_str(),
+                                                   dest.c_str())) {
+        continue;
+      }
+      // dpkg runs the maintainer scripts and refuses one it cannot.
+      if (!this->SetMode(dest, IsMaintainerScript(name) ? 0755 : 0644)) {
+        return false;
+      }
+      if (std::find(names.begin(), names.end(), name) == names.end()) {
+        names.push_back(name);
       }
     }
   }
-  std::string output;
-  return this->RunChild(argv, shown, dir, "tar", output);
+  return this->MakeArchive(dir + "/control.tar.gz", dir, names);
 }
 
 bool plKestoDebGenerator::RunChild(const std::vector<std::string>& argv,

@@ -10,6 +10,7 @@
 // data and control archives, joined into an ar archive.  The member files
 // are written beside the staged tree, into DebMembers/ of the top-level
 // directory, so that no staged file is replaced or packed by mistake.
+// Whoever builds the package, its entries belong to root.
 class plKestoDebGenerator : public plKestoGenerator
 {
 public:
@@ -34,18 +35,37 @@ public:
   // it, is one dpkg accepts and was lower case already; else the warning.
   static std::string PackageNameWarning(const std::string& name);
 
+  // Empty when dpkg accepts the version ([epoch:]upstream[-revision]);
+  // else the rule it breaks.
+  static std::string VersionError(const std::string& version);
+
 private:
-  // The control file's text; false after an error naming the option
-  // when the value of a one-line field holds more than one line.
-  bool ControlText(std::string& control);
+  // The first path components below the packaging root, each once, in the
+  // order of the first staged file below them.
+  std::vector<std::string> TopEntries() const;
+  // The control file's text, its size counted over the tops; false after
+  // an error naming the option when the value of a one-line field holds
+  // more than one line or the version is one dpkg refuses.
+  bool ControlText(const std::vector<std::string>& tops,
+                   std::string& control);
+  // Writes a member file of mode 0644; false after an error.
+  bool WriteMember(const std::string& file, const std::string& text);
+  // False after an error naming the file.
+  bool SetMode(const std::string& file, unsigned long mode);
+  // Writes the gzip-compressed tar archive of the names below dir, each
+  // entry named "./" and its path, as dpkg reads it: GNU long names, every
+  // entry owned by root.  False after an error naming the archive.
+  bool MakeArchive(const std::string& archive, const std::string& dir,
+                   const std::vector<std::string>& names);
   // Runs one child; on failure writes Deb.log and logs the problem of the
   // named tool.  An empty program (PLIMO_COMMAND undefined) fails.
   bool RunChild(const std::vector<std::string>& argv,
                 const std::string& shown, const std::string& dir,
                 const char* tool, std::string& output);
   bool WriteChecksums(const std::string& exe, const std::string& file);
-  bool MakeDataArchive(const std::string& exe, const std::string& archive);
-  bool MakeControlArchive(const std::string& exe, const std::string& dir);
+  // control, md5sums and the extra control files, copied into dir: the
+  // maintainer scripts of mode 0755, the others 0644.
+  bool MakeControlArchive(const std::string& dir);
   // Replaces Deb.log by the text; returns its path.
   std::string WriteLog(const std::string& text);
 };

@@ -12,6 +12,10 @@
 
 // Entries.
 
+void archive_entry_copy_gname(struct archive_entry* e, const char* n)
+{
+  PL_FORWARD(archive_entry_copy_gname, e, n);
+}
 void archive_entry_copy_pathname(struct archive_entry* e, const char* p)
 {
   PL_FORWARD(archive_entry_copy_pathname, e, p);
@@ -19,6 +23,10 @@ void archive_entry_copy_pathname(struct archive_entry* e, const char* p)
 void archive_entry_copy_sourcepath(struct archive_entry* e, const char* p)
 {
   PL_FORWARD(archive_entry_copy_sourcepath, e, p);
+}
+void archive_entry_copy_uname(struct archive_entry* e, const char* n)
+{
+  PL_FORWARD(archive_entry_copy_uname, e, n);
 }
 __LA_MODE_T archive_entry_filetype(struct archive_entry* e)
 {
@@ -63,6 +71,14 @@ dev_t archive_entry_rdevmajor(struct archive_entry* e)
 dev_t archive_entry_rdevminor(struct archive_entry* e)
 {
   PL_FORWARD(archive_entry_rdevminor, e);
+}
+void archive_entry_set_gid(struct archive_entry* e, la_int64_t g)
+{
+  PL_FORWARD(archive_entry_set_gid, e, g);
+}
+void archive_entry_set_uid(struct archive_entry* e, la_int64_t u)
+{
+  PL_FORWARD(archive_entry_set_uid, e, u);
 }
 la_int64_t archive_entry_size(struct archive_entry* e)
 {
@@ -221,6 +237,10 @@ int archive_write_open(struct archive* a, void* client_data,
 int archive_write_set_bytes_in_last_block(struct archive* a, int bytes)
 {
   PL_FORWARD(archive_write_set_bytes_in_last_block, a, bytes);
+}
+int archive_write_set_format_gnutar(struct archive* a)
+{
+  PL_FORWARD(archive_write_set_format_gnutar, a);
 }
 int archive_write_set_format_pax_restricted(struct archive* a)
 {

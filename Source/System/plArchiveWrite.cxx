@@ -139,6 +139,9 @@ int SetFormat(struct archive* a, plArchiveWrite::Type t, const char** name)
     case plArchiveWrite::Zip:
       *name = "archive_write_set_format_zip";
       return archive_write_set_format_zip(a);
+    case plArchiveWrite::GnuTar:
+      *name = "archive_write_set_format_gnutar";
+      return archive_write_set_format_gnutar(a);
   }
   return ARCHIVE_OK;
 }
@@ -308,6 +311,12 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
     this->ErrorText =
       "archive_read_disk_entry_from_file: " + ErrorOf(this->DiskReader);
     return false;
+  }
+  if (this->RootOwner) {
+    archive_entry_set_uid(e.Object, 0);
+    archive_entry_set_gid(e.Object, 0);
+    archive_entry_copy_uname(e.Object, "root");
+    archive_entry_copy_gname(e.Object, "root");
   }
   // A warning means a name that is not UTF-8 was stored byte for byte.
   if (archive_write_header(this->Writer, e.Object) < ARCHIVE_WARN) {

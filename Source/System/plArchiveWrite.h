@@ -32,7 +32,10 @@ public:
   enum Type
   {
     PaxTar,
-    Zip
+    Zip,
+    // Long names as GNU long-name records, with no pax headers: the form
+    // dpkg reads.
+    GnuTar
   };
 
   // A failed set-up leaves the object false with the failing call named.
@@ -59,6 +62,10 @@ public:
 
   // Print each entry name on standard output while adding.
   void SetListEntries(bool b) { this->ListEntries = b; }
+
+  // Record the entries added afterwards as owned by root (ids 0, names
+  // "root"), whoever owns the files.
+  void SetRootOwner(bool b) { this->RootOwner = b; }
 
 private:
   struct Entry;
@@ -88,6 +95,7 @@ private:
   // Made once: each Add converts names under it.
   std::unique_ptr<plsys::Utf8Locale> NameLocale;
   bool ListEntries = false;
+  bool RootOwner = false;
   bool Closed = false;
   // The text of the first failure; empty while all is well.
   std::string ErrorText;

@@ -26,10 +26,10 @@ for c in $(head -n 5 current) $(head -n 2 old); do
   "$plimo" --help-command "$c" >/dev/null 2>&1 || fail "--help-command $c"
 done
 
-# 156 documented variables in five sections, each sorted by name.
+# 157 documented variables in five sections, each sorted by name.
 "$plimo" --help-variable-list >vlist 2>/dev/null || fail "variable list: exit $?"
 "$plimo" --help-variables >vars 2>/dev/null || fail "variables: exit $?"
-[ "$(sed 1d vlist | wc -l)" = 156 ] || fail "variables: $(sed 1d vlist | wc -l)"
+[ "$(sed 1d vlist | wc -l)" = 157 ] || fail "variables: $(sed 1d vlist | wc -l)"
 awk '
   prev ~ /^-+$/ && length(prev) == 78 { section = $0 }
   section ~ /^Variables/ && /^  [^ ]/ { n[section]++; print substr($0, 3) >"names" }
@@ -39,7 +39,7 @@ awk '
       n["Variables That Describe the System"], n["Variables that Control the Build"],
       n["Variables for Languages"]
   }' vars >counts
-check "variable sections" "53 24 24 23 32" "$(cat counts)"
+check "variable sections" "53 25 24 23 32" "$(cat counts)"
 check "variable list" "$(cat names)" "$(sed 1d vlist)"
 for s in "Variables that Provide Information" "Variables That Change Behavior" \
          "Variables That Describe the System" "Variables that Control the Build" \
@@ -50,6 +50,10 @@ for s in "Variables that Provide Information" "Variables That Change Behavior" \
     { prev = $0 }' vars | sort -c || fail "$s: unsorted"
 done
 grep -qx PLIMO_MATCH_0 vlist && fail "an undocumented variable is listed"
+# The variables a project sets for its install rules are documented.
+for v in PLIMO_INSTALL_PREFIX PLIMO_INSTALL_SO_NO_EXE; do
+  grep -qx $v vlist || fail "$v is not documented"
+done
 out=$("$plimo" --help-variable PLIMO_CURRENT_SOURCE_DIR 2>/dev/null) ||
   fail "--help-variable: exit $?"
 check "one variable" "plimo version 2.8.4

@@ -1,8 +1,9 @@
 # The Debian generator against the real tools: the control text, the
 # checksums, the members and their headers, the data entries, extra control
-# files and the failures of its child commands.
+# files, the versions dpkg refuses and the failures of its child commands.
 . "$SRC/../lib/kesto.sh"
-for tool in dpkg-deb ar md5sum tar; do
+. "$SRC/../lib/dpkg.sh"
+for tool in dpkg dpkg-deb dpkg-gencontrol ar md5sum tar; do
   command -v $tool >/dev/null 2>&1 || { echo "SKIP: no $tool"; exit 77; }
 done
 kesto_root
@@ -31,7 +32,7 @@ kesto_run --config cfg.plimo -G DEB
 [ "$rc" = 0 ] || fail "DEB: $(cat err)"
 deb=pkg/demo-1.0.deb
 [ -f $deb ] || fail "no package"
-size=$(( ($(cat tree/bin/tool tree/share/doc/readme.txt tree/control tree/md5sums "tree/x /etc/f" | wc -c) + 1023) / 1024 ))
+size=$(dpkg_installed_size tree)
 cat >want <<CTL
 Package: demopkg
 Version: 1.0
@@ -53,8 +54,8 @@ Version: 1.0" ] || fail "dpkg-deb -f"
 # Members in order; the debian-binary header byte for byte.
 [ "$(ar t $deb | tr '\n' ' ')" = "debian-binary control.tar.gz data.tar.gz " ] || fail "members: $(ar t $deb)"
 [ "$(head -c 8 $deb)" = '!<arch>' ] || fail "magic"
-head -c 68 $deb | tail -c 60 | cut -c 1-16,41-59 >hdr
-printf 'debian-binary   100644  4         `\n' | diff - hdr || fail "header: $(od -c hdr)"
+head -c 68 $deb | tail -c 60 | cut -c 1-16,29-59 >hdr
+printf 'debian-binary   0     0     100644  4         `\n' | diff - hdr || fail "header: $(od -c hdr)"
 [ "$(tail -c +69 $deb | head -c 4)" = "2.0" ] || fail "debian-binary text"
 
 # The data archive: the staged tree as it is, the blank name one entry.
@@ -157,8 +158,9 @@ kesto_run --config lines.plimo -G DEB
 [ "$(dpkg-deb -f $deb Conflicts)" = "libold, libolder (<< 2)" ] && dpkg-deb -I $deb >info 2>&1 ||
   fail "folded Conflicts: $(dpkg-deb -I $deb 2>&1)"
 
-# Installed-Size rounds up to whole kibibytes.
-for pair in 0:0 1:1 1024:1 1025:2 2048:2 2049:3; do
+# Installed-Size rounds each file up to whole kibibytes; the root directory
+# takes one.
+for pair in 0:1 1:2 1024:2 1025:3 2048:3 2049:4; do
   bytes=${pair%:*}
   rm -rf sized && mkdir sized
   head -c "$bytes" /dev/zero >sized/f
@@ -187,20 +189,60 @@ CFG
 done
 
 # Extra control files are copied beside control and archived after it; a
-# missing one is left out.
+# missing one is left out.  Maintainer scripts get mode 755, the others 644,
+# whatever mode they came with: dpkg-deb builds the extracted package again.
 mkdir a b
 printf '#!/bin/sh\nexit 0\n' >a/postinst
 printf '#!/bin/sh\nexit 0\n' >b/prerm
-chmod 755 a/postinst b/prerm
+printf 'libdemo 1 demo\n' >b/shlibs
+chmod 644 a/postinst
+chmod 700 b/prerm
+chmod 600 b/shlibs
 kesto_config extra.plimo "$WORK/sized" <<CFG
-set(KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA "$WORK/a/postinst;$WORK/missing/config;$WORK/b/prerm")
+set(KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA "$WORK/a/postinst;$WORK/missing/config;$WORK/b/prerm;$WORK/b/shlibs")
 set(KESTO_PACKAGE_CONTACT me)
 CFG
 kesto_run --config extra.plimo -G DEB
 [ "$rc" = 0 ] || fail "extra: $(cat err)"
-[ "$(dpkg-deb --ctrl-tarfile $deb | tar -tf - | tr '\n' ' ')" = "./control ./md5sums ./postinst ./prerm " ] ||
-  fail "control archive: $(dpkg-deb --ctrl-tarfile $deb | tar -tf -)"
-dpkg-deb --ctrl-tarfile $deb | tar -tvf - ./postinst | grep -q '^-rwxr-xr-x' || fail "postinst mode"
+dpkg-deb --ctrl-tarfile $deb | tar -tvf - | awk '{ print $1, $2, $6 }' >modes
+printf '%s\n' '-rw-r--r-- root/root ./control' '-rw-r--r-- root/root ./md5sums' \
+  '-rwxr-xr-x root/root ./postinst' '-rwxr-xr-x root/root ./prerm' '-rw-r--r-- root/root ./shlibs' |
+  diff - modes || fail "control archive"
+dpkg-deb -R $deb rebuilt && dpkg-deb --build rebuilt again.deb >build.log 2>&1 ||
+  fail "dpkg-deb --build: $(cat build.log)"
+
+# A version dpkg refuses is refused by name, with the rule it breaks, and
+# makes no package; one it takes is written.  dpkg --compare-versions judges
+# each.
+while IFS='|' read -r version rule; do
+  kesto_config version.plimo "$WORK/sized" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+set(KESTO_DEBIAN_PACKAGE_VERSION "$version")
+CFG
+  if [ -n "$rule" ]; then
+    dpkg --compare-versions "$version" eq "$version" 2>&1 | grep -q . || fail "dpkg takes $version"
+    deb_refused version.plimo "$version" \
+      "KESTO_DEBIAN_PACKAGE_VERSION \"$version\" is no version dpkg accepts: $rule"
+  else
+    [ -z "$(dpkg --compare-versions "$version" eq "$version" 2>&1)" ] || fail "dpkg refuses $version"
+    kesto_run --config version.plimo -G DEB
+    [ "$rc" = 0 ] && [ "$(dpkg-deb -f $deb Version)" = "$version" ] || fail "$version: $(cat err)"
+  fi
+done <<'TABLE'
+v1.2|the upstream version must start with a digit
+1.2_beta|"_" is not allowed: the upstream version holds only letters, digits and ". + ~", a "-" only before a Debian revision and a ":" only after an epoch
+1.2 beta|" " is not allowed: the upstream version holds only letters, digits and ". + ~", a "-" only before a Debian revision and a ":" only after an epoch
+1.2-|the Debian revision after the last "-" is empty
+x:1.2|the epoch before the first ":" must be a number up to 2147483647
+1:2.0-1~bpo1|
+2.0+dfsg-3|
+TABLE
+kesto_config version.plimo "$WORK/sized" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+set(KESTO_PACKAGE_VERSION "")
+CFG
+deb_refused version.plimo "empty version" \
+  "KESTO_DEBIAN_PACKAGE_VERSION \"\" is no version dpkg accepts: the version is empty"
 
 # A failing checksum run fails the package and names the command.
 cat >fake-plimo <<SH
@@ -218,18 +260,6 @@ grep -A1 -xF "Kesto Error: Problem running md5sum command: $cmd" err | tail -n 1
 printf '%s\n' "# Run command: $cmd" "# Working directory: $T/demo-1.0" '# Output:' 'no sums today' '' |
   diff - $T/Deb.log || fail "Deb.log"
 
-# A failing tar run: the quoted form of the data command.
-cat >fake-plimo <<SH
-#!/bin/sh
-echo "tar refused"
-exit 1
-SH
-kesto_run --config md5.plimo -G DEB
-[ "$rc" = 1 ] || fail "tar failure: exit $rc"
-grep -qx "Kesto Error: Problem running tar command: \"$WORK/fake-plimo\" -E tar cfz $M/data.tar.gz  ./f" err ||
-  fail "tar message: $(cat err)"
-grep -qx '# Run command: .* ./f' $T/Deb.log && grep -qx 'tar refused' $T/Deb.log || fail "tar Deb.log"
-
 # A module script that does not parse fails the run.
 mkdir mods
 printf 'set(X\n' >mods/KestoDeb.plimo
@@ -238,9 +268,10 @@ kesto_run --config mods.plimo -G DEB
 [ "$rc" = 1 ] || fail "broken module: exit $rc"
 grep -qx 'Kesto Error: Error while execution KestoDeb.plimo' err || fail "broken module: $(cat err)"
 
-# Without PLIMO_COMMAND nothing can run: the data command fails.
+# Without PLIMO_COMMAND nothing can run: the checksum command fails.
 { cat sized.plimo; echo "unset(PLIMO_COMMAND CACHE)"; } >nocmd.plimo
 kesto_run --config nocmd.plimo -G DEB
 [ "$rc" = 1 ] || fail "no PLIMO_COMMAND: exit $rc"
-grep -q '^Kesto Error: Problem running tar command: "" -E tar cfz ' err || fail "no PLIMO_COMMAND: $(cat err)"
+grep -q '^Kesto Error: Problem running md5sum command: "" -E md5sum ' err || fail "no PLIMO_COMMAND: $(cat err)"
+
 exit 0

@@ -31,4 +31,14 @@ for case in TGZ:tar.gz TBZ2:tar.bz2; do
   # The staging tree of this run would leave no room for the next.
   rm -rf "$WORK/fs/b/_Kesto_Packages"
 done
+
+# A Debian package's data archive that does not fit fails the package by
+# the archive's name.
+"$PLIMO_BIN/kesto" -G DEB >"$WORK/out" 2>"$WORK/err"
+rc=$?
+[ "$rc" = 1 ] || fail "DEB: exit $rc: $(cat "$WORK/err")"
+grep -qF "Kesto Error: Problem creating \"$WORK/fs/b/_Kesto_Packages/DEB/DebMembers/data.tar.gz\": cannot write the archive: No space left on device" "$WORK/err" ||
+  fail "DEB: $(cat "$WORK/err")"
+left=$(find "$WORK/fs" -name '*.tmp' -o -name '*.deb')
+[ -z "$left" ] || fail "DEB: left $left"
 exit 0

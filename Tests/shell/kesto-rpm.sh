@@ -167,12 +167,15 @@ printf 'x\n' >"$comp/runtime/usr/bin/run"
 [ "$(rpm -qp --qf '%{NAME}' "$comp/demo-2.0-runtime.rpm" 2>/dev/null)" = demo-runtime ] || fail "component name"
 [ "$(rpm -qpl "$comp/demo-2.0-runtime.rpm" 2>/dev/null)" = /usr/bin/run ] || fail "component files"
 
-# A failing rpmbuild is a fatal error of the script, with its log.
+# A failing rpmbuild is a fatal error of the script that gives rpmbuild's
+# reason and its log.
 "$PLIMO_BIN/plimo" -DKESTO_PACKAGE_NAME=demo -DKESTO_PACKAGE_VERSION=2-0 \
   -DKESTO_PACKAGE_DESCRIPTION=d -DKESTO_RPM_FILE_LIST=/usr/bin/run "-DKESTO_TOPLEVEL_DIRECTORY=$comp" \
   "-DKESTO_TEMPORARY_DIRECTORY=$comp/runtime" "-DKESTO_TEMPORARY_PACKAGE_FILE_NAME=$comp/bad.rpm" \
   -P "$PLIMO_ROOT/Modules/KestoRPM.plimo" >out 2>&1 && fail "a bad version packaged"
-tr -s ' \n' '  ' <out | grep -qF "Problem running rpmbuild on $comp/rpm/SPECS/demo.spec: 1 Please check $comp/rpmbuild-demo.log" && [ -s "$comp/rpmbuild-demo.log" ] ||
-  fail "rpmbuild failure: $(cat out)"
+tr -s ' \n' '  ' <out >joined
+grep -qF "Problem running rpmbuild on $comp/rpm/SPECS/demo.spec: error: line " joined &&
+  grep -qF "Illegal char '-' (0x2d) in: Version: 2-0 Please check $comp/rpmbuild-demo.log for errors" joined &&
+  [ -s "$comp/rpmbuild-demo.log" ] || fail "rpmbuild failure: $(cat out)"
 [ -e "$comp/bad.rpm" ] && fail "package after a failure"
 exit 0

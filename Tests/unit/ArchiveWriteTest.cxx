@@ -21,6 +21,10 @@ struct ReadEntry
   mode_t Type;
   std::string Data;
   std::string Link;
+  // "uid:gid:user:group"
+  std::string Owner;
+  // The tar variant its header was read as.
+  int Format;
 };
 
 struct ReadBack
@@ -50,6 +54,12 @@ ReadBack ReadArchive(std::string const& bytes)
     if (const char* l = archive_entry_symlink(e)) {
       re.Link = l;
     }
+    const char* user = archive_entry_uname(e);
+    const char* group = archive_entry_gname(e);
+    re.Owner = std::to_string(archive_entry_uid(e)) + ":" +
+      std::to_string(archive_entry_gid(e)) + ":" + (user ? user : "") + ":" +
+      (group ? group : "");
+    re.Format = archive_format(a);
     char buf[4096];
     la_ssize_t n;
     while ((n = archive_read_data(a, buf, sizeof(buf))) > 0) {
@@ -106,7 +116,7 @@ void ExpectTree(ReadBack const& rb, std::string const& root,
   // A directory comes before its contents.
   EXPECT_EQ(rb.Order[0], root);
   auto at = [&](const char* name) -> ReadEntry const& {
-    static ReadEntry none{ 0, "<missing>", "" };
+    static ReadEntry none{ 0, "<missing>", "", "", 0 };
     auto it = rb.Entries.find(root + name);
     return it == rb.Entries.end() ? none : it->second;
   };
@@ -177,6 +187,8 @@ INSTANTIATE_TEST_SUITE_P(
                    ARCHIVE_FILTER_LZMA, ARCHIVE_FORMAT_TAR },
     RoundTripCase{ plArchiveWrite::Xz, plArchiveWrite::PaxTar,
                    ARCHIVE_FILTER_XZ, ARCHIVE_FORMAT_TAR },
+    RoundTripCase{ plArchiveWrite::Gzip, plArchiveWrite::GnuTar,
+                   ARCHIVE_FILTER_GZIP, ARCHIVE_FORMAT_TAR },
     RoundTripCase{ plArchiveWrite::NoCompression, plArchiveWrite::Zip,
                    ARCHIVE_FILTER_NONE, ARCHIVE_FORMAT_ZIP },
     RoundTripCase{ plArchiveWrite::Gzip, plArchiveWrite::Zip,
@@ -204,6 +216,36 @@ TEST_F(ArchiveWrite, PrefixSkipAndListing)
   ASSERT_TRUE(rb.Ok);
   EXPECT_EQ(rb.Order,
             (std::vector<std::string>{ "pkg-1.0/big.bin", "pkg-1.0/dir/a.txt" }));
+}
+
+// The GNU form holds long and non-ASCII names with GNU records alone, no
+// pax header; the root owner replaces the files' own.
+TEST_F(ArchiveWrite, GnuTarOwnedByRoot)
+{
+  std::string longName = "dir/" + std::string(120, 'n') + "/\xc3\xa9.txt";
+  std::string path = this->Dir + "/" + longName;
+  std::filesystem::create_directories(
+    std::filesystem::path(path).parent_path());
+  std::ofstream(path) << "e\n";
+  // Owned by another user also when the test runs as root.
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(path.c_str(), 65534, 65534), 0);
+  }
+  std::ostringstream out;
+  {
+    plArchiveWrite a(out, plArchiveWrite::NoCompression,
+                     plArchiveWrite::GnuTar);
+    a.SetRootOwner(true);
+    ASSERT_TRUE(a.Add(this->Dir + "/dir", this->Dir.size() + 1, "./"));
+    ASSERT_TRUE(a.Close()) << a.GetErrorText();
+  }
+  ReadBack rb = ReadArchive(out.str());
+  ASSERT_TRUE(rb.Ok);
+  EXPECT_EQ(rb.Entries["./" + longName].Data, "e\n");
+  for (auto const& entry : rb.Entries) {
+    EXPECT_EQ(entry.second.Format, ARCHIVE_FORMAT_TAR_GNUTAR) << entry.first;
+    EXPECT_EQ(entry.second.Owner, "0:0:root:root") << entry.first;
+  }
 }
 
 TEST_F(ArchiveWrite, FirstErrorIsKept)

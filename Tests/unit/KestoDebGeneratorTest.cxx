@@ -69,12 +69,9 @@ TEST(KestoArWriterTest, MembersAndTheirHeaders)
     std::string path = Member(dir, c.Name, c.Content);
     std::string archive = dir / "out.a";
     ASSERT_EQ(ar_append(archive.c_str(), { path }), 0);
-    struct stat sb;
-    ASSERT_EQ(stat(path.c_str(), &sb), 0);
     std::string header = Field(c.NameField, 16) +
-      Field(std::to_string(FixedTime), 12) +
-      Field(std::to_string(sb.st_uid), 6) +
-      Field(std::to_string(sb.st_gid), 6) + Field("100644", 8) +
+      Field(std::to_string(FixedTime), 12) + Field("0", 6) + Field("0", 6) +
+      Field("100644", 8) +
       Field(c.SizeField, 10) + "`\n";
     EXPECT_EQ(ReadFile(archive), std::string("!<arch>\n") + header +
                 c.LongName + c.Content + c.Pad);
@@ -154,17 +151,17 @@ TEST(KestoArWriterTest, TimesOfMoreThanTwelveDigitsAreRefused)
   EXPECT_EQ(ReadFile(archive), "!<arch>\n");
 }
 
-TEST(KestoArWriterTest, LargeIdsAreCapped)
+TEST(KestoArWriterTest, MembersBelongToRoot)
 {
   if (!sttest::RunningAsRoot()) {
     GTEST_SKIP() << "needs root to give a file away";
   }
   TempDir dir;
   std::string member = Member(dir, "owned", "ab");
-  ASSERT_EQ(chown(member.c_str(), 70000, 65535), 0);
+  ASSERT_EQ(chown(member.c_str(), 70000, 1000), 0);
   std::string archive = dir / "out.a";
   ASSERT_EQ(ar_append(archive.c_str(), { member }), 0);
-  EXPECT_EQ(ReadFile(archive).substr(8 + 28, 12), "65535 65535 ");
+  EXPECT_EQ(ReadFile(archive).substr(8 + 28, 12), "0     0     ");
 }
 
 TEST(KestoDebGeneratorTest, ControlValues)
@@ -215,4 +212,42 @@ TEST(KestoDebGeneratorTest, PackageNameWarnings)
   EXPECT_EQ(plKestoDebGenerator::PackageNameWarning("MyDemo"),
             "KESTO_DEBIAN_PACKAGE_NAME \"MyDemo\" is not lower case: the "
             "Package field is \"mydemo\"");
+}
+
+TEST(KestoDebGeneratorTest, VersionErrors)
+{
+  const char* accepted[] = { "1.2",          "0",           "1:2.0-1~bpo1",
+                             "2.0+dfsg-1",   "1.0~rc1",     "1.2-3-4",
+                             "1:1:2",        "2147483647:1", "007:1",
+                             "1.2-rc1.A+b~" };
+  for (const char* version : accepted) {
+    EXPECT_EQ(plKestoDebGenerator::VersionError(version), "") << version;
+  }
+  const std::string upstreamChars =
+    "\" is not allowed: the upstream version holds only letters, digits and "
+    "\". + ~\", a \"-\" only before a Debian revision and a \":\" only after "
+    "an epoch";
+  const std::string epoch =
+    "the epoch before the first \":\" must be a number up to 2147483647";
+  const char* digit = "the upstream version must start with a digit";
+  const std::string refused[][2] = {
+    { "", "the version is empty" },
+    { "v1.2", digit },
+    { "1:v1.2", digit },
+    { "~1", digit },
+    { "1.2_beta", "\"_" + upstreamChars },
+    { "1.2 beta", "\" " + upstreamChars },
+    { "1.2\xc3\xa9", "\"\\xC3" + upstreamChars },
+    { "a:1", epoch },
+    { ":1", epoch },
+    { "2147483648:1", epoch },
+    { "1:", "the upstream version is empty" },
+    { "-1", "the upstream version is empty" },
+    { "1.2-", "the Debian revision after the last \"-\" is empty" },
+    { "1.2-a_b", "\"_\" is not allowed: the Debian revision after the last "
+                 "\"-\" holds only letters, digits and \". + ~\"" },
+  };
+  for (auto const& c : refused) {
+    EXPECT_EQ(plKestoDebGenerator::VersionError(c[0]), c[1]) << c[0];
+  }
 }

@@ -2,7 +2,8 @@
 # Debian package and installed by dpkg into a scratch root: the checksums
 # list the regular files only, so dpkg --verify finds nothing changed.
 . "$SRC/../../lib/project.sh"
-for tool in dpkg dpkg-deb tar; do
+. "$SRC/../../lib/dpkg.sh"
+for tool in dpkg dpkg-deb dpkg-gencontrol tar; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing: run scripts/install-deps"
 done
 project_configure
@@ -13,14 +14,14 @@ dpkg-deb -c "$deb" | grep -q ' \./usr/lib/libdemo\.so\.1 -> libdemo\.so\.1\.2\.3
 dpkg-deb --ctrl-tarfile "$deb" | tar -xOf - ./md5sums | sed 's/^[0-9a-f]*  //' | sort >sums
 printf '%s\n' usr/lib/libdemo.so.1.2.3 usr/share/doc/deblib/readme.txt | diff - sums || fail "md5sums"
 [ "$(dpkg-deb -f "$deb" Description)" = "A demo library" ] || fail "description: $(dpkg-deb -f "$deb" Description)"
-# The links take no room of their own.
-size=$(( ($(cat libdemo.so.1.2.3 "$SRC/readme.txt" | wc -c) + 1023) / 1024 ))
+# The size of what the package installs, counted as dpkg-gencontrol does.
+dpkg-deb -x "$deb" tree || fail "dpkg-deb -x"
+size=$(dpkg_installed_size tree)
 [ "$(dpkg-deb -f "$deb" Installed-Size)" = "$size" ] || fail "Installed-Size: $(dpkg-deb -f "$deb" Installed-Size), expected $size"
 
 root=$WORK/root
-mkdir -p "$root/var/lib/dpkg/info" "$root/var/lib/dpkg/updates"
-: >"$root/var/lib/dpkg/status"
-dpkg --root="$root" --force-not-root --log=/dev/null -i "$deb" >dpkg.log 2>&1 || fail "dpkg -i: $(cat dpkg.log)"
+dpkg_root "$root"
+dpkg_install "$root" "$deb" || fail "dpkg -i: $(cat dpkg.log)"
 [ -L "$root/usr/lib/libdemo.so" ] && [ -f "$root/usr/lib/libdemo.so.1.2.3" ] || fail "not installed"
 out=$(dpkg --root="$root" --verify deblib 2>&1) && [ -z "$out" ] || fail "dpkg --verify: $out"
 # A changed file is seen, so the clean result above means something.
