@@ -50,26 +50,29 @@ struct plArchiveWrite::File
   int Descriptor = -1;
 };
 
+// Once an error is kept, the callbacks write nothing more and tell the
+// library that its bytes were taken: after a failed write its filters go
+// wrong (the compress filter writes past its buffer, the zip writer keeps
+// its deflate state), while a writer that sees only success closes cleanly.
 struct plArchiveWrite::Callback
 {
-  // Returns -1, which the library turns into a write error, once the
-  // stream has gone bad.
   static la_ssize_t Write(struct archive*, void* cd, const void* b, size_t n)
   {
     plArchiveWrite* self = static_cast<plArchiveWrite*>(cd);
+    if (!self->Okay()) {
+      return static_cast<la_ssize_t>(n);
+    }
     if (!self->GzipWriter) {
-      return self->Emit(static_cast<const char*>(b), n)
-        ? static_cast<la_ssize_t>(n)
-        : -1;
+      self->Emit(static_cast<const char*>(b), n);
+      return static_cast<la_ssize_t>(n);
     }
     self->Compressed.clear();
     if (!self->GzipWriter->Write(b, n, self->Compressed)) {
       self->SetFirstError("gzip compression failed");
-      return -1;
+    } else {
+      self->Emit(self->Compressed.data(), self->Compressed.size());
     }
-    return self->Emit(self->Compressed.data(), self->Compressed.size())
-      ? static_cast<la_ssize_t>(n)
-      : -1;
+    return static_cast<la_ssize_t>(n);
   }
 
   // After the end of the archive: the end of the gzip stream, written
@@ -77,18 +80,16 @@ struct plArchiveWrite::Callback
   static int Close(struct archive*, void* cd)
   {
     plArchiveWrite* self = static_cast<plArchiveWrite*>(cd);
-    if (!self->GzipWriter) {
+    if (!self->GzipWriter || !self->Okay()) {
       return ARCHIVE_OK;
     }
     self->Compressed.clear();
     if (!self->GzipWriter->Finish(self->Compressed)) {
       self->SetFirstError("gzip compression failed");
-      self->Output.setstate(std::ios::failbit);
-      return ARCHIVE_FATAL;
+    } else {
+      self->Emit(self->Compressed.data(), self->Compressed.size());
     }
-    return self->Emit(self->Compressed.data(), self->Compressed.size())
-      ? ARCHIVE_OK
-      : ARCHIVE_FATAL;
+    return ARCHIVE_OK;
   }
 };
 
@@ -195,8 +196,8 @@ bool plArchiveWrite::Close()
     return this->Okay();
   }
   this->Closed = true;
-  // Closing writes the end of the archive through the callbacks; after a
-  // failure the library writes nothing more.
+  // Closing writes the end of the archive through the callbacks, which
+  // drop it after a failure.
   if (archive_write_close(this->Writer) != ARCHIVE_OK) {
     this->SetFirstError("archive_write_close: " + ErrorOf(this->Writer));
   }
@@ -314,6 +315,9 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
     this->SetFirstError("archive_write_header: " + ErrorOf(this->Writer));
     return false;
   }
+  if (!this->Okay()) {
+    return false;
+  }
   // Links and directories carry a size but take no data.
   long long size = archive_entry_size(e.Object);
   if (archive_entry_filetype(e.Object) == AE_IFREG && size != 0) {
@@ -349,6 +353,9 @@ bool plArchiveWrite::AddData(const char* path, int fd, long long size)
                                             static_cast<size_t>(got));
     if (written < static_cast<la_ssize_t>(got)) {
       this->SetFirstError("archive_write_data: " + ErrorOf(this->Writer));
+      return false;
+    }
+    if (!this->Okay()) {
       return false;
     }
     done += got;
