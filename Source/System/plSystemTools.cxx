@@ -1378,6 +1378,17 @@ void remove_incomplete(struct archive_entry* entry)
 bool extract_entry(struct archive* a, struct archive* ext,
                    struct archive_entry* entry, bool& readerFailed)
 {
+  // Sources for a build need no device node, and one made as root would
+  // open a device of this machine.
+  __LA_MODE_T type = archive_entry_filetype(entry);
+  if (type == AE_IFCHR || type == AE_IFBLK) {
+    std::string m = "Plimo Warning: Skipping the device node " +
+      Shown(archive_entry_pathname(entry)) +
+      ": extraction makes no device nodes";
+    plSystemTools::Message(m.c_str(), "Warning");
+    archive_read_data_skip(a);
+    return true;
+  }
   bool ok = true;
   if (archive_write_disk_set_options(ext, ExtractFlags) != ARCHIVE_OK) {
     plSystemTools::Error("Problem with archive_write_disk_set_options(): ",
