@@ -94,9 +94,14 @@ int plKestoArchiveGenerator::PackageEverything()
   return this->WriteArchive(name, [this, &name](plArchiveWrite& archive) {
     std::string cwd = plsys::SystemTools::GetCurrentWorkingDirectory();
     plsys::SystemTools::ChangeDirectory(this->PackagingRoot.c_str());
+    // The staged files were found below the root: their names start with
+    // it.
+    std::string top = this->PackagingRoot + "/";
     for (std::string const& file : this->StagedFiles) {
-      std::string rel = plSystemTools::RelativePath(
-        this->PackagingRoot.c_str(), file.c_str());
+      std::string rel = file.compare(0, top.size(), top) == 0
+        ? file.substr(top.size())
+        : plSystemTools::RelativePath(this->PackagingRoot.c_str(),
+                                      file.c_str());
       if (!archive.Add(rel)) {
         plKestoLogger(MSG_ERROR, "Problem while adding file< "
                         << file << "> to archive <" << name
