@@ -1,5 +1,6 @@
 #include "Kesto/plKestoAbsoluteDestinationGuard.h"
 
+#include "Kesto/plKestoBackgroundRemoval.h"
 #include "Kesto/plKestoLog.h"
 #include "Language/plMakefile.h"
 #include "Language/plVariableWatch.h"
@@ -25,9 +26,10 @@ std::vector<std::string> Items(const char* value)
 } // namespace
 
 plKestoAbsoluteDestinationGuard::plKestoAbsoluteDestinationGuard(
-  plMakefile* mf, plKestoLog* log)
+  plMakefile* mf, plKestoLog* log, plKestoBackgroundRemoval* removal)
   : Watches(mf->GetVariableWatch())
   , Log(log)
+  , Removal(removal)
   , Known(Items(mf->GetDefinition(ListName)).size())
 {
   if (this->Watches) {
@@ -47,7 +49,9 @@ plKestoAbsoluteDestinationGuard::~plKestoAbsoluteDestinationGuard()
   plsys::SystemTools::PutEnv(destDir.c_str());
   this->WarnUnannounced();
   // The links are removed, never followed.
-  if (!plsys::SystemTools::RemoveADirectory(this->Scratch.c_str())) {
+  if (this->Removal) {
+    this->Removal->Remove(this->Scratch, this->Root);
+  } else if (!plsys::SystemTools::RemoveADirectory(this->Scratch.c_str())) {
     plKesto_Log(this->Log, plKestoLog::MSG_WARNING,
                 "Cannot remove the scratch tree " << this->Scratch);
   }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+class plKestoBackgroundRemoval;
 class plKestoLog;
 class plMakefile;
 class plVariableWatch;
@@ -29,8 +30,10 @@ class plKestoAbsoluteDestinationGuard
 {
 public:
   // Watches the list of the directory state's driver; nothing is watched
-  // when it has none.
-  plKestoAbsoluteDestinationGuard(plMakefile* mf, plKestoLog* log);
+  // when it has none.  The scratch tree goes through removal when it is
+  // not null.
+  plKestoAbsoluteDestinationGuard(plMakefile* mf, plKestoLog* log,
+                                  plKestoBackgroundRemoval* removal);
   // Removes the scratch tree and gives DESTDIR back its value.
   ~plKestoAbsoluteDestinationGuard();
   plKestoAbsoluteDestinationGuard(const plKestoAbsoluteDestinationGuard&) =
@@ -71,6 +74,7 @@ private:
 
   plVariableWatch* Watches; // the driver's; null for none
   plKestoLog* Log;
+  plKestoBackgroundRemoval* Removal; // not owned; may be null
   // Items of the list when the guard began or last looked.
   std::size_t Known;
   // Collapsed full paths; the prefix is empty when it cannot be led to the
