@@ -12,6 +12,10 @@
 
 // Entries.
 
+struct archive_entry* archive_entry_clear(struct archive_entry* e)
+{
+  PL_FORWARD(archive_entry_clear, e);
+}
 void archive_entry_copy_pathname(struct archive_entry* e, const char* p)
 {
   PL_FORWARD(archive_entry_copy_pathname, e, p);

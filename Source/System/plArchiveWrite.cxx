@@ -151,6 +151,7 @@ plArchiveWrite::plArchiveWrite(std::ostream& os, Compress c, Type t)
   , Writer(archive_write_new())
   , DiskReader(archive_read_disk_new())
   , NameLocale(new plsys::Utf8Locale)
+  , Current(new Entry)
 {
   const char* call = "";
   if (SetCompression(this->Writer, c, &call) != ARCHIVE_OK) {
@@ -287,9 +288,10 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
                    dest, plSystemTools::DisplayName)
               << "\n";
   }
-  Entry e;
-  archive_entry_copy_sourcepath(e.Object, path);
-  archive_entry_copy_pathname(e.Object, dest.c_str());
+  struct archive_entry* e = this->Current->Object;
+  archive_entry_clear(e);
+  archive_entry_copy_sourcepath(e, path);
+  archive_entry_copy_pathname(e, dest.c_str());
   // A regular file is opened once: the library reads its attributes
   // through the descriptor, and its data is read from it.  Without the
   // descriptor both find the file by name as before.
@@ -304,14 +306,14 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   archive_read_disk_set_behavior(this->DiskReader,
                                  ARCHIVE_READDISK_MAC_COPYFILE |
                                    (dense ? ARCHIVE_READDISK_NO_SPARSE : 0));
-  if (archive_read_disk_entry_from_file(this->DiskReader, e.Object,
-                                        f.Descriptor, st) != ARCHIVE_OK) {
+  if (archive_read_disk_entry_from_file(this->DiskReader, e, f.Descriptor,
+                                        st) != ARCHIVE_OK) {
     this->ErrorText =
       "archive_read_disk_entry_from_file: " + ErrorOf(this->DiskReader);
     return false;
   }
   // A warning means a name that is not UTF-8 was stored byte for byte.
-  if (archive_write_header(this->Writer, e.Object) < ARCHIVE_WARN) {
+  if (archive_write_header(this->Writer, e) < ARCHIVE_WARN) {
     this->SetFirstError("archive_write_header: " + ErrorOf(this->Writer));
     return false;
   }
@@ -319,8 +321,8 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
     return false;
   }
   // Links and directories carry a size but take no data.
-  long long size = archive_entry_size(e.Object);
-  if (archive_entry_filetype(e.Object) == AE_IFREG && size != 0) {
+  long long size = archive_entry_size(e);
+  if (archive_entry_filetype(e) == AE_IFREG && size != 0) {
     if (f.Descriptor < 0) {
       f.Descriptor = open(path, O_RDONLY | O_CLOEXEC);
     }

@@ -87,6 +87,8 @@ private:
   std::string Compressed;
   // Made once: each Add converts names under it.
   std::unique_ptr<plsys::Utf8Locale> NameLocale;
+  // The entry each file is described in, cleared for the next.
+  std::unique_ptr<Entry> Current;
   bool ListEntries = false;
   bool Closed = false;
   // The text of the first failure; empty while all is well.
