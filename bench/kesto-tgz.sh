@@ -2,10 +2,11 @@
 # Packages a project of 5000 small installed files with "kesto -G TGZ" and
 # compares it with "make install DESTDIR=... && tar czf" of the same build
 # tree: a few interleaved rounds, the medians of both and their ratio (the
-# goal is at most 1.15).  The install step alone ("make install DESTDIR=..."
+# goal is at most 1.0).  The install step alone ("make install DESTDIR=..."
 # without the tar) is timed beside them, for comparing builds.
 # Usage: bench/kesto-tgz.sh [rounds]   (after make; BIN=dir times the
-# programs of another build, such as one of an earlier commit)
+# programs of another build, such as one of an earlier commit; OLD=dir
+# times that build's kesto too, in the same rounds, beside this one)
 set -e
 TOP=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${BIN:-$TOP/bin}
@@ -13,6 +14,8 @@ P=$BIN/plimo
 K=$BIN/kesto
 ROUNDS=${1:-5}
 [ -x "$P" ] && [ -x "$K" ] || { echo "build the programs first: make -j8" >&2; exit 2; }
+OLDK=${OLD:+$OLD/kesto}
+[ -z "$OLDK" ] || [ -x "$OLDK" ] || { echo "no kesto in $OLD" >&2; exit 2; }
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/kesto-bench.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 S=$WORK/src
@@ -62,9 +65,9 @@ timed() {
 }
 # Both start from an empty staging tree: kesto's work tree from the round
 # before is removed outside the timing, as the DESTDIR tree is.
-kesto_round() {
+kesto_round() { # kesto [times file]
   rm -rf "$B/_Kesto_Packages" "$B/Bench-1.0.tar.gz"
-  timed "$WORK/kesto.times" "cd '$B' && '$K' --config ./KestoConfig.plimo"
+  timed "${2:-$WORK/kesto.times}" "cd '$B' && '${1:-$K}' --config ./KestoConfig.plimo"
 }
 make_round() {
   rm -rf "$WORK/stage" "$WORK/make.tar.gz"
@@ -82,9 +85,11 @@ median() { # file column
 # One round of each to warm the caches, then interleaved rounds.
 kesto_round; make_round
 : >"$WORK/kesto.times"; : >"$WORK/make.times"; : >"$WORK/install.times"
+: >"$WORK/old.times"
 i=0
 while [ $i -lt "$ROUNDS" ]; do
   kesto_round
+  [ -z "$OLDK" ] || kesto_round "$OLDK" "$WORK/old.times"
   make_round
   install_round
   i=$((i + 1))
@@ -96,6 +101,15 @@ echo "$(median "$WORK/kesto.times" 1) $(median "$WORK/make.times" 1)" \
   printf "medians of %d rounds, %d files    wall      cpu\n", $6, $5
   printf "kesto -G TGZ                      %.3f s   %.3f s\n", $1, $3
   printf "make install DESTDIR && tar czf   %.3f s   %.3f s\n", $2, $4
-  printf "ratio (goal <= 1.15)              %.2f      %.2f\n", $1 / $2, $3 / $4
+  printf "ratio (goal <= 1.0)               %.2f      %.2f\n", $1 / $2, $3 / $4
   printf "make install DESTDIR alone        %.3f s   %.3f s\n", $7, $8
 }'
+if [ -n "$OLDK" ]; then
+  echo "$(median "$WORK/old.times" 1) $(median "$WORK/old.times" 2)" \
+    "$(median "$WORK/kesto.times" 1) $(median "$WORK/kesto.times" 2)" \
+    "$(median "$WORK/make.times" 1) $(median "$WORK/make.times" 2)" | awk '{
+    printf "kesto of OLD                      %.3f s   %.3f s\n", $1, $2
+    printf "ratio of OLD                      %.2f      %.2f\n", $1 / $5, $2 / $6
+    printf "this kesto / OLD                  %.2f      %.2f\n", $3 / $1, $4 / $2
+  }'
+fi

@@ -71,7 +71,6 @@ plFileInstaller::plFileInstaller(plFileCommand* command)
     plSystemTools::IsOn(plsys::SystemTools::GetEnv("PLIMO_INSTALL_ALWAYS"));
   const char* root = this->DirState->GetDefinition(StagingRootVariable);
   if (root && *root) {
-    this->GivenStagingRoot = root;
     this->StagingRoot = plsys::SystemTools::CollapseFullPath(root);
     this->PhysicalStagingRoot = PhysicalPath(this->StagingRoot);
   }
@@ -283,8 +282,7 @@ bool plFileInstaller::InStagingTree(std::string const& destination) const
   }
   std::string collapsed =
     plsys::SystemTools::CollapseFullPath(destination.c_str());
-  return plSystemTools::LiesInside(destination, this->GivenStagingRoot) ||
-    plSystemTools::LiesInside(collapsed, this->StagingRoot);
+  return plSystemTools::LiesInside(collapsed, this->StagingRoot);
 }
 
 bool plFileInstaller::CheckStagingTargets()

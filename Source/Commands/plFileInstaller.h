@@ -38,8 +38,9 @@ protected:
   // Puts DESTDIR in front of the destination and creates it; false after
   // SetError.
   bool HandleInstallDestination();
-  // True when a staging root is set and the destination starts with it as
-  // given, or lies inside it once collapsed.
+  // True when a staging root is set and the destination lies inside it
+  // once collapsed: a relative destination whose ".." climbs out of the
+  // staging directory counts by where it leads, as an absolute one does.
   bool InStagingTree(std::string const& destination) const;
   // Checks every target of the call, and the destination, against the
   // staging root before anything is created; see CheckStagingRoot.
@@ -63,9 +64,7 @@ private:
   std::string::size_type StagingPrefixLength;
   std::string NewName;
   std::string ManifestList;
-  // As given, collapsed, and with its links resolved; empty outside
-  // staging.
-  std::string GivenStagingRoot;
+  // Collapsed, and with its links resolved; empty outside staging.
   std::string StagingRoot;
   std::string PhysicalStagingRoot;
   // Physical forms of the directories met so far, by their path as given.

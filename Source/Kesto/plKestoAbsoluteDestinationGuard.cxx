@@ -1,9 +1,12 @@
 #include "Kesto/plKestoAbsoluteDestinationGuard.h"
 
+#include "Kesto/plKestoBackgroundRemoval.h"
 #include "Kesto/plKestoLog.h"
 #include "Language/plMakefile.h"
 #include "Language/plVariableWatch.h"
 #include "System/plSystemTools.h"
+
+#include "ostra/DirectoryWalk.h"
 
 #include <vector>
 
@@ -23,9 +26,10 @@ std::vector<std::string> Items(const char* value)
 } // namespace
 
 plKestoAbsoluteDestinationGuard::plKestoAbsoluteDestinationGuard(
-  plMakefile* mf, plKestoLog* log)
+  plMakefile* mf, plKestoLog* log, plKestoBackgroundRemoval* removal)
   : Watches(mf->GetVariableWatch())
   , Log(log)
+  , Removal(removal)
   , Known(Items(mf->GetDefinition(ListName)).size())
 {
   if (this->Watches) {
@@ -43,8 +47,11 @@ plKestoAbsoluteDestinationGuard::~plKestoAbsoluteDestinationGuard()
   }
   std::string destDir = "DESTDIR=" + this->OldDestDir;
   plsys::SystemTools::PutEnv(destDir.c_str());
+  this->WarnUnannounced();
   // The links are removed, never followed.
-  if (!plsys::SystemTools::RemoveADirectory(this->Scratch.c_str())) {
+  if (this->Removal) {
+    this->Removal->Remove(this->Scratch, this->Root);
+  } else if (!plsys::SystemTools::RemoveADirectory(this->Scratch.c_str())) {
     plKesto_Log(this->Log, plKestoLog::MSG_WARNING,
                 "Cannot remove the scratch tree " << this->Scratch);
   }
@@ -118,12 +125,14 @@ void plKestoAbsoluteDestinationGuard::Changed(const char* value)
   this->Known = items.size();
   for (std::size_t i = known; i < items.size(); ++i) {
     std::string const& file = items[i];
-    if (this->Stages(file)) {
+    std::string leads = plsys::SystemTools::CollapseFullPath(file.c_str());
+    if (this->Stages(leads)) {
       plKesto_Log(this->Log, plKestoLog::MSG_DEBUG,
                   "Staging " << file << " below the staging directory "
                              << this->StagingDirectory);
       continue;
     }
+    this->Announced.push_back(leads);
     std::string where = this->Prefix.empty()
       ? std::string("the staging tree")
       : "the install prefix " + this->Prefix;
@@ -135,11 +144,48 @@ void plKestoAbsoluteDestinationGuard::Changed(const char* value)
   }
 }
 
-bool plKestoAbsoluteDestinationGuard::Stages(std::string const& file) const
+bool plKestoAbsoluteDestinationGuard::Stages(std::string const& leads) const
 {
-  // The installer puts DESTDIR in front of the collapsed destination (of
-  // one whose ".." stays below the root: no install rule climbs above it).
-  std::string leads = plsys::SystemTools::CollapseFullPath(file.c_str());
   return plSystemTools::LiesInside(leads, this->Prefix) ||
     plSystemTools::LiesInside(leads, this->Root);
+}
+
+bool plKestoAbsoluteDestinationGuard::WasAnnounced(
+  std::string const& place) const
+{
+  for (std::string const& announced : this->Announced) {
+    if (plSystemTools::LiesInside(place, announced)) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void plKestoAbsoluteDestinationGuard::WarnUnannounced()
+{
+  plsys::DirectoryWalk walk;
+  if (!walk.Open(this->Scratch, false)) {
+    return;
+  }
+  for (;;) {
+    plsys::DirectoryWalk::Step step = walk.Next();
+    if (step == plsys::DirectoryWalk::End) {
+      return;
+    }
+    // The place the file would have had, as the scratch tree mirrors it.
+    std::string place = walk.GetPath().substr(this->Scratch.size());
+    if (step != plsys::DirectoryWalk::Entry || this->WasAnnounced(place) ||
+        place == this->StagingDirectory || place == this->Prefix) {
+      continue;
+    }
+    if (walk.GetKind() == plsys::Directory::KindDirectory) {
+      walk.Enter(false);
+      continue;
+    }
+    plKesto_Log(this->Log, plKestoLog::MSG_WARNING,
+                "Leaving " << place
+                           << " out of the package: its destination leads "
+                              "out of the staging directory "
+                           << this->StagingDirectory);
+  }
 }

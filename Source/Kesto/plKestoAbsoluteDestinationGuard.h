@@ -3,7 +3,9 @@
 
 #include <cstddef>
 #include <string>
+#include <vector>
 
+class plKestoBackgroundRemoval;
 class plKestoLog;
 class plMakefile;
 class plVariableWatch;
@@ -21,13 +23,17 @@ class plVariableWatch;
 // which the guard removes: the install script names such files in
 // KESTO_ABSOLUTE_DESTINATION_FILES first, and the guard warns once for
 // each that it is left out of the package.  file(INSTALL) puts no DESTDIR
-// in front of a destination inside the staging tree.
+// in front of a destination inside the staging tree; a relative one whose
+// ".." leads out of the staging directory goes into the scratch tree too,
+// and the guard warns of each such file as it ends.
 class plKestoAbsoluteDestinationGuard
 {
 public:
   // Watches the list of the directory state's driver; nothing is watched
-  // when it has none.
-  plKestoAbsoluteDestinationGuard(plMakefile* mf, plKestoLog* log);
+  // when it has none.  The scratch tree goes through removal when it is
+  // not null.
+  plKestoAbsoluteDestinationGuard(plMakefile* mf, plKestoLog* log,
+                                  plKestoBackgroundRemoval* removal);
   // Removes the scratch tree and gives DESTDIR back its value.
   ~plKestoAbsoluteDestinationGuard();
   plKestoAbsoluteDestinationGuard(const plKestoAbsoluteDestinationGuard&) =
@@ -47,17 +53,28 @@ private:
   static void Watch(const std::string& variable, int access, void* self,
                     const char* newValue, const plMakefile* mf);
   void Changed(const char* value);
-  // The one rule for an absolute destination: true when the place it
-  // leads to, once collapsed, lies below the install prefix (staged below
-  // the staging directory through the prefix's link) or inside the staging
+  // The one rule for a destination: true when the place it leads to, the
+  // collapsed destination, lies below the install prefix (staged below the
+  // staging directory through the prefix's link) or inside the staging
   // tree itself (installed there as it is); false when the file goes into
-  // the scratch tree and is left out of the package.
-  bool Stages(std::string const& file) const;
+  // the scratch tree and is left out of the package.  The installer puts
+  // DESTDIR in front of the collapsed destination (of one whose ".." stays
+  // below the root: no install rule climbs above it).
+  bool Stages(std::string const& leads) const;
   // A link at the path below the scratch tree to the staging directory.
   bool LinkToStaging(std::string const& path);
+  // Whatever lies in the scratch tree is left out of the package.  Warns
+  // once for each file there that the list did not announce: one of a
+  // relative destination whose ".." leads out of the staging directory,
+  // or one that the project's own code installed to an absolute place.
+  void WarnUnannounced();
+  // True when the place, collapsed, is or lies below a file of the list
+  // that was left out.
+  bool WasAnnounced(std::string const& place) const;
 
   plVariableWatch* Watches; // the driver's; null for none
   plKestoLog* Log;
+  plKestoBackgroundRemoval* Removal; // not owned; may be null
   // Items of the list when the guard began or last looked.
   std::size_t Known;
   // Collapsed full paths; the prefix is empty when it cannot be led to the
@@ -68,6 +85,8 @@ private:
   std::string Prefix;
   std::string Scratch;
   std::string OldDestDir;
+  // The collapsed places of the listed files that were left out.
+  std::vector<std::string> Announced;
 };
 
 #endif

@@ -1,7 +1,7 @@
 #include "Kesto/plKestoArchiveGenerator.h"
 
 #include "Language/plMakefile.h"
-#include "System/plGeneratedFileStream.h"
+#include "System/plArchiveFile.h"
 #include "System/plSystemTools.h"
 
 #include <cstring>
@@ -53,18 +53,25 @@ int plKestoArchiveGenerator::PackageFiles()
   return this->PackageEverything();
 }
 
+// The archive takes its name only when every entry went in and it closed
+// whole; any failure leaves nothing under the name.
 template <typename AddEntries>
 int plKestoArchiveGenerator::WriteArchive(const std::string& name,
                                           AddEntries add)
 {
-  plGeneratedFileStream out;
-  out.Open(name.c_str(), false, true);
-  if (!this->GenerateHeader(&out)) {
+  plArchiveFile file(name);
+  if (!file) {
+    plKestoLogger(MSG_ERROR, "Problem to create archive < "
+                    << name << ">. ERROR =" << file.GetErrorText());
+    return 0;
+  }
+  if (!this->GenerateHeader(&file.GetStream())) {
     plKestoLogger(MSG_ERROR, "Problem to generate Header for archive < "
                     << name << ">.");
     return 0;
   }
-  plArchiveWrite archive(out, this->Compression, this->ArchiveFormat);
+  plArchiveWrite archive(file.GetStream(), this->Compression,
+                         this->ArchiveFormat);
   if (!archive) {
     plKestoLogger(MSG_ERROR, "Problem to create archive < "
                     << name << ">. ERROR =" << archive.GetErrorText());
@@ -73,16 +80,9 @@ int plKestoArchiveGenerator::WriteArchive(const std::string& name,
   if (!add(archive)) {
     return 0;
   }
-  // The end of the archive and the last buffered bytes are written here:
-  // the archive is whole only when both succeed.
-  if (!archive.Close()) {
+  if (!file.Commit(archive)) {
     plKestoLogger(MSG_ERROR, "Problem to close archive <"
-                    << name << ">. ERROR =" << archive.GetErrorText());
-    return 0;
-  }
-  out.Close();
-  if (out.WriteFailed()) {
-    plKestoLogger(MSG_ERROR, "Problem writing archive <" << name << ">");
+                    << name << ">. ERROR =" << file.GetErrorText());
     return 0;
   }
   return 1;
@@ -94,9 +94,14 @@ int plKestoArchiveGenerator::PackageEverything()
   return this->WriteArchive(name, [this, &name](plArchiveWrite& archive) {
     std::string cwd = plsys::SystemTools::GetCurrentWorkingDirectory();
     plsys::SystemTools::ChangeDirectory(this->PackagingRoot.c_str());
+    // The staged files were found below the root: their names start with
+    // it.
+    std::string top = this->PackagingRoot + "/";
     for (std::string const& file : this->StagedFiles) {
-      std::string rel = plSystemTools::RelativePath(
-        this->PackagingRoot.c_str(), file.c_str());
+      std::string rel = file.compare(0, top.size(), top) == 0
+        ? file.substr(top.size())
+        : plSystemTools::RelativePath(this->PackagingRoot.c_str(),
+                                      file.c_str());
       if (!archive.Add(rel)) {
         plKestoLogger(MSG_ERROR, "Problem while adding file< "
                         << file << "> to archive <" << name
@@ -121,12 +126,13 @@ int plKestoArchiveGenerator::PackageComponents(bool ignoreGroups)
                       << entry.first);
       std::string name = base + entry.first + this->GetOutputExtension();
       plKestoComponentGroup& group = entry.second;
-      // A failed component has logged an error, which fails the run.
+      // Each failed component has logged its error.
       if (!this->WriteArchive(name, [this, &group](plArchiveWrite& a) {
+            int ok = 1;
             for (plKestoComponent* component : group.Members) {
-              this->addOneComponentToArchive(a, component);
+              ok &= this->addOneComponentToArchive(a, component);
             }
-            return 1;
+            return ok;
           })) {
         return 0;
       }
@@ -138,8 +144,7 @@ int plKestoArchiveGenerator::PackageComponents(bool ignoreGroups)
     std::string name = base + entry.first + this->GetOutputExtension();
     plKestoComponent* component = &entry.second;
     if (!this->WriteArchive(name, [this, component](plArchiveWrite& a) {
-          this->addOneComponentToArchive(a, component);
-          return 1;
+          return this->addOneComponentToArchive(a, component);
         })) {
       return 0;
     }
@@ -159,20 +164,21 @@ int plKestoArchiveGenerator::PackageComponentsAllInOne(bool allComponents)
                              "(KESTO_COMPONENTS_ALL_GROUPS_IN_ONE_PACKAGE is "
                              "set)");
   return this->WriteArchive(name, [this, allComponents](plArchiveWrite& a) {
+    int ok = 1;
     if (allComponents) {
       for (auto& entry : this->ComponentsByName) {
-        this->addOneComponentToArchive(a, &entry.second);
+        ok &= this->addOneComponentToArchive(a, &entry.second);
       }
-      return 1;
+      return ok;
     }
     for (auto& entry : this->GroupsByName) {
       plKestoLogger(MSG_VERBOSE, "Packaging component group: "
                       << entry.first);
       for (plKestoComponent* component : entry.second.Members) {
-        this->addOneComponentToArchive(a, component);
+        ok &= this->addOneComponentToArchive(a, component);
       }
     }
-    return 1;
+    return ok;
   });
 }
 

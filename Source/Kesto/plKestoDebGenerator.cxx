@@ -1,6 +1,7 @@
 #include "Kesto/plKestoDebGenerator.h"
 
 #include "Language/plMakefile.h"
+#include "System/plArchiveFile.h"
 #include "System/plArchiveWrite.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
@@ -586,23 +587,25 @@ bool plKestoDebGenerator::MakeArchive(const std::string& archive,
                                       const std::string& dir,
                                       const std::vector<std::string>& names)
 {
+  // Like every archive of kesto's, the member takes its name only whole.
   std::string error;
-  {
-    plGeneratedFileStream out;
-    out.Open(archive.c_str(), false, true);
-    plArchiveWrite writer(out, plArchiveWrite::Gzip, plArchiveWrite::GnuTar);
+  plArchiveFile file(archive);
+  if (!file) {
+    error = file.GetErrorText();
+  } else {
+    plArchiveWrite writer(file.GetStream(), plArchiveWrite::Gzip,
+                          plArchiveWrite::GnuTar);
     writer.SetRootOwner(true);
+    bool added = true;
     for (std::string const& name : names) {
       if (!writer.Add(dir + "/" + name, dir.size() + 1, "./")) {
+        added = false;
+        error = writer.GetErrorText();
         break;
       }
     }
-    if (!writer.Close()) {
-      error = writer.GetErrorText();
-    }
-    out.Close();
-    if (error.empty() && out.WriteFailed()) {
-      error = "the file was not written";
+    if (added && !file.Commit(writer)) {
+      error = file.GetErrorText();
     }
   }
   if (!error.empty()) {

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+class plKestoBackgroundRemoval;
 class plMakefile;
 namespace plsys {
 class RegularExpression;
@@ -135,6 +136,9 @@ protected:
 
   plKestoLog* LogSink;     // not owned
   plMakefile* OptionStore; // not owned
+  // Removes the scratch trees of the staging; set while DoPackage runs,
+  // null otherwise (they are removed at once then).  Not owned.
+  plKestoBackgroundRemoval* Removals = nullptr;
 
   // Runs the build tree's install script for one component in a nested
   // driver; appends the absolute destinations it reports.
@@ -144,6 +148,8 @@ protected:
                             const char* config, std::string& absoluteFiles);
 
 private:
+  // DoPackage after the names: staging, listing, PackageFiles, copying.
+  int StageAndPackage();
   // Full paths of every file below dir, at any depth; empty when there is
   // none.  The name of dir itself is no pattern: "[", "*" and "?" in it
   // match only themselves.

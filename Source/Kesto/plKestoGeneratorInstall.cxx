@@ -112,7 +112,8 @@ int plKestoGenerator::InstallProjectViaInstallScript(bool destDirMode,
     std::unique_ptr<plKestoAbsoluteDestinationGuard> guard;
     if (!destDirMode) {
       guard.reset(
-        new plKestoAbsoluteDestinationGuard(this->OptionStore, this->LogSink));
+        new plKestoAbsoluteDestinationGuard(this->OptionStore, this->LogSink,
+                                            this->Removals));
       if (!guard->Start(staging,
                         this->OptionStore->GetSafeDefinition(
                           "KESTO_TEMPORARY_INSTALL_DIRECTORY"),

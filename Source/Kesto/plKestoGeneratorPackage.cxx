@@ -2,6 +2,7 @@
 // the staged files, PackageFiles and copying the packages out.
 #include "Kesto/plKestoGenerator.h"
 
+#include "Kesto/plKestoBackgroundRemoval.h"
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 #include "System/plXMLSafe.h"
@@ -18,6 +19,19 @@ int plKestoGenerator::DoPackage()
   if (!this->PrepareNames() || !this->CheckWorkDirectories()) {
     return 0;
   }
+  // The scratch trees of the staging go while the package is written.
+  plKestoBackgroundRemoval removals(
+    this->LogSink,
+    plsys::SystemTools::CollapseFullPath(
+      this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY")));
+  this->Removals = &removals;
+  int done = this->StageAndPackage();
+  this->Removals = nullptr;
+  return done;
+}
+
+int plKestoGenerator::StageAndPackage()
+{
   if (this->IsOn("KESTO_REMOVE_TOPLEVEL_DIRECTORY")) {
     const char* top = this->GetOption("KESTO_TOPLEVEL_DIRECTORY");
     if (top && plsys::SystemTools::FileExists(top)) {

@@ -285,7 +285,8 @@ int plKestoGenerator::InstallPlimoComponent(
   }
   std::unique_ptr<plKestoAbsoluteDestinationGuard> guard;
   if (!destDirMode) {
-    guard.reset(new plKestoAbsoluteDestinationGuard(mf, this->LogSink));
+    guard.reset(
+      new plKestoAbsoluteDestinationGuard(mf, this->LogSink, this->Removals));
     if (!guard->Start(dir, root, ProjectInstallPrefix(buildDir))) {
       return 0;
     }

@@ -52,12 +52,29 @@ bool plKestoLog::SetLogOutputFile(const char* fname)
   return stream != nullptr;
 }
 
+bool plKestoLog::Shows(int level) const
+{
+  bool shown = (level & (MSG_OUTPUT | MSG_WARNING | MSG_ERROR)) ||
+    ((level & MSG_DEBUG) && this->DebugMode) ||
+    ((level & MSG_VERBOSE) && this->VerboseMode);
+  return shown && !this->QuietMode;
+}
+
+bool plKestoLog::Drops(int level)
+{
+  if (this->CopyStream || this->Shows(level)) {
+    return false;
+  }
+  this->PreviousLevel = level;
+  return true;
+}
+
 void plKestoLog::Log(int level, const char* file, int line, const char* msg,
                      size_t length)
 {
   const char* slash = file ? std::strrchr(file, '/') : nullptr;
   file = slash ? slash + 1 : (file ? file : "");
-  bool display = false;
+  bool display = this->Shows(level);
   bool showPosition = this->DebugMode;
   bool header = this->CopyStream && level != this->PreviousLevel;
   bool output = false, warning = false, error = false, debug = false,
@@ -69,27 +86,24 @@ void plKestoLog::Log(int level, const char* file, int line, const char* msg,
     }
   };
   if (level & MSG_OUTPUT) {
-    output = display = true;
+    output = true;
     tag("VERBOSE");
   }
   if (level & MSG_WARNING) {
-    warning = display = true;
+    warning = true;
     tag("WARNING");
   }
   if (level & MSG_ERROR) {
-    error = display = true;
+    error = true;
     tag("ERROR");
   }
   if ((level & MSG_DEBUG) && this->DebugMode) {
-    debug = display = showPosition = true;
+    debug = showPosition = true;
     tag("DEBUG");
   }
   if ((level & MSG_VERBOSE) && this->VerboseMode) {
-    verbose = display = true;
+    verbose = true;
     tag("VERBOSE");
-  }
-  if (this->QuietMode) {
-    display = false;
   }
   if (this->CopyStream) {
     if (header) {

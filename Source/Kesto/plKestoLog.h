@@ -10,8 +10,12 @@
 // Logs one line through a plKestoLog with the call site's position; the
 // text is streamed and the line end added:
 //   plKesto_Log(log, plKestoLog::MSG_OUTPUT, "x" << y);
+// A message the log would neither show nor copy is not formatted.
 #define plKesto_Log(log, level, msg)                                          \
   do {                                                                        \
+    if ((log)->Drops(level)) {                                                \
+      break;                                                                  \
+    }                                                                         \
     std::ostringstream plKestoLog_msg;                                        \
     plKestoLog_msg << msg << "\n";                                            \
     (log)->Log(level, __FILE__, __LINE__, plKestoLog_msg.str());              \
@@ -49,6 +53,9 @@ public:
   {
     this->Log(level, file, line, msg.c_str(), msg.size());
   }
+  // True when Log would neither show nor copy a message of the level; the
+  // level then counts as the last one, as Log would count it.
+  bool Drops(int level);
 
   void SetVerbose(bool verbose) { this->VerboseMode = verbose; }
   void SetDebug(bool debug) { this->DebugMode = debug; }
@@ -75,6 +82,9 @@ public:
   }
 
 private:
+  // Whether a message of the level goes to a standard stream.
+  bool Shows(int level) const;
+
   bool VerboseMode;
   bool DebugMode;
   bool QuietMode;

@@ -12,6 +12,10 @@
 
 // Entries.
 
+struct archive_entry* archive_entry_clear(struct archive_entry* e)
+{
+  PL_FORWARD(archive_entry_clear, e);
+}
 void archive_entry_copy_gname(struct archive_entry* e, const char* n)
 {
   PL_FORWARD(archive_entry_copy_gname, e, n);

@@ -50,26 +50,29 @@ struct plArchiveWrite::File
   int Descriptor = -1;
 };
 
+// Once an error is kept, the callbacks write nothing more and tell the
+// library that its bytes were taken: after a failed write its filters go
+// wrong (the compress filter writes past its buffer, the zip writer keeps
+// its deflate state), while a writer that sees only success closes cleanly.
 struct plArchiveWrite::Callback
 {
-  // Returns -1, which the library turns into a write error, once the
-  // stream has gone bad.
   static la_ssize_t Write(struct archive*, void* cd, const void* b, size_t n)
   {
     plArchiveWrite* self = static_cast<plArchiveWrite*>(cd);
+    if (!self->Okay()) {
+      return static_cast<la_ssize_t>(n);
+    }
     if (!self->GzipWriter) {
-      return self->Emit(static_cast<const char*>(b), n)
-        ? static_cast<la_ssize_t>(n)
-        : -1;
+      self->Emit(static_cast<const char*>(b), n);
+      return static_cast<la_ssize_t>(n);
     }
     self->Compressed.clear();
     if (!self->GzipWriter->Write(b, n, self->Compressed)) {
       self->SetFirstError("gzip compression failed");
-      return -1;
+    } else {
+      self->Emit(self->Compressed.data(), self->Compressed.size());
     }
-    return self->Emit(self->Compressed.data(), self->Compressed.size())
-      ? static_cast<la_ssize_t>(n)
-      : -1;
+    return static_cast<la_ssize_t>(n);
   }
 
   // After the end of the archive: the end of the gzip stream, written
@@ -77,18 +80,16 @@ struct plArchiveWrite::Callback
   static int Close(struct archive*, void* cd)
   {
     plArchiveWrite* self = static_cast<plArchiveWrite*>(cd);
-    if (!self->GzipWriter) {
+    if (!self->GzipWriter || !self->Okay()) {
       return ARCHIVE_OK;
     }
     self->Compressed.clear();
     if (!self->GzipWriter->Finish(self->Compressed)) {
       self->SetFirstError("gzip compression failed");
-      self->Output.setstate(std::ios::failbit);
-      return ARCHIVE_FATAL;
+    } else {
+      self->Emit(self->Compressed.data(), self->Compressed.size());
     }
-    return self->Emit(self->Compressed.data(), self->Compressed.size())
-      ? ARCHIVE_OK
-      : ARCHIVE_FATAL;
+    return ARCHIVE_OK;
   }
 };
 
@@ -153,6 +154,7 @@ plArchiveWrite::plArchiveWrite(std::ostream& os, Compress c, Type t)
   , Writer(archive_write_new())
   , DiskReader(archive_read_disk_new())
   , NameLocale(new plsys::Utf8Locale)
+  , Current(new Entry)
 {
   const char* call = "";
   if (SetCompression(this->Writer, c, &call) != ARCHIVE_OK) {
@@ -198,8 +200,8 @@ bool plArchiveWrite::Close()
     return this->Okay();
   }
   this->Closed = true;
-  // Closing writes the end of the archive through the callbacks; after a
-  // failure the library writes nothing more.
+  // Closing writes the end of the archive through the callbacks, which
+  // drop it after a failure.
   if (archive_write_close(this->Writer) != ARCHIVE_OK) {
     this->SetFirstError("archive_write_close: " + ErrorOf(this->Writer));
   }
@@ -289,9 +291,10 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
                    dest, plSystemTools::DisplayName)
               << "\n";
   }
-  Entry e;
-  archive_entry_copy_sourcepath(e.Object, path);
-  archive_entry_copy_pathname(e.Object, dest.c_str());
+  struct archive_entry* e = this->Current->Object;
+  archive_entry_clear(e);
+  archive_entry_copy_sourcepath(e, path);
+  archive_entry_copy_pathname(e, dest.c_str());
   // A regular file is opened once: the library reads its attributes
   // through the descriptor, and its data is read from it.  Without the
   // descriptor both find the file by name as before.
@@ -306,26 +309,29 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   archive_read_disk_set_behavior(this->DiskReader,
                                  ARCHIVE_READDISK_MAC_COPYFILE |
                                    (dense ? ARCHIVE_READDISK_NO_SPARSE : 0));
-  if (archive_read_disk_entry_from_file(this->DiskReader, e.Object,
-                                        f.Descriptor, st) != ARCHIVE_OK) {
+  if (archive_read_disk_entry_from_file(this->DiskReader, e, f.Descriptor,
+                                        st) != ARCHIVE_OK) {
     this->ErrorText =
       "archive_read_disk_entry_from_file: " + ErrorOf(this->DiskReader);
     return false;
   }
   if (this->RootOwner) {
-    archive_entry_set_uid(e.Object, 0);
-    archive_entry_set_gid(e.Object, 0);
-    archive_entry_copy_uname(e.Object, "root");
-    archive_entry_copy_gname(e.Object, "root");
+    archive_entry_set_uid(e, 0);
+    archive_entry_set_gid(e, 0);
+    archive_entry_copy_uname(e, "root");
+    archive_entry_copy_gname(e, "root");
   }
   // A warning means a name that is not UTF-8 was stored byte for byte.
-  if (archive_write_header(this->Writer, e.Object) < ARCHIVE_WARN) {
+  if (archive_write_header(this->Writer, e) < ARCHIVE_WARN) {
     this->SetFirstError("archive_write_header: " + ErrorOf(this->Writer));
     return false;
   }
+  if (!this->Okay()) {
+    return false;
+  }
   // Links and directories carry a size but take no data.
-  long long size = archive_entry_size(e.Object);
-  if (archive_entry_filetype(e.Object) == AE_IFREG && size != 0) {
+  long long size = archive_entry_size(e);
+  if (archive_entry_filetype(e) == AE_IFREG && size != 0) {
     if (f.Descriptor < 0) {
       f.Descriptor = open(path, O_RDONLY | O_CLOEXEC);
     }
@@ -358,6 +364,9 @@ bool plArchiveWrite::AddData(const char* path, int fd, long long size)
                                             static_cast<size_t>(got));
     if (written < static_cast<la_ssize_t>(got)) {
       this->SetFirstError("archive_write_data: " + ErrorOf(this->Writer));
+      return false;
+    }
+    if (!this->Okay()) {
       return false;
     }
     done += got;

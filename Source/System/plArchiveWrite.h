@@ -14,9 +14,9 @@ class Utf8Locale;
 }
 
 // Writes a tar or zip archive of files on disk to a stream. Prints nothing:
-// the first failure is kept in GetErrorText. The archive is complete only
-// once Close has succeeded; the destructor closes a writer left open, and
-// what that meets is lost.
+// the first failure is kept in GetErrorText, and nothing more reaches the
+// stream after it. The archive is complete only once Close has succeeded;
+// the destructor closes a writer left open, and what that meets is lost.
 class plArchiveWrite
 {
 public:
@@ -94,6 +94,8 @@ private:
   std::string Compressed;
   // Made once: each Add converts names under it.
   std::unique_ptr<plsys::Utf8Locale> NameLocale;
+  // The entry each file is described in, cleared for the next.
+  std::unique_ptr<Entry> Current;
   bool ListEntries = false;
   bool RootOwner = false;
   bool Closed = false;

@@ -1,5 +1,6 @@
 #include "System/plSystemTools.h"
 
+#include "System/plArchiveFile.h"
 #include "System/plArchiveWrite.h"
 #include "System/plELF.h"
 #include "System/pl_utf8.h"
@@ -1385,6 +1386,17 @@ void remove_incomplete(struct archive_entry* entry)
 bool extract_entry(struct archive* a, struct archive* ext,
                    struct archive_entry* entry, bool& readerFailed)
 {
+  // Sources for a build need no device node, and one made as root would
+  // open a device of this machine.
+  __LA_MODE_T type = archive_entry_filetype(entry);
+  if (type == AE_IFCHR || type == AE_IFBLK) {
+    std::string m = "Plimo Warning: Skipping the device node " +
+      Shown(archive_entry_pathname(entry)) +
+      ": extraction makes no device nodes";
+    plSystemTools::Message(m.c_str(), "Warning");
+    archive_read_data_skip(a);
+    return true;
+  }
   bool ok = true;
   if (archive_write_disk_set_options(ext, ExtractFlags) != ARCHIVE_OK) {
     plSystemTools::Error("Problem with archive_write_disk_set_options(): ",
@@ -1479,16 +1491,6 @@ bool extract_tar(const char* outFileName, bool verbose, bool extract)
   return ok;
 }
 
-// The archive's name and, when the system gave one, its reason.
-std::string WriteErrorText(const char* name)
-{
-  std::string text = "Cannot write output file \"" + std::string(name) + "\"";
-  if (errno != 0) {
-    text += ": " + plsys::SystemTools::GetLastSystemError();
-  }
-  return text;
-}
-
 } // namespace
 
 bool plSystemTools::CreateTar(const char* outFileName,
@@ -1496,49 +1498,27 @@ bool plSystemTools::CreateTar(const char* outFileName,
                               bool gzip, bool bzip2, bool verbose)
 {
   std::string cwd = plsys::SystemTools::GetCurrentWorkingDirectory(true);
-  // The archive is written beside its name and renamed to it once whole:
-  // an archive cut short (a full disk) never takes the name.
-  std::string temporary =
-    plsys::SystemTools::UniqueTemporaryName(outFileName);
-  std::ofstream fout(temporary.c_str(), std::ios::out | std::ios::binary);
-  if (!fout) {
-    std::string err = plsys::SystemTools::GetLastSystemError();
-    plSystemTools::Error("Cannot open output file \"", outFileName, "\": ",
-                         err.c_str());
+  // An archive cut short (a full disk) never takes the name.
+  plArchiveFile file(outFileName);
+  if (!file) {
+    plSystemTools::Error(file.GetErrorText().c_str());
     return false;
   }
   plArchiveWrite::Compress compress = gzip ? plArchiveWrite::Gzip
     : bzip2                                 ? plArchiveWrite::Bzip2
                                             : plArchiveWrite::NoCompression;
-  std::string error;
-  {
-    plArchiveWrite a(fout, compress, plArchiveWrite::PaxTar);
-    a.SetListEntries(verbose);
-    for (std::string path : files) {
-      if (plsys::SystemTools::FileIsFullPath(path.c_str())) {
-        path = plSystemTools::RelativePath(cwd.c_str(), path.c_str());
-      }
-      if (!a.Add(path, 0, nullptr)) {
-        break;
-      }
+  plArchiveWrite a(file.GetStream(), compress, plArchiveWrite::PaxTar);
+  a.SetListEntries(verbose);
+  for (std::string path : files) {
+    if (plsys::SystemTools::FileIsFullPath(path.c_str())) {
+      path = plSystemTools::RelativePath(cwd.c_str(), path.c_str());
     }
-    // A write to the file that failed is told by the system's reason,
-    // which nothing has overwritten yet.
-    error = fout ? a.GetErrorText() : WriteErrorText(outFileName);
-    // What the end of the archive and the close meet is left in errno.
-    errno = 0;
+    if (!a.Add(path, 0, nullptr)) {
+      break;
+    }
   }
-  fout.close();
-  if (error.empty() && !fout) {
-    error = WriteErrorText(outFileName);
-  }
-  if (!plsys::SystemTools::CommitTemporaryFile(temporary, outFileName,
-                                               error.empty(), true) &&
-      error.empty()) {
-    error = WriteErrorText(outFileName);
-  }
-  if (!error.empty()) {
-    plSystemTools::Error(error.c_str());
+  if (!file.Commit(a)) {
+    plSystemTools::Error(file.GetErrorText().c_str());
     return false;
   }
   return true;

@@ -71,4 +71,27 @@ CFG
 mkdir final
 kesto_run --config prefix.plimo -G TGZ
 [ -f final/demo-1.0.tar.gz ] && [ -f pkg/_Kesto_Packages/TGZ/demo-1.0.tar.gz ] || fail "output prefix"
+
+# An entry that cannot go into the archive (a socket that the install
+# script leaves in the staging tree) fails every kind, and no archive is
+# left in the work tree or beside it.
+command -v python3 >/dev/null 2>&1 || { echo "SKIP: no python3"; exit 77; }
+cat >sock.plimo <<'CFG'
+file(MAKE_DIRECTORY "${KESTO_TEMPORARY_DIRECTORY}/run")
+execute_process(COMMAND python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('sock')"
+  WORKING_DIRECTORY "${KESTO_TEMPORARY_DIRECTORY}/run")
+CFG
+kesto_config sock.cfg "$WORK/tree" <<CFG
+set(KESTO_INSTALL_SCRIPT "$WORK/sock.plimo")
+CFG
+rm -rf pkg
+for kind in TGZ:tar.gz TBZ2:tar.bz2 TZ:tar.Z ZIP:zip STGZ:sh; do
+  gen=${kind%%:*}
+  kesto_run --config sock.cfg -G $gen
+  [ "$rc" = 1 ] || fail "$gen with a socket: exit $rc"
+  grep -q "^Kesto Error: Problem while adding file< $WORK/pkg/_Kesto_Packages/$gen/demo-1.0/run/sock> .* cannot archive sockets$" err ||
+    fail "$gen with a socket: $(cat err)"
+  left=$(find pkg -name "demo-1.0*.${kind#*:}*")
+  [ -z "$left" ] || fail "$gen with a socket left $left"
+done
 exit 0

@@ -1,6 +1,6 @@
-# kesto on a full file system: the staging tree fits, the archive does not.
-# The run fails with the system's reason and the archive's name, and
-# leaves neither the archive nor a temporary file.
+# kesto on a full file system, every archive kind: the staging tree fits,
+# the archive does not.  The run fails with the system's reason and the
+# archive's name, and leaves neither the archive nor a temporary file.
 . "$SRC/../lib/smallfs.sh"
 
 mkdir src
@@ -16,7 +16,7 @@ mkdir fs/b && cd fs/b || exit 1
 used=$(df -k --output=used "$WORK/fs" | tail -n 1)
 mount -o remount,size=$((used + 1300))k "$WORK/fs" || fail "remount"
 
-for case in TGZ:tar.gz TBZ2:tar.bz2; do
+for case in TGZ:tar.gz TBZ2:tar.bz2 TZ:tar.Z ZIP:zip STGZ:sh; do
   gen=${case%%:*}
   archive=$WORK/fs/b/_Kesto_Packages/$gen/p-1.0.${case#*:}
   "$PLIMO_BIN/kesto" -G "$gen" >"$WORK/out" 2>"$WORK/err"

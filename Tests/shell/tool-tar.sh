@@ -92,4 +92,24 @@ grep -q "$esc\|$bel" out && fail "xvf printed controls: $(od -c out)"
 [ "$(cat out)" = 't\x1B]0;title\x07.txt' ] || fail "cvf: $(od -c out)"
 "$P" -E tar tf again.tar >out 2>err && [ "$(cat out)" = 't\x1B]0;title\x07.txt' ] ||
   fail "cvf stored: $(cat out err)"
+
+# Device nodes that an archive lists are not made, not even as root: each
+# is skipped with a warning and the other entries are extracted.
+python3 "$SRC/../helpers/device-tar.py" dev.tar d || fail "dev.tar"
+mkdir dev && cd dev || exit 1
+"$P" -E tar xf ../dev.tar >../out 2>../err || fail "devices: $(cat ../err)"
+cd .. || exit 1
+[ "$(ls dev/d)" = f.txt ] || fail "devices made: $(ls -l dev/d)"
+printf 'Plimo Warning: Skipping the device node d/%s: extraction makes no device nodes\n' chr blk |
+  diff - err || fail "device warnings"
+
+# An entry that cannot be stored (a socket) fails the archive, and the
+# name keeps the archive it held.
+python3 -c "import socket; socket.socket(socket.AF_UNIX).bind('d/sock')" || fail "socket"
+"$P" -E tar cf plain.tar d >out 2>err; rc=$?
+[ $rc = 1 ] || fail "socket: exit $rc"
+grep -q "^Plimo Error: archive_write_header: d/sock: pax format cannot archive sockets$" err ||
+  fail "socket: $(cat err)"
+"$P" -E tar tf plain.tar >out 2>&1 && cmp -s want out || fail "socket: plain.tar lost: $(cat out)"
+[ -z "$(find . -name '*.tmp')" ] || fail "socket: left $(find . -name '*.tmp')"
 exit 0

@@ -319,18 +319,23 @@ TEST_F(ArchiveWrite, GzipInManyParts)
   EXPECT_TRUE(bad.str().empty());
 }
 
+// Every compression of a tar archive, and the zip format.
+const std::pair<plArchiveWrite::Compress, plArchiveWrite::Type> AllKinds[] = {
+  { plArchiveWrite::NoCompression, plArchiveWrite::PaxTar },
+  { plArchiveWrite::UnixCompress, plArchiveWrite::PaxTar },
+  { plArchiveWrite::Gzip, plArchiveWrite::PaxTar },
+  { plArchiveWrite::Bzip2, plArchiveWrite::PaxTar },
+  { plArchiveWrite::Lzma, plArchiveWrite::PaxTar },
+  { plArchiveWrite::Xz, plArchiveWrite::PaxTar },
+  { plArchiveWrite::NoCompression, plArchiveWrite::Zip },
+};
+
 // A small archive reaches the stream only as it is closed: a failure of
 // its last write shows in Close, not in Add.
 TEST_F(ArchiveWrite, CloseTellsAFailedLastWrite)
 {
-  std::pair<plArchiveWrite::Compress, plArchiveWrite::Type> kinds[] = {
-    { plArchiveWrite::Gzip, plArchiveWrite::PaxTar },
-    { plArchiveWrite::NoCompression, plArchiveWrite::PaxTar },
-    { plArchiveWrite::Bzip2, plArchiveWrite::PaxTar },
-    { plArchiveWrite::NoCompression, plArchiveWrite::Zip },
-  };
   std::string file = this->Dir + "/dir/a.txt";
-  for (auto const& kind : kinds) {
+  for (auto const& kind : AllKinds) {
     SCOPED_TRACE(kind.first * 10 + kind.second);
     LimitedBuffer whole(static_cast<size_t>(-1));
     std::ostream wholeOut(&whole);
@@ -349,6 +354,34 @@ TEST_F(ArchiveWrite, CloseTellsAFailedLastWrite)
     EXPECT_EQ(a.GetErrorText(),
               "cannot write the archive: No space left on device");
     EXPECT_FALSE(a.Close());
+  }
+}
+
+// A write that fails while a large file goes in ends the archive there:
+// the writer closes without writing past the failure (the library's
+// compress filter used to write past its buffer) and keeps the reason.
+TEST_F(ArchiveWrite, AFailedWriteEndsTheArchive)
+{
+  std::string noise;
+  for (unsigned int x = 1; noise.size() < 600000;) {
+    x = x * 1103515245 + 12345;
+    noise.push_back(static_cast<char>(x >> 16));
+  }
+  std::string file = this->Dir + "/dir/noise.bin";
+  std::ofstream(file, std::ios::binary) << noise;
+  for (auto const& kind : AllKinds) {
+    SCOPED_TRACE(kind.first * 10 + kind.second);
+    LimitedBuffer part(200000);
+    std::ostream out(&part);
+    plArchiveWrite a(out, kind.first, kind.second);
+    EXPECT_TRUE(a.Add(this->Dir + "/dir/a.txt", this->Dir.size() + 1));
+    // bzip2 compresses in blocks larger than the file: its first write
+    // comes as the writer closes.
+    a.Add(file, this->Dir.size() + 1);
+    EXPECT_FALSE(a.Close());
+    EXPECT_EQ(a.GetErrorText(),
+              "cannot write the archive: No space left on device");
+    EXPECT_LE(part.Data.size(), 200000u);
   }
 }
 

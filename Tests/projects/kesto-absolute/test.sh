@@ -1,8 +1,9 @@
 # A project whose install rules have absolute destinations, packaged by
 # "make package" outside DESTDIR mode: what lies below the install prefix
 # is staged at its place below it, run-path edits included, what lies
-# outside is left out with one warning, and nothing is written outside the
-# staging tree, also where the real prefix already holds an installed copy.
+# outside (a relative destination that climbs out too) is left out with one
+# warning, and nothing is written outside the staging tree, also where the
+# real prefix already holds an installed copy.
 # A Debian package, in DESTDIR mode, keeps each file at its absolute place.
 . "$SRC/../../lib/project.sh"
 prefix=$WORK/prefix
@@ -20,11 +21,14 @@ unchanged() {
 }
 
 project_make package
-[ "$(grep -c '^Kesto Warning' make.log)" = 2 ] || fail "warnings: $(cat make.log)"
+[ "$(grep -c '^Kesto Warning' make.log)" = 3 ] || fail "warnings: $(cat make.log)"
 for file in "$outside/etc/lapack.conf" "$prefix/../escaped/readme.txt"; do
   grep -qxF "Kesto Warning: Leaving $file out of the package: its absolute destination lies outside the install prefix $prefix; set KESTO_SET_DESTDIR to ON to package it" make.log ||
     fail "warning for $file: $(cat make.log)"
 done
+staging=$PWD/_Kesto_Packages/TGZ
+grep -qxF "Kesto Warning: Leaving $staging/away/readme.txt out of the package: its destination leads out of the staging directory $staging/absolute-1.0" make.log ||
+  fail "warning for away: $(cat make.log)"
 tar -tzf absolute-1.0.tar.gz | grep -v '/$' | LC_ALL=C sort >list
 printf 'absolute-1.0/%s\n' bin/solve lib/liblapack.so lib/pkgconfig/lapack.pc libexec/solve.sh \
   share/doc/readme.txt share/manual/guide.txt share/notes/readme.txt | LC_ALL=C sort | diff - list ||
@@ -55,7 +59,7 @@ grep -q Warning deb.log && fail "DEB warned: $(cat deb.log)"
 dpkg-deb -c absolute-1.0.deb | sed 's/.* \.//' | grep -v '/$' | LC_ALL=C sort >list
 printf '%s\n' "$prefix/bin/solve" "$prefix/lib/liblapack.so" "$prefix/lib/pkgconfig/lapack.pc" \
   "$prefix/libexec/solve.sh" "$prefix/share/manual/guide.txt" "$outside/etc/lapack.conf" \
-  "$WORK/escaped/readme.txt" "$prefix/share/notes/readme.txt" /usr/share/doc/readme.txt |
+  "$WORK/escaped/readme.txt" /away/readme.txt "$prefix/share/notes/readme.txt" /usr/share/doc/readme.txt |
   LC_ALL=C sort | diff - list || fail "DEB entries"
 unchanged "DEB"
 exit 0

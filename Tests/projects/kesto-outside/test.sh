@@ -1,9 +1,10 @@
 # kesto writes only inside its own directories: a package file name that
 # leads out of the work tree is refused before anything is staged, an
-# install rule with an absolute destination outside the install prefix is
-# left out unless DESTDIR mode puts it into the staging tree, and a file or a
-# directory that ".." or a link leads out of the staging tree stops it in
-# either mode before it is written.  Every "victim" lies in the scratch
+# install rule whose destination, absolute or relative, leads outside the
+# install prefix is left out unless DESTDIR mode puts it into the staging
+# tree, and a file or a directory that ".." leads out of the staging root
+# in DESTDIR mode, or that a new name or a link leads out of it in either
+# mode, stops it before it is written.  Every "victim" lies in the scratch
 # tree.
 . "$SRC/../../lib/project.sh"
 victim=$WORK/victim
@@ -79,9 +80,31 @@ refused() {
   unchanged "$1"
 }
 
-# Install rules that leave the staging tree, one component each.  The
-# prefix of either mode (the staging root and "/", or an empty one below
-# DESTDIR) gives the same paths.
+# Relative destinations whose ".." leads out of the install prefix count
+# by where they lead, as absolute ones do: outside DESTDIR mode each file is
+# left out of the package with a warning.  In DESTDIR mode below an empty
+# prefix they would climb out of the staging root, and stop it.
+while IFS='|' read -r component file; do
+  kesto -D "KESTO_INSTALL_PLIMO_PROJECTS=$build;Outside;base;/;$build;Outside;$component;/"
+  [ "$rc" = 0 ] || fail "$component: $(cat err)"
+  grep -qxF "Kesto Warning: Leaving $file out of the package: its destination leads out of the staging directory $root" err ||
+    fail "$component: $(cat err)"
+  [ "$(tar -tzf Outside-1.0.tar.gz | grep -v '/$')" = Outside-1.0/share/doc/readme.txt ] ||
+    fail "$component: $(tar -tzf Outside-1.0.tar.gz)"
+  [ -e "$file" ] && fail "$component: wrote $file"
+  unchanged "$component"
+  kesto -D KESTO_SET_DESTDIR=ON -D KESTO_INSTALL_PREFIX= -D "KESTO_INSTALL_PLIMO_PROJECTS=$build;Outside;$component;/"
+  refused "$component (DESTDIR)" "$file" \
+    "file INSTALL cannot stage \"$file\": it lies outside the staging tree \"$root\"."
+done <<TABLE
+up|$WORK/escaped/readme.txt
+deep|$WORK/escaped/readme.txt
+parent|$build/_Kesto_Packages/TGZ/readme.txt
+TABLE
+
+# Install rules that leave the staging tree by a new name or through a
+# link, one component each.  The prefix of either mode (the staging root
+# and "/", or an empty one below DESTDIR) gives the same paths.
 while IFS='|' read -r component file reason; do
   for mode in "" "-D KESTO_SET_DESTDIR=ON -D KESTO_INSTALL_PREFIX="; do
     # shellcheck disable=SC2086
@@ -90,9 +113,6 @@ while IFS='|' read -r component file reason; do
       "file INSTALL cannot stage \"$file\": $reason outside the staging tree \"$root\"."
   done
 done <<TABLE
-up|$WORK/escaped/readme.txt|it lies
-deep|$WORK/escaped/readme.txt|it lies
-parent|$build/_Kesto_Packages/TGZ/readme.txt|it lies
 renamed|$WORK/escaped.txt|it lies
 link|$root/share/lnk/readme.txt|a symbolic link leads it
 twice|$root/share/twice/readme.txt|a symbolic link leads it
@@ -100,14 +120,19 @@ TABLE
 [ -e "$WORK/linked/readme.txt" ] && fail "installed through the link"
 [ "$(cat "$WORK/linked/twice.txt")" = keep ] || fail "installed through the link it installed"
 
-# The same rule run by an install script in the option store.
-for mode in "" "-D KESTO_SET_DESTDIR=ON -D KESTO_INSTALL_PREFIX="; do
-  # shellcheck disable=SC2086
-  kesto $mode -D KESTO_INSTALL_PLIMO_PROJECTS= -D "KESTO_INSTALL_SCRIPT=$build/plimo_install.plimo" \
-    -D PLIMO_INSTALL_COMPONENT=up
-  refused "script${mode:+ (DESTDIR)}" "$WORK/escaped/readme.txt" \
-    "file INSTALL cannot stage \"$WORK/escaped/readme.txt\": it lies outside the staging tree \"$root\"."
-done
+# The same rules run by an install script in the option store.
+script="-D KESTO_INSTALL_PLIMO_PROJECTS= -D KESTO_INSTALL_SCRIPT=$build/plimo_install.plimo -D PLIMO_INSTALL_COMPONENT=up"
+# shellcheck disable=SC2086
+kesto $script -D "KESTO_INSTALLED_DIRECTORIES=$SRC;."
+[ "$rc" = 0 ] || fail "script: $(cat err)"
+grep -qxF "Kesto Warning: Leaving $WORK/escaped/readme.txt out of the package: its destination leads out of the staging directory $root" err ||
+  fail "script: $(cat err)"
+[ -e "$WORK/escaped" ] && fail "script: wrote $WORK/escaped"
+unchanged "script"
+# shellcheck disable=SC2086
+kesto $script -D KESTO_SET_DESTDIR=ON -D KESTO_INSTALL_PREFIX=
+refused "script (DESTDIR)" "$WORK/escaped/readme.txt" \
+  "file INSTALL cannot stage \"$WORK/escaped/readme.txt\": it lies outside the staging tree \"$root\"."
 
 # Directories that kesto itself would create outside the staging tree: a
 # packaging prefix, a component name, a listed directory's destination.
