@@ -269,14 +269,14 @@ bool ReadByteCount(const char* option, std::string const& text, long& count,
     return true;
   }
   long long value = 0;
-  plSystemTools::IntegerRead read =
-    plSystemTools::StringToInteger(text, 0, LONG_MAX, value);
-  if (read == plSystemTools::IntegerOK) {
+  plsys::SystemTools::IntegerRead read =
+    plsys::SystemTools::StringToInteger(text, 0, LONG_MAX, value);
+  if (read == plsys::SystemTools::IntegerOK) {
     count = static_cast<long>(value);
     return true;
   }
   error = std::string("READ option ") + option + " value \"" + text +
-    (read == plSystemTools::IntegerTooLarge ? "\" is too large."
+    (read == plsys::SystemTools::IntegerTooLarge ? "\" is too large."
                                             : "\" is not an unsigned integer.");
   return false;
 }

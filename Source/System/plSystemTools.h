@@ -136,22 +136,6 @@ public:
   // I_ON in any case.
   static bool IsInternallyOn(const char* val);
 
-  // The system library's strict integer reading, under the names the
-  // commands use.
-  using IntegerRead = plsys::SystemTools::IntegerRead;
-  static constexpr IntegerRead IntegerOK = plsys::SystemTools::IntegerOK;
-  static constexpr IntegerRead IntegerNotANumber =
-    plsys::SystemTools::IntegerNotANumber;
-  static constexpr IntegerRead IntegerTooSmall =
-    plsys::SystemTools::IntegerTooSmall;
-  static constexpr IntegerRead IntegerTooLarge =
-    plsys::SystemTools::IntegerTooLarge;
-  static IntegerRead StringToInteger(const std::string& text, long long min,
-                                     long long max, long long& value)
-  {
-    return plsys::SystemTools::StringToInteger(text, min, max, value);
-  }
-
   // Appends the elements of a ";"-list; empty elements only when asked.
   static void ExpandListArgument(const std::string& arg,
                                  std::vector<std::string>& newargs,
