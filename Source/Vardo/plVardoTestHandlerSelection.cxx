@@ -2,6 +2,7 @@
 
 #include "System/plSystemTools.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
@@ -97,7 +98,7 @@ void plVardoTestHandler::SetTestsToRunInformation(const char* in)
   }
   this->TestsToRunSpec = in;
   if (plsys::SystemTools::FileExists(in)) {
-    std::ifstream fin(in);
+    plsys::ifstream fin(in);
     std::string line;
     std::getline(fin, line);
     this->TestsToRunSpec = line;

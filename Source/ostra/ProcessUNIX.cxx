@@ -635,13 +635,12 @@ static int ostraProcessesUpdate(plsysProcess* cp)
 static int ostraProcessesMakeSignalPipe(plsysProcess* cp)
 {
   int p[2];
-  if (pipe(p) < 0) {
+  if (pipe2(p, O_CLOEXEC | O_NONBLOCK) < 0) {
     return 0;
   }
   cp->PipeReadEnds[OSTRA_PIPE_SIGNAL] = p[0];
   cp->SignalPipeWriteEnd = p[1];
-  return ostraProcessSetNonBlocking(p[0]) && ostraProcessSetCloseOnExec(p[0]) &&
-    ostraProcessSetNonBlocking(p[1]) && ostraProcessSetCloseOnExec(p[1]);
+  return 1;
 }
 
 // Passes a signal that ends this process on to the children's groups,
@@ -897,7 +896,7 @@ static void ostraProcessKill(pid_t pid)
   // Stopped, the process cannot start more children while its tree is
   // searched.
   kill(pid, SIGSTOP);
-  FILE* ps = popen("ps -e -o pid,ppid", "r");
+  FILE* ps = popen("ps -e -o pid,ppid", "re");
   if (ps) {
     if (fscanf(ps, "%*[^\n]\n") != EOF) {
       int child = 0;
@@ -1127,12 +1126,8 @@ static void ostraProcessCleanup(plsysProcess* cp, int error)
 // Replaces *writeEnd by a new file opened for writing.
 static int ostraProcessSetupOutputPipeFile(int* writeEnd, const char* name)
 {
-  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    return 0;
-  }
-  if (!ostraProcessSetCloseOnExec(fd)) {
-    ostraProcessCleanupDescriptor(&fd);
     return 0;
   }
   ostraProcessCleanupDescriptor(writeEnd);
@@ -1183,15 +1178,7 @@ static int ostraProcessSetupOutput(plsysProcess* cp, int prPipe,
 // Makes a pipe with both ends close-on-exec.
 static int ostraProcessMakePipe(int p[2])
 {
-  if (pipe(p) < 0) {
-    return 0;
-  }
-  if (!ostraProcessSetCloseOnExec(p[0]) || !ostraProcessSetCloseOnExec(p[1])) {
-    ostraProcessCleanupDescriptor(&p[0]);
-    ostraProcessCleanupDescriptor(&p[1]);
-    return 0;
-  }
-  return 1;
+  return pipe2(p, O_CLOEXEC) == 0;
 }
 
 // Moves each standard descriptor into place, never clobbering a source
@@ -1201,7 +1188,7 @@ static void ostraProcessChildSetupStreams(const ostraProcessCreateInformation* s
   int fds[3] = { si->StdIn, si->StdOut, si->StdErr };
   for (int k = 0; k < 3; ++k) {
     if (fds[k] >= 0 && fds[k] < 3 && fds[k] != k) {
-      fds[k] = fcntl(fds[k], F_DUPFD, 3);
+      fds[k] = fcntl(fds[k], F_DUPFD_CLOEXEC, 3);
     }
   }
   if (fds[0] < 0) {
@@ -1286,9 +1273,8 @@ static int ostraProcessOpenInput(plsysProcess* cp, int index, int* readEnd,
     si->StdIn = *readEnd;
     *readEnd = -1;
   } else if (cp->PipeFiles[i]) {
-    si->StdIn = open(cp->PipeFiles[i], O_RDONLY);
-    if (si->StdIn < 0 || !ostraProcessSetCloseOnExec(si->StdIn)) {
-      ostraProcessCleanupDescriptor(&si->StdIn);
+    si->StdIn = open(cp->PipeFiles[i], O_RDONLY | O_CLOEXEC);
+    if (si->StdIn < 0) {
       return 0;
     }
   } else if (cp->PipeShared[i]) {
@@ -1323,7 +1309,7 @@ static void ostraProcessCloseChildStreams(ostraProcessCreateInformation* si,
 static int ostraProcessStartDetached(plsysProcess* cp, int index,
                                      ostraProcessCreateInformation* si)
 {
-  if (pipe(si->ErrorPipe) < 0 || !ostraProcessSetCloseOnExec(si->ErrorPipe[1])) {
+  if (pipe2(si->ErrorPipe, O_CLOEXEC) < 0) {
     return 0;
   }
   pid_t pid = ostraProcessForkDetached(si);
@@ -2185,12 +2171,13 @@ static int ostraProcessAdopted(const char* marker, pid_t* pids)
   while (struct dirent* t = readdir(tasks)) {
     char path[384];
     snprintf(path, sizeof(path), "/proc/self/task/%s/children", t->d_name);
-    FILE* f = t->d_name[0] == '.' ? 0 : fopen(path, "r");
+    FILE* f = t->d_name[0] == '.' ? 0 : fopen(path, "re");
     long pid;
     while (f && n < OSTRA_ADOPTED_MAX && fscanf(f, "%ld", &pid) == 1) {
       pid_t child = static_cast<pid_t>(pid);
       // The guard is no orphan, and it outlives the children.
-      if (!ostraProcessIsHandleChild(child) && child != plsys::ProcessGuard::Id() &&
+      if (!ostraProcessIsHandleChild(child) &&
+          child != plsys::ProcessGuard::Id() &&
           (!marker || ostraProcessHasEntry(child, marker))) {
         pids[n++] = child;
       }
