@@ -206,15 +206,22 @@ bool CloseRange(int first, unsigned int last)
 #endif
 }
 
+// The same for every descriptor from 3 on but keep.
+bool CloseRangesBut(int keep)
+{
+  if (keep < SocketSlot) {
+    return CloseRange(SocketSlot, ~0U);
+  }
+  return (keep == SocketSlot || CloseRange(SocketSlot, keep - 1)) &&
+    CloseRange(keep + 1, ~0U);
+}
+
 // Closes every descriptor from 3 on but keep; the system's one call where
 // there is one, else those /proc lists, in rounds so that nothing need be
 // kept, else every number below the limit.
 void CloseAllBut(int keep)
 {
-  if (keep < SocketSlot ? CloseRange(SocketSlot, ~0U)
-                        : (keep == SocketSlot ||
-                           CloseRange(SocketSlot, keep - 1)) &&
-        CloseRange(keep + 1, ~0U)) {
+  if (CloseRangesBut(keep)) {
     return;
   }
   for (int closed = 1; closed > 0;) {
@@ -261,8 +268,6 @@ void SilenceStreams(int keep)
   }
   if (null >= SocketSlot) {
     close(null);
-  } else if (null >= 0) {
-    fcntl(null, F_SETFD, 0);
   }
 }
 
