@@ -230,7 +230,7 @@ bool plCoreTryCompile::WriteScratchProject(
   plsys::SystemTools::RemoveFile(cacheFile.c_str());
   a.SourceDirectory = this->BinaryDirectory;
 
-  FILE* fout = fopen(outFileName.c_str(), "w");
+  FILE* fout = fopen(outFileName.c_str(), "we");
   if (!fout) {
     mf->IssueMessage(plimo::FATAL_ERROR, "Failed to open\n  " + outFileName +
                        "\n" + strerror(errno));

@@ -8,6 +8,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 #include "System/plVersion.h"
+#include "ostra/FileStream.h"
 
 #include <fstream>
 #include <map>
@@ -95,10 +96,10 @@ bool plExportLibraryDependenciesCommand::InitialPass(
 void plExportLibraryDependenciesCommand::ConstFinalPass() const
 {
   std::unique_ptr<std::ostream> out;
-  std::ofstream* appended = nullptr;
+  plsys::ofstream* appended = nullptr;
   plGeneratedFileStream* generated = nullptr;
   if (this->Append) {
-    appended = new std::ofstream(this->Filename.c_str(), std::ios::app);
+    appended = new plsys::ofstream(this->Filename.c_str(), std::ios::app);
     out.reset(appended);
   } else {
     generated = new plGeneratedFileStream(this->Filename.c_str(), true);

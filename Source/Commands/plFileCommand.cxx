@@ -1,5 +1,6 @@
 #include "Commands/plFileCommand.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/Glob.h"
 #include "ostra/RegularExpression.h"
 #include "ostra/SystemTools.h"
@@ -148,7 +149,7 @@ bool plFileCommand::WriteReplacing(std::string const& fileName,
                                    std::string const& message)
 {
   std::string temporary = plsys::SystemTools::UniqueTemporaryName(target);
-  std::ofstream file(temporary.c_str(), std::ios::out | std::ios::trunc);
+  plsys::ofstream file(temporary.c_str(), std::ios::out | std::ios::trunc);
   if (!file) {
     if (errno == EACCES || errno == EPERM) {
       return this->WriteInPlace(fileName, message, false);
@@ -180,7 +181,7 @@ bool plFileCommand::WriteInPlace(std::string const& fileName,
   if (existed) {
     plsys::SystemTools::SetPermissions(fileName.c_str(), mode | WriteBits);
   }
-  std::ofstream file(fileName.c_str(),
+  plsys::ofstream file(fileName.c_str(),
                      append ? std::ios::out | std::ios::app
                             : std::ios::out | std::ios::trunc);
   if (!file) {
@@ -269,14 +270,14 @@ bool ReadByteCount(const char* option, std::string const& text, long& count,
     return true;
   }
   long long value = 0;
-  plSystemTools::IntegerRead read =
-    plSystemTools::StringToInteger(text, 0, LONG_MAX, value);
-  if (read == plSystemTools::IntegerOK) {
+  plsys::SystemTools::IntegerRead read =
+    plsys::SystemTools::StringToInteger(text, 0, LONG_MAX, value);
+  if (read == plsys::SystemTools::IntegerOK) {
     count = static_cast<long>(value);
     return true;
   }
   error = std::string("READ option ") + option + " value \"" + text +
-    (read == plSystemTools::IntegerTooLarge ? "\" is too large."
+    (read == plsys::SystemTools::IntegerTooLarge ? "\" is too large."
                                             : "\" is not an unsigned integer.");
   return false;
 }
@@ -315,11 +316,15 @@ bool plFileCommand::HandleReadCommand(std::vector<std::string> const& args)
   std::string fileName = this->ResolvePath(fileArg.GetValue());
   // A directory opens but reads as nothing, and a named pipe would wait for
   // a writer; a device such as /dev/null reads as usual.
-  if (const char* problem = plSystemTools::FileKindProblem(fileName.c_str())) {
+  if (const char* problem =
+        plSystemTools::FileKindProblem(fileName.c_str(), true)) {
     this->SetError("READ file \"" + fileName + "\" " + problem + ".");
     return false;
   }
-  std::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary);
+  // Opened without waiting, and checked again: a pipe put in the file's
+  // place meanwhile does not open.
+  plsys::ifstream file(fileName.c_str(), std::ios::in | std::ios::binary,
+                       plsys::SystemTools::ReadRegularOrDevice);
   if (!file) {
     std::string e =
       "Internal Plimo error when trying to open file: " + fileName +
@@ -850,7 +855,13 @@ bool plFileCommand::HandleStringsCommand(std::vector<std::string> const& args)
       fileName = binary;
     }
   }
-  std::ifstream in(fileName.c_str(), std::ios::in | std::ios::binary);
+  if (const char* problem =
+        plSystemTools::FileKindProblem(fileName.c_str(), true)) {
+    this->SetError("STRINGS file \"" + fileName + "\" " + problem + ".");
+    return false;
+  }
+  plsys::ifstream in(fileName.c_str(), std::ios::in | std::ios::binary,
+                     plsys::SystemTools::ReadRegularOrDevice);
   if (!in) {
     std::string e = "STRINGS file \"" + fileName + "\" cannot be read.";
     this->SetError(e.c_str());

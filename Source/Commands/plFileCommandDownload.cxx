@@ -1,6 +1,7 @@
 // file(DOWNLOAD): one URL into one file through libcurl's easy interface.
 #include "Commands/plFileCommand.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 #include "Language/plMakefile.h"
 #include "System/plPasswordMask.h"
@@ -28,7 +29,7 @@ size_t plFileCommandWriteMemoryCallback(void* data,
                                         size_t count,
                                         void* stream)
 {
-  std::ofstream* out = static_cast<std::ofstream*>(stream);
+  plsys::ofstream* out = static_cast<plsys::ofstream*>(stream);
   size_t length = size * count;
   out->write(static_cast<const char*>(data),
              static_cast<std::streamsize>(length));
@@ -155,7 +156,7 @@ bool ConfigureTransfer(plFileCommand& cmd,
                        CURL* curl,
                        std::string const& url,
                        DownloadOptions const& opts,
-                       std::ofstream& out,
+                       plsys::ofstream& out,
                        std::vector<char>& trace,
                        plFileCommandProgressState& progress)
 {
@@ -209,7 +210,7 @@ bool ConfigureTransfer(plFileCommand& cmd,
 bool PerformTransfer(plFileCommand& cmd,
                      std::string const& url,
                      DownloadOptions const& opts,
-                     std::ofstream& out,
+                     plsys::ofstream& out,
                      std::vector<char>& trace,
                      CURLcode& result)
 {
@@ -343,7 +344,7 @@ bool plFileCommand::HandleDownloadCommand(std::vector<std::string> const& args)
   // The transfer goes to a file beside the destination, which is replaced
   // only by a complete and verified download.
   std::string partial = file + ".part";
-  std::ofstream out(partial.c_str(),
+  plsys::ofstream out(partial.c_str(),
                     std::ios::out | std::ios::binary | std::ios::trunc);
   if (!out) {
     this->SetError("DOWNLOAD cannot open file for write.");

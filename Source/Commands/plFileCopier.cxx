@@ -376,6 +376,16 @@ bool plFileCopier::Install(std::string const& fromFile,
   if (from.IsDirectory) {
     return this->InstallDirectory(fromFile, toFile, props);
   }
+  if (from.Special == plsys::SystemTools::NamedPipe) {
+    return this->InstallNamedPipe(fromFile, toFile, props, from, to);
+  }
+  if (from.Special != plsys::SystemTools::NotSpecial) {
+    this->DirState->IssueMessage(
+      plimo::WARNING,
+      plSystemTools::SkippedSpecialFile(this->SubcommandName,
+                                        fromFile.c_str(), from.Special));
+    return true;
+  }
   if (from.Exists && plsys::SystemTools::FileExists(fromFile.c_str())) {
     return this->InstallFile(fromFile, toFile, props, from, to);
   }
@@ -414,10 +424,35 @@ bool plFileCopier::InstallSymlink(std::string const& fromFile,
   return true;
 }
 
-bool plFileCopier::InstallFile(std::string const& fromFile,
-                               std::string const& toFile,
-                               MatchProperties const& props,
-                               Status const& from, Status const& to)
+// A named pipe is made again, as cp -R makes one, never opened.
+bool plFileCopier::InstallNamedPipe(std::string const& fromFile,
+                                    std::string const& toFile,
+                                    MatchProperties const& props,
+                                    Status const& from, Status const& to)
+{
+  unsigned int permissions = this->FilePermissions(props, from);
+  bool copy = this->CopyAlways || to.Special != plsys::SystemTools::NamedPipe;
+  this->ReportCopy(toFile, FileEntry, copy);
+  if (copy) {
+    if (to.Exists || plsys::SystemTools::FileIsSymlink(toFile.c_str())) {
+      plsys::SystemTools::RemoveFile(toFile.c_str());
+    }
+    if (!plsys::SystemTools::CreateNamedPipe(toFile.c_str(), permissions)) {
+      this->SetError(std::string(this->SubcommandName) +
+                     " cannot make named pipe " + Quoted(toFile) + " for " +
+                     Quoted(fromFile) + ": " +
+                     plsys::SystemTools::GetLastSystemError());
+      return false;
+    }
+  }
+  return (!copy && to.Mode == permissions) ||
+    this->SetPermissions(toFile, permissions);
+}
+
+// The rules' permissions, else the ones given for every file, else the
+// source's.
+unsigned int plFileCopier::FilePermissions(MatchProperties const& props,
+                                           Status const& from) const
 {
   unsigned int permissions = props.ModeBits;
   if (!permissions) {
@@ -426,6 +461,15 @@ bool plFileCopier::InstallFile(std::string const& fromFile,
   if (!permissions) {
     permissions = static_cast<unsigned int>(from.Mode);
   }
+  return permissions;
+}
+
+bool plFileCopier::InstallFile(std::string const& fromFile,
+                               std::string const& toFile,
+                               MatchProperties const& props,
+                               Status const& from, Status const& to)
+{
+  unsigned int permissions = this->FilePermissions(props, from);
   bool copy = this->CopyAlways || TimesDiffer(from, to);
   this->ReportCopy(toFile, FileEntry, copy);
   if (!copy) {
@@ -457,10 +501,14 @@ void plFileCopier::SetCopyFailure(std::string const& fromFile,
   } else if (step == plsys::SystemTools::CopySetMode) {
     this->SetError(std::string(this->SubcommandName) +
                    " cannot set permissions on " + Quoted(toFile));
-  } else if (step == plsys::SystemTools::CopySourceChanged) {
+  } else if (step == plsys::SystemTools::CopySourceChanged ||
+             step == plsys::SystemTools::CopySpecialSource) {
     this->SetError(std::string(this->SubcommandName) + " cannot copy file " +
                    Quoted(fromFile) + " to " + Quoted(toFile) + ".\n" +
-                   Quoted(fromFile) + " changed while it was copied.");
+                   Quoted(fromFile) +
+                   (step == plsys::SystemTools::CopySpecialSource
+                      ? " is not a regular file."
+                      : " changed while it was copied."));
   } else {
     this->SetCopyError(fromFile, toFile);
   }

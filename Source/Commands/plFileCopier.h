@@ -68,7 +68,8 @@ protected:
     SkipOldStyleValues
   };
 
-  // Dispatches by kind: link, directory, readable file, else missing.
+  // Dispatches by kind: link, directory, named pipe, readable file, else
+  // missing; a socket or a device is skipped with a warning.
   virtual bool Install(std::string const& fromFile, std::string const& toFile);
   virtual std::string const& ToName(std::string const& fromName);
   // The file a source names and the file Run copies it to.
@@ -90,6 +91,12 @@ protected:
 
   bool InstallSymlink(std::string const& fromFile, std::string const& toFile);
   // from and to are the statuses Install found, from's not a link's.
+  bool InstallNamedPipe(std::string const& fromFile,
+                        std::string const& toFile,
+                        MatchProperties const& props,
+                        Status const& from, Status const& to);
+  unsigned int FilePermissions(MatchProperties const& props,
+                               Status const& from) const;
   bool InstallFile(std::string const& fromFile,
                    std::string const& toFile,
                    MatchProperties const& props,

@@ -4,6 +4,7 @@
 #include "System/plSystemTools.h"
 
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/RegularExpression.h"
 #include "ostra/SystemTools.h"
 
@@ -133,7 +134,7 @@ void plFindPackageCommand::LoadPackageRegistryDir(std::string const& dir)
     }
     // An entry is deleted only when it names a path that is gone.
     plFindPackageCommandHoldFile holdFile(fname.c_str());
-    std::ifstream fin(fname.c_str());
+    plsys::ifstream fin(fname.c_str());
     if (!fin || this->CheckPackageRegistryEntry(fin)) {
       holdFile.KeepFile();
     }

@@ -1,5 +1,6 @@
 #include "Commands/plLBDepend.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 #include "Generators/plDependInformation.h"
 #include "System/plSystemTools.h"
@@ -31,7 +32,7 @@ bool IncludedName(std::string const& line, std::string& name)
 
 void plLBDepend::DependWalk(plDependInformation* info)
 {
-  std::ifstream fin(info->ResolvedPath.c_str());
+  plsys::ifstream fin(info->ResolvedPath.c_str());
   if (!fin) {
     plSystemTools::Error("error can not open ", info->ResolvedPath.c_str());
     return;

@@ -5,6 +5,8 @@
 #include "System/plSystemTools.h"
 #include "Driver/plimo.h"
 
+#include "ostra/SystemTools.h"
+
 #include <algorithm>
 #include <climits>
 #include <cstring>
@@ -127,11 +129,12 @@ void plListCommand::SetList(std::string const& var,
 bool plListCommand::ReadIndex(std::string const& text, size_t n, long& index)
 {
   long long value = 0;
-  switch (plSystemTools::StringToInteger(text, LONG_MIN, LONG_MAX, value)) {
-    case plSystemTools::IntegerOK:
+  switch (
+    plsys::SystemTools::StringToInteger(text, LONG_MIN, LONG_MAX, value)) {
+    case plsys::SystemTools::IntegerOK:
       index = static_cast<long>(value);
       return true;
-    case plSystemTools::IntegerNotANumber:
+    case plsys::SystemTools::IntegerNotANumber:
       this->SetError("index: \"" + text + "\" is not an integer");
       return false;
     default:

@@ -1,5 +1,6 @@
 #include "Commands/plLoadCacheCommand.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 #include "Driver/plCacheManager.h"
 #include "Language/plMakefile.h"
@@ -78,7 +79,7 @@ bool plLoadCacheCommand::ReadWithPrefix(std::vector<std::string> const& args)
   this->EntryNames.insert(args.begin() + 3, args.end());
 
   // Lines may be of any length: they are assembled across blocks.
-  std::ifstream fin(cacheFile.c_str(), std::ios::in | std::ios::binary);
+  plsys::ifstream fin(cacheFile.c_str(), std::ios::in | std::ios::binary);
   std::string line;
   char buffer[4096];
   while (fin) {

@@ -17,7 +17,7 @@ bool plOutputRequiredFilesCommand::InitialPass(
   md.SetMakefile(this->Makefile);
   md.AddSearchPath(this->Makefile->GetCurrentDirectory());
   plDependInformation const* info = md.FindDependencies(this->File.c_str());
-  FILE* fout = fopen(this->OutputFile.c_str(), "w");
+  FILE* fout = fopen(this->OutputFile.c_str(), "we");
   if (!fout) {
     this->SetError("Can not open output file: " + this->OutputFile);
     return false;

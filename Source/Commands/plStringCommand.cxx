@@ -47,13 +47,13 @@ std::string Quoted(std::string const& s)
 bool ReadIndex(const char* what, std::string const& text, long long low,
                long long high, long long& index, std::string& error)
 {
-  plSystemTools::IntegerRead read =
-    plSystemTools::StringToInteger(text, low, high, index);
-  if (read == plSystemTools::IntegerOK) {
+  plsys::SystemTools::IntegerRead read =
+    plsys::SystemTools::StringToInteger(text, low, high, index);
+  if (read == plsys::SystemTools::IntegerOK) {
     return true;
   }
   error = std::string(what) + ": " +
-    (read == plSystemTools::IntegerNotANumber
+    (read == plsys::SystemTools::IntegerNotANumber
        ? Quoted(text) + " is not an integer"
        : text + " is out of range 0 - " + std::to_string(high));
   return false;
@@ -65,13 +65,13 @@ bool ReadRandomOption(std::string const& option, std::string const& text,
                       long long low, long long high, long long& value,
                       std::string& error)
 {
-  plSystemTools::IntegerRead read =
-    plSystemTools::StringToInteger(text, low, high, value);
-  if (read == plSystemTools::IntegerOK) {
+  plsys::SystemTools::IntegerRead read =
+    plsys::SystemTools::StringToInteger(text, low, high, value);
+  if (read == plsys::SystemTools::IntegerOK) {
     return true;
   }
   error = "RANDOM option " + option + " value " + Quoted(text) +
-    (read == plSystemTools::IntegerNotANumber ? " is not an integer."
+    (read == plsys::SystemTools::IntegerNotANumber ? " is not an integer."
                                               : " is out of range.");
   return false;
 }
@@ -183,8 +183,8 @@ bool plStringCommand::HandleAsciiCommand(std::vector<std::string> const& args)
   std::string output;
   for (size_t i = 1; i + 1 < args.size(); ++i) {
     long long code = 0;
-    if (plSystemTools::StringToInteger(args[i], 1, 255, code) !=
-        plSystemTools::IntegerOK) {
+    if (plsys::SystemTools::StringToInteger(args[i], 1, 255, code) !=
+        plsys::SystemTools::IntegerOK) {
       this->SetError("Character with code " + args[i] + " does not exist.");
       return false;
     }

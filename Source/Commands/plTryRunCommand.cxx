@@ -5,6 +5,7 @@
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
+#include "ostra/FileStream.h"
 
 #include <cstdio>
 #include <fstream>
@@ -231,7 +232,7 @@ void plTryRunCommand::WriteRecord(std::string const& resultFile,
                                   bool withOutput)
 {
   plMakefile* mf = this->Makefile;
-  std::ofstream file(resultFile.c_str(), FirstTryRunResultsWrite
+  plsys::ofstream file(resultFile.c_str(), FirstTryRunResultsWrite
                        ? std::ios::out
                        : std::ios::out | std::ios::app);
   bool first = FirstTryRunResultsWrite;

@@ -1,5 +1,6 @@
 #include "Commands/plUseMangledMesaCommand.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/RegularExpression.h"
 #include "ostra/SystemTools.h"
 #include "System/plSystemTools.h"
@@ -71,13 +72,13 @@ void plUseMangledMesaCommand::CopyAndFullPathMesaHeader(const char* source,
   std::string tempOutputFile = outFile + ".tmp";
 
   // The source first, so that a missing one leaves no temporary behind.
-  std::ifstream fin(source);
+  plsys::ifstream fin(source);
   if (!fin) {
     plSystemTools::Error("Could not open file for read in copy operation",
                          source);
     return;
   }
-  std::ofstream fout(tempOutputFile.c_str());
+  plsys::ofstream fout(tempOutputFile.c_str());
   if (!fout) {
     plSystemTools::Error("Could not open file for write in copy operation: ",
                          tempOutputFile.c_str(), outdir);

@@ -2,6 +2,7 @@
 
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
+#include "ostra/FileStream.h"
 
 #include <cerrno>
 #include <cstring>
@@ -39,7 +40,8 @@ bool plWriteFileCommand::InitialPass(std::vector<std::string> const& args,
   if (plsys::SystemTools::GetPermissions(fileName.c_str(), mode)) {
     plsys::SystemTools::SetPermissions(fileName.c_str(), mode | 0220);
   }
-  std::ofstream file(fileName.c_str(), append ? std::ios::app : std::ios::out);
+  plsys::ofstream file(fileName.c_str(),
+                       append ? std::ios::app : std::ios::out);
   if (!file) {
     // The file must not stay writable when nothing was written.
     if (mode) {

@@ -2,12 +2,13 @@
 
 #include "CursesDialog/plCursesStandardIncludes.h"
 #include "System/plVersion.h"
+#include "ostra/FileStream.h"
 
 #include <cerrno>
 
 plCursesForm* plCursesForm::CurrentForm = nullptr;
 bool plCursesForm::Debug = false;
-std::ofstream plCursesForm::DebugFile;
+plsys::ofstream plCursesForm::DebugFile;
 
 plCursesForm::plCursesForm()
   : FormHandle(nullptr)

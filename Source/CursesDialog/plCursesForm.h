@@ -1,6 +1,8 @@
 #ifndef plCursesForm_h
 #define plCursesForm_h
 
+#include "ostra/FileStream.h"
+
 #include <fstream>
 #include <string>
 
@@ -43,7 +45,7 @@ public:
   // null when none.
   static plCursesForm* CurrentForm;
   static bool Debug;
-  static std::ofstream DebugFile;
+  static plsys::ofstream DebugFile;
 
 protected:
   // Unposts and frees the curses form; nothing when there is none.

@@ -5,6 +5,7 @@
 #include "System/plSystemTools.h"
 
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
@@ -131,7 +132,7 @@ bool plDocumentation::CreateSingleModule(const char* fname,
                                          const char* moduleName,
                                          plDocumentationSection& section)
 {
-  std::ifstream fin(fname);
+  plsys::ifstream fin(fname);
   if (!fin) {
     std::cerr << "Internal error: can not open module." << fname
               << std::endl;

@@ -3,6 +3,7 @@
 
 #include "Documentation/plDocumentationFormatterMan.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <cstring>
@@ -173,7 +174,7 @@ bool plDocumentation::PrintRequestedDocumentation(std::ostream& os)
     char section = ManSectionOf(item.Filename);
     this->ManFormatter->SetPageSection(section ? section : '1');
     this->CurrentArgument = item.Argument;
-    std::ofstream file;
+    plsys::ofstream file;
     std::ostream* out = &os;
     std::string docname;
     if (!item.Filename.empty()) {

@@ -7,6 +7,7 @@
 #include "Driver/plimo.h"
 
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/RegularExpression.h"
 #include "ostra/SystemTools.h"
 
@@ -525,7 +526,7 @@ bool plCacheManager::LoadCache(const char* path, bool internal,
     this->CleanPlimoFiles(path);
     return false;
   }
-  std::ifstream fin(cacheFile.c_str());
+  plsys::ifstream fin(cacheFile.c_str());
   if (!fin) {
     return false;
   }
@@ -540,7 +541,7 @@ bool plCacheManager::LoadCache(const char* path, bool internal,
 bool plCacheManager::ReadValue(const char* path, const char* key,
                                std::string& value)
 {
-  std::ifstream fin((std::string(path) + "/PlimoCache.txt").c_str());
+  plsys::ifstream fin((std::string(path) + "/PlimoCache.txt").c_str());
   std::string line;
   std::string help;
   while (fin) {
@@ -680,7 +681,7 @@ bool plCacheManager::SaveCache(const char* path)
   }
   std::string cacheFile = std::string(path) + "/PlimoCache.txt";
   std::string tempFile = plsys::SystemTools::UniqueTemporaryName(cacheFile);
-  std::ofstream fout(tempFile.c_str(), std::ios::out | std::ios::trunc);
+  plsys::ofstream fout(tempFile.c_str(), std::ios::out | std::ios::trunc);
   if (!fout) {
     plSystemTools::Error("Unable to open cache file for save. ",
                          cacheFile.c_str());

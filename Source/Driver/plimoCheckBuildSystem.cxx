@@ -8,6 +8,7 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <fstream>
@@ -169,7 +170,7 @@ bool plimoCheckStampFile(const char* stamp)
 {
   std::string stampName = stamp ? stamp : "";
   std::string dependName = stampName + ".depend";
-  std::ifstream fin(dependName.c_str(), std::ios::in | std::ios::binary);
+  plsys::ifstream fin(dependName.c_str(), std::ios::in | std::ios::binary);
   if (!fin) {
     std::cout << "Plimo is re-running because " << stampName
               << " dependency file is missing.\n";
@@ -195,7 +196,7 @@ bool plimoCheckStampFile(const char* stamp)
   }
   fin.close();
 
-  std::ofstream stampOut(stampName.c_str(), std::ios::out | std::ios::trunc);
+  plsys::ofstream stampOut(stampName.c_str(), std::ios::out | std::ios::trunc);
   stampOut << "# Plimo generation timestamp file this directory.\n";
   stampOut.close();
   if (!stampOut) {
@@ -214,7 +215,7 @@ bool plimoCheckStampList(const char* list)
               << "is missing.\n";
     return false;
   }
-  std::ifstream fin(list, std::ios::in | std::ios::binary);
+  plsys::ifstream fin(list, std::ios::in | std::ios::binary);
   if (!fin) {
     std::cout << "Plimo is re-running because generate.stamp.list "
               << "could not be read.\n";

@@ -3,6 +3,7 @@
 #include "Driver/plimo.h"
 
 #include "ostra/FileLock.h"
+#include "ostra/FileStream.h"
 #include "Driver/plCacheManager.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plGraphVizWriter.h"
@@ -424,7 +425,7 @@ void plimo::UpdateConversionPathTable()
   if (!tablepath) {
     return;
   }
-  std::ifstream table(tablepath);
+  plsys::ifstream table(tablepath);
   if (!table) {
     plSystemTools::Error("PLIMO_PATH_TRANSLATION_FILE set to ", tablepath,
                          ". Plimo can not open file.");

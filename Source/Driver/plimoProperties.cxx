@@ -220,7 +220,7 @@ void plimo::RecordPropertyAccess(const char* name, plProperty::ScopeType scope)
 
 void plimo::ReportUndefinedPropertyAccesses(const char* filename)
 {
-  FILE* progFile = filename ? fopen(filename, "w") : nullptr;
+  FILE* progFile = filename ? fopen(filename, "we") : nullptr;
   if (!progFile) {
     return;
   }

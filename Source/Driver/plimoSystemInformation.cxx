@@ -5,6 +5,7 @@
 
 #include "Driver/plCacheManager.h"
 #include "System/plSystemTools.h"
+#include "ostra/FileStream.h"
 
 #include <fstream>
 #include <iostream>
@@ -17,7 +18,7 @@ const char* const ScratchName = "/__plimo_systeminformation";
 // cannot be opened.
 void CopyToStdout(std::string const& path)
 {
-  std::ifstream fin(path.c_str(), std::ios::in | std::ios::binary);
+  plsys::ifstream fin(path.c_str(), std::ios::in | std::ios::binary);
   if (!fin) {
     return;
   }

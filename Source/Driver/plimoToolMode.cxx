@@ -10,6 +10,7 @@
 #include "System/plVersion.h"
 
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/Process.h"
 #include "ostra/SystemTools.h"
 #include "ostra/Terminal.h"
@@ -39,14 +40,16 @@ bool StartsWith(const std::string& s, const char* prefix)
 // -- File operations ------------------------------------------------------
 
 // Ends a copy's error line with the reason: a source that changed while
-// it was read or a link in the way of a copy in place, else the system's
-// reason when there is one.
+// it was read or is no regular file, or a link in the way of a copy in
+// place, else the system's reason when there is one.
 int CopyFailed(std::string const& text, std::string const& source,
                plsys::SystemTools::CopyStep step)
 {
   std::cerr << text;
   if (step == plsys::SystemTools::CopySourceChanged) {
     std::cerr << ": \"" << source << "\" changed while it was copied\n";
+  } else if (step == plsys::SystemTools::CopySpecialSource) {
+    std::cerr << ": \"" << source << "\" is not a regular file\n";
   } else if (step == plsys::SystemTools::CopyOntoLink) {
     std::cerr << ": a symbolic link stands in the destination's place and "
                  "is not followed\n";
@@ -85,7 +88,21 @@ int CopyIfDifferentTool(const Args& a)
 
 int CopyDirectoryTool(const Args& a)
 {
-  if (plsys::SystemTools::CopyADirectory(a[2].c_str(), a[3].c_str(), true)) {
+  // It follows links, so a named pipe is not made again: it is skipped, as
+  // are sockets and devices.
+  std::vector<std::string> skipped;
+  bool ok = plsys::SystemTools::CopyADirectory(a[2].c_str(), a[3].c_str(),
+                                               true, skipped);
+  for (std::string const& path : skipped) {
+    plsys::SystemTools::FileStatus status =
+      plsys::SystemTools::GetFileStatus(path.c_str(), true);
+    std::cerr << "Warning: "
+              << plSystemTools::SkippedSpecialFile("copy_directory",
+                                                   path.c_str(),
+                                                   status.Special)
+              << "\n";
+  }
+  if (ok) {
     return 0;
   }
   std::cerr << "Error copying directory from \"" << a[2] << "\" to \""
@@ -331,7 +348,8 @@ int TarTool(const Args& a)
 // The count from a marks file, or the text itself as a decimal number.
 int ReadProgressCount(const std::string& arg)
 {
-  FILE* f = fopen(arg.c_str(), "r");
+  FILE* f = plsys::SystemTools::OpenStreamForReading(
+    arg.c_str(), plsys::SystemTools::ReadAnyFile);
   if (!f) {
     return static_cast<int>(strtol(arg.c_str(), nullptr, 10));
   }
@@ -352,7 +370,7 @@ int ProgressStartTool(const Args& a)
   if (count != 0) {
     plsys::SystemTools::MakeDirectory(dir.c_str());
     std::string countFile = dir + "/count.txt";
-    if (FILE* f = fopen(countFile.c_str(), "w")) {
+    if (FILE* f = fopen(countFile.c_str(), "we")) {
       fprintf(f, "%i\n", count);
       fclose(f);
     }
@@ -367,7 +385,8 @@ bool ReportProgress(const std::string& base,
 {
   std::string dir = base + "/Progress";
   std::string countFile = dir + "/count.txt";
-  FILE* f = fopen(countFile.c_str(), "r");
+  FILE* f = plsys::SystemTools::OpenStreamForReading(
+    countFile.c_str(), plsys::SystemTools::ReadAnyFile);
   if (!f) {
     return true;
   }
@@ -386,7 +405,7 @@ bool ReportProgress(const std::string& base,
       continue;
     }
     std::string mark = dir + "/" + name;
-    if (FILE* m = fopen(mark.c_str(), "w")) {
+    if (FILE* m = fopen(mark.c_str(), "we")) {
       fputs("empty", m);
       fclose(m);
     }
@@ -785,7 +804,7 @@ int plimo::ExecuteLinkScript(const std::vector<std::string>& args)
   plsysProcess_SetPipeShared(cp.get(), plsysProcess_Pipe_STDERR, 1);
   // Each line is handed over whole and split into words by the process layer.
   plsysProcess_SetOption(cp.get(), plsysProcess_Option_Verbatim, 1);
-  std::ifstream script(args[2].c_str());
+  plsys::ifstream script(args[2].c_str());
   if (!script) {
     std::cerr << "Error opening link script \"" << args[2] << "\""
               << std::endl;
@@ -823,7 +842,7 @@ std::vector<std::string> ExpandResponseFiles(const std::vector<std::string>& in)
       out.push_back(word);
       continue;
     }
-    std::ifstream fin(word.c_str() + 1);
+    plsys::ifstream fin(word.c_str() + 1);
     std::string line;
     while (plsys::SystemTools::GetLineFromStream(fin, line)) {
       plSystemTools::ParseWindowsCommandLine(line.c_str(), out);
@@ -938,7 +957,7 @@ int plimo::VisualStudioLinkIncremental(const std::vector<std::string>& args,
   if (verbose) {
     std::cout << "Create " << resourceInputFile << "\n";
   }
-  std::ofstream fout(resourceInputFile.c_str());
+  plsys::ofstream fout(resourceInputFile.c_str());
   if (!fout) {
     return -1;
   }
@@ -953,7 +972,7 @@ int plimo::VisualStudioLinkIncremental(const std::vector<std::string>& args,
     if (verbose) {
       std::cout << "Create empty: " << manifestFile << "\n";
     }
-    std::ofstream empty(manifestFile.c_str());
+    plsys::ofstream empty(manifestFile.c_str());
   }
   std::vector<std::string> rcCommand = { rc, "/fo" + resourceFile,
                                          resourceInputFile };

@@ -5,6 +5,7 @@
 #include "System/plFileTimeComparison.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
+#include "ostra/FileStream.h"
 
 #include <fstream>
 
@@ -130,7 +131,7 @@ bool plDepends::Check(const char* makeFile, const char* internalFile,
     plsys::SystemTools::ChangeDirectory(this->WorkingDirectory.c_str());
   }
   bool okay = true;
-  std::ifstream fin(internalFile);
+  plsys::ifstream fin(internalFile);
   if (!(fin && this->CheckDependencies(fin, validDeps))) {
     this->Clear(makeFile);
     plsys::SystemTools::RemoveFile(internalFile);

@@ -5,6 +5,7 @@
 #include "System/plFileTimeComparison.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
+#include "ostra/FileStream.h"
 
 #include <cstring>
 #include <fstream>
@@ -126,7 +127,7 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
       }
       continue;
     }
-    std::ifstream fin(fullName.c_str());
+    plsys::ifstream fin(fullName.c_str());
     if (fin) {
       dependencies.insert(fullName);
       std::string dir = plsys::SystemTools::GetFilenamePath(fullName);
@@ -318,7 +319,7 @@ void plDependsC::ReadCacheFile()
   if (this->IncludeCacheFile.empty()) {
     return;
   }
-  std::ifstream fin(this->IncludeCacheFile.c_str());
+  plsys::ifstream fin(this->IncludeCacheFile.c_str());
   if (!fin) {
     return;
   }

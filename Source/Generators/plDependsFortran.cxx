@@ -7,6 +7,7 @@
 #include "Language/plMakefile.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
+#include "ostra/FileStream.h"
 
 #include <fstream>
 #include <iostream>
@@ -137,7 +138,7 @@ void plDependsFortran::LocateModules()
   for (std::string const& infoFile : infoFiles) {
     std::string dir = plsys::SystemTools::GetFilenamePath(infoFile);
     std::string fname = dir + "/fortran.internal";
-    std::ifstream fin(fname.c_str());
+    plsys::ifstream fin(fname.c_str());
     if (fin) {
       this->MatchRemoteModules(fin, dir.c_str());
     }
@@ -336,7 +337,7 @@ namespace {
 
 // Leaves the stream just after the first run of the sequence; false when
 // it has none.  After a mismatch, matching starts again at the next byte.
-bool plDependsFortranStreamContainsSequence(std::ifstream& ifs,
+bool plDependsFortranStreamContainsSequence(plsys::ifstream& ifs,
                                             const char* seq, int len)
 {
   for (;;) {
@@ -358,7 +359,7 @@ bool plDependsFortranStreamContainsSequence(std::ifstream& ifs,
 }
 
 // Whether the rest of the two streams differ.
-bool plDependsFortranStreamsDiffer(std::ifstream& ifs1, std::ifstream& ifs2)
+bool plDependsFortranStreamsDiffer(plsys::ifstream& ifs1, plsys::ifstream& ifs2)
 {
   for (;;) {
     char ifs1_c;
@@ -376,7 +377,7 @@ bool plDependsFortranStreamsDiffer(std::ifstream& ifs1, std::ifstream& ifs2)
 
 // gfortran writes its modules compressed, with no time in the header: the
 // same interface gives the same bytes, and the data need hold no newline.
-bool IsGzipFile(std::ifstream& ifs)
+bool IsGzipFile(plsys::ifstream& ifs)
 {
   char magic[2] = { 0, 0 };
   ifs.read(magic, 2);
@@ -389,9 +390,9 @@ bool IsGzipFile(std::ifstream& ifs)
 
 // Skips the compiler's header; false, after a message for the module,
 // when a file lacks it.
-bool SkipModuleHeader(std::ifstream& finModFile, std::ifstream& finStampFile,
-                      const char* modFile, const char* compilerId,
-                      const char* seq, int len)
+bool SkipModuleHeader(plsys::ifstream& finModFile,
+                      plsys::ifstream& finStampFile, const char* modFile,
+                      const char* compilerId, const char* seq, int len)
 {
   if (!plDependsFortranStreamContainsSequence(finModFile, seq, len)) {
     std::cerr << compilerId << " fortran module " << modFile
@@ -411,8 +412,8 @@ bool plDependsFortran::ModulesDiffer(const char* modFile,
   if (id == "SunPro") {
     return plsys::SystemTools::FilesDiffer(modFile, stampFile);
   }
-  std::ifstream finModFile(modFile, std::ios::in | std::ios::binary);
-  std::ifstream finStampFile(stampFile, std::ios::in | std::ios::binary);
+  plsys::ifstream finModFile(modFile, std::ios::in | std::ios::binary);
+  plsys::ifstream finStampFile(stampFile, std::ios::in | std::ios::binary);
   if (!finModFile || !finStampFile) {
     return true;
   }

@@ -3,6 +3,7 @@
 #include "Generators/plDependsFortran.h"
 #include "Generators/plDependsFortranSourceInfo.h"
 #include "System/plSystemTools.h"
+#include "ostra/FileStream.h"
 
 #include <algorithm>
 
@@ -40,8 +41,8 @@ plDependsFortranParser_s::~plDependsFortranParser_s()
 bool plDependsFortranParser_FilePush(plDependsFortranParser_s* parser,
                                      const char* fname)
 {
-  std::unique_ptr<std::ifstream> file(
-    new std::ifstream(fname, std::ios::in | std::ios::binary));
+  std::unique_ptr<plsys::ifstream> file(
+    new plsys::ifstream(fname, std::ios::in | std::ios::binary));
   if (!*file) {
     return false;
   }
@@ -77,7 +78,7 @@ std::size_t plDependsFortranParser_Input(plDependsFortranParser_s* parser,
   if (parser->FileStack.empty()) {
     return 0;
   }
-  std::ifstream& file = *parser->FileStack.back().OpenFile;
+  plsys::ifstream& file = *parser->FileStack.back().OpenFile;
   if (!file) {
     return 0;
   }

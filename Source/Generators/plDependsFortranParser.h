@@ -1,6 +1,8 @@
 #ifndef plDependsFortranParser_h
 #define plDependsFortranParser_h
 
+#include "ostra/FileStream.h"
+
 #include <cstddef>
 #include <fstream>
 #include <memory>
@@ -63,7 +65,7 @@ enum plDependsFortranTokenKind
 // One open file of a scan.
 struct plDependsFortranFile
 {
-  std::unique_ptr<std::ifstream> OpenFile;
+  std::unique_ptr<plsys::ifstream> OpenFile;
   // The buffer that was current before this file, restored at its end.
   plDependsFortran_YY_BUFFER_STATE SavedBuffer;
   std::string FileDirectory;

@@ -6,6 +6,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 #include "System/plVersion.h"
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <fstream>
@@ -63,7 +64,7 @@ bool plExportFileGenerator::GenerateImportFile()
   }
 
   if (this->AppendToFile) {
-    std::ofstream fout(this->ExportFile.c_str(), std::ios::app);
+    plsys::ofstream fout(this->ExportFile.c_str(), std::ios::app);
     if (!fout) {
       ReportCannotWrite(this->ExportFile);
       return false;

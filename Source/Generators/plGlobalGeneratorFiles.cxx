@@ -10,6 +10,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 
 #include <cstring>
 #include <fstream>
@@ -42,7 +43,7 @@ void plGlobalGenerator::CheckRuleHashes()
 void plGlobalGenerator::CheckRuleHashes(std::string const& pfile,
                                         std::string const& home)
 {
-  std::ifstream fin(pfile.c_str());
+  plsys::ifstream fin(pfile.c_str());
   if (!fin) {
     return;
   }

@@ -10,6 +10,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <fstream>
@@ -145,7 +146,7 @@ bool plGlobalKdevelopGenerator::CreateFilelistFile(
   }
 
   // Files the user added survive while they exist.
-  std::ifstream oldList(filename.c_str());
+  plsys::ifstream oldList(filename.c_str());
   std::string line;
   while (oldList && plsys::SystemTools::GetLineFromStream(oldList, line)) {
     if (!line.empty() && line[0] != '/' &&
@@ -210,7 +211,7 @@ void plGlobalKdevelopGenerator::MergeProjectFiles(
   Project const& project, std::string const& filename,
   std::string const& sessionFilename, plProjectFileText& xml)
 {
-  std::ifstream oldProjectFile(filename.c_str());
+  plsys::ifstream oldProjectFile(filename.c_str());
   if (!oldProjectFile) {
     this->CreateNewProjectFile(project, filename, sessionFilename, xml);
     return;

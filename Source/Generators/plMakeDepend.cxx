@@ -1,5 +1,6 @@
 #include "Generators/plMakeDepend.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 #include "Generators/plDependInformation.h"
 #include "Language/plMakefile.h"
@@ -93,7 +94,7 @@ void plMakeDepend::DependWalk(plDependInformation* info)
 {
   plsys::RegularExpression includeLine(
     "^[ \t]*#[ \t]*include[ \t]*[<\"]([^\">]+)[\">]");
-  std::ifstream fin(info->ResolvedPath.c_str());
+  plsys::ifstream fin(info->ResolvedPath.c_str());
   if (!fin) {
     plSystemTools::Error("Cannot open ", info->ResolvedPath.c_str());
     return;

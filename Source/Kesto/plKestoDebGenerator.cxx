@@ -7,6 +7,7 @@
 #include "System/plSystemTools.h"
 
 #include "ostra/Directory.h"
+#include "ostra/SystemTools.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,7 +135,7 @@ int put_arobj(CF* cfp, struct stat* sb)
 int ar_append(const char* archive, const std::vector<std::string>& files)
 {
   int result = 0;
-  FILE* out = std::fopen(archive, "wb+");
+  FILE* out = std::fopen(archive, "wb+e");
   if (!out) {
     return -4;
   }
@@ -145,7 +146,8 @@ int ar_append(const char* archive, const std::vector<std::string>& files)
   }
   CF cf = { nullptr, std::string(), out, archive, PadToEven };
   for (std::string const& file : files) {
-    FILE* in = std::fopen(file.c_str(), "rb");
+    FILE* in = plsys::SystemTools::OpenStreamForReading(
+      file.c_str(), plsys::SystemTools::ReadAnyFile);
     struct stat sb;
     if (in && stat(file.c_str(), &sb) != 0) {
       std::fclose(in);

@@ -6,6 +6,7 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 #include "System/plXMLSafe.h"
+#include "ostra/FileStream.h"
 #include "ostra/Glob.h"
 
 #include <algorithm>
@@ -277,7 +278,7 @@ int plKestoGenerator::ReadDescriptionFile(const char* file)
                     << file << "]");
     return 0;
   }
-  std::ifstream in(file);
+  plsys::ifstream in(file);
   if (!in) {
     plKestoLogger(MSG_ERROR, "Cannot open description file name: " << file);
     return 0;

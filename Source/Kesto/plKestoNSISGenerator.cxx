@@ -7,6 +7,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/RegularExpression.h"
 
 #include <algorithm>
@@ -475,7 +476,7 @@ void plKestoNSISGenerator::ConfigureScript(std::string const& in,
                                           std::string const& out)
 {
   plsys::RegularExpression alone("^[ \t]*@[A-Za-z_0-9/.+-]+@[ \t]*$");
-  std::ifstream fin(in.c_str());
+  plsys::ifstream fin(in.c_str());
   plGeneratedFileStream fout(out.c_str());
   std::string line;
   while (plsys::SystemTools::GetLineFromStream(fin, line)) {

@@ -1,6 +1,7 @@
 #include "Kesto/plKestoSTGZGenerator.h"
 
 #include "System/plSystemTools.h"
+#include "ostra/FileStream.h"
 #include "ostra/System.h"
 
 #include <algorithm>
@@ -17,7 +18,7 @@ std::string ReadLines(const char* file)
   if (!file) {
     return text;
   }
-  std::ifstream in(file);
+  plsys::ifstream in(file);
   std::string line;
   while (in && plsys::SystemTools::GetLineFromStream(in, line)) {
     text += line + "\n";

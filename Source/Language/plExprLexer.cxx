@@ -1,7 +1,7 @@
 #include "Language/plExprLexer.h"
 
 #include "Language/plExprParserHelper.h"
-#include "System/plSystemTools.h"
+#include "ostra/SystemTools.h"
 
 #include <cstdint>
 #include <string>
@@ -35,8 +35,8 @@ plExprLexer::Token plExprLexer::LexNumber(int first, int* value)
   }
   this->Pending = c;
   long long number = 0;
-  if (plSystemTools::StringToInteger(digits, 0, INT32_MAX, number) !=
-      plSystemTools::IntegerOK) {
+  if (plsys::SystemTools::StringToInteger(digits, 0, INT32_MAX, number) !=
+      plsys::SystemTools::IntegerOK) {
     this->Helper->Error(
       ("number " + digits + " is larger than 2147483647").c_str());
     return ERROR;

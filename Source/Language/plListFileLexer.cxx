@@ -1,5 +1,7 @@
 #include "Language/plListFileLexer.h"
 
+#include "ostra/SystemTools.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -484,7 +486,10 @@ int plListFileLexer_SetFileName(plListFileLexer* lexer, const char* name)
   int result = 1;
   plListFileLexerDestroy(lexer);
   if (name) {
-    lexer->file = fopen(name, "r");
+    // A list file is a regular one: opening anything else could wait for
+    // a writer or read without end.
+    lexer->file = plsys::SystemTools::OpenStreamForReading(
+      name, plsys::SystemTools::ReadRegularOnly);
     if (!lexer->file) {
       result = 0;
     }

@@ -1,6 +1,7 @@
 // Module lookup and template configuration of plMakefile.
 #include "Language/plMakefile.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 #include "System/plSystemTools.h"
 
@@ -187,7 +188,7 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
     return ReplaceConfiguredFile(tempOutputFile, soutfile, perm);
   }
 
-  std::ofstream fout(tempOutputFile.c_str(), std::ios::out | std::ios::trunc);
+  plsys::ofstream fout(tempOutputFile.c_str(), std::ios::out | std::ios::trunc);
   if (!fout) {
     plSystemTools::Error("Could not open file for write in copy operation ",
                          tempOutputFile.c_str());
@@ -199,7 +200,10 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
   if (perm != 0) {
     plsys::SystemTools::SetPermissions(tempOutputFile.c_str(), perm);
   }
-  std::ifstream fin(infile);
+  // Checked again on the open file: one put in the input's place since
+  // then must be regular too.
+  plsys::ifstream fin(infile, std::ios::in,
+                      plsys::SystemTools::ReadRegularOnly);
   if (!fin) {
     plSystemTools::Error("Could not open file for read in copy operation ",
                          infile);

@@ -1,5 +1,7 @@
 #include "System/plELF.h"
 
+#include "ostra/FileStream.h"
+
 #include <elf.h>
 
 #include <algorithm>
@@ -68,7 +70,7 @@ public:
     LeastSignificantFirst
   };
 
-  plELFInternal(plELF* owner, std::unique_ptr<std::ifstream> fin,
+  plELFInternal(plELF* owner, std::unique_ptr<plsys::ifstream> fin,
                 ByteOrderType order)
     : Owner(owner)
     , InputFile(std::move(fin))
@@ -117,7 +119,7 @@ protected:
   }
 
   plELF* Owner;
-  std::unique_ptr<std::ifstream> InputFile;
+  std::unique_ptr<plsys::ifstream> InputFile;
   ByteOrderType Order;
   plELF::FileType FileKind = plELF::InvalidFile;
   // Starts from the identification byte; the header check may invert it.
@@ -161,7 +163,7 @@ public:
   typedef typename Types::ELF_Shdr ELF_Shdr;
   typedef typename Types::ELF_Dyn ELF_Dyn;
 
-  plELFInternalImpl(plELF* owner, std::unique_ptr<std::ifstream> fin,
+  plELFInternalImpl(plELF* owner, std::unique_ptr<plsys::ifstream> fin,
                     ByteOrderType order);
 
   unsigned int GetNumberOfSections() const override
@@ -195,7 +197,7 @@ private:
 
 template <class Types>
 plELFInternalImpl<Types>::plELFInternalImpl(
-  plELF* owner, std::unique_ptr<std::ifstream> fin, ByteOrderType order)
+  plELF* owner, std::unique_ptr<plsys::ifstream> fin, ByteOrderType order)
   : plELFInternal(owner, std::move(fin), order)
 {
   if (this->ReadFileHeader() && this->SetFileKind()) {
@@ -459,8 +461,8 @@ void plELFInternalImpl<Types>::SwapSection(ELF_Shdr& s)
 
 plELF::plELF(std::string const& fileName)
 {
-  std::unique_ptr<std::ifstream> fin(
-    new std::ifstream(fileName.c_str(), std::ios::in | std::ios::binary));
+  std::unique_ptr<plsys::ifstream> fin(
+    new plsys::ifstream(fileName.c_str(), std::ios::in | std::ios::binary));
   if (!*fin) {
     this->ErrorText = "Error opening input file.";
     return;

@@ -2,6 +2,7 @@
 
 #include "System/plSystemTools.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <cerrno>
@@ -127,11 +128,11 @@ bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
 
 bool plGeneratedFileStreamBase::CompressFile(const char* in, const char* out)
 {
-  gzFile gf = gzopen(out, "w");
+  gzFile gf = gzopen(out, "we");
   if (!gf) {
     return false;
   }
-  FILE* ifs = fopen(in, "rb");
+  FILE* ifs = fopen(in, "rbe");
   if (!ifs) {
     gzclose(gf);
     return false;
@@ -174,7 +175,7 @@ plGeneratedFileStream& plGeneratedFileStream::Open(const char* name,
   if (binary) {
     mode |= std::ios::binary;
   }
-  this->std::ofstream::open(this->TemporaryName.c_str(), mode);
+  this->plsys::ofstream::open(this->TemporaryName.c_str(), mode);
   if (!*this) {
     this->Failed = true;
   }
@@ -194,7 +195,7 @@ bool plGeneratedFileStream::Close()
   // flush is retried here and leaves its reason in errno.
   bool wasOpen = this->is_open();
   errno = 0;
-  this->std::ofstream::close();
+  this->plsys::ofstream::close();
   this->StreamGood = !this->fail();
   if (wasOpen && !this->StreamGood) {
     this->WriteErrno = errno;

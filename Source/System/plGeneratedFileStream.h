@@ -1,6 +1,8 @@
 #ifndef plGeneratedFileStream_h
 #define plGeneratedFileStream_h
 
+#include "ostra/FileStream.h"
+
 #include <fstream>
 #include <string>
 
@@ -66,7 +68,7 @@ private:
 // destruction), optionally only when the content changed.
 class plGeneratedFileStream
   : public plGeneratedFileStreamBase
-  , public std::ofstream
+  , public plsys::ofstream
 {
 public:
   plGeneratedFileStream();

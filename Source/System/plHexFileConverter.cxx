@@ -1,5 +1,7 @@
 #include "System/plHexFileConverter.h"
 
+#include "ostra/SystemTools.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -118,7 +120,8 @@ plHexFileConverter::FileType plHexFileConverter::DetermineFileType(
   const char* inFileName)
 {
   char buf[LineBufferSize];
-  FILE* inFile = fopen(inFileName, "rb");
+  FILE* inFile = plsys::SystemTools::OpenStreamForReading(
+    inFileName, plsys::SystemTools::ReadRegularOrDevice);
   if (!inFile) {
     return FileTypeUnknown;
   }
@@ -160,8 +163,9 @@ bool plHexFileConverter::TryConvert(const char* inFileName,
   if (type == FileTypeUnknown) {
     return false;
   }
-  FILE* inFile = fopen(inFileName, "rb");
-  FILE* outFile = fopen(outFileName, "wb");
+  FILE* inFile = plsys::SystemTools::OpenStreamForReading(
+    inFileName, plsys::SystemTools::ReadRegularOrDevice);
+  FILE* outFile = fopen(outFileName, "wbe");
   if (!inFile || !outFile) {
     if (inFile) {
       fclose(inFile);

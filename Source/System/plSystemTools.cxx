@@ -6,6 +6,7 @@
 #include "System/pl_utf8.h"
 
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/MD5.h"
 #include "ostra/Process.h"
 #include "ostra/RegularExpression.h"
@@ -660,7 +661,7 @@ bool RunCommandViaPopen(const char* command, const char* dir,
   std::cerr.flush();
   fflush(stdout);
   fflush(stderr);
-  FILE* cpipe = popen(cmd.c_str(), "r");
+  FILE* cpipe = popen(cmd.c_str(), "re");
   if (!cpipe) {
     return false;
   }
@@ -803,15 +804,28 @@ std::string plSystemTools::FileExistsInParentDirectories(const char* fname,
   return "";
 }
 
-const char* plSystemTools::FileKindProblem(const char* path)
+const char* plSystemTools::FileKindProblem(const char* path, bool devices)
 {
-  if (plsys::SystemTools::FileIsDirectory(path)) {
+  plsys::SystemTools::FileStatus status =
+    plsys::SystemTools::GetFileStatus(path, true);
+  if (status.IsDirectory) {
     return "is a directory";
   }
-  if (plsys::SystemTools::FileIsFIFO(path)) {
+  if (status.Special != plsys::SystemTools::NotSpecial &&
+      !(devices && status.Special == plsys::SystemTools::Device)) {
     return "is not a regular file";
   }
   return nullptr;
+}
+
+std::string plSystemTools::SkippedSpecialFile(
+  const char* who, const char* path, plsys::SystemTools::SpecialKind kind)
+{
+  const char* what = kind == plsys::SystemTools::NamedPipe ? "a named pipe"
+    : kind == plsys::SystemTools::Socket                   ? "a socket"
+                                                           : "a device";
+  return std::string(who) + " skips \"" + path + "\", which is " + what +
+    ".";
 }
 
 bool plSystemTools::plCopyFile(const char* source, const char* destination)
@@ -835,7 +849,7 @@ bool plSystemTools::ComputeFileMD5(const char* source, char* md5out)
   if (!plsys::SystemTools::FileExists(source)) {
     return false;
   }
-  std::ifstream fin(source, std::ios::in | std::ios::binary);
+  plsys::ifstream fin(source, std::ios::in | std::ios::binary);
   if (!fin) {
     return false;
   }
@@ -1640,7 +1654,7 @@ bool WriteChanges(std::string const& file,
                   std::vector<plSystemToolsRPathInfo> const& planned,
                   std::string* emsg)
 {
-  std::fstream f(file.c_str(),
+  plsys::fstream f(file.c_str(),
                  std::ios::in | std::ios::out | std::ios::binary);
   if (!f) {
     SetMessage(emsg, "Error opening file for update.");
@@ -1721,7 +1735,7 @@ bool WriteRemoval(std::string const& file, unsigned long start0,
                   std::vector<char> const& table,
                   std::vector<RPathEntry> const& entries, std::string* emsg)
 {
-  std::fstream f(file.c_str(),
+  plsys::fstream f(file.c_str(),
                  std::ios::in | std::ios::out | std::ios::binary);
   if (!f) {
     SetMessage(emsg, "Error opening file for update.");

@@ -136,22 +136,6 @@ public:
   // I_ON in any case.
   static bool IsInternallyOn(const char* val);
 
-  // The system library's strict integer reading, under the names the
-  // commands use.
-  using IntegerRead = plsys::SystemTools::IntegerRead;
-  static constexpr IntegerRead IntegerOK = plsys::SystemTools::IntegerOK;
-  static constexpr IntegerRead IntegerNotANumber =
-    plsys::SystemTools::IntegerNotANumber;
-  static constexpr IntegerRead IntegerTooSmall =
-    plsys::SystemTools::IntegerTooSmall;
-  static constexpr IntegerRead IntegerTooLarge =
-    plsys::SystemTools::IntegerTooLarge;
-  static IntegerRead StringToInteger(const std::string& text, long long min,
-                                     long long max, long long& value)
-  {
-    return plsys::SystemTools::StringToInteger(text, min, max, value);
-  }
-
   // Appends the elements of a ";"-list; empty elements only when asked.
   static void ExpandListArgument(const std::string& arg,
                                  std::vector<std::string>& newargs,
@@ -227,9 +211,14 @@ public:
 
   // Null when the path is missing or can be read as a file; otherwise what
   // stops that: "is a directory", or "is not a regular file" for a named
-  // pipe, whose reader would wait for a writer that may never come.  Read
-  // without opening the path, so asking never blocks.
-  static const char* FileKindProblem(const char* path);
+  // pipe, whose reader would wait for a writer that may never come, a
+  // socket, and a device (which may read without end) unless devices is
+  // true.  Read without opening the path, so asking never blocks.
+  static const char* FileKindProblem(const char* path, bool devices = false);
+  // The warning of a copy that skips a special file: "<who> skips
+  // "<path>", which is a named pipe." (a socket, a device).
+  static std::string SkippedSpecialFile(const char* who, const char* path,
+                                        plsys::SystemTools::SpecialKind kind);
 
   // False when the copy failed.
   static bool plCopyFile(const char* source, const char* destination);

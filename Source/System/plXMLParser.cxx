@@ -1,5 +1,7 @@
 #include "System/plXMLParser.h"
 
+#include "ostra/FileStream.h"
+
 #include <cstring>
 #include <fstream>
 #include <iostream>
@@ -53,7 +55,7 @@ int plXMLParser::ParseFile(const char* file)
   if (!file) {
     return 0;
   }
-  std::ifstream ifs(file);
+  plsys::ifstream ifs(file);
   if (!ifs) {
     return 0;
   }

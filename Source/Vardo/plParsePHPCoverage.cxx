@@ -6,6 +6,7 @@
 #include "Vardo/plVardoCoverageMalformedLines.h"
 
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <cstdlib>
@@ -178,7 +179,7 @@ bool plParsePHPCoverage::ReadFileInformation(
 
 bool plParsePHPCoverage::ReadPHPData(const char* file)
 {
-  std::ifstream in(file);
+  plsys::ifstream in(file);
   if (!in) {
     return false;
   }

@@ -4,6 +4,7 @@
 #include "Vardo/plProcess.h"
 #include "Vardo/plVardo.h"
 #include "Vardo/plVardoMemCheckHandler.h"
+#include "ostra/FileStream.h"
 
 #include <cstring>
 #include <fstream>
@@ -34,7 +35,7 @@ std::string plVardoBatchTestHandler::Quote(const std::string& word)
 void plVardoBatchTestHandler::WriteBatchScript()
 {
   this->ScriptPath = this->Driver->GetBinaryDir() + "/Testing/VardoBatch.txt";
-  std::ofstream fout(this->ScriptPath.c_str(),
+  plsys::ofstream fout(this->ScriptPath.c_str(),
                      std::ios::out | std::ios::trunc);
   fout << "#!/bin/sh\n";
   for (const auto& pending : this->PendingTests) {

@@ -4,6 +4,7 @@
 #include "System/plXMLSafe.h"
 
 #include "ostra/Directory.h"
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <cstdlib>
@@ -140,7 +141,7 @@ void plVardoBuildHandler::GenerateXMLLaunched(std::ostream& os)
 void plVardoBuildHandler::GenerateXMLLaunchedFragment(std::ostream& os,
                                                       const char* fname)
 {
-  std::ifstream fin(fname, std::ios::in | std::ios::binary);
+  plsys::ifstream fin(fname, std::ios::in | std::ios::binary);
   std::string line;
   while (plsys::SystemTools::GetLineFromStream(fin, line)) {
     os << line << "\n";

@@ -4,6 +4,7 @@
 #include "System/plXMLSafe.h"
 #include "Vardo/plVardo.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/RegularExpression.h"
 #include "ostra/SystemTools.h"
 
@@ -183,7 +184,7 @@ std::string plVardoCVS::ComputeBranchFlag(std::string const& dir)
     tagFile += dir;
   }
   tagFile += "/CVS/Tag";
-  std::ifstream tagStream(tagFile.c_str());
+  plsys::ifstream tagStream(tagFile.c_str());
   std::string tagLine;
   if (tagStream &&
       plsys::SystemTools::GetLineFromStream(tagStream, tagLine) &&

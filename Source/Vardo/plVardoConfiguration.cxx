@@ -3,6 +3,7 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <cstdlib>
@@ -111,7 +112,7 @@ bool plVardo::SetVardoConfigurationFromPlimoVariable(plMakefile* mf,
 
 bool plVardo::ReadConfigurationFile(const std::string& fileName)
 {
-  std::ifstream fin(fileName.c_str());
+  plsys::ifstream fin(fileName.c_str());
   if (!fin) {
     return false;
   }

@@ -6,6 +6,7 @@
 #include "Vardo/plVardoCoverageMalformedLines.h"
 #include "Vardo/plVardoRunProcess.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <climits>
@@ -197,7 +198,7 @@ int plVardoCoverageHandler::RunBullseyeSourceSummary(
   std::vector<std::string> coveredFiles;
   std::vector<std::string> coveredFilesFullPath;
 
-  std::ifstream fin(outputFile.c_str());
+  plsys::ifstream fin(outputFile.c_str());
   auto writeTail = [&]() {
     this->WriteCoverageTail(
       covSumFile, total_tested, total_untested, total_functions,
@@ -347,7 +348,7 @@ int plVardoCoverageHandler::RunBullseyeCoverageBranch(
   }
   plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
              "covbr output in  " << outputFile << std::endl);
-  std::ifstream fin(outputFile.c_str());
+  plsys::ifstream fin(outputFile.c_str());
   if (!fin) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "Cannot open coverage file: " << outputFile << std::endl);

@@ -4,6 +4,7 @@
 #include "Vardo/plVardoCoverageHandlerContainer.h"
 #include "Vardo/plVardoCoverageMalformedLines.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
 
@@ -94,7 +95,7 @@ std::string RecordedCompileDirectory(const std::string& dataFile)
   }
   std::string note = dataFile.substr(0, dataFile.size() - ext.size()) +
     ".gcno";
-  std::ifstream in(note.c_str(), std::ios::binary);
+  plsys::ifstream in(note.c_str(), std::ios::binary);
   char head[4200];
   in.read(head, sizeof(head));
   size_t size = static_cast<size_t>(in.gcount());
@@ -317,7 +318,7 @@ void plVardoCoverageHandler::ReadGCovFile(
       path = moved;
     }
   }
-  std::ifstream ifile(path.c_str());
+  plsys::ifstream ifile(path.c_str());
   if (!ifile) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "Cannot open file: " << gcovFile << std::endl);

@@ -3,6 +3,7 @@
 #include "System/plXMLSafe.h"
 #include "Vardo/plVardoCoverageHandlerContainer.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
 
@@ -16,7 +17,7 @@ void plVardoCoverageHandler::LoadLabels()
     this->Driver->GetBinaryDir() + "/PlimoFiles/TargetDirectories.txt";
   plVardoLog(this->Driver, HANDLER_VERBOSE_OUTPUT,
              " target directory list [" << fileList << "]\n");
-  std::ifstream finList(fileList.c_str());
+  plsys::ifstream finList(fileList.c_str());
   std::string line;
   while (plsys::SystemTools::GetLineFromStream(finList, line)) {
     this->LoadLabels(line.c_str());
@@ -27,7 +28,7 @@ void plVardoCoverageHandler::LoadLabels(const char* dir)
 {
   LabelSet& dirLabels = this->TargetDirectoryLabels[dir];
   std::string fname = std::string(dir) + "/Labels.txt";
-  std::ifstream fin(fname.c_str());
+  plsys::ifstream fin(fname.c_str());
   if (!fin) {
     return;
   }

@@ -4,6 +4,7 @@
 #include "System/plXMLSafe.h"
 #include "Vardo/plVardoCoverageHandlerContainer.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
 
@@ -190,7 +191,7 @@ int plVardoCoverageHandler::WriteReport(plVardoCoverageHandlerContainer& cont,
       this->Driver->GetShortPathToFile(fullFileName.c_str());
     WriteFileStart(covLogFile, fileName, shortFileName);
 
-    std::ifstream ifs(fullFileName.c_str());
+    plsys::ifstream ifs(fullFileName.c_str());
     if (!ifs) {
       errorsWhileAccumulating.push_back("Cannot open source file: " +
                                         fullFileName);
@@ -253,7 +254,7 @@ int plVardoCoverageHandler::WriteReport(plVardoCoverageHandlerContainer& cont,
     std::string fileName = plsys::SystemTools::GetFilenameName(shortFileName);
     std::string fullPath = cont.SourceDirectory + "/" + shortFileName;
     WriteFileStart(covLogFile, fileName, shortFileName);
-    std::ifstream ifs(fullPath.c_str());
+    plsys::ifstream ifs(fullPath.c_str());
     if (!ifs) {
       errorsWhileAccumulating.push_back("Cannot open source file: " +
                                         fullPath);

@@ -4,6 +4,7 @@
 #include "Vardo/plVardoCoverageHandlerContainer.h"
 #include "Vardo/plVardoCoverageMalformedLines.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/Glob.h"
 #include "ostra/SystemTools.h"
 
@@ -117,7 +118,7 @@ int plVardoCoverageHandler::HandleTracePyCoverage(
                "   in file: " << file << std::endl);
     plVardoCoverageHandlerContainer::LineCounts& vec =
       cont->FileLineCounts[actualSourceFile];
-    std::ifstream ifile(file.c_str());
+    plsys::ifstream ifile(file.c_str());
     if (!ifile) {
       plVardoLog(this->Driver, ERROR_MESSAGE,
                  "Cannot open file: " << file << std::endl);

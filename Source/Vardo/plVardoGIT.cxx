@@ -3,6 +3,7 @@
 #include "System/plSystemTools.h"
 #include "Vardo/plVardo.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/Process.h"
 #include "ostra/SystemTools.h"
 
@@ -382,7 +383,7 @@ bool plVardoGIT::RunWorkTreeCommand(char const* const* cmd,
 std::string plVardoGIT::ReadFetchHead()
 {
   std::string fetch_head = this->FindGitDir() + "/FETCH_HEAD";
-  std::ifstream fin(fetch_head.c_str(), std::ios::in | std::ios::binary);
+  plsys::ifstream fin(fetch_head.c_str(), std::ios::in | std::ios::binary);
   if (!fin) {
     this->Log << "Unable to open " << fetch_head << "\n";
     return std::string();

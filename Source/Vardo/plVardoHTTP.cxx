@@ -23,7 +23,7 @@ extern "C" size_t HTTPResponseCallback(void* ptr, size_t size, size_t nmemb,
 // Opens the upload and sets its size; null when it cannot be read.
 FILE* SetUpload(CURL* curl, const std::string& putFile)
 {
-  FILE* file = fopen(putFile.c_str(), "rb");
+  FILE* file = fopen(putFile.c_str(), "rbe");
   if (file) {
     curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
     curl_easy_setopt(curl, CURLOPT_READDATA, file);

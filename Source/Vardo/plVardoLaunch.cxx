@@ -8,6 +8,7 @@
 #include "System/plSystemTools.h"
 #include "System/plXMLSafe.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/MD5.h"
 #include "ostra/Process.h"
 #include "ostra/SystemTools.h"
@@ -184,8 +185,8 @@ void plVardoLaunch::RunChild()
   plsysProcess* cp = this->Child;
   plsysProcess_SetCommand(cp, this->CommandArgs);
 
-  std::ofstream fout;
-  std::ofstream ferr;
+  plsys::ofstream fout;
+  plsys::ofstream ferr;
   if (this->NoLogging) {
     plsysProcess_SetPipeShared(cp, plsysProcess_Pipe_STDOUT, 1);
     plsysProcess_SetPipeShared(cp, plsysProcess_Pipe_STDERR, 1);
@@ -249,7 +250,7 @@ void plVardoLaunch::LoadScrapeRules()
 void plVardoLaunch::LoadScrapeRules(const char* purpose, Rules& rules)
 {
   std::string fname = this->FragmentDirectory + "Custom" + purpose + ".txt";
-  std::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
+  plsys::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
   std::string line;
   plsys::RegularExpression rex;
   while (plsys::SystemTools::GetLineFromStream(fin, line)) {
@@ -262,7 +263,7 @@ void plVardoLaunch::LoadScrapeRules(const char* purpose, Rules& rules)
 bool plVardoLaunch::ScrapeLog(const std::string& fname)
 {
   this->LoadScrapeRules();
-  std::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
+  plsys::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
   std::string line;
   while (plsys::SystemTools::GetLineFromStream(fin, line)) {
     std::string warnGaveUp;
@@ -326,7 +327,7 @@ void plVardoLaunch::LoadLabels()
     this->TargetNameArg + ".dir/Labels.txt";
   std::string source = this->SourceArg;
   plsys::SystemTools::ConvertToUnixSlashes(source);
-  std::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
+  plsys::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
   if (!fin) {
     return;
   }
@@ -502,7 +503,7 @@ void plVardoLaunch::WriteXMLLabels(std::ostream& fxml)
 void plVardoLaunch::DumpFileToXML(std::ostream& fxml,
                                   const std::string& fname)
 {
-  std::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
+  plsys::ifstream fin(fname.c_str(), std::ios::in | std::ios::binary);
   std::string line;
   const char* sep = "";
   while (plsys::SystemTools::GetLineFromStream(fin, line)) {

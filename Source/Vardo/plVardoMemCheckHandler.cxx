@@ -3,6 +3,7 @@
 #include "System/plSystemTools.h"
 #include "System/plXMLSafe.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <cstring>
@@ -253,7 +254,7 @@ bool plVardoMemCheckHandler::ReadLogFile(plVardoTestResult& result,
                                                          << std::endl);
     return false;
   }
-  std::ifstream ifs(ofile.c_str());
+  plsys::ifstream ifs(ofile.c_str());
   if (!ifs) {
     plVardoLog(this->Driver, ERROR_MESSAGE,
                "Cannot read memory tester output file: " << ofile

@@ -3,6 +3,7 @@
 #include "System/plGeneratedFileStream.h"
 #include "Vardo/plVardo.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
@@ -76,7 +77,7 @@ void plVardoMultiProcessHandler::ReadCostData()
   if (!plsys::SystemTools::FileExists(fname.c_str(), true)) {
     return;
   }
-  std::ifstream fin(fname.c_str());
+  plsys::ifstream fin(fname.c_str());
   ReadCostLines(fin, [this](const std::string& name, int runs, float cost) {
     int index = this->SearchByName(name);
     if (index == -1) {
@@ -138,7 +139,7 @@ void plVardoMultiProcessHandler::UpdateCostData()
   PropertiesMap temp = this->PropertyRecords;
 
   if (plsys::SystemTools::FileExists(fname.c_str(), true)) {
-    std::ifstream fin(fname.c_str());
+    plsys::ifstream fin(fname.c_str());
     ReadCostLines(fin, [&](const std::string& name, int runs, float cost) {
       int index = this->SearchByName(name);
       if (index == -1) {
@@ -166,7 +167,7 @@ void plVardoMultiProcessHandler::UpdateCostData()
 void plVardoMultiProcessHandler::WriteCheckpoint(int test)
 {
   std::string fname = this->CheckpointFile();
-  std::ofstream fout(fname.c_str(), std::ios::app);
+  plsys::ofstream fout(fname.c_str(), std::ios::app);
   fout << test << "\n";
 }
 
@@ -191,7 +192,7 @@ void plVardoMultiProcessHandler::CheckResume()
     << "Resuming previously interrupted test set" << std::endl
     << "----------------------------------------------------------"
     << std::endl;
-  std::ifstream fin(fname.c_str());
+  plsys::ifstream fin(fname.c_str());
   std::string line;
   while (std::getline(fin, line)) {
     this->RemoveTest(atoi(line.c_str()));

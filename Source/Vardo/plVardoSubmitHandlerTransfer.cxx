@@ -300,7 +300,7 @@ bool plVardoSubmitHandler::OpenForUpload(std::string const& local,
     return false;
   }
   // Nothing is sent without an open file.
-  file = fopen(local.c_str(), "rb");
+  file = fopen(local.c_str(), "rbe");
   if (!file) {
     plVardoSubmitLog(this, ERROR_MESSAGE,
                      "   Cannot open file: " << local << std::endl);
@@ -468,7 +468,7 @@ int plVardoSubmitHandler::RetryUpload(void* handle, std::string const& local,
                      "   Retry submission: Attempt "
                        << (i + 1) << " of " << retryCount << std::endl);
     fclose(file);
-    file = fopen(local.c_str(), "rb");
+    file = fopen(local.c_str(), "rbe");
     if (!file) {
       plVardoSubmitLog(this, ERROR_MESSAGE,
                        "   Cannot open file: " << local << std::endl);

@@ -8,6 +8,7 @@
 #include "System/plXMLSafe.h"
 #include "Vardo/plVardoStartCommand.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <cstdio>
@@ -138,7 +139,7 @@ bool plVardo::SettleTag(const std::string& testingDir, bool createNewTag,
                         std::string& tag)
 {
   std::string tagfile = testingDir + "/TAG";
-  std::ifstream tfin(tagfile.c_str());
+  plsys::ifstream tfin(tagfile.c_str());
   if (!createNewTag) {
     if (!tfin || !plsys::SystemTools::GetLineFromStream(tfin, tag) ||
         tag.empty()) {
@@ -257,7 +258,7 @@ bool plVardo::MakeNewTag(const std::string& testingDir, bool fromCommand,
   }
   tag = FormatTag(lctime);
   std::string tagfile = testingDir + "/TAG";
-  std::ofstream ofs(tagfile.c_str());
+  plsys::ofstream ofs(tagfile.c_str());
   ofs << tag << std::endl << this->GetTestModelString() << std::endl;
   ofs.close();
   if (!ofs) {

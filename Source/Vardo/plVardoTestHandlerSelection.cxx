@@ -2,9 +2,11 @@
 
 #include "System/plSystemTools.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -25,6 +27,56 @@ int NextField(const std::string& in, std::string& field, size_t& pos)
   return 0;
 }
 
+// The field's leading sign and digits (after blanks) as an int, clamped
+// to its range; 0 without digits.
+int FieldNumber(const std::string& field)
+{
+  size_t begin = field.find_first_not_of(" \t\n\v\f\r");
+  if (begin == std::string::npos) {
+    return 0;
+  }
+  size_t digits = field.find_first_not_of("+-", begin);
+  if (digits == std::string::npos || digits > begin + 1) {
+    return 0;
+  }
+  size_t end = field.find_first_not_of("0123456789", digits);
+  long long value = 0;
+  switch (plsys::SystemTools::StringToInteger(
+    field.substr(begin, end == std::string::npos ? end : end - begin),
+    INT_MIN, INT_MAX, value)) {
+    case plsys::SystemTools::IntegerOK:
+      return static_cast<int>(value);
+    case plsys::SystemTools::IntegerTooLarge:
+      return INT_MAX;
+    case plsys::SystemTools::IntegerTooSmall:
+      return INT_MIN;
+    default:
+      return 0;
+  }
+}
+
+// Reads one field of the -I text; an empty field gives -1.
+int GetNextNumber(const std::string& in, int& val, size_t& pos)
+{
+  std::string field;
+  int more = NextField(in, field, pos);
+  val = field.empty() ? -1 : FieldNumber(field);
+  return more;
+}
+
+// The same for the stride, a real number; one that is not a number is
+// endless, as an infinite one is.
+int GetNextRealNumber(const std::string& in, double& val, size_t& pos)
+{
+  std::string field;
+  int more = NextField(in, field, pos);
+  val = field.empty() ? -1.0 : atof(field.c_str());
+  if (std::isnan(val)) {
+    val = HUGE_VAL;
+  }
+  return more;
+}
+
 // What each selection expression is for, in its messages.
 const char* const NamesIncluded = "to select tests by name";
 const char* const NamesExcluded = "to exclude tests by name";
@@ -32,27 +84,6 @@ const char* const LabelsIncluded = "to select tests by label";
 const char* const LabelsExcluded = "to exclude tests by label";
 
 } // namespace
-
-// Both read one field of the -I text; an empty field gives -1.
-int GetNextNumber(const std::string& in, int& val, size_t& pos,
-                  size_t& pos2)
-{
-  std::string field;
-  int more = NextField(in, field, pos);
-  pos2 = pos;
-  val = field.empty() ? -1 : atoi(field.c_str());
-  return more;
-}
-
-int GetNextRealNumber(const std::string& in, double& val, size_t& pos,
-                      size_t& pos2)
-{
-  std::string field;
-  int more = NextField(in, field, pos);
-  pos2 = pos;
-  val = field.empty() ? -1.0 : atof(field.c_str());
-  return more;
-}
 
 void plVardoTestHandler::UseExcludeRegExp()
 {
@@ -67,7 +98,7 @@ void plVardoTestHandler::SetTestsToRunInformation(const char* in)
   }
   this->TestsToRunSpec = in;
   if (plsys::SystemTools::FileExists(in)) {
-    std::ifstream fin(in);
+    plsys::ifstream fin(in);
     std::string line;
     std::getline(fin, line);
     this->TestsToRunSpec = line;
@@ -86,12 +117,10 @@ void plVardoTestHandler::ExpandTestsToRunInformation(size_t numTests)
   int end = -1;
   double stride = -1;
   size_t pos = 0;
-  size_t pos2;
-  if (GetNextNumber(spec, start, pos, pos2) &&
-      GetNextNumber(spec, end, pos, pos2) &&
-      GetNextRealNumber(spec, stride, pos, pos2)) {
+  if (GetNextNumber(spec, start, pos) && GetNextNumber(spec, end, pos) &&
+      GetNextRealNumber(spec, stride, pos)) {
     int val;
-    while (GetNextNumber(spec, val, pos, pos2)) {
+    while (GetNextNumber(spec, val, pos)) {
       this->TestNumbersToRun.push_back(val);
     }
     this->TestNumbersToRun.push_back(val);
@@ -106,10 +135,8 @@ void plVardoTestHandler::ExpandTestsToRunInformation(size_t numTests)
 
 bool plVardoTestHandler::HasNumbersToRun() const
 {
-  // An endless stride lists no number: its first step is already not one.
   return !this->TestNumbersToRun.empty() ||
-    (this->RangeStride > 0 && std::isfinite(this->RangeStride) &&
-     this->RangeStart <= this->RangeEnd);
+    (this->RangeStride > 0 && this->RangeStart <= this->RangeEnd);
 }
 
 bool plVardoTestHandler::IsNumberToRun(int n) const
@@ -119,8 +146,12 @@ bool plVardoTestHandler::IsNumberToRun(int n) const
     return true;
   }
   double stride = this->RangeStride;
-  if (!(stride > 0) || !std::isfinite(stride) || n < 1) {
+  if (!(stride > 0) || n < 1 || n > this->RangeEnd) {
     return false;
+  }
+  // The start belongs to every range; an endless stride leaves it alone.
+  if (n == this->RangeStart || !std::isfinite(stride)) {
+    return n == this->RangeStart;
   }
   auto at = [this, stride](long long i) {
     return this->RangeStart + static_cast<double>(i) * stride;

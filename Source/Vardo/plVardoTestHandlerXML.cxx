@@ -5,6 +5,7 @@
 #include "System/pl_utf8.h"
 
 #include "ostra/Base64.h"
+#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
@@ -50,7 +51,7 @@ std::string CDataSafe(const std::string& text)
 // The bytes of a file; empty when it cannot be read.
 std::string ReadFile(const std::string& path)
 {
-  std::ifstream in(path.c_str(), std::ios::binary);
+  plsys::ifstream in(path.c_str(), std::ios::binary);
   std::ostringstream ss;
   ss << in.rdbuf();
   return ss.str();

@@ -1,5 +1,7 @@
 #include "Vardo/plVardoTestOutput.h"
 
+#include "ostra/SystemTools.h"
+
 #include <algorithm>
 #include <vector>
 
@@ -27,7 +29,7 @@ bool plVardoTestOutput::Append(const std::string& text, bool ended)
   }
   if (!this->Spooling) {
     this->Spooling = true;
-    this->Spool = tmpfile();
+    this->Spool = plsys::SystemTools::OpenTemporaryStream();
   }
   if (this->Spool &&
       fwrite(text.data(), 1, text.size(), this->Spool) == text.size() &&

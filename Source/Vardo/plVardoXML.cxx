@@ -7,6 +7,7 @@
 #include "System/plXMLSafe.h"
 #include "Vardo/plVardoScriptHandler.h"
 
+#include "ostra/FileStream.h"
 #include "ostra/SystemInformation.h"
 #include "ostra/SystemTools.h"
 
@@ -146,7 +147,7 @@ void plVardo::GenerateVardoNotesOutput(std::ostream& os,
        << "<Time>" << plsys::SystemTools::GetTime() << "</Time>\n"
        << "<DateTime>" << currentTime << "</DateTime>\n"
        << "<Text>\n";
-    std::ifstream ifs(file.c_str());
+    plsys::ifstream ifs(file.c_str());
     if (ifs) {
       std::string line;
       while (plsys::SystemTools::GetLineFromStream(ifs, line)) {

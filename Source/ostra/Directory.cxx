@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -86,7 +87,7 @@ bool Directory::LoadDescriptor(int descriptor)
   this->Clear();
   // The stream takes a descriptor of its own, which sets out from the
   // first entry.
-  int own = dup(descriptor);
+  int own = fcntl(descriptor, F_DUPFD_CLOEXEC, 0);
   if (own < 0) {
     return false;
   }

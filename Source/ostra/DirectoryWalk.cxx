@@ -7,6 +7,14 @@
 #include <sys/sysmacros.h>
 #include <unistd.h>
 
+// The mount a name lies on, and whether it is the root of one.
+#if defined(__linux__) && defined(STATX_MNT_ID) &&                            \
+  defined(STATX_ATTR_MOUNT_ROOT)
+#define PLSYS_HAVE_STATX 1
+#else
+#define PLSYS_HAVE_STATX 0
+#endif
+
 namespace plsys {
 
 struct DirectoryWalkFrame
@@ -64,16 +72,27 @@ struct MountPlace
 
 bool placeOf(int at, const char* name, int flags, MountPlace& place)
 {
+  flags |= AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
+#if PLSYS_HAVE_STATX
   struct statx sx;
-  if (statx(at, name, flags | AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT,
-            STATX_MNT_ID, &sx) != 0) {
+  if (statx(at, name, flags, STATX_MNT_ID, &sx) == 0) {
+    place.Device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
+    place.HasMountId = (sx.stx_mask & STATX_MNT_ID) != 0;
+    place.MountId = sx.stx_mnt_id;
+    place.MountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
+      (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+    return true;
+  }
+  if (errno != ENOSYS) {
     return false;
   }
-  place.Device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-  place.HasMountId = (sx.stx_mask & STATX_MNT_ID) != 0;
-  place.MountId = sx.stx_mnt_id;
-  place.MountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
-    (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
+#endif
+  // Without the call (or a kernel without it) only the device tells.
+  struct stat st;
+  if (fstatat(at, name, &st, flags) != 0) {
+    return false;
+  }
+  place.Device = st.st_dev;
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 #include <fcntl.h>
@@ -53,6 +54,28 @@ bool ProcessStat::Parse(const char* line)
   this->Group = group;
   this->Session = session;
   return true;
+}
+
+int ProcessStat::ReadEnvironmentEntry(long pid, const char* entry,
+                                      bool prefix)
+{
+  char path[64];
+  snprintf(path, sizeof(path), "/proc/%ld/environ", pid);
+  FILE* f = fopen(path, "re");
+  if (!f) {
+    return -1;
+  }
+  char* item = nullptr;
+  size_t size = 0;
+  int found = -1;
+  size_t length = strlen(entry);
+  while (found != 1 && getdelim(&item, &size, '\0', f) > 0) {
+    found = prefix ? strncmp(item, entry, length) == 0
+                   : strcmp(item, entry) == 0;
+  }
+  free(item);
+  fclose(f);
+  return found;
 }
 
 } // namespace plsys

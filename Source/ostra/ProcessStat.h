@@ -4,7 +4,7 @@
 namespace plsys {
 
 // The fields of a process's status line (/proc/PID/stat) that this library
-// reads.  Reading allocates nothing, so a process just forked may use it.
+// reads, and the entries of its environment.  Reading allocates nothing, so a process just forked may use it.
 class ProcessStat
 {
 public:
@@ -15,6 +15,10 @@ public:
   // may hold blanks and parentheses, so they are read after the last ")".
   // False when the line has no such fields.
   bool Parse(const char* line);
+  // Whether the environment of the process (/proc/PID/environ) holds the
+  // entry, or with prefix an entry that begins with it: 1 or 0, or -1 when
+  // it shows none at all.  Unlike Read, it allocates.
+  static int ReadEnvironmentEntry(long pid, const char* entry, bool prefix);
 
   // A zombie, or a process being removed.
   bool HasEnded() const { return this->State == 'Z' || this->State == 'X'; }

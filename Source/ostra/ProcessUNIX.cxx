@@ -1,5 +1,6 @@
 #include "Process.h"
 
+#include "ProcessGuard.h"
 #include "ProcessStat.h"
 #include "System.h"
 
@@ -26,30 +27,6 @@
 #else
 #define PLSYS_HAVE_CHILD_SUBREAPER 0
 #endif
-// The guard of the children finds what it ends by the group and the
-// environment that /proc shows of every process, and names itself.
-#if defined(__linux__) && defined(PR_SET_NAME)
-#define PLSYS_HAVE_CHILD_GUARD 1
-#include <sys/socket.h>
-#include <sys/syscall.h>
-#else
-#define PLSYS_HAVE_CHILD_GUARD 0
-#endif
-// A handle on a process that names no other once it has ended, through
-// which it is signalled.
-#if PLSYS_HAVE_CHILD_GUARD && defined(SYS_pidfd_open) &&                     \
-  defined(SYS_pidfd_send_signal)
-#define PLSYS_HAVE_PIDFD 1
-#else
-#define PLSYS_HAVE_PIDFD 0
-#endif
-// One call that closes a range of descriptors.
-#if PLSYS_HAVE_CHILD_GUARD && defined(SYS_close_range)
-#define PLSYS_HAVE_CLOSE_RANGE 1
-#else
-#define PLSYS_HAVE_CLOSE_RANGE 0
-#endif
-
 // Indices into PipeReadEnds.
 enum
 {
@@ -197,15 +174,6 @@ static struct sigaction ostraProcessesOldForwardActions[OSTRA_FORWARDED_COUNT];
 static int ostraProcessesForwardInstalled[OSTRA_FORWARDED_COUNT];
 // Registered handles with the process-group option.
 static int ostraProcessesGroupCount;
-
-// The guard of the children (plsysProcess_StartGuard) and the write end of
-// the socket it watches, through which each new group of children is
-// announced (its number) and each given-up one withdrawn (its negation);
-// 0 and -1 while none runs.
-static pid_t ostraGuardPid;
-static int ostraGuardSocket = -1;
-
-static void ostraGuardNote(pid_t group);
 
 static void ostraProcessesSignalHandler(int signum, siginfo_t* info,
                                         void* ucontext);
@@ -667,13 +635,12 @@ static int ostraProcessesUpdate(plsysProcess* cp)
 static int ostraProcessesMakeSignalPipe(plsysProcess* cp)
 {
   int p[2];
-  if (pipe(p) < 0) {
+  if (pipe2(p, O_CLOEXEC | O_NONBLOCK) < 0) {
     return 0;
   }
   cp->PipeReadEnds[OSTRA_PIPE_SIGNAL] = p[0];
   cp->SignalPipeWriteEnd = p[1];
-  return ostraProcessSetNonBlocking(p[0]) && ostraProcessSetCloseOnExec(p[0]) &&
-    ostraProcessSetNonBlocking(p[1]) && ostraProcessSetCloseOnExec(p[1]);
+  return 1;
 }
 
 // Passes a signal that ends this process on to the children's groups,
@@ -929,7 +896,7 @@ static void ostraProcessKill(pid_t pid)
   // Stopped, the process cannot start more children while its tree is
   // searched.
   kill(pid, SIGSTOP);
-  FILE* ps = popen("ps -e -o pid,ppid", "r");
+  FILE* ps = popen("ps -e -o pid,ppid", "re");
   if (ps) {
     if (fscanf(ps, "%*[^\n]\n") != EOF) {
       int child = 0;
@@ -976,7 +943,7 @@ static void ostraProcessKillChildren(plsysProcess* cp)
 static void ostraProcessReapLeader(plsysProcess* cp)
 {
   if (cp->ProcessGroup > 0) {
-    ostraGuardNote(-cp->ProcessGroup);
+    plsys::ProcessGuard::Note(-cp->ProcessGroup);
   }
   cp->ProcessGroup = 0;
   if (cp->EndedLeader) {
@@ -1159,12 +1126,8 @@ static void ostraProcessCleanup(plsysProcess* cp, int error)
 // Replaces *writeEnd by a new file opened for writing.
 static int ostraProcessSetupOutputPipeFile(int* writeEnd, const char* name)
 {
-  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+  int fd = open(name, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
   if (fd < 0) {
-    return 0;
-  }
-  if (!ostraProcessSetCloseOnExec(fd)) {
-    ostraProcessCleanupDescriptor(&fd);
     return 0;
   }
   ostraProcessCleanupDescriptor(writeEnd);
@@ -1215,15 +1178,7 @@ static int ostraProcessSetupOutput(plsysProcess* cp, int prPipe,
 // Makes a pipe with both ends close-on-exec.
 static int ostraProcessMakePipe(int p[2])
 {
-  if (pipe(p) < 0) {
-    return 0;
-  }
-  if (!ostraProcessSetCloseOnExec(p[0]) || !ostraProcessSetCloseOnExec(p[1])) {
-    ostraProcessCleanupDescriptor(&p[0]);
-    ostraProcessCleanupDescriptor(&p[1]);
-    return 0;
-  }
-  return 1;
+  return pipe2(p, O_CLOEXEC) == 0;
 }
 
 // Moves each standard descriptor into place, never clobbering a source
@@ -1233,7 +1188,7 @@ static void ostraProcessChildSetupStreams(const ostraProcessCreateInformation* s
   int fds[3] = { si->StdIn, si->StdOut, si->StdErr };
   for (int k = 0; k < 3; ++k) {
     if (fds[k] >= 0 && fds[k] < 3 && fds[k] != k) {
-      fds[k] = fcntl(fds[k], F_DUPFD, 3);
+      fds[k] = fcntl(fds[k], F_DUPFD_CLOEXEC, 3);
     }
   }
   if (fds[0] < 0) {
@@ -1318,9 +1273,8 @@ static int ostraProcessOpenInput(plsysProcess* cp, int index, int* readEnd,
     si->StdIn = *readEnd;
     *readEnd = -1;
   } else if (cp->PipeFiles[i]) {
-    si->StdIn = open(cp->PipeFiles[i], O_RDONLY);
-    if (si->StdIn < 0 || !ostraProcessSetCloseOnExec(si->StdIn)) {
-      ostraProcessCleanupDescriptor(&si->StdIn);
+    si->StdIn = open(cp->PipeFiles[i], O_RDONLY | O_CLOEXEC);
+    if (si->StdIn < 0) {
       return 0;
     }
   } else if (cp->PipeShared[i]) {
@@ -1355,7 +1309,7 @@ static void ostraProcessCloseChildStreams(ostraProcessCreateInformation* si,
 static int ostraProcessStartDetached(plsysProcess* cp, int index,
                                      ostraProcessCreateInformation* si)
 {
-  if (pipe(si->ErrorPipe) < 0 || !ostraProcessSetCloseOnExec(si->ErrorPipe[1])) {
+  if (pipe2(si->ErrorPipe, O_CLOEXEC) < 0) {
     return 0;
   }
   pid_t pid = ostraProcessForkDetached(si);
@@ -1513,7 +1467,7 @@ static int ostraProcessStartChild(plsysProcess* cp, int index,
   if (cp->ProcessGroupOption && !cp->ProcessGroup) {
     // The first child leads the group; the spawn put it there already.
     cp->ProcessGroup = pid;
-    ostraGuardNote(pid);
+    plsys::ProcessGuard::Note(pid);
   }
   return 1;
 }
@@ -2160,31 +2114,6 @@ int plsysProcess_GetOwnId(void)
   return static_cast<int>(getpid());
 }
 
-#if PLSYS_HAVE_CHILD_SUBREAPER || PLSYS_HAVE_CHILD_GUARD
-
-// Whether the environment of the process holds the entry (with prefix 1,
-// an entry that begins with it): 1 or 0, or -1 when it shows none at all.
-static int ostraProcessReadEntry(pid_t pid, const char* entry, int prefix)
-{
-  char path[64];
-  snprintf(path, sizeof(path), "/proc/%ld/environ", static_cast<long>(pid));
-  FILE* f = fopen(path, "r");
-  if (!f) {
-    return -1;
-  }
-  char* item = 0;
-  size_t size = 0;
-  int found = -1;
-  while (found != 1 && getdelim(&item, &size, '\0', f) > 0) {
-    found = prefix ? strncmp(item, entry, strlen(entry)) == 0
-                   : strcmp(item, entry) == 0;
-  }
-  free(item);
-  fclose(f);
-  return found;
-}
-
-#endif
 
 #if PLSYS_HAVE_CHILD_SUBREAPER
 
@@ -2218,7 +2147,7 @@ static int ostraProcessIsZombie(pid_t pid)
 static int ostraProcessHasEntry(pid_t pid, const char* entry)
 {
   for (int tries = 0; tries < 10; ++tries) {
-    int found = ostraProcessReadEntry(pid, entry, 0);
+    int found = plsys::ProcessStat::ReadEnvironmentEntry(pid, entry, false);
     if (found >= 0) {
       return found;
     }
@@ -2242,12 +2171,13 @@ static int ostraProcessAdopted(const char* marker, pid_t* pids)
   while (struct dirent* t = readdir(tasks)) {
     char path[384];
     snprintf(path, sizeof(path), "/proc/self/task/%s/children", t->d_name);
-    FILE* f = t->d_name[0] == '.' ? 0 : fopen(path, "r");
+    FILE* f = t->d_name[0] == '.' ? 0 : fopen(path, "re");
     long pid;
     while (f && n < OSTRA_ADOPTED_MAX && fscanf(f, "%ld", &pid) == 1) {
       pid_t child = static_cast<pid_t>(pid);
       // The guard is no orphan, and it outlives the children.
-      if (!ostraProcessIsHandleChild(child) && child != ostraGuardPid &&
+      if (!ostraProcessIsHandleChild(child) &&
+          child != plsys::ProcessGuard::Id() &&
           (!marker || ostraProcessHasEntry(child, marker))) {
         pids[n++] = child;
       }
@@ -2327,339 +2257,12 @@ int plsysProcess_EndAdopted(const char* marker, double grace, int* ended,
 
 #endif
 
-// ---------------------------------------------------------------------------
-// The guard of the children
-
-#if PLSYS_HAVE_CHILD_GUARD
-
-// The name the guard gives itself, for those who list processes.
-static const char ostraGuardName[] = "plsys-guard";
-
-// Set by the SIGTERM handler of the guard: told to stop, it ends what it
-// guards at once.  The guard of a run that another guard guards is told so
-// with the rest, and ends its own before that one's SIGKILL comes.
-static volatile sig_atomic_t ostraGuardTerminated;
-
-static void ostraGuardNote(pid_t group)
-{
-  if (ostraGuardSocket >= 0) {
-    int record = static_cast<int>(group);
-    // Lost when the guard is gone or does not keep up: its sweep of the
-    // marked processes still finds the group's leader.
-    if (send(ostraGuardSocket, &record, sizeof(record),
-             MSG_NOSIGNAL | MSG_DONTWAIT) < 0) {
-    }
-  }
-}
-
-// A process the sweep looks at: opened before its records are read, so
-// that a signal reaches the process they describe, or none when it has
-// ended meanwhile, never another that took its number.
-struct ostraGuardTarget
-{
-  pid_t Pid;
-  int Handle; // -1 where the system has no such handle
-};
-
-static int ostraGuardOpen(ostraGuardTarget* t, pid_t pid)
-{
-  t->Pid = pid;
-  t->Handle = -1;
-#if PLSYS_HAVE_PIDFD
-  long fd = syscall(SYS_pidfd_open, pid, 0);
-  if (fd >= 0) {
-    t->Handle = static_cast<int>(fd);
-    return 1;
-  }
-  // Without the call (an older kernel, or one that forbids it) the number
-  // is all there is; else the process has ended.
-  return errno == ENOSYS || errno == EPERM;
-#else
-  return 1;
-#endif
-}
-
-static void ostraGuardSignal(const ostraGuardTarget* t, int sig)
-{
-#if PLSYS_HAVE_PIDFD
-  if (t->Handle >= 0) {
-    syscall(SYS_pidfd_send_signal, t->Handle, sig, 0, 0);
-    return;
-  }
-#endif
-  kill(t->Pid, sig);
-}
-
-static void ostraGuardClose(ostraGuardTarget* t)
-{
-  ostraProcessCleanupDescriptor(&t->Handle);
-}
-
-// Whether the live process belongs to one of the groups or its environment
-// holds an entry that begins with marker.
-static int ostraGuardGuards(pid_t pid, const pid_t* groups, int count,
-                            const char* marker)
-{
-  plsys::ProcessStat stat;
-  // Kernel threads, in group 0, are left alone with the rest.
-  if (!stat.Read(pid) || stat.HasEnded() || stat.Group == 0) {
-    return 0;
-  }
-  for (int i = 0; i < count; ++i) {
-    if (groups[i] == stat.Group) {
-      return 1;
-    }
-  }
-  return ostraProcessReadEntry(pid, marker, 1) == 1;
-}
-
-// Sends sig (0: none) to every process the guard guards; returns how many.
-static int ostraGuardSweep(const pid_t* groups, int count, const char* marker,
-                           int sig)
-{
-  DIR* d = opendir("/proc");
-  if (!d) {
-    return 0;
-  }
-  long self = static_cast<long>(getpid());
-  int found = 0;
-  while (struct dirent* e = readdir(d)) {
-    char* end = 0;
-    long pid = strtol(e->d_name, &end, 10);
-    ostraGuardTarget t;
-    if (*end || pid <= 0 || pid == self ||
-        !ostraGuardOpen(&t, static_cast<pid_t>(pid))) {
-      continue;
-    }
-    if (ostraGuardGuards(t.Pid, groups, count, marker)) {
-      ++found;
-      if (sig) {
-        ostraGuardSignal(&t, sig);
-        ostraGuardSignal(&t, SIGCONT);
-      }
-    }
-    ostraGuardClose(&t);
-  }
-  closedir(d);
-  return found;
-}
-
-// SIGTERM to what is guarded, then, once it has ended or after grace
-// seconds, SIGKILL until a sweep finds nothing: what the killed started
-// meanwhile is found by the next.
-static void ostraGuardEnd(const pid_t* groups, int count, const char* marker,
-                          double grace)
-{
-  if (ostraGuardSweep(groups, count, marker, SIGTERM) > 0) {
-    ostraProcessTime deadline = ostraProcessTimeAdd(
-      ostraProcessTimeGetCurrent(), ostraProcessTimeFromDouble(grace));
-    while (ostraProcessTimeLess(ostraProcessTimeGetCurrent(), deadline) &&
-           ostraGuardSweep(groups, count, marker, 0) > 0) {
-      usleep(20000);
-    }
-  }
-  for (int round = 0;
-       round < 100 && ostraGuardSweep(groups, count, marker, SIGKILL) > 0;
-       ++round) {
-    usleep(10000);
-  }
-}
-
-static void ostraGuardOnTerminate(int)
-{
-  ostraGuardTerminated = 1;
-}
-
-// Closes every descriptor from first on; the system's one call where there
-// is one, else those /proc lists, in rounds so that nothing need be kept,
-// else every number below the limit.
-static void ostraGuardCloseFrom(int first)
-{
-#if PLSYS_HAVE_CLOSE_RANGE
-  if (syscall(SYS_close_range, first, ~0U, 0) == 0) {
-    return;
-  }
-#endif
-  for (int closed = 1; closed > 0;) {
-    DIR* d = opendir("/proc/self/fd");
-    if (!d) {
-      long limit = sysconf(_SC_OPEN_MAX);
-      for (long fd = first; fd < limit; ++fd) {
-        close(static_cast<int>(fd));
-      }
-      return;
-    }
-    int own = dirfd(d);
-    int fds[64];
-    int n = 0;
-    while (struct dirent* e = n < 64 ? readdir(d) : 0) {
-      int fd = atoi(e->d_name);
-      if (e->d_name[0] != '.' && fd >= first && fd != own) {
-        fds[n++] = fd;
-      }
-    }
-    closedir(d);
-    for (int i = 0; i < n; ++i) {
-      close(fds[i]);
-    }
-    closed = n;
-  }
-}
-
-// The guard's own streams, descriptors and directory: none that another
-// process waits to see closed, and no directory held busy.  Returns the
-// descriptor of the socket, kept.  Every signal is blocked on entry; once
-// the handlers of the process that forked it are gone, all but SIGTERM
-// are let in.
-static int ostraGuardDetach(int keep)
-{
-  setsid();
-  prctl(PR_SET_NAME, ostraGuardName, 0, 0, 0);
-  // Ignored for a moment, what was sent to the group of the process that
-  // forked it while it still was in that group is dropped.
-  ostraProcessSetSignalHandlers(SIG_IGN);
-  ostraProcessRestoreDefaultSignalHandlers();
-  struct sigaction act;
-  memset(&act, 0, sizeof(act));
-  act.sa_handler = ostraGuardOnTerminate;
-  sigemptyset(&act.sa_mask);
-  sigaction(SIGTERM, &act, 0);
-  // The socket goes to 3, above the streams, and all else after it.
-  int moved = fcntl(keep, F_DUPFD, 3);
-  int null = open("/dev/null", O_RDWR);
-  for (int k = 0; k < 3 && null >= 0; ++k) {
-    dup2(null, k);
-  }
-  keep = moved == 3 ? 3 : dup2(moved, 3);
-  ostraGuardCloseFrom(4);
-  if (chdir("/") < 0) {
-  }
-  // SIGTERM only while the guard waits (ostraGuardWait).
-  sigset_t term;
-  sigemptyset(&term);
-  sigaddset(&term, SIGTERM);
-  sigprocmask(SIG_SETMASK, &term, 0);
-  return keep;
-}
-
-// Waits for the socket to be readable: 1, or 0 once the guard is told to
-// stop.  SIGTERM is let in only here, so none is missed.
-static int ostraGuardWait(int watched)
-{
-  sigset_t none;
-  sigemptyset(&none);
-  while (!ostraGuardTerminated) {
-    fd_set set;
-    FD_ZERO(&set);
-    FD_SET(watched, &set);
-    if (pselect(watched + 1, &set, 0, 0, 0, &none) >= 0 || errno != EINTR) {
-      return 1;
-    }
-  }
-  return 0;
-}
-
-// The guard: notes the groups announced on the socket until it closes,
-// which it does when the process that started the guard ends, or until it
-// is told to stop; then ends what is guarded.
-static void ostraGuardRun(int watched, const char* marker, double grace)
-{
-  watched = ostraGuardDetach(watched);
-  pid_t* groups = 0;
-  int count = 0;
-  int size = 0;
-  int records[256];
-  while (ostraGuardWait(watched)) {
-    ssize_t n = read(watched, records, sizeof(records));
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      break;
-    }
-    // A packet socket: a send that does not block sends its record
-    // whole or not at all, and a read returns whole records.
-    for (ssize_t i = 0; i < n / static_cast<ssize_t>(sizeof(int)); ++i) {
-      pid_t group = static_cast<pid_t>(records[i]);
-      if (group < 0) {
-        for (int k = 0; k < count; ++k) {
-          if (groups[k] == -group) {
-            groups[k] = groups[--count];
-            break;
-          }
-        }
-      } else if (count < size) {
-        groups[count++] = group;
-      } else if (pid_t* more = static_cast<pid_t*>(
-                   realloc(groups, (size ? 2 * size : 64) * sizeof(pid_t)))) {
-        groups = more;
-        size = size ? 2 * size : 64;
-        groups[count++] = group;
-      }
-    }
-  }
-  ostraGuardEnd(groups, count, marker, ostraGuardTerminated ? 0 : grace);
-  _exit(0);
-}
-
 int plsysProcess_StartGuard(const char* marker, double grace)
 {
-  if (ostraGuardPid > 0) {
-    return 0;
-  }
-  int pair[2];
-  if (!marker ||
-      socketpair(AF_UNIX, SOCK_SEQPACKET | SOCK_CLOEXEC, 0, pair) < 0) {
-    return -1;
-  }
-  // No handler of this process runs in the guard, not even in its first
-  // instant.
-  sigset_t all;
-  sigset_t old;
-  sigfillset(&all);
-  sigprocmask(SIG_SETMASK, &all, &old);
-  pid_t pid = fork();
-  if (pid == 0) {
-    ostraGuardRun(pair[0], marker, grace);
-  }
-  sigprocmask(SIG_SETMASK, &old, 0);
-  close(pair[0]);
-  if (pid < 0) {
-    close(pair[1]);
-    return -1;
-  }
-  ostraGuardPid = pid;
-  ostraGuardSocket = pair[1];
-  return 1;
+  return plsys::ProcessGuard::Start(marker, grace);
 }
 
 void plsysProcess_StopGuard(void)
 {
-  if (ostraGuardPid <= 0) {
-    return;
-  }
-  ostraProcessCleanupDescriptor(&ostraGuardSocket);
-  while (waitpid(ostraGuardPid, 0, 0) < 0 && errno == EINTR) {
-  }
-  ostraGuardPid = 0;
+  plsys::ProcessGuard::Stop();
 }
-
-#else
-
-static void ostraGuardNote(pid_t group)
-{
-  (void)group;
-}
-
-int plsysProcess_StartGuard(const char* marker, double grace)
-{
-  (void)marker;
-  (void)grace;
-  return -1;
-}
-
-void plsysProcess_StopGuard(void)
-{
-}
-
-#endif

@@ -1,5 +1,7 @@
 #include "SHA256.h"
 
+#include "SystemTools.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -109,7 +111,8 @@ std::string SHA256::FinalizeHex()
 
 bool SHA256::FileHex(const std::string& path, std::string& hex)
 {
-  std::FILE* in = std::fopen(path.c_str(), "rb");
+  std::FILE* in =
+    SystemTools::OpenStreamForReading(path.c_str(), SystemTools::ReadAnyFile);
   if (!in) {
     return false;
   }

@@ -2,6 +2,7 @@
 
 #include "Process.h"
 #include "ProcessorInfo.h"
+#include "FileStream.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -180,7 +181,7 @@ std::vector<long> UsableProcessors()
 std::map<std::string, unsigned long long> MemoryKiB()
 {
   std::map<std::string, unsigned long long> values;
-  std::ifstream in("/proc/meminfo");
+  plsys::ifstream in("/proc/meminfo");
   std::string line;
   while (std::getline(in, line)) {
     size_t colon = line.find(':');
@@ -318,7 +319,7 @@ void SystemInformationImplementation::QueryStatistics()
 void SystemInformationImplementation::QueryProcessors()
 {
   ProcessorInfo info;
-  std::ifstream in("/proc/cpuinfo");
+  plsys::ifstream in("/proc/cpuinfo");
   bool listed = in && info.Read(in);
   this->Vendor = info.Vendor;
   this->FindManufacturer();

@@ -2,6 +2,7 @@
 
 #include "Directory.h"
 #include "DirectoryWalk.h"
+#include "FileStream.h"
 #include "RegularExpression.h"
 #include "TemporaryName.h"
 
@@ -1120,7 +1121,7 @@ bool SystemTools::FileHasSignature(const char* filename,
   if (!filename || !signature) {
     return false;
   }
-  FILE* fp = fopen(filename, "rb");
+  FILE* fp = SystemTools::OpenStreamForReading(filename, ReadAnyFile);
   if (!fp) {
     return false;
   }
@@ -1149,7 +1150,7 @@ SystemTools::FileTypeEnum SystemTools::DetectFileType(const char* filename,
   if (!filename || percent_bin < 0) {
     return UnknownFileType;
   }
-  FILE* fp = fopen(filename, "rb");
+  FILE* fp = SystemTools::OpenStreamForReading(filename, ReadAnyFile);
   if (!fp) {
     return UnknownFileType;
   }
@@ -1296,6 +1297,85 @@ bool SystemTools::SameFile(const char* file1, const char* file2)
     st1.st_size == st2.st_size;
 }
 
+namespace {
+
+SystemTools::SpecialKind SpecialKindOf(mode_t mode)
+{
+  if (S_ISFIFO(mode)) {
+    return SystemTools::NamedPipe;
+  }
+  if (S_ISSOCK(mode)) {
+    return SystemTools::Socket;
+  }
+  if (S_ISCHR(mode) || S_ISBLK(mode)) {
+    return SystemTools::Device;
+  }
+  return SystemTools::NotSpecial;
+}
+
+// Whether a reader that takes kinds takes a file of the mode; errno says
+// why not.
+bool TakesKind(mode_t mode, SystemTools::ReadableKinds kinds)
+{
+  if (kinds == SystemTools::ReadAnyFile || S_ISREG(mode) ||
+      (kinds == SystemTools::ReadRegularOrDevice &&
+       SpecialKindOf(mode) == SystemTools::Device)) {
+    return true;
+  }
+  errno = S_ISDIR(mode) ? EISDIR : ENXIO;
+  return false;
+}
+
+} // namespace
+
+int SystemTools::OpenForReading(const char* path, ReadableKinds kinds)
+{
+  // A first look spares a device that is refused the open.
+  struct stat st;
+  if (kinds != ReadAnyFile && stat(path, &st) == 0 &&
+      !TakesKind(st.st_mode, kinds)) {
+    return -1;
+  }
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return -1;
+  }
+  int flags = fcntl(fd, F_GETFL);
+  if (fstat(fd, &st) != 0 || !TakesKind(st.st_mode, kinds) || flags < 0 ||
+      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+    int reason = errno;
+    close(fd);
+    errno = reason;
+    return -1;
+  }
+  return fd;
+}
+
+FILE* SystemTools::OpenStreamForReading(const char* path,
+                                        ReadableKinds kinds)
+{
+  int fd = SystemTools::OpenForReading(path, kinds);
+  FILE* f = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (fd >= 0 && !f) {
+    int reason = errno;
+    close(fd);
+    errno = reason;
+  }
+  return f;
+}
+
+FILE* SystemTools::OpenTemporaryStream()
+{
+  FILE* f = tmpfile();
+  if (f && fcntl(fileno(f), F_SETFD, FD_CLOEXEC) < 0) {
+    int reason = errno;
+    fclose(f);
+    errno = reason;
+    return nullptr;
+  }
+  return f;
+}
+
 SystemTools::FileStatus SystemTools::GetFileStatus(const char* name,
                                                    bool followLinks)
 {
@@ -1307,6 +1387,7 @@ SystemTools::FileStatus SystemTools::GetFileStatus(const char* name,
   status.Exists = true;
   status.IsLink = S_ISLNK(st.st_mode);
   status.IsDirectory = S_ISDIR(st.st_mode);
+  status.Special = SpecialKindOf(st.st_mode);
   status.Mode = st.st_mode & 07777;
   status.Device = st.st_dev;
   status.Inode = st.st_ino;
@@ -1491,7 +1572,7 @@ bool SystemTools::MakeLiteralDirectory(const char* path)
 bool SystemTools::Touch(const char* filename, bool create)
 {
   if (create && !SystemTools::FileExists(filename)) {
-    FILE* file = fopen(filename, "a+b");
+    FILE* file = fopen(filename, "a+be");
     if (!file) {
       return false;
     }
@@ -1732,19 +1813,22 @@ bool CopyData(int in, int out, struct stat const& st, long long& copied)
   return CopyThroughBuffer(in, out, copied);
 }
 
-// True when the copy of a regular file holds as many bytes as the source
-// did when it was opened.  A pseudo file, whose size says nothing, keeps
-// its size and time however much it gives; a source that was cut or grew
-// meanwhile does not.
-bool CopiedWhole(int in, struct stat const& st, long long copied)
+bool SameTime(struct timespec const& a, struct timespec const& b)
 {
-  if (!S_ISREG(st.st_mode) || copied == st.st_size) {
-    return true;
-  }
+  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+}
+
+// True when the source, whose status was st when it was opened, did not
+// change while it was copied: its size, modification time and status
+// change time are as they were.  A copy of another length than the size
+// is whole too then: a pseudo file, whose size says nothing, keeps them
+// however much it gives.
+bool CopiedWhole(int in, struct stat const& st)
+{
   struct stat now;
-  return fstat(in, &now) == 0 && now.st_size == st.st_size &&
-    now.st_mtim.tv_sec == st.st_mtim.tv_sec &&
-    now.st_mtim.tv_nsec == st.st_mtim.tv_nsec;
+  return !S_ISREG(st.st_mode) ||
+    (fstat(in, &now) == 0 && now.st_size == st.st_size &&
+     SameTime(now.st_mtim, st.st_mtim) && SameTime(now.st_ctim, st.st_ctim));
 }
 
 // Copies in, whose status is st, to out; a source that changed while it
@@ -1757,7 +1841,7 @@ bool CopyDescriptor(int in, int out, struct stat const& st,
     *failed = SystemTools::CopyWrite;
     return false;
   }
-  if (!CopiedWhole(in, st, copied)) {
+  if (!CopiedWhole(in, st)) {
     *failed = SystemTools::CopySourceChanged;
     errno = EIO;
     return false;
@@ -1795,15 +1879,41 @@ bool CloseKeepingReason(int fd, bool ok)
   return closed;
 }
 
-// The source opened for reading, with its status in st; -1 on failure.
-int OpenSource(const char* source, struct stat& st)
+// The source opened for reading, with its status in st; -1 on failure,
+// with the step CopySpecialSource for one that is no regular file.
+int OpenSource(const char* source, struct stat& st,
+               SystemTools::CopyStep* failed)
 {
-  int in = open(source, O_RDONLY | O_CLOEXEC);
+  *failed = SystemTools::CopyReadSource;
+  int in = SystemTools::OpenForReading(source, SystemTools::ReadRegularOnly);
+  if (in < 0 && errno == ENXIO) {
+    *failed = SystemTools::CopySpecialSource;
+  }
   if (in >= 0 && fstat(in, &st) != 0) {
     CloseKeepingReason(in, false);
     return -1;
   }
   return in;
+}
+
+// The permissions the options give a copy of a source of status st, and
+// whether to set them at all.
+mode_t CopyMode(SystemTools::CopyOptions const& options,
+                struct stat const& st, bool& set)
+{
+  mode_t mode = static_cast<mode_t>(options.SourceMode ? st.st_mode & 07777
+                                                       : options.Mode & 07777);
+  set = options.SourceMode || mode != 0;
+  return mode;
+}
+
+// Gives the copy the source's times, in whole seconds, where the options
+// ask for them.
+bool SetCopyTimes(int out, SystemTools::CopyOptions const& options,
+                  struct stat const& st)
+{
+  struct timespec times[2] = { { st.st_atime, 0 }, { st.st_mtime, 0 } };
+  return !options.SourceTimes || futimens(out, times) == 0;
 }
 
 // The copy of the open file in (status st) into a fresh file at temporary,
@@ -1813,10 +1923,8 @@ bool WriteTemporaryCopy(int in, struct stat const& st,
                         SystemTools::CopyOptions const& options,
                         SystemTools::CopyStep* failed)
 {
-  mode_t mode =
-    static_cast<mode_t>(options.SourceMode ? st.st_mode & 07777
-                                           : options.Mode & 07777);
-  bool setMode = options.SourceMode || mode != 0;
+  bool setMode = false;
+  mode_t mode = CopyMode(options, st, setMode);
   // Given a mode, the file is its owner's alone until it has that mode.
   int out = CreateFresh(temporary, setMode ? 0600 : 0666);
   if (out < 0) {
@@ -1833,8 +1941,7 @@ bool WriteTemporaryCopy(int in, struct stat const& st,
   }
   if (ok && options.SourceTimes) {
     *failed = SystemTools::CopySetTimes;
-    struct timespec times[2] = { { st.st_atime, 0 }, { st.st_mtime, 0 } };
-    ok = futimens(out, times) == 0;
+    ok = SetCopyTimes(out, options, st);
   }
   if (!CloseKeepingReason(out, ok) && ok) {
     *failed = SystemTools::CopyWrite;
@@ -1857,9 +1964,8 @@ bool SystemTools::CopyFileIntoPlace(const char* source,
 {
   CopyStep step = CopyWrite;
   CopyStep& failing = failed ? *failed : step;
-  failing = CopyReadSource;
   struct stat st;
-  int in = OpenSource(source, st);
+  int in = OpenSource(source, st, &failing);
   if (in < 0) {
     return false;
   }
@@ -1889,45 +1995,148 @@ std::string CopyTarget(const char* source, const char* destination)
   return target;
 }
 
-// Copies over target itself, for a directory that takes no new name.  A
-// read-only file in the way is replaced where the directory allows; a link
-// standing there is never followed.  A copy cut short leaves target empty.
-bool CopyInPlace(const char* source, const std::string& target,
-                 SystemTools::CopyStep* failed)
+// The open target of a copy in place, checked before anything is written:
+// a regular file (a link in the way is not followed) whose permissions
+// this process may set where they must change.  -1 with the step failed.
+int OpenInPlace(const std::string& target, mode_t mode, bool setMode,
+                struct stat& ts, SystemTools::CopyStep* failed)
 {
-  *failed = SystemTools::CopyReadSource;
-  struct stat st;
-  int in = OpenSource(source, st);
-  if (in < 0) {
-    return false;
-  }
-  unlink(target.c_str());
+  *failed = SystemTools::CopyCreateTemporary;
   int out = open(target.c_str(),
-                 O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0666);
+                 O_WRONLY | O_CREAT | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC,
+                 0666);
   if (out < 0) {
-    *failed = errno == ELOOP ? SystemTools::CopyOntoLink
-                             : SystemTools::CopyCreateTemporary;
-    CloseKeepingReason(in, false);
-    return false;
+    if (errno == ELOOP) {
+      *failed = SystemTools::CopyOntoLink;
+    }
+    return -1;
   }
-  bool ok = CopyDescriptor(in, out, st, failed);
-  if (!ok) {
-    int reason = errno;
-    (void)!ftruncate(out, 0);
-    errno = reason;
-  } else {
-    *failed = SystemTools::CopySetMode;
-    ok = fchmod(out, st.st_mode & 07777) == 0;
-  }
-  if (!CloseKeepingReason(out, ok) && ok) {
-    *failed = SystemTools::CopyWrite;
+  bool ok = fstat(out, &ts) == 0;
+  if (ok && !S_ISREG(ts.st_mode)) {
+    errno = ENXIO;
     ok = false;
   }
-  CloseKeepingReason(in, ok);
-  return ok;
+  // Setting the mode it has asks the system whether this process may.
+  if (ok && setMode && (ts.st_mode & 07777) != mode) {
+    *failed = SystemTools::CopySetMode;
+    ok = fchmod(out, ts.st_mode & 07777) == 0;
+  }
+  if (!ok) {
+    CloseKeepingReason(out, false);
+    return -1;
+  }
+  return out;
+}
+
+// Writes the staged copy (its status ss) over out, whose status was ts:
+// room for a longer copy is taken first where the file system can, so
+// that a full disk leaves out as it was.
+bool WriteStaged(int stage, struct stat const& ss, int out,
+                 struct stat const& ts, SystemTools::CopyStep* failed)
+{
+  *failed = SystemTools::CopyWrite;
+  int r = ss.st_size > ts.st_size ? posix_fallocate(out, 0, ss.st_size) : 0;
+  if (r != 0) {
+    (void)!ftruncate(out, ts.st_size);
+    if (r == ENOSPC || r == EDQUOT || r == EFBIG) {
+      errno = r;
+      return false;
+    }
+  }
+  long long copied = 0;
+  if (lseek(stage, 0, SEEK_SET) != 0 || !CopyData(stage, out, ss, copied) ||
+      ftruncate(out, ss.st_size) != 0) {
+    return false;
+  }
+  if (copied != ss.st_size) {
+    errno = EIO;
+    return false;
+  }
+  return true;
 }
 
 } // namespace
+
+namespace {
+
+// The whole source, whose status goes to st, read into an unnamed
+// temporary file elsewhere, whose status goes to ss: null, with the step
+// failed, when it cannot be made or the source changed meanwhile.
+FILE* StageSource(const char* source,
+                  SystemTools::CopyOptions const& options, struct stat& st,
+                  struct stat& ss, SystemTools::CopyStep* failed)
+{
+  int in = OpenSource(source, st, failed);
+  if (in < 0) {
+    return nullptr;
+  }
+  *failed = SystemTools::CopyCreateTemporary;
+  FILE* stage = SystemTools::OpenTemporaryStream();
+  if (options.SourceOpened) {
+    options.SourceOpened(options.SourceOpenedContext);
+  }
+  bool ok = stage && CopyDescriptor(in, fileno(stage), st, failed) &&
+    fstat(fileno(stage), &ss) == 0;
+  CloseKeepingReason(in, ok);
+  if (!ok && stage) {
+    int reason = errno;
+    fclose(stage);
+    errno = reason;
+    stage = nullptr;
+  }
+  return stage;
+}
+
+// The mode and times of a copy written in place over out.  A file that
+// was written may have lost its set-user-ID bits: they come after the
+// data.
+bool FinishInPlace(int out, SystemTools::CopyOptions const& options,
+                   struct stat const& st, SystemTools::CopyStep* failed)
+{
+  bool setMode = false;
+  mode_t mode = CopyMode(options, st, setMode);
+  struct stat now;
+  *failed = SystemTools::CopySetMode;
+  if (setMode && (fstat(out, &now) != 0 ||
+                  ((now.st_mode & 07777) != mode && fchmod(out, mode) != 0))) {
+    return false;
+  }
+  *failed = SystemTools::CopySetTimes;
+  return SetCopyTimes(out, options, st);
+}
+
+} // namespace
+
+bool SystemTools::CopyFileInPlace(const char* source,
+                                  const std::string& target,
+                                  CopyOptions const& options,
+                                  CopyStep* failed)
+{
+  CopyStep step = CopyWrite;
+  CopyStep& failing = failed ? *failed : step;
+  // Staged first, a source that changes while it is read leaves the
+  // target untouched.
+  struct stat st;
+  struct stat ss;
+  FILE* stage = StageSource(source, options, st, ss, &failing);
+  if (!stage) {
+    return false;
+  }
+  bool setMode = false;
+  mode_t mode = CopyMode(options, st, setMode);
+  struct stat ts;
+  int out = OpenInPlace(target, mode, setMode, ts, &failing);
+  bool ok = out >= 0 && WriteStaged(fileno(stage), ss, out, ts, &failing) &&
+    FinishInPlace(out, options, st, &failing);
+  if (out >= 0 && !CloseKeepingReason(out, ok) && ok) {
+    failing = CopyWrite;
+    ok = false;
+  }
+  int reason = errno;
+  fclose(stage);
+  errno = reason;
+  return ok;
+}
 
 bool SystemTools::CopyFileAlways(const char* source, const char* destination,
                                  CopyStep* failed)
@@ -1946,7 +2155,7 @@ bool SystemTools::CopyFileAlways(const char* source, const char* destination,
     return true;
   }
   if (failing == CopyCreateTemporary && (errno == EACCES || errno == EPERM)) {
-    return CopyInPlace(source, target, &failing);
+    return SystemTools::CopyFileInPlace(source, target, options, &failing);
   }
   return false;
 }
@@ -1964,8 +2173,8 @@ bool SystemTools::FilesDiffer(const char* file1, const char* file2)
   if (st1.st_size == 0) {
     return false;
   }
-  std::ifstream in1(file1, std::ios::in | std::ios::binary);
-  std::ifstream in2(file2, std::ios::in | std::ios::binary);
+  plsys::ifstream in1(file1, std::ios::in | std::ios::binary);
+  plsys::ifstream in2(file2, std::ios::in | std::ios::binary);
   if (!in1 || !in2) {
     return true;
   }
@@ -2010,7 +2219,8 @@ bool SystemTools::CopyAFile(const char* source, const char* destination,
 }
 
 bool SystemTools::CopyADirectory(const char* source, const char* destination,
-                                 bool always)
+                                 bool always,
+                                 std::vector<std::string>& skipped)
 {
   Directory dir;
   dir.Load(source);
@@ -2023,10 +2233,15 @@ bool SystemTools::CopyADirectory(const char* source, const char* destination,
       continue;
     }
     std::string full = std::string(source) + "/" + name;
-    bool ok = SystemTools::FileIsDirectory(full.c_str())
+    FileStatus status = SystemTools::GetFileStatus(full.c_str(), true);
+    if (status.Special != NotSpecial) {
+      skipped.push_back(full);
+      continue;
+    }
+    bool ok = status.IsDirectory
       ? SystemTools::CopyADirectory(
           full.c_str(), (std::string(destination) + "/" + name).c_str(),
-          always)
+          always, skipped)
       : SystemTools::CopyAFile(full.c_str(), destination, always);
     if (!ok) {
       return false;
@@ -2038,6 +2253,11 @@ bool SystemTools::CopyADirectory(const char* source, const char* destination,
 bool SystemTools::CreateSymlink(const char* origName, const char* newName)
 {
   return symlink(origName, newName) == 0;
+}
+
+bool SystemTools::CreateNamedPipe(const char* path, unsigned long mode)
+{
+  return mkfifo(path, static_cast<mode_t>(mode & 07777)) == 0;
 }
 
 int SystemTools::ChangeDirectory(const char* dir)

@@ -4,6 +4,7 @@
 #include "String.h"
 
 #include <cstdarg>
+#include <cstdio>
 #include <iosfwd>
 #include <string>
 #include <vector>
@@ -209,6 +210,14 @@ public:
   static bool FileIsSymlink(const char* name);
   // Same device, file number and size; false when either cannot be examined.
   static bool SameFile(const char* file1, const char* file2);
+  // A file that is neither regular, a directory nor a link.
+  enum SpecialKind
+  {
+    NotSpecial,
+    NamedPipe,
+    Socket,
+    Device // a character or a block device
+  };
   // What one look at a file tells; Exists is false when it cannot be
   // examined, and then all else is zero.
   struct FileStatus
@@ -216,6 +225,7 @@ public:
     bool Exists = false;
     bool IsLink = false; // only when links are not followed
     bool IsDirectory = false;
+    SpecialKind Special = NotSpecial;
     unsigned long Mode = 0; // permission bits
     unsigned long long Device = 0;
     unsigned long long Inode = 0;
@@ -224,6 +234,24 @@ public:
   };
   // The file's status, following a link unless followLinks is false.
   static FileStatus GetFileStatus(const char* name, bool followLinks);
+  // What OpenForReading takes besides a regular file.
+  enum ReadableKinds
+  {
+    ReadAnyFile,         // a named pipe without a writer reads as empty
+    ReadRegularOrDevice, // no directory, named pipe or socket
+    ReadRegularOnly
+  };
+  // The file opened read-only and close-on-exec, never waiting for the
+  // writer of a named pipe: it is opened without blocking and the kinds
+  // are checked on the open file too, so that a file swapped in after the
+  // first look is caught.  -1 with errno when it cannot be opened, EISDIR
+  // or ENXIO for a kind it does not take (a device is then not opened).
+  static int OpenForReading(const char* path, ReadableKinds kinds);
+  // The same as a C stream read in binary; null with errno.
+  static FILE* OpenStreamForReading(const char* path, ReadableKinds kinds);
+  // An unnamed temporary file to write and read back, gone once closed;
+  // no program this process starts inherits it.  Null with errno.
+  static FILE* OpenTemporaryStream();
   // False when either cannot be examined; result is -1, 0 or 1 by mtime.
   static bool FileTimeCompare(const char* f1, const char* f2, int* result);
   // 0 when the file cannot be examined.
@@ -297,23 +325,38 @@ public:
     CopySetMode,
     CopySetTimes,
     CopyRename,
-    CopySourceChanged, // it read other than the source's size at the start
-    CopyOntoLink       // a copy in place found a link standing there
+    CopySourceChanged, // its size or times changed while it was read
+    CopyOntoLink,      // a copy in place found a link standing there
+    CopySpecialSource  // no regular file: a named pipe, socket or device
   };
   // Copies source into a fresh temporary file beside destination, opening
-  // each once, and renames it over destination once whole: as many bytes
-  // as the source held when it was opened, else CopySourceChanged.  A
-  // missing directory of destination is made.  On failure: false, the
-  // reason in errno, the step in failed, no temporary file left and
-  // destination as it was.
+  // each once, and renames it over destination once whole: the source
+  // must keep its size, modification and status-change times while it is
+  // read,
+  // else CopySourceChanged; only a regular one is read, else
+  // CopySpecialSource.  A missing directory of destination is made.  On
+  // failure: false, the reason in errno, the step in failed, no temporary
+  // file left and destination as it was.
   static bool CopyFileIntoPlace(const char* source,
                                 const std::string& destination,
                                 CopyOptions const& options,
                                 CopyStep* failed = nullptr);
+  // Copies over target itself, as CopyFileIntoPlace would beside it, for a
+  // folder that takes no new name.  The source is read whole into a
+  // temporary file elsewhere first, and target is written only once it is
+  // found to be a regular file (a link standing there is not followed,
+  // CopyOntoLink) whose permissions this process may set where they must
+  // change (else CopySetMode, with EPERM) and once room for the copy is
+  // taken: each of these failures, a changing source among them, leaves
+  // target as it was.  Only a write that fails midway leaves it part
+  // written.
+  static bool CopyFileInPlace(const char* source, const std::string& target,
+                              CopyOptions const& options,
+                              CopyStep* failed = nullptr);
   // Copies into a file or into a directory under the source's name, with
   // the source's permissions, through CopyFileIntoPlace; where the folder
-  // takes no new name, over the file itself, never through a link.  On
-  // failure: false, the reason in errno and the step in failed.
+  // refuses the temporary file, through CopyFileInPlace.  On failure:
+  // false, the reason in errno and the step in failed.
   static bool CopyFileAlways(const char* source, const char* destination,
                              CopyStep* failed = nullptr);
   // True when the contents differ or either file cannot be examined.
@@ -324,9 +367,15 @@ public:
   static bool CopyAFile(const char* source, const char* destination,
                         bool always = true);
   // Stops at the first failure; may leave created directories behind.
+  // Links are followed; what they or the entries name that is neither a
+  // file nor a directory (a named pipe, socket or device) is not opened
+  // but added to skipped.
   static bool CopyADirectory(const char* source, const char* destination,
-                             bool always = true);
+                             bool always, std::vector<std::string>& skipped);
   static bool CreateSymlink(const char* origName, const char* newName);
+  // A new named pipe with the permissions (less the umask); false, with
+  // the reason in errno, when it cannot be made.
+  static bool CreateNamedPipe(const char* path, unsigned long mode);
   // 0 on success, -1 on failure.
   static int ChangeDirectory(const char* dir);
 

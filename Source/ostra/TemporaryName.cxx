@@ -2,6 +2,7 @@
 
 #include "Directory.h"
 #include "SystemTools.h"
+#include "FileStream.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -32,7 +33,7 @@ unsigned long long Hash(const std::string& text)
 
 std::string FirstLine(const char* path)
 {
-  std::ifstream in(path);
+  plsys::ifstream in(path);
   std::string line;
   std::getline(in, line);
   return line;

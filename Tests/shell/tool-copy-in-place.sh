@@ -1,6 +1,7 @@
 # plimo -E copy into a folder that takes no new name copies over the file
 # standing there; a symbolic link standing there is not followed: the copy
-# fails, names the link, and the file it points to keeps its content.
+# fails, names the link, and the file it points to keeps its content.  As
+# root the copies run as nobody, over files of root's too.
 P=$PLIMO_BIN/plimo
 fail() { echo "FAIL: $*"; exit 1; }
 as=
@@ -35,4 +36,20 @@ for link in link dangling; do
 done
 [ "$(cat victim)" = victim ] || fail "the link's target was written"
 [ ! -e none ] || fail "the dangling link's target was made"
+[ -n "$as" ] || exit 0
+# Another user's file that may be written but whose mode must change is
+# refused before a byte is written; one whose mode is already the
+# source's takes the copy.
+printf 'theirs\n' >ro/theirs
+chmod 666 ro/theirs
+$as "$P" -E copy src.txt ro/theirs >out 2>&1 &&
+  fail "copy over another's file succeeded"
+grep -q ": Operation not permitted$" out || fail "another's file: $(cat out)"
+[ "$(cat ro/theirs)" = theirs ] && [ "$(stat -c %a ro/theirs)" = 666 ] ||
+  fail "another's file was written: $(cat ro/theirs) $(stat -c %a ro/theirs)"
+printf 'shared\n' >shared.txt
+chmod 666 shared.txt
+$as "$P" -E copy shared.txt ro/theirs >out 2>&1 || fail "same mode: $(cat out)"
+[ "$(cat ro/theirs)" = shared ] && [ "$(stat -c %U ro/theirs)" = root ] ||
+  fail "same mode: $(cat ro/theirs) $(stat -c %U ro/theirs)"
 exit 0

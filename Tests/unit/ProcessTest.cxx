@@ -9,6 +9,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -829,6 +830,55 @@ TEST(Process, GuardEndsTheGroupsAndTheMarkedAndNothingElse)
   // Once stopped, one can start again.
   EXPECT_EQ(1, plsysProcess_StartGuard("PLSYS_GUARD_TEST=me.", 0.5));
   plsysProcess_StopGuard();
+}
+
+TEST(Process, GuardStartedWithAFullDescriptorTableStillGuards)
+{
+  // A tester whose descriptor table has room for the guard's socket pair
+  // alone starts the guard, then a marked sleeper, and ends: the guard,
+  // which has no free descriptor to move its socket to, must still see
+  // the end and end the sleeper.
+  int report[2];
+  ASSERT_EQ(0, pipe(report));
+  pid_t tester = fork();
+  ASSERT_GE(tester, 0);
+  if (tester == 0) {
+    close(report[0]);
+    struct rlimit limit = { 64, 64 };
+    setrlimit(RLIMIT_NOFILE, &limit);
+    std::vector<int> held;
+    for (int fd; (fd = open("/dev/null", O_RDONLY | O_CLOEXEC)) >= 0;) {
+      held.push_back(fd);
+    }
+    for (int i = 0; i < 2; ++i, held.pop_back()) {
+      close(held.back());
+    }
+    if (plsysProcess_StartGuard("PLSYS_GUARD_TEST=full.", 0.5) != 1) {
+      _exit(2);
+    }
+    for (int i = 0; i < 16 && !held.empty(); ++i, held.pop_back()) {
+      close(held.back());
+    }
+    static char entry[] = "PLSYS_GUARD_TEST=full.1";
+    plsysProcess* cp = plsysProcess_New();
+    int pid = StartSleeper(cp, entry, 0);
+    plsysProcess_Disown(cp);
+    ssize_t n = write(report[1], &pid, sizeof(pid));
+    _exit(n == sizeof(pid) ? 0 : 3);
+  }
+  close(report[1]);
+  int sleeper = 0;
+  ssize_t n = read(report[0], &sleeper, sizeof(sleeper));
+  close(report[0]);
+  int status = 0;
+  ASSERT_EQ(tester, waitpid(tester, &status, 0));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  ASSERT_EQ(n, static_cast<ssize_t>(sizeof(sleeper)));
+  ASSERT_GT(sleeper, 0);
+  EXPECT_TRUE(ProcessEnds(sleeper));
+  if (kill(sleeper, 0) == 0) {
+    kill(sleeper, SIGKILL);
+  }
 }
 
 TEST(Process, FileWithoutInterpreterLineRunsInTheShell)

@@ -4,10 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <set>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -297,54 +299,104 @@ TEST(SystemToolsFile, CopyFileIntoPlace)
 
 namespace {
 
-// Changes the source of a copy once it is open: cut to Size bytes.
-struct SourceCut
+// Changes the source of a copy once it is open: cut or grown to Size
+// bytes, or with Size -1 written over in place at its size, its status
+// time moved on (the clock is asked until it has).
+struct SourceChange
 {
   std::string Path;
   off_t Size;
-  static void Cut(void* context)
+  static void Change(void* context)
   {
-    SourceCut* cut = static_cast<SourceCut*>(context);
-    ASSERT_EQ(truncate(cut->Path.c_str(), cut->Size), 0);
+    SourceChange* change = static_cast<SourceChange*>(context);
+    if (change->Size >= 0) {
+      ASSERT_EQ(truncate(change->Path.c_str(), change->Size), 0);
+      return;
+    }
+    struct stat before;
+    struct stat after;
+    ASSERT_EQ(stat(change->Path.c_str(), &before), 0);
+    do {
+      int fd = open(change->Path.c_str(), O_WRONLY | O_CLOEXEC);
+      ASSERT_GE(fd, 0);
+      std::string data(static_cast<size_t>(before.st_size), 'n');
+      ASSERT_EQ(write(fd, data.data(), data.size()),
+                static_cast<ssize_t>(data.size()));
+      close(fd);
+      ASSERT_EQ(stat(change->Path.c_str(), &after), 0);
+    } while (after.st_ctim.tv_sec == before.st_ctim.tv_sec &&
+             after.st_ctim.tv_nsec == before.st_ctim.tv_nsec &&
+             usleep(1000) == 0);
   }
 };
 
 } // namespace
 
-// A source cut short or grown while it is copied fails the copy, which
-// leaves the destination as it was and no temporary file.
+// A source cut short, grown or written over at its size while it is
+// copied fails the copy, which leaves the destination as it was and no
+// temporary file: beside it, and in place, where nothing is written.
 TEST(SystemToolsFile, CopyOfAChangingSource)
 {
   TempDir tmp;
   std::string src = tmp / "src.bin";
   std::string dest = tmp / "dest.bin";
-  for (off_t size : { off_t(0), off_t(100000), off_t(600000) }) {
-    WriteFile(src, std::string(300000, 'd'));
-    WriteFile(dest, "old");
-    SourceCut cut = { src, size };
-    SystemTools::CopyOptions options;
-    options.SourceOpened = &SourceCut::Cut;
-    options.SourceOpenedContext = &cut;
-    SystemTools::CopyStep step = SystemTools::CopyWrite;
-    errno = 0;
-    EXPECT_FALSE(
-      SystemTools::CopyFileIntoPlace(src.c_str(), dest, options, &step))
-      << size;
-    EXPECT_EQ(step, SystemTools::CopySourceChanged) << size;
-    EXPECT_EQ(errno, EIO);
-    EXPECT_EQ(ReadFile(dest), "old") << size;
-    plsys::Directory listing;
-    ASSERT_TRUE(listing.Load(tmp.Path));
-    EXPECT_EQ(listing.GetNumberOfFiles(), 4u) << "a temporary file is left";
+  for (bool inPlace : { false, true }) {
+    for (off_t size : { off_t(0), off_t(100000), off_t(600000), off_t(-1) }) {
+      SCOPED_TRACE(std::to_string(size) + (inPlace ? " in place" : ""));
+      WriteFile(src, std::string(300000, 'd'));
+      WriteFile(dest, "old");
+      SourceChange change = { src, size };
+      SystemTools::CopyOptions options;
+      options.SourceMode = true;
+      options.SourceOpened = &SourceChange::Change;
+      options.SourceOpenedContext = &change;
+      SystemTools::CopyStep step = SystemTools::CopyWrite;
+      errno = 0;
+      EXPECT_FALSE(
+        inPlace
+          ? SystemTools::CopyFileInPlace(src.c_str(), dest, options, &step)
+          : SystemTools::CopyFileIntoPlace(src.c_str(), dest, options, &step));
+      EXPECT_EQ(step, SystemTools::CopySourceChanged);
+      EXPECT_EQ(errno, EIO);
+      EXPECT_EQ(ReadFile(dest), "old");
+      plsys::Directory listing;
+      ASSERT_TRUE(listing.Load(tmp.Path));
+      EXPECT_EQ(listing.GetNumberOfFiles(), 4u) << "a temporary file is left";
+    }
   }
-  // Cut to the size it had: the copy holds what was there, and passes.
+  // Left alone, the source is copied whole, in place into the same file.
   WriteFile(src, std::string(300000, 'd'));
-  SourceCut same = { src, 300000 };
+  struct stat before;
+  struct stat after;
+  ASSERT_EQ(stat(dest.c_str(), &before), 0);
   SystemTools::CopyOptions options;
-  options.SourceOpened = &SourceCut::Cut;
-  options.SourceOpenedContext = &same;
-  EXPECT_TRUE(SystemTools::CopyFileIntoPlace(src.c_str(), dest, options));
+  options.Mode = 0640;
+  EXPECT_TRUE(SystemTools::CopyFileInPlace(src.c_str(), dest, options));
+  ASSERT_EQ(stat(dest.c_str(), &after), 0);
   EXPECT_TRUE(ReadFile(dest) == std::string(300000, 'd'));
+  EXPECT_EQ(before.st_ino, after.st_ino);
+  EXPECT_EQ(after.st_mode & 07777, 0640u);
+  EXPECT_TRUE(SystemTools::CopyFileInPlace(src.c_str(), tmp / "new.bin",
+                                           options));
+  EXPECT_EQ(ReadFile(tmp / "new.bin"), ReadFile(src));
+}
+
+// A copy of a named pipe, a socket or a device is refused at once.
+TEST(SystemToolsFile, CopyOfASpecialFile)
+{
+  TempDir tmp;
+  std::string fifo = tmp / "fifo";
+  ASSERT_EQ(0, mkfifo(fifo.c_str(), 0600));
+  WriteFile(tmp / "dest", "old");
+  alarm(20);
+  for (const char* source : { fifo.c_str(), "/dev/zero" }) {
+    SystemTools::CopyStep step = SystemTools::CopyWrite;
+    EXPECT_FALSE(
+      SystemTools::CopyFileAlways(source, (tmp / "dest").c_str(), &step));
+    EXPECT_EQ(step, SystemTools::CopySpecialSource) << source;
+    EXPECT_EQ(ReadFile(tmp / "dest"), "old");
+  }
+  alarm(0);
 }
 
 TEST(SystemToolsFile, FilesDifferAndCopyIfDifferent)
@@ -393,17 +445,31 @@ TEST(SystemToolsFile, CopyAndRemoveDirectory)
   ASSERT_TRUE(SystemTools::MakeDirectory((src + "/sub/deeper").c_str()));
   WriteFile(src + "/top", "top");
   WriteFile(src + "/sub/deeper/leaf", "leaf");
+  // A named pipe, and a link to a device, are skipped and never opened.
+  ASSERT_EQ(0, mkfifo((src + "/sub/fifo").c_str(), 0600));
+  ASSERT_TRUE(SystemTools::CreateSymlink("/dev/zero",
+                                         (src + "/zero").c_str()));
   std::string dst = tmp / "dst";
-  EXPECT_TRUE(SystemTools::CopyADirectory(src.c_str(), dst.c_str()));
+  std::vector<std::string> skipped;
+  EXPECT_TRUE(SystemTools::CopyADirectory(src.c_str(), dst.c_str(), true,
+                                          skipped));
   EXPECT_EQ(ReadFile(dst + "/top"), "top");
   EXPECT_EQ(ReadFile(dst + "/sub/deeper/leaf"), "leaf");
+  std::sort(skipped.begin(), skipped.end());
+  EXPECT_EQ(skipped,
+            (std::vector<std::string>{ src + "/sub/fifo", src + "/zero" }));
+  EXPECT_FALSE(SystemTools::GetFileStatus((dst + "/sub/fifo").c_str(), false)
+                 .Exists);
+  EXPECT_FALSE(SystemTools::GetFileStatus((dst + "/zero").c_str(), false)
+                 .Exists);
 
   EXPECT_TRUE(SystemTools::CopyADirectory((tmp / "nosrc").c_str(),
-                                          (tmp / "emptydst").c_str(), false));
+                                          (tmp / "emptydst").c_str(), false,
+                                          skipped));
   EXPECT_TRUE(SystemTools::FileIsDirectory((tmp / "emptydst").c_str()));
   WriteFile(tmp / "plainfile", "x");
-  EXPECT_FALSE(SystemTools::CopyADirectory(src.c_str(),
-                                           (tmp / "plainfile").c_str()));
+  EXPECT_FALSE(SystemTools::CopyADirectory(
+    src.c_str(), (tmp / "plainfile").c_str(), true, skipped));
 
   // A link out of the tree goes, its target stays.
   std::string outside = tmp / "outside";

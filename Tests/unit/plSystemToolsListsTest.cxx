@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <string>
 #include <vector>
 
@@ -113,45 +112,3 @@ TEST(plSystemToolsLists, ExpansionAppends)
   EXPECT_EQ(out, (Strings{ "old", "x", "y", "a", "b", "c" }));
 }
 
-TEST(plSystemToolsLists, StringToInteger)
-{
-  typedef plSystemTools T;
-  struct Case
-  {
-    const char* Text;
-    long long Min;
-    long long Max;
-    T::IntegerRead Read;
-    long long Value; // the value left in place when the read fails
-  };
-  const long long lo = LLONG_MIN;
-  const long long hi = LLONG_MAX;
-  const Case cases[] = {
-    { "0", 0, 9, T::IntegerOK, 0 },
-    { "-0", 0, 9, T::IntegerOK, 0 },
-    { "+9", 0, 9, T::IntegerOK, 9 },
-    { "0009", 0, 9, T::IntegerOK, 9 },
-    { "10", 0, 9, T::IntegerTooLarge, 7 },
-    { "-1", 0, 9, T::IntegerTooSmall, 7 },
-    { "9223372036854775807", lo, hi, T::IntegerOK, hi },
-    { "-9223372036854775808", lo, hi, T::IntegerOK, lo },
-    { "9223372036854775808", lo, hi, T::IntegerTooLarge, 7 },
-    { "-9223372036854775809", lo, hi, T::IntegerTooSmall, 7 },
-    { "184467440737095516160", lo, hi, T::IntegerTooLarge, 7 },
-    { "-99999999999999999999999999", lo, hi, T::IntegerTooSmall, 7 },
-    { "", lo, hi, T::IntegerNotANumber, 7 },
-    { "-", lo, hi, T::IntegerNotANumber, 7 },
-    { "+-1", lo, hi, T::IntegerNotANumber, 7 },
-    { " 1", lo, hi, T::IntegerNotANumber, 7 },
-    { "1 ", lo, hi, T::IntegerNotANumber, 7 },
-    { "0x10", lo, hi, T::IntegerNotANumber, 7 },
-    { "1e3", lo, hi, T::IntegerNotANumber, 7 },
-    { "99999999999999999999x", lo, hi, T::IntegerNotANumber, 7 },
-  };
-  for (const Case& c : cases) {
-    long long value = 7;
-    EXPECT_EQ(T::StringToInteger(c.Text, c.Min, c.Max, value), c.Read)
-      << c.Text;
-    EXPECT_EQ(value, c.Value) << c.Text;
-  }
-}
