@@ -155,6 +155,13 @@ public:
 
   // Directory part: "" without a "/", "/" for a name in the root.
   static std::string GetFilenamePath(const std::string& filename);
+  // The same for a name taken literally: only "/" separates, and nothing
+  // is normalised.
+  static std::string GetLiteralFilenamePath(const std::string& filename);
+  // folder and name with one "/" between them: none added after a folder
+  // that ends with one, and the name alone after an empty folder.
+  static std::string JoinFolderAndName(const std::string& folder,
+                                       const std::string& name);
   static std::string GetFilenameName(const std::string& filename);
   static std::string GetFilenameExtension(const std::string& filename);
   static std::string GetFilenameLastExtension(const std::string& filename);
@@ -236,6 +243,37 @@ public:
   static bool SetPermissions(const char* file, unsigned long mode);
   // The path unchanged when it cannot be resolved.
   static std::string GetRealPath(const char* path);
+  // The path as the system finds it, taken literally (only "/" separates)
+  // and relative to base (the working directory when empty): the links of
+  // its existing part resolved one name at a time, each ".." taken from
+  // the folder reached so far, and the rest, which does not exist,
+  // collapsed as text.  For a path that exists, its GetRealPath; the path
+  // unchanged when a relative one meets no working directory.
+  static std::string GetPhysicalPath(const std::string& path,
+                                     const std::string& base = "");
+  // Where a path lies against a folder.
+  enum PathRelation
+  {
+    PathOutside,
+    PathIsFolder,   // the same folder
+    PathBelowFolder // strictly inside it
+  };
+  // How the paths are judged: Textual on the names as written (only "/"
+  // separates, empty and "." names drop, ".." takes back the name before
+  // it), for a path that need not exist yet; Physical on the
+  // GetPhysicalPath of both, for a check that guards a removal or a copy.
+  enum PathForm
+  {
+    Textual,
+    Physical
+  };
+  // Outside for an empty folder or path, and for a relative path against a
+  // full folder (or the other way) when judged textually.
+  static PathRelation RelatePath(const std::string& path,
+                                 const std::string& folder, PathForm form);
+  // The path is the folder or lies below it.
+  static bool LiesInside(const std::string& path, const std::string& folder,
+                         PathForm form);
   static bool ReadSymlink(const char* newName, std::string& origName);
   static std::string GetParentDirectory(const char* fileOrDir);
   // Textual test that dir is a proper ancestor of subdir.
