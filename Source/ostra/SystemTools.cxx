@@ -1482,9 +1482,7 @@ std::string SystemTools::GetPhysicalPath(const std::string& path,
 
 namespace {
 
-// A path's names as written, with empty and "." names dropped and each
-// ".." taking back the name before it; ".." stays at the start of a
-// relative path and goes at the root.
+// A path's names as written, empty and "." ones dropped.
 struct LexicalPath
 {
   bool Full = false;
@@ -1494,16 +1492,9 @@ struct LexicalPath
 LexicalPath Lexical(const std::string& path)
 {
   LexicalPath lexical;
-  for (std::string const& name : NamesOf(path, &lexical.Full)) {
-    if (name.empty() || name == ".") {
-      continue;
-    }
-    if (name != "..") {
-      lexical.Names.push_back(name);
-    } else if (!lexical.Names.empty() && lexical.Names.back() != "..") {
-      lexical.Names.pop_back();
-    } else if (!lexical.Full) {
-      lexical.Names.push_back(name);
+  for (std::string& name : NamesOf(path, &lexical.Full)) {
+    if (!name.empty() && name != ".") {
+      lexical.Names.push_back(std::move(name));
     }
   }
   return lexical;
@@ -1551,19 +1542,11 @@ std::string SystemTools::GetParentDirectory(const char* fileOrDir)
 
 bool SystemTools::IsSubDirectory(const char* subdir, const char* dir)
 {
-  if (!*dir) {
-    return false;
-  }
-  std::string directory = dir;
-  SystemTools::ConvertToUnixSlashes(directory);
   std::string path = subdir;
-  do {
-    path = SystemTools::GetParentDirectory(path.c_str());
-    if (SystemTools::ComparePath(directory.c_str(), path.c_str())) {
-      return true;
-    }
-  } while (directory.size() < path.size());
-  return false;
+  std::string directory = dir;
+  SystemTools::ConvertToUnixSlashes(path);
+  SystemTools::ConvertToUnixSlashes(directory);
+  return SystemTools::RelatePath(path, directory, Textual) == PathBelowFolder;
 }
 
 std::string SystemTools::GetCurrentWorkingDirectory(bool collapse)
@@ -1714,12 +1697,13 @@ bool removeUnlisted(int at, const char* name, int reason)
   return false;
 }
 
-// Whether one of the kept paths lies below path.
+// Whether one of the kept paths lies below path; both are paths of one
+// walk, which joins names to one root, so their text tells.
 bool holdsKept(const std::string& path, const std::vector<std::string>& kept)
 {
   for (const std::string& k : kept) {
-    if (k.size() > path.size() && k.compare(0, path.size(), path) == 0 &&
-        k[path.size()] == '/') {
+    if (SystemTools::RelatePath(k, path, SystemTools::Textual) ==
+        SystemTools::PathBelowFolder) {
       return true;
     }
   }

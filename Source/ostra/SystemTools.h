@@ -259,9 +259,9 @@ public:
     PathBelowFolder // strictly inside it
   };
   // How the paths are judged: Textual on the names as written (only "/"
-  // separates, empty and "." names drop, ".." takes back the name before
-  // it), for a path that need not exist yet; Physical on the
-  // GetPhysicalPath of both, for a check that guards a removal or a copy.
+  // separates, empty and "." names drop, ".." is a name like any other),
+  // for a text that need not exist yet; Physical on the GetPhysicalPath of
+  // both, for a check that guards a removal or a copy.
   enum PathForm
   {
     Textual,
@@ -276,7 +276,8 @@ public:
                          PathForm form);
   static bool ReadSymlink(const char* newName, std::string& origName);
   static std::string GetParentDirectory(const char* fileOrDir);
-  // Textual test that dir is a proper ancestor of subdir.
+  // Textual test that dir is a proper ancestor of subdir: RelatePath of
+  // both with their slashes converted (ConvertToUnixSlashes).
   static bool IsSubDirectory(const char* subdir, const char* dir);
   // Empty when the process has no working directory (it was removed).
   static std::string GetCurrentWorkingDirectory(bool collapse = true);
