@@ -1066,6 +1066,21 @@ std::string SystemTools::JoinFolderAndName(const std::string& folder,
   return folder + "/" + name;
 }
 
+std::string SystemTools::GetEntryPath(const std::string& path)
+{
+  std::string entry = path;
+  for (;;) {
+    std::size_t n = entry.size();
+    if (n > 1 && entry[n - 1] == '/') {
+      entry.pop_back();
+    } else if (n > 1 && entry[n - 1] == '.' && entry[n - 2] == '/') {
+      entry.pop_back();
+    } else {
+      return entry;
+    }
+  }
+}
+
 std::string SystemTools::GetFilenameName(const std::string& filename)
 {
   std::string::size_type slash = filename.rfind('/');
@@ -1759,13 +1774,14 @@ bool SystemTools::RemoveADirectory(const char* source,
                                    std::string& failedPath)
 {
   failedPath = source;
+  std::string entry = SystemTools::GetEntryPath(source);
   struct stat st;
-  if (lstat(source, &st) == 0 && S_ISLNK(st.st_mode)) {
-    return unlink(source) == 0;
+  if (lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    return unlink(entry.c_str()) == 0;
   }
   DirectoryWalk walk;
-  if (!walk.Open(source, false)) {
-    return removeUnlisted(AT_FDCWD, source, errno);
+  if (!walk.Open(entry, false)) {
+    return removeUnlisted(AT_FDCWD, entry.c_str(), errno);
   }
   addOwnerWrite(walk.GetDescriptor());
   std::vector<std::string> kept;
@@ -1779,7 +1795,8 @@ bool SystemTools::RemoveADirectory(const char* source,
       return false;
     }
   }
-  if (rmdir(source) == 0) {
+  // A source that is a mount point itself stays, with EBUSY.
+  if (rmdir(entry.c_str()) == 0) {
     return true;
   }
   if (!kept.empty() && (errno == ENOTEMPTY || errno == EEXIST)) {

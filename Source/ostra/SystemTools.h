@@ -162,6 +162,10 @@ public:
   // that ends with one, and the name alone after an empty folder.
   static std::string JoinFolderAndName(const std::string& folder,
                                        const std::string& name);
+  // The path that names the entry itself: without the "/" and "/." at its
+  // end, through which the system would follow a link there.  "/" and "."
+  // stay.
+  static std::string GetEntryPath(const std::string& path);
   static std::string GetFilenameName(const std::string& filename);
   static std::string GetFilenameExtension(const std::string& filename);
   static std::string GetFilenameLastExtension(const std::string& filename);
@@ -307,12 +311,14 @@ public:
                                   bool complete, bool keepMode);
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
-  // Removes a tree, however deep; symbolic links are removed, never
-  // followed, the source included (which is then no directory).  A mount
-  // point below the source stays, with what is mounted there and the
-  // directories above it, and the rest goes: false, with EBUSY, naming
-  // the first one.  Any other failure stops the removal: false, with the
-  // reason in errno.
+  // Removes a tree, however deep, as far as it lies on the source's own
+  // file system.  Symbolic links are removed, never followed, the source
+  // included (which is then no directory), and a "/" or "/." at its end
+  // changes nothing.  A mount point below the source stays, with what is
+  // mounted there and the directories above it; a source that is a mount
+  // point itself is emptied and stays.  The rest goes: false, with EBUSY,
+  // naming the first that stays.  Any other failure stops the removal:
+  // false, with the reason in errno.
   static bool RemoveADirectory(const char* source);
   // The same, naming in failedPath what could not be removed or walked.
   static bool RemoveADirectory(const char* source, std::string& failedPath);
