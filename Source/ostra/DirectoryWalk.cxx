@@ -1,5 +1,7 @@
 #include "DirectoryWalk.h"
 
+#include "SystemTools.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -199,7 +201,7 @@ bool DirectoryWalk::Push(int descriptor, bool throughLink)
   frame->Descriptor = descriptor;
   frame->PathLength = this->Path.size();
   if (!this->Frames.empty()) {
-    this->Path = JoinPath(this->Path, this->Name);
+    this->Path = SystemTools::JoinFolderAndName(this->Path, this->Name);
   }
   this->Frames.push_back(std::move(frame));
   // The shallowest directories wait closed until the walk gets back.
@@ -298,18 +300,11 @@ const std::string& DirectoryWalk::GetName() const
   return this->Name;
 }
 
-std::string DirectoryWalk::JoinPath(const std::string& dir,
-                                    const std::string& name)
-{
-  if (!dir.empty() && dir.back() == '/') {
-    return dir + name;
-  }
-  return dir + "/" + name;
-}
-
 std::string DirectoryWalk::GetPath() const
 {
-  return this->Name.empty() ? this->Path : JoinPath(this->Path, this->Name);
+  return this->Name.empty()
+    ? this->Path
+    : SystemTools::JoinFolderAndName(this->Path, this->Name);
 }
 
 Directory::Kind DirectoryWalk::GetKind() const

@@ -65,11 +65,6 @@ public:
   // Leave); -1 before Open and after End.
   int GetDescriptor() const;
 
-  // dir and name with one "/" between them, none added after a dir that
-  // ends with one.
-  static std::string JoinPath(const std::string& dir,
-                              const std::string& name);
-
 private:
   bool NextEntry();
   bool Push(int descriptor, bool throughLink);

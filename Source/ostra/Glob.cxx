@@ -156,7 +156,7 @@ bool Glob::FindFiles(const std::string& inputPattern)
   std::string pattern = inputPattern;
   if (!SystemTools::FileIsFullPath(pattern.c_str())) {
     std::string cwd = SystemTools::GetCurrentWorkingDirectory(true);
-    pattern = DirectoryWalk::JoinPath(cwd, inputPattern);
+    pattern = SystemTools::JoinFolderAndName(cwd, inputPattern);
   }
 
   std::string::size_type prefixLength = fixedPrefixLength(pattern);
@@ -199,7 +199,7 @@ void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir
     if (Directory::IsDotOrDotDot(name)) {
       continue;
     }
-    std::string path = DirectoryWalk::JoinPath(dir, name);
+    std::string path = SystemTools::JoinFolderAndName(dir, name);
     if (!expressions[index].find(name)) {
       continue;
     }
