@@ -338,8 +338,6 @@ bool DirectoryWalk::LeadsBack() const
 
 bool DirectoryWalk::IsMountPoint() const
 {
-  // A folder bound from elsewhere on the same file system keeps the device:
-  // only its mount tells it apart.
   MountPlace here;
   MountPlace entry;
   int at = this->GetDescriptor();
@@ -347,8 +345,14 @@ bool DirectoryWalk::IsMountPoint() const
       !placeOf(at, this->Name.c_str(), 0, entry)) {
     return false;
   }
-  return entry.Device != here.Device || entry.MountRoot ||
-    (entry.HasMountId && here.HasMountId && entry.MountId != here.MountId);
+  // A folder bound from elsewhere on the same file system keeps the
+  // device, and a btrfs subvolume has a device of its own on the same
+  // mount: only the mount tells, and the device only where the system
+  // gives no mount id.
+  if (entry.HasMountId && here.HasMountId) {
+    return entry.MountRoot || entry.MountId != here.MountId;
+  }
+  return entry.Device != here.Device || entry.MountRoot;
 }
 
 int DirectoryWalk::GetDescriptor() const
