@@ -360,4 +360,9 @@ int DirectoryWalk::GetDescriptor() const
   return this->Frames.empty() ? -1 : this->Frames.back()->Descriptor;
 }
 
+std::size_t DirectoryWalk::GetDepth() const
+{
+  return this->Frames.empty() ? 0 : this->Frames.size() - 1;
+}
+
 } // namespace plsys

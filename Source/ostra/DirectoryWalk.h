@@ -65,6 +65,9 @@ public:
   // The current directory, open for calls relative to it (after Entry and
   // Leave); -1 before Open and after End.
   int GetDescriptor() const;
+  // How many directories below the root the current one lies: 0 in the
+  // root, and before Open and after End.
+  std::size_t GetDepth() const;
 
 private:
   bool NextEntry();
