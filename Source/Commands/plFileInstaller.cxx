@@ -344,8 +344,15 @@ std::string plFileInstaller::PhysicalLocation(std::string const& path,
               .emplace(parent, plsys::SystemTools::GetPhysicalPath(parent))
               .first;
   }
-  return plsys::SystemTools::JoinFolderAndName(known->second,
-                                               path.substr(slash + 1));
+  // The parent's form holds no link: "." and ".." are taken from it.
+  std::string name = path.substr(slash + 1);
+  if (name.empty() || name == ".") {
+    return known->second;
+  }
+  if (name == "..") {
+    return plsys::SystemTools::GetLiteralFilenamePath(known->second);
+  }
+  return plsys::SystemTools::JoinFolderAndName(known->second, name);
 }
 
 // Copying ---------------------------------------------------------------------
