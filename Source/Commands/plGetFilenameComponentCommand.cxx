@@ -39,10 +39,13 @@ std::string AbsoluteOf(std::string const& n, const char* dir)
   return plsys::SystemTools::CollapseFullPath(n.c_str(), dir);
 }
 
+// Links are resolved before ".." is taken: "link/.." is the folder above
+// the link's target.  Slashes are read as for ABSOLUTE.
 std::string RealPathOf(std::string const& n, const char* dir)
 {
-  std::string full = plsys::SystemTools::CollapseFullPath(n.c_str(), dir);
-  return plsys::SystemTools::GetRealPath(full.c_str());
+  std::string name = n;
+  plsys::SystemTools::ConvertToUnixSlashes(name);
+  return plsys::SystemTools::GetPhysicalPath(name, dir ? dir : "");
 }
 
 const Component kComponents[] = {

@@ -23,6 +23,14 @@ std::vector<std::string> Items(const char* value)
   return items;
 }
 
+// The destinations judged are texts that DESTDIR goes in front of, and
+// need not exist yet.
+bool InsideByText(std::string const& path, std::string const& dir)
+{
+  return plsys::SystemTools::LiesInside(path, dir,
+                                        plsys::SystemTools::Textual);
+}
+
 } // namespace
 
 plKestoAbsoluteDestinationGuard::plKestoAbsoluteDestinationGuard(
@@ -79,8 +87,8 @@ bool plKestoAbsoluteDestinationGuard::Start(std::string const& stagingDir,
   if (plsys::SystemTools::FileIsFullPath(prefix.c_str())) {
     std::string collapsed =
       plsys::SystemTools::CollapseFullPath(prefix.c_str());
-    if (!plSystemTools::LiesInside(collapsed, this->StagingDirectory) &&
-        !plSystemTools::LiesInside(this->StagingDirectory, collapsed)) {
+    if (!InsideByText(collapsed, this->StagingDirectory) &&
+        !InsideByText(this->StagingDirectory, collapsed)) {
       this->Prefix = collapsed;
     }
   }
@@ -146,15 +154,14 @@ void plKestoAbsoluteDestinationGuard::Changed(const char* value)
 
 bool plKestoAbsoluteDestinationGuard::Stages(std::string const& leads) const
 {
-  return plSystemTools::LiesInside(leads, this->Prefix) ||
-    plSystemTools::LiesInside(leads, this->Root);
+  return InsideByText(leads, this->Prefix) || InsideByText(leads, this->Root);
 }
 
 bool plKestoAbsoluteDestinationGuard::WasAnnounced(
   std::string const& place) const
 {
   for (std::string const& announced : this->Announced) {
-    if (plSystemTools::LiesInside(place, announced)) {
+    if (InsideByText(place, announced)) {
       return true;
     }
   }

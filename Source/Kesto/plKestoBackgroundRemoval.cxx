@@ -2,6 +2,7 @@
 
 #include "Kesto/plKestoLog.h"
 #include "System/plSystemTools.h"
+#include "ostra/SystemTools.h"
 
 #include <system_error>
 #include <thread>
@@ -47,7 +48,8 @@ void plKestoBackgroundRemoval::Remove(std::string const& tree,
   std::string moved =
     plsys::SystemTools::UniqueTemporaryName(this->Directory + "/.removed");
   if (!this->Directory.empty() &&
-      !plSystemTools::LiesInside(this->Directory, out) &&
+      !plsys::SystemTools::LiesInside(this->Directory, out,
+                                      plsys::SystemTools::Physical) &&
       plSystemTools::RenameFile(tree.c_str(), moved.c_str())) {
     job->Moved = moved;
     this->Start(*job);

@@ -1049,6 +1049,39 @@ std::string SystemTools::GetFilenamePath(const std::string& filename)
   return dir.empty() ? "/" : dir;
 }
 
+std::string SystemTools::GetLiteralFilenamePath(const std::string& filename)
+{
+  std::string::size_type slash = filename.rfind('/');
+  if (slash == std::string::npos) {
+    return "";
+  }
+  return slash == 0 ? "/" : filename.substr(0, slash);
+}
+
+std::string SystemTools::JoinFolderAndName(const std::string& folder,
+                                           const std::string& name)
+{
+  if (folder.empty() || folder.back() == '/') {
+    return folder + name;
+  }
+  return folder + "/" + name;
+}
+
+std::string SystemTools::GetEntryPath(const std::string& path)
+{
+  std::string entry = path;
+  for (;;) {
+    std::size_t n = entry.size();
+    if (n > 1 && entry[n - 1] == '/') {
+      entry.pop_back();
+    } else if (n > 1 && entry[n - 1] == '.' && entry[n - 2] == '/') {
+      entry.pop_back();
+    } else {
+      return entry;
+    }
+  }
+}
+
 std::string SystemTools::GetFilenameName(const std::string& filename)
 {
   std::string::size_type slash = filename.rfind('/');
@@ -1170,19 +1203,6 @@ SystemTools::FileTypeEnum SystemTools::DetectFileType(const char* filename,
   return share >= percent_bin ? BinaryFileType : TextFileType;
 }
 
-namespace {
-
-// dir + "/" + name, without doubling a separator already there.
-std::string JoinDirectory(const std::string& dir, const std::string& name)
-{
-  if (dir.empty() || IsSlash(dir.back())) {
-    return dir + name;
-  }
-  return dir + "/" + name;
-}
-
-} // namespace
-
 bool SystemTools::LocateFileInDir(const char* filename, const char* dir,
                                   std::string& filename_found,
                                   int try_filename_dirs)
@@ -1198,7 +1218,7 @@ bool SystemTools::LocateFileInDir(const char* filename, const char* dir,
   if (base.empty()) {
     return false;
   }
-  std::string candidate = JoinDirectory(realDir, base);
+  std::string candidate = SystemTools::JoinFolderAndName(realDir, base);
   if (SystemTools::FileExists(candidate.c_str())) {
     filename_found = candidate;
     return true;
@@ -1215,7 +1235,7 @@ bool SystemTools::LocateFileInDir(const char* filename, const char* dir,
       return false;
     }
     suffix = name + "/" + suffix;
-    std::string below = JoinDirectory(realDir, suffix);
+    std::string below = SystemTools::JoinFolderAndName(realDir, suffix);
     if (SystemTools::LocateFileInDir(base.c_str(), below.c_str(),
                                      filename_found, 0)) {
       return true;
@@ -1459,6 +1479,147 @@ std::string SystemTools::GetRealPath(const char* path)
   return ResolvedOrSame(path);
 }
 
+namespace {
+
+// Links followed on the way to one path, as the system allows.
+const int MaximumLinksFollowed = 40;
+
+// The names of a path after its root, as SplitLiteralPath gives them.
+std::vector<std::string> NamesOf(const std::string& path, bool* full = nullptr)
+{
+  std::vector<std::string> names;
+  SystemTools::SplitLiteralPath(path.c_str(), names);
+  if (full) {
+    *full = !names[0].empty();
+  }
+  names.erase(names.begin());
+  return names;
+}
+
+// The whole target of a link, however long; false when it is none.
+bool LinkTarget(const std::string& link, std::string& target)
+{
+  std::vector<char> buf(256);
+  for (;;) {
+    ssize_t n = readlink(link.c_str(), buf.data(), buf.size());
+    if (n < 0) {
+      return false;
+    }
+    if (static_cast<size_t>(n) < buf.size()) {
+      target.assign(buf.data(), static_cast<size_t>(n));
+      return true;
+    }
+    buf.resize(buf.size() * 2);
+  }
+}
+
+} // namespace
+
+std::string SystemTools::GetPhysicalPath(const std::string& path,
+                                         const std::string& base)
+{
+  std::string full = path;
+  if (full.empty() || full[0] != '/') {
+    std::string dir = base;
+    if (dir.empty() || dir[0] != '/') {
+      std::string cwd = WorkingDirectory();
+      if (cwd.empty()) {
+        return path;
+      }
+      dir = dir.empty() ? cwd : cwd + "/" + dir;
+    }
+    full = dir + "/" + full;
+  }
+  // Names still to walk, the next one last; resolved exists and holds no
+  // link, missing are the names below it that do not.
+  std::vector<std::string> pending = NamesOf(full);
+  std::reverse(pending.begin(), pending.end());
+  std::string resolved = "/";
+  std::vector<std::string> missing;
+  int links = 0;
+  while (!pending.empty()) {
+    std::string name = std::move(pending.back());
+    pending.pop_back();
+    if (name.empty() || name == ".") {
+      continue;
+    }
+    if (name == ".." || !missing.empty()) {
+      if (name != "..") {
+        missing.push_back(name);
+      } else if (!missing.empty()) {
+        missing.pop_back();
+      } else {
+        resolved = SystemTools::GetLiteralFilenamePath(resolved);
+      }
+      continue;
+    }
+    std::string next = SystemTools::JoinFolderAndName(resolved, name);
+    struct stat st;
+    std::string target;
+    if (lstat(next.c_str(), &st) != 0) {
+      missing.push_back(name);
+    } else if (!S_ISLNK(st.st_mode)) {
+      resolved = next;
+    } else if (++links > MaximumLinksFollowed || !LinkTarget(next, target)) {
+      missing.push_back(name);
+    } else {
+      std::vector<std::string> more = NamesOf(target);
+      pending.insert(pending.end(), more.rbegin(), more.rend());
+      if (!target.empty() && target[0] == '/') {
+        resolved = "/";
+      }
+    }
+  }
+  for (std::string const& name : missing) {
+    resolved = SystemTools::JoinFolderAndName(resolved, name);
+  }
+  return resolved;
+}
+
+namespace {
+
+// A path's names as written, empty and "." ones dropped.
+struct LexicalPath
+{
+  bool Full = false;
+  std::vector<std::string> Names;
+};
+
+LexicalPath Lexical(const std::string& path)
+{
+  LexicalPath lexical;
+  for (std::string& name : NamesOf(path, &lexical.Full)) {
+    if (!name.empty() && name != ".") {
+      lexical.Names.push_back(std::move(name));
+    }
+  }
+  return lexical;
+}
+
+} // namespace
+
+SystemTools::PathRelation SystemTools::RelatePath(const std::string& path,
+                                                  const std::string& folder,
+                                                  PathForm form)
+{
+  if (path.empty() || folder.empty()) {
+    return PathOutside;
+  }
+  LexicalPath p = Lexical(form == Physical ? GetPhysicalPath(path) : path);
+  LexicalPath f = Lexical(form == Physical ? GetPhysicalPath(folder) : folder);
+  if (p.Full != f.Full || p.Names.size() < f.Names.size() ||
+      !std::equal(f.Names.begin(), f.Names.end(), p.Names.begin())) {
+    return PathOutside;
+  }
+  return p.Names.size() == f.Names.size() ? PathIsFolder : PathBelowFolder;
+}
+
+bool SystemTools::LiesInside(const std::string& path,
+                             const std::string& folder, PathForm form)
+{
+  return SystemTools::RelatePath(path, folder, form) != PathOutside;
+}
+
 bool SystemTools::ReadSymlink(const char* newName, std::string& origName)
 {
   char buf[MaximumFilePathLength + 1];
@@ -1477,19 +1638,11 @@ std::string SystemTools::GetParentDirectory(const char* fileOrDir)
 
 bool SystemTools::IsSubDirectory(const char* subdir, const char* dir)
 {
-  if (!*dir) {
-    return false;
-  }
-  std::string directory = dir;
-  SystemTools::ConvertToUnixSlashes(directory);
   std::string path = subdir;
-  do {
-    path = SystemTools::GetParentDirectory(path.c_str());
-    if (SystemTools::ComparePath(directory.c_str(), path.c_str())) {
-      return true;
-    }
-  } while (directory.size() < path.size());
-  return false;
+  std::string directory = dir;
+  SystemTools::ConvertToUnixSlashes(path);
+  SystemTools::ConvertToUnixSlashes(directory);
+  return SystemTools::RelatePath(path, directory, Textual) == PathBelowFolder;
 }
 
 std::string SystemTools::GetCurrentWorkingDirectory(bool collapse)
@@ -1589,21 +1742,6 @@ bool SystemTools::Touch(const char* filename, bool create)
   return utimensat(AT_FDCWD, filename, times, 0) == 0;
 }
 
-namespace {
-
-// The folder of path, where only "/" separates; empty for a name without
-// one.
-std::string LiteralParent(const std::string& path)
-{
-  std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos) {
-    return "";
-  }
-  return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-} // namespace
-
 std::string SystemTools::UniqueTemporaryName(const std::string& path)
 {
   return TemporaryName::Unique(path);
@@ -1655,12 +1793,13 @@ bool removeUnlisted(int at, const char* name, int reason)
   return false;
 }
 
-// Whether one of the kept paths lies below path.
+// Whether one of the kept paths lies below path; both are paths of one
+// walk, which joins names to one root, so their text tells.
 bool holdsKept(const std::string& path, const std::vector<std::string>& kept)
 {
   for (const std::string& k : kept) {
-    if (k.size() > path.size() && k.compare(0, path.size(), path) == 0 &&
-        k[path.size()] == '/') {
+    if (SystemTools::RelatePath(k, path, SystemTools::Textual) ==
+        SystemTools::PathBelowFolder) {
       return true;
     }
   }
@@ -1716,13 +1855,14 @@ bool SystemTools::RemoveADirectory(const char* source,
                                    std::string& failedPath)
 {
   failedPath = source;
+  std::string entry = SystemTools::GetEntryPath(source);
   struct stat st;
-  if (lstat(source, &st) == 0 && S_ISLNK(st.st_mode)) {
-    return unlink(source) == 0;
+  if (lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    return unlink(entry.c_str()) == 0;
   }
   DirectoryWalk walk;
-  if (!walk.Open(source, false)) {
-    return removeUnlisted(AT_FDCWD, source, errno);
+  if (!walk.Open(entry, false)) {
+    return removeUnlisted(AT_FDCWD, entry.c_str(), errno);
   }
   addOwnerWrite(walk.GetDescriptor());
   std::vector<std::string> kept;
@@ -1736,7 +1876,8 @@ bool SystemTools::RemoveADirectory(const char* source,
       return false;
     }
   }
-  if (rmdir(source) == 0) {
+  // A source that is a mount point itself stays, with EBUSY.
+  if (rmdir(entry.c_str()) == 0) {
     return true;
   }
   if (!kept.empty() && (errno == ENOTEMPTY || errno == EEXIST)) {
@@ -1860,7 +2001,7 @@ int CreateFresh(const std::string& name, mode_t mode)
     fd = open(name.c_str(), flags, mode);
   }
   if (fd < 0 && errno == ENOENT) {
-    std::string dir = LiteralParent(name);
+    std::string dir = SystemTools::GetLiteralFilenamePath(name);
     SystemTools::MakeLiteralDirectory(dir.c_str());
     fd = open(name.c_str(), flags, mode);
   }

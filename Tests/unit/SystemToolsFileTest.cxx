@@ -509,6 +509,126 @@ TEST(SystemToolsFile, DirectoryRelations)
   EXPECT_EQ(SystemTools::GetParentDirectory("/a"), "/");
 }
 
+// Links of the existing part are resolved name by name, ".." is taken from
+// the folder reached, and only the part that does not exist is text.
+TEST(SystemToolsFile, PhysicalPath)
+{
+  TempDir tmp;
+  std::string t = SystemTools::GetRealPath(tmp.Path.c_str());
+  ASSERT_EQ(mkdir((t + "/real").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((t + "/real/deep").c_str(), 0755), 0);
+  WriteFile(t + "/real/f", "");
+  ASSERT_EQ(symlink("real", (t + "/alias").c_str()), 0);
+  ASSERT_EQ(symlink(".", (t + "/l").c_str()), 0);
+  ASSERT_EQ(symlink("real/deep", (t + "/down").c_str()), 0);
+  ASSERT_EQ(symlink(t.c_str(), (t + "/real/up").c_str()), 0);
+  ASSERT_EQ(symlink("loop", (t + "/loop").c_str()), 0);
+  struct Case
+  {
+    std::string Path;
+    std::string Physical;
+  };
+  const Case cases[] = {
+    { t + "/alias/nonexist/x", t + "/real/nonexist/x" },
+    { t + "/l/l/real/../alias/a/../b", t + "/real/b" },
+    { t + "/down/..", t + "/real" },
+    { t + "/down/../f", t + "/real/f" },
+    { t + "/real/up/alias/./f/", t + "/real/f" },
+    { t + "/gone/../alias", t + "/real" },
+    { t + "/gone/../../" + t.substr(t.rfind('/') + 1) + "/down", t + "/real/deep" },
+    { t + "/real/f/x/../y", t + "/real/f/y" },
+    { t + "/loop/a", t + "/loop/a" },
+    { t + "/a\\b", t + "/a\\b" },
+    { "//" + t.substr(1) + "//alias", t + "/real" },
+    { "/..", "/" },
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(SystemTools::GetPhysicalPath(c.Path), c.Physical) << c.Path;
+  }
+  // An existing path gives what the system's resolution gives.
+  EXPECT_EQ(SystemTools::GetPhysicalPath(t + "/l/down/../up/alias"),
+            SystemTools::GetRealPath((t + "/l/down/../up/alias").c_str()));
+  EXPECT_EQ(SystemTools::GetPhysicalPath("alias/x", t), t + "/real/x");
+  {
+    sttest::CwdGuard cwd(t + "/down");
+    ASSERT_TRUE(cwd.Ok);
+    EXPECT_EQ(SystemTools::GetPhysicalPath("../f"), t + "/real/f");
+    EXPECT_EQ(SystemTools::GetPhysicalPath(""), t + "/real/deep");
+  }
+}
+
+TEST(SystemToolsFile, PathRelations)
+{
+  struct Case
+  {
+    const char* Path;
+    const char* Folder;
+    SystemTools::PathRelation Textual;
+  };
+  const Case cases[] = {
+    { "/a/b", "/a", SystemTools::PathBelowFolder },
+    { "/a", "/a/", SystemTools::PathIsFolder },
+    { "/a//b/.", "/a/./", SystemTools::PathBelowFolder },
+    { "/ab", "/a", SystemTools::PathOutside },
+    { "/a", "/a/b", SystemTools::PathOutside },
+    { "/a", "/", SystemTools::PathBelowFolder },
+    { "/", "/", SystemTools::PathIsFolder },
+    { "/a/../b", "/a", SystemTools::PathBelowFolder },
+    { "/a/..", "/", SystemTools::PathBelowFolder },
+    { "a/b", "a", SystemTools::PathBelowFolder },
+    { "../a", "..", SystemTools::PathBelowFolder },
+    { "a", "/a", SystemTools::PathOutside },
+    { "/a\\b", "/a", SystemTools::PathOutside },
+    { "/a", "", SystemTools::PathOutside },
+    { "", "", SystemTools::PathOutside },
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(SystemTools::RelatePath(c.Path, c.Folder, SystemTools::Textual),
+              c.Textual)
+      << c.Path << " against " << c.Folder;
+  }
+  // A link in the middle, or a ".." after one, passes the text only.
+  TempDir tmp;
+  std::string t = SystemTools::GetRealPath(tmp.Path.c_str());
+  ASSERT_EQ(mkdir((t + "/tree").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((t + "/outside").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("../outside", (t + "/tree/out").c_str()), 0);
+  ASSERT_EQ(symlink(".", (t + "/tree/here").c_str()), 0);
+  std::string tree = t + "/tree";
+  EXPECT_TRUE(SystemTools::LiesInside(tree + "/out/x", tree,
+                                      SystemTools::Textual));
+  EXPECT_FALSE(SystemTools::LiesInside(tree + "/out/x", tree,
+                                       SystemTools::Physical));
+  EXPECT_FALSE(SystemTools::LiesInside(tree + "/out/../x", tree,
+                                       SystemTools::Physical));
+  EXPECT_EQ(SystemTools::RelatePath(tree + "/here/here", tree,
+                                    SystemTools::Physical),
+            SystemTools::PathIsFolder);
+  EXPECT_EQ(SystemTools::RelatePath(t + "/outside/new",
+                                    tree + "/out/", SystemTools::Physical),
+            SystemTools::PathBelowFolder);
+}
+
+TEST(SystemToolsFile, FolderAndName)
+{
+  EXPECT_EQ(SystemTools::JoinFolderAndName("", "n"), "n");
+  EXPECT_EQ(SystemTools::JoinFolderAndName("/", "n"), "/n");
+  EXPECT_EQ(SystemTools::JoinFolderAndName("a/", "n"), "a/n");
+  EXPECT_EQ(SystemTools::JoinFolderAndName("a", "n"), "a/n");
+  EXPECT_EQ(SystemTools::JoinFolderAndName("a\\", "n"), "a\\/n");
+  EXPECT_EQ(SystemTools::GetLiteralFilenamePath("n"), "");
+  EXPECT_EQ(SystemTools::GetLiteralFilenamePath("/n"), "/");
+  EXPECT_EQ(SystemTools::GetLiteralFilenamePath("a\\b/n"), "a\\b");
+  for (const char* form : { "lnk", "lnk/", "lnk//", "lnk/.", "lnk/./", "lnk/./." }) {
+    EXPECT_EQ(SystemTools::GetEntryPath(form), "lnk") << form;
+  }
+  EXPECT_EQ(SystemTools::GetEntryPath("/"), "/");
+  EXPECT_EQ(SystemTools::GetEntryPath("/."), "/");
+  EXPECT_EQ(SystemTools::GetEntryPath("./"), ".");
+  EXPECT_EQ(SystemTools::GetEntryPath("lnk/.."), "lnk/..");
+  EXPECT_EQ(SystemTools::GetEntryPath("a.b."), "a.b.");
+}
+
 TEST(SystemToolsFile, WorkingDirectoryAndMisc)
 {
   TempDir tmp;
