@@ -67,11 +67,13 @@ ln -sf "$l/lib/libbase.so" "$WORK/moved/libbase.so" || fail "ln"
 bundle -DDO=verify >verify.log 2>&1 && fail "verify_app passed a link: $(cat verify.log)"
 tr -s ' \n' '  ' <verify.log | grep -qF "$WORK/moved/viewer needs $WORK/moved/libbase.so, which is not in the bundle." ||
   fail "verify_app: $(cat verify.log)"
+# The types, judged from inside the bundle, where a bare name is no file.
 check "types" "other: /usr/lib/../..$l/lib/libbase.so
 other: $WORK/moved/../layout/stage/usr/local/lib/libmine.so.1
 other: $WORK/moved/libbase.so
 local: $WORK/moved/libmine.so.1
-system: $multi/libc.so.6" "$(bundle -DDO=types -DFILES="/usr/lib/../..$l/lib/libbase.so;$WORK/moved/../layout/stage/usr/local/lib/libmine.so.1;$WORK/moved/libbase.so;$WORK/moved/libmine.so.1;$multi/libc.so.6" 2>&1)"
+system: $multi/libc.so.6
+other: libnone.so" "$(cd "$WORK/moved" && bundle -DDO=types -DFILES="/usr/lib/../..$l/lib/libbase.so;$WORK/moved/../layout/stage/usr/local/lib/libmine.so.1;$WORK/moved/libbase.so;$WORK/moved/libmine.so.1;$multi/libc.so.6;libnone.so" 2>&1)"
 bundle -DDO=fixup >fixup.log 2>&1 || fail "fixup_bundle: $(cat fixup.log)"
 [ -f "$WORK/moved/libbase.so" ] && [ ! -L "$WORK/moved/libbase.so" ] || fail "the link stays: $(ls -l "$WORK/moved")"
 # LD_LIBRARY_PATH names the directories given, then what it held, and no
