@@ -59,11 +59,8 @@ bool plAddSubDirectoryCommand::BinaryPathInTree(std::string const& srcPath,
                                                 std::string& binPath)
 {
   std::string current = this->Makefile->GetCurrentDirectory();
-  bool inside = srcPath == current ||
-    (srcPath.size() > current.size() &&
-     srcPath.compare(0, current.size(), current) == 0 &&
-     srcPath[current.size()] == '/');
-  if (!inside) {
+  if (!plsys::SystemTools::LiesInside(srcPath, current,
+                                      plsys::SystemTools::Textual)) {
     this->SetError("not given a binary directory but the given source "
                    "directory \"" +
                    srcPath + "\" is not a subdirectory of \"" + current +

@@ -486,12 +486,14 @@ namespace {
 bool RemovePath(std::string const& path, bool recurse, std::string& failed)
 {
   failed = path;
-  if (!plsys::SystemTools::FileIsSymlink(path.c_str()) &&
-      plsys::SystemTools::FileIsDirectory(path.c_str())) {
+  // "link/" names the link as much as "link" does.
+  std::string entry = plsys::SystemTools::GetEntryPath(path);
+  if (!plsys::SystemTools::FileIsSymlink(entry.c_str()) &&
+      plsys::SystemTools::FileIsDirectory(entry.c_str())) {
     return !recurse ||
       plsys::SystemTools::RemoveADirectory(path.c_str(), failed);
   }
-  return plsys::SystemTools::RemoveFile(path.c_str()) || errno == ENOENT ||
+  return plsys::SystemTools::RemoveFile(entry.c_str()) || errno == ENOENT ||
     errno == ENOTDIR;
 }
 
@@ -1086,9 +1088,11 @@ const char* plFileCommand::GetFullDocumentation()
          "symbolic links to directories.\n"
          "RENAME moves a file or directory; REMOVE deletes files; "
          "REMOVE_RECURSE deletes files and directories with their contents "
-         "(a symbolic link goes, never what it points to, and a mount "
-         "point stays with what is mounted there); both fail when "
-         "a name stays, but for a directory given to REMOVE; "
+         "as far as they lie on the named directory's own file system (a "
+         "symbolic link goes, never what it points to, even named with a "
+         "trailing slash; a mount point below stays with what is mounted "
+         "there, and a mount point named itself is emptied and stays); "
+         "both fail when a name stays, but for a directory given to REMOVE; "
          "MAKE_DIRECTORY creates directories and their parents.\n"
          "RELATIVE_PATH stores the path of the file relative to the directory; "
          "both must be full paths.\n"

@@ -14,28 +14,11 @@ namespace {
 const char ManifestVariable[] = "PLIMO_INSTALL_MANIFEST_FILES";
 const char StagingRootVariable[] = "KESTO_STAGING_ROOT";
 
-// The path as the system will find it: its longest leading part that
-// exists, with every link in it resolved, and the rest collapsed onto that.
-// Resolving before collapsing matters: "link/.." is the parent of the
-// link's target, not the directory holding the link.
-std::string PhysicalPath(std::string const& path)
+// A destination as written, before DESTDIR goes in front of it.
+bool InsideByText(std::string const& path, std::string const& dir)
 {
-  std::vector<std::string> parts;
-  plsys::SystemTools::SplitPath(path.c_str(), parts, false);
-  std::size_t known = parts.size();
-  while (known > 1 &&
-         plsys::SystemTools::FileIsMissing(
-           plsys::SystemTools::JoinPath(parts.begin(), parts.begin() + known)
-             .c_str())) {
-    --known;
-  }
-  std::string physical = plsys::SystemTools::GetRealPath(
-    plsys::SystemTools::JoinPath(parts.begin(), parts.begin() + known)
-      .c_str());
-  for (std::size_t i = known; i < parts.size(); ++i) {
-    physical += "/" + parts[i];
-  }
-  return plsys::SystemTools::CollapseFullPath(physical.c_str());
+  return plsys::SystemTools::LiesInside(path, dir,
+                                        plsys::SystemTools::Textual);
 }
 
 // True when a ".." of the full path climbs above the root, where collapsing
@@ -73,7 +56,8 @@ plFileInstaller::plFileInstaller(plFileCommand* command)
   if (root && *root) {
     this->GivenStagingRoot = root;
     this->StagingRoot = plsys::SystemTools::CollapseFullPath(root);
-    this->PhysicalStagingRoot = PhysicalPath(this->StagingRoot);
+    this->PhysicalStagingRoot =
+      plsys::SystemTools::GetPhysicalPath(this->StagingRoot);
   }
 }
 
@@ -283,8 +267,8 @@ bool plFileInstaller::InStagingTree(std::string const& destination) const
   }
   std::string collapsed =
     plsys::SystemTools::CollapseFullPath(destination.c_str());
-  return plSystemTools::LiesInside(destination, this->GivenStagingRoot) ||
-    plSystemTools::LiesInside(collapsed, this->StagingRoot);
+  return InsideByText(destination, this->GivenStagingRoot) ||
+    InsideByText(collapsed, this->StagingRoot);
 }
 
 bool plFileInstaller::CheckStagingTargets()
@@ -321,11 +305,11 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
   }
   std::string collapsed = plsys::SystemTools::CollapseFullPath(path.c_str());
   const char* reason = nullptr;
-  if (!plSystemTools::LiesInside(collapsed, this->StagingRoot)) {
+  // Both sides of the second test are physical forms already.
+  if (!InsideByText(collapsed, this->StagingRoot)) {
     reason = "it lies";
-  } else if (!plSystemTools::LiesInside(
-               this->PhysicalLocation(path, linkSource),
-               this->PhysicalStagingRoot)) {
+  } else if (!InsideByText(this->PhysicalLocation(path, linkSource),
+                           this->PhysicalStagingRoot)) {
     reason = "a symbolic link leads it";
   } else {
     return true;
@@ -351,16 +335,24 @@ std::string plFileInstaller::PhysicalLocation(std::string const& path,
       (plsys::SystemTools::FileIsSymlink(path.c_str()) &&
        (linkSource.empty() ||
         !plsys::SystemTools::FileIsSymlink(linkSource.c_str())))) {
-    return PhysicalPath(path);
+    return plsys::SystemTools::GetPhysicalPath(path);
   }
   std::string parent = path.substr(0, slash);
   auto known = this->PhysicalDirectories.find(parent);
   if (known == this->PhysicalDirectories.end()) {
-    known =
-      this->PhysicalDirectories.emplace(parent, PhysicalPath(parent)).first;
+    known = this->PhysicalDirectories
+              .emplace(parent, plsys::SystemTools::GetPhysicalPath(parent))
+              .first;
   }
-  return plsys::SystemTools::CollapseFullPath(
-    (known->second + path.substr(slash)).c_str());
+  // The parent's form holds no link: "." and ".." are taken from it.
+  std::string name = path.substr(slash + 1);
+  if (name.empty() || name == ".") {
+    return known->second;
+  }
+  if (name == "..") {
+    return plsys::SystemTools::GetLiteralFilenamePath(known->second);
+  }
+  return plsys::SystemTools::JoinFolderAndName(known->second, name);
 }
 
 // Copying ---------------------------------------------------------------------

@@ -80,7 +80,7 @@ bool plMakeDepend::FindSourceFile(plDependInformation* info,
     return true;
   }
   for (std::string const& dir : this->SearchDirectories) {
-    std::string candidate = JoinPath(dir, path.c_str());
+    std::string candidate = plsys::SystemTools::JoinFolderAndName(dir, path);
     if (full == candidate) {
       info->ResolvedPath = candidate;
       return true;
@@ -153,13 +153,15 @@ std::string plMakeDepend::FullPath(const char* fname, const char* extraPath)
   for (std::vector<std::string>::const_iterator dir =
          this->SearchDirectories.begin();
        found.empty() && dir != this->SearchDirectories.end(); ++dir) {
-    std::string candidate = JoinPath(*dir, fname);
+    std::string candidate =
+      plsys::SystemTools::JoinFolderAndName(*dir, fname);
     if (IsFile(candidate)) {
       found = plsys::SystemTools::CollapseFullPath(candidate.c_str());
     }
   }
   if (found.empty() && extraPath) {
-    std::string candidate = JoinPath(extraPath, fname);
+    std::string candidate =
+      plsys::SystemTools::JoinFolderAndName(extraPath, fname);
     if (IsFile(candidate)) {
       found = plsys::SystemTools::CollapseFullPath(candidate.c_str());
     }
@@ -176,11 +178,3 @@ bool plMakeDepend::IsFile(std::string const& path)
   return !path.empty() && plsys::SystemTools::FileExists(path.c_str(), true);
 }
 
-std::string plMakeDepend::JoinPath(std::string const& dir, const char* file)
-{
-  std::string path = dir;
-  if (!path.empty() && path.back() != '/') {
-    path += "/";
-  }
-  return path + file;
-}

@@ -57,8 +57,6 @@ protected:
 private:
   // Whether a file, not a directory, exists at path.
   static bool IsFile(std::string const& path);
-  // The search directory and the name joined.
-  static std::string JoinPath(std::string const& dir, const char* file);
   // Whether a source file of the directory stands for the missing file,
   // which then keeps or takes that path.
   bool FindSourceFile(plDependInformation* info, std::string const& path);

@@ -20,6 +20,14 @@ std::vector<std::string> Items(const char* value)
   return items;
 }
 
+// The destinations judged are texts that DESTDIR goes in front of, and
+// need not exist yet.
+bool InsideByText(std::string const& path, std::string const& dir)
+{
+  return plsys::SystemTools::LiesInside(path, dir,
+                                        plsys::SystemTools::Textual);
+}
+
 } // namespace
 
 plKestoAbsoluteDestinationGuard::plKestoAbsoluteDestinationGuard(
@@ -72,8 +80,8 @@ bool plKestoAbsoluteDestinationGuard::Start(std::string const& stagingDir,
   if (plsys::SystemTools::FileIsFullPath(prefix.c_str())) {
     std::string collapsed =
       plsys::SystemTools::CollapseFullPath(prefix.c_str());
-    if (!plSystemTools::LiesInside(collapsed, this->StagingDirectory) &&
-        !plSystemTools::LiesInside(this->StagingDirectory, collapsed)) {
+    if (!InsideByText(collapsed, this->StagingDirectory) &&
+        !InsideByText(this->StagingDirectory, collapsed)) {
       this->Prefix = collapsed;
     }
   }
@@ -140,6 +148,5 @@ bool plKestoAbsoluteDestinationGuard::Stages(std::string const& file) const
   // The installer puts DESTDIR in front of the collapsed destination (of
   // one whose ".." stays below the root: no install rule climbs above it).
   std::string leads = plsys::SystemTools::CollapseFullPath(file.c_str());
-  return plSystemTools::LiesInside(leads, this->Prefix) ||
-    plSystemTools::LiesInside(leads, this->Root);
+  return InsideByText(leads, this->Prefix) || InsideByText(leads, this->Root);
 }

@@ -174,8 +174,9 @@ private:
   // The staging directory as a collapsed full path, a final "/" kept: the
   // scratch tree of the absolute destinations links it.
   static std::string FullStagingDirectory(std::string const& dir);
-  // True when the directory, collapsed, lies inside the staging root;
-  // otherwise false after an error naming both.
+  // True when the directory, collapsed, lies inside the staging root, and
+  // no link on its way leads it out; otherwise false after an error naming
+  // both.
   bool IsInsideStagingRoot(const std::string& dir);
 };
 

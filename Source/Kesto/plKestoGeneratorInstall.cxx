@@ -261,10 +261,19 @@ bool plKestoGenerator::IsInsideStagingRoot(const std::string& dir)
   std::string root = plsys::SystemTools::CollapseFullPath(
     this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_INSTALL_DIRECTORY"));
   std::string collapsed = plsys::SystemTools::CollapseFullPath(dir.c_str());
-  if (plSystemTools::LiesInside(collapsed, root)) {
+  // What is staged there is copied: a link on the way counts, and a ".."
+  // after it is taken from where it leads.
+  const char* reason = nullptr;
+  if (!plsys::SystemTools::LiesInside(collapsed, root,
+                                      plsys::SystemTools::Textual)) {
+    reason = "it lies";
+  } else if (!plsys::SystemTools::LiesInside(dir, root,
+                                             plsys::SystemTools::Physical)) {
+    reason = "a symbolic link leads it";
+  } else {
     return true;
   }
-  plKestoLogger(MSG_ERROR, "Cannot stage into " << collapsed
-                  << ": it lies outside the staging tree " << root);
+  plKestoLogger(MSG_ERROR, "Cannot stage into " << collapsed << ": " << reason
+                  << " outside the staging tree " << root);
   return false;
 }

@@ -981,16 +981,6 @@ bool plSystemTools::StringEndsWith(const char* str1, const char* str2)
   return len1 >= len2 && strcmp(str1 + len1 - len2, str2) == 0;
 }
 
-bool plSystemTools::LiesInside(std::string const& path, std::string const& dir)
-{
-  if (dir.empty() || path.compare(0, dir.size(), dir) != 0) {
-    return false;
-  }
-  // "/" and a directory given with its slash end at a separator already.
-  return path.size() == dir.size() || dir.back() == '/' ||
-    path[dir.size()] == '/';
-}
-
 std::string plSystemTools::RelativePath(const char* local, const char* remote)
 {
   if (!plsys::SystemTools::FileIsFullPath(local)) {

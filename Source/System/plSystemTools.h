@@ -267,10 +267,6 @@ public:
 
   // Reports an error when either is not a full path, and answers anyway.
   static std::string RelativePath(const char* local, const char* remote);
-  // True when the path is the directory or lies below it.  Both are taken
-  // as collapsed full paths, so that the test is on the text alone; an
-  // empty directory holds nothing.
-  static bool LiesInside(std::string const& path, std::string const& dir);
 
   // Always true.
   static bool UnsetEnv(const char* value);

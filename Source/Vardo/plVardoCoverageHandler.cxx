@@ -52,8 +52,9 @@ bool IsFileInDir(const std::string& infile, const std::string& indir)
 {
   std::string file = plsys::SystemTools::CollapseFullPath(infile.c_str());
   std::string dir = plsys::SystemTools::CollapseFullPath(indir.c_str());
-  return file.size() > dir.size() && file.compare(0, dir.size(), dir) == 0 &&
-    file[dir.size()] == '/';
+  return plsys::SystemTools::RelatePath(file, dir,
+                                        plsys::SystemTools::Textual) ==
+    plsys::SystemTools::PathBelowFolder;
 }
 
 bool plVardoCoverageHandler::ShouldIDoCoverage(const char* file,

@@ -1,5 +1,7 @@
 #include "DirectoryWalk.h"
 
+#include "SystemTools.h"
+
 #include <cerrno>
 
 #include <fcntl.h>
@@ -199,7 +201,7 @@ bool DirectoryWalk::Push(int descriptor, bool throughLink)
   frame->Descriptor = descriptor;
   frame->PathLength = this->Path.size();
   if (!this->Frames.empty()) {
-    this->Path = JoinPath(this->Path, this->Name);
+    this->Path = SystemTools::JoinFolderAndName(this->Path, this->Name);
   }
   this->Frames.push_back(std::move(frame));
   // The shallowest directories wait closed until the walk gets back.
@@ -298,18 +300,11 @@ const std::string& DirectoryWalk::GetName() const
   return this->Name;
 }
 
-std::string DirectoryWalk::JoinPath(const std::string& dir,
-                                    const std::string& name)
-{
-  if (!dir.empty() && dir.back() == '/') {
-    return dir + name;
-  }
-  return dir + "/" + name;
-}
-
 std::string DirectoryWalk::GetPath() const
 {
-  return this->Name.empty() ? this->Path : JoinPath(this->Path, this->Name);
+  return this->Name.empty()
+    ? this->Path
+    : SystemTools::JoinFolderAndName(this->Path, this->Name);
 }
 
 Directory::Kind DirectoryWalk::GetKind() const
@@ -343,8 +338,6 @@ bool DirectoryWalk::LeadsBack() const
 
 bool DirectoryWalk::IsMountPoint() const
 {
-  // A folder bound from elsewhere on the same file system keeps the device:
-  // only its mount tells it apart.
   MountPlace here;
   MountPlace entry;
   int at = this->GetDescriptor();
@@ -352,13 +345,24 @@ bool DirectoryWalk::IsMountPoint() const
       !placeOf(at, this->Name.c_str(), 0, entry)) {
     return false;
   }
-  return entry.Device != here.Device || entry.MountRoot ||
-    (entry.HasMountId && here.HasMountId && entry.MountId != here.MountId);
+  // A folder bound from elsewhere on the same file system keeps the
+  // device, and a btrfs subvolume has a device of its own on the same
+  // mount: only the mount tells, and the device only where the system
+  // gives no mount id.
+  if (entry.HasMountId && here.HasMountId) {
+    return entry.MountRoot || entry.MountId != here.MountId;
+  }
+  return entry.Device != here.Device || entry.MountRoot;
 }
 
 int DirectoryWalk::GetDescriptor() const
 {
   return this->Frames.empty() ? -1 : this->Frames.back()->Descriptor;
+}
+
+std::size_t DirectoryWalk::GetDepth() const
+{
+  return this->Frames.empty() ? 0 : this->Frames.size() - 1;
 }
 
 } // namespace plsys

@@ -58,17 +58,16 @@ public:
   bool LeadsBack() const;
   // Whether the entry, a link not followed, is on another mount than the
   // current directory: another file system, or a folder mounted there from
-  // elsewhere on the same one.  False when it cannot be examined.
+  // elsewhere on the same one; not a btrfs subvolume, which has a device
+  // of its own on the same mount.  False when it cannot be examined.
   bool IsMountPoint() const;
 
   // The current directory, open for calls relative to it (after Entry and
   // Leave); -1 before Open and after End.
   int GetDescriptor() const;
-
-  // dir and name with one "/" between them, none added after a dir that
-  // ends with one.
-  static std::string JoinPath(const std::string& dir,
-                              const std::string& name);
+  // How many directories below the root the current one lies: 0 in the
+  // root, and before Open and after End.
+  std::size_t GetDepth() const;
 
 private:
   bool NextEntry();

@@ -156,7 +156,7 @@ bool Glob::FindFiles(const std::string& inputPattern)
   std::string pattern = inputPattern;
   if (!SystemTools::FileIsFullPath(pattern.c_str())) {
     std::string cwd = SystemTools::GetCurrentWorkingDirectory(true);
-    pattern = DirectoryWalk::JoinPath(cwd, inputPattern);
+    pattern = SystemTools::JoinFolderAndName(cwd, inputPattern);
   }
 
   std::string::size_type prefixLength = fixedPrefixLength(pattern);
@@ -175,7 +175,11 @@ bool Glob::FindFiles(const std::string& inputPattern)
     begin = end + 1;
   }
 
-  this->ProcessDirectory(0, prefix + "/");
+  if (this->recursive) {
+    this->RecurseDirectory(prefix + "/");
+  } else {
+    this->ProcessDirectory(0, prefix + "/");
+  }
   return true;
 }
 
@@ -183,10 +187,6 @@ void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir
 {
   std::vector<RegularExpression>& expressions = this->internals->componentExpressions;
   bool last = index + 1 == expressions.size();
-  if (last && this->recursive) {
-    this->RecurseDirectory(dir);
-    return;
-  }
   if (index >= expressions.size()) {
     return;
   }
@@ -199,7 +199,7 @@ void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir
     if (Directory::IsDotOrDotDot(name)) {
       continue;
     }
-    std::string path = DirectoryWalk::JoinPath(dir, name);
+    std::string path = SystemTools::JoinFolderAndName(dir, name);
     if (!expressions[index].find(name)) {
       continue;
     }
@@ -211,17 +211,24 @@ void Glob::ProcessDirectory(std::string::size_type index, const std::string& dir
   }
 }
 
-// Every non-directory below dir whose name matches the last component; the
-// directories themselves are never listed.
+// One walk from dir, the fixed part of the pattern, opening each directory
+// below it relative to its parent: above the last component it enters the
+// directories that match the component of their depth, below it every
+// directory, and it lists the non-directories whose name matches the last
+// component; the directories themselves are never listed.
 void Glob::RecurseDirectory(const std::string& dir)
 {
+  std::vector<RegularExpression>& expressions =
+    this->internals->componentExpressions;
+  if (expressions.empty()) {
+    return;
+  }
   DirectoryWalk walk;
   if (!walk.Open(dir, true)) {
     this->AddUnlistedFailure(dir);
     return;
   }
-  RegularExpression& lastExpression =
-    this->internals->componentExpressions.back();
+  std::size_t last = expressions.size() - 1;
   for (;;) {
     DirectoryWalk::Step step = walk.Next();
     if (step == DirectoryWalk::End) {
@@ -229,32 +236,44 @@ void Glob::RecurseDirectory(const std::string& dir)
     }
     if (step == DirectoryWalk::Failed) {
       this->AddFailure(walk.GetPath());
-    } else if (step == DirectoryWalk::Entry && !walk.IsDirectory()) {
-      if (lastExpression.find(walk.GetName().c_str())) {
-        this->AddFile(this->internals->foundFiles, walk.GetPath().c_str());
+      continue;
+    }
+    if (step != DirectoryWalk::Entry) {
+      continue;
+    }
+    std::size_t depth = walk.GetDepth();
+    const char* name = walk.GetName().c_str();
+    if (depth < last) {
+      if (expressions[depth].find(name) && walk.IsDirectory()) {
+        this->EnterDirectory(walk, false);
       }
-    } else if (step == DirectoryWalk::Entry) {
-      this->EnterDirectory(walk);
+    } else if (walk.IsDirectory()) {
+      this->EnterDirectory(walk, true);
+    } else if (expressions[last].find(name)) {
+      this->AddFile(this->internals->foundFiles, walk.GetPath().c_str());
     }
   }
 }
 
-// A directory the walk is inside already is not entered again: only a link
-// can lead back to it, and the walk would never end.
-void Glob::EnterDirectory(DirectoryWalk& walk)
+// Below the last component a directory the walk is inside already is not
+// entered again: only a link can lead back to it, and the walk would never
+// end.  Above it the pattern's depth bounds the walk.
+void Glob::EnterDirectory(DirectoryWalk& walk, bool belowLast)
 {
   bool isLink = walk.GetKind() == Directory::KindSymlink;
   if (isLink && !this->followSymlinks) {
     return;
   }
-  if (walk.LeadsBack()) {
+  if (belowLast && walk.LeadsBack()) {
     this->internals->skippedCycles.push_back(walk.GetPath());
     return;
   }
   if (isLink) {
     ++this->symlinksFollowed;
   }
-  if (!walk.Enter(isLink)) {
+  // A folder swapped for a link since it was listed is a link not to
+  // follow: ENOTDIR, which contributes nothing, or on some systems ELOOP.
+  if (!walk.Enter(isLink) && (isLink || errno != ELOOP)) {
     this->AddUnlistedFailure(walk.GetPath());
   }
 }

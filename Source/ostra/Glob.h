@@ -39,7 +39,10 @@ public:
   void SetRecursive(bool recurse) { this->recursive = recurse; }
   bool GetRecursive() const { return this->recursive; }
 
-  // While descending, also enter symbolic links to directories.
+  // While descending, also enter symbolic links to directories: below the
+  // last component and at a component before it alike.  Otherwise a
+  // recursive search enters only what is a directory when it is listed,
+  // and never a folder swapped for a link since.
   void SetFollowSymlinks(bool follow) { this->followSymlinks = follow; }
   bool GetFollowSymlinks() const { return this->followSymlinks; }
 
@@ -70,7 +73,7 @@ private:
   void AddExpression(const char* component);
   void ProcessDirectory(std::string::size_type index, const std::string& dir);
   void RecurseDirectory(const std::string& dir);
-  void EnterDirectory(DirectoryWalk& walk);
+  void EnterDirectory(DirectoryWalk& walk, bool belowLast);
   void AddFailure(const std::string& path);
   void AddUnlistedFailure(const std::string& path);
   void AddFile(std::vector<std::string>& files, const char* path);

@@ -1066,6 +1066,21 @@ std::string SystemTools::JoinFolderAndName(const std::string& folder,
   return folder + "/" + name;
 }
 
+std::string SystemTools::GetEntryPath(const std::string& path)
+{
+  std::string entry = path;
+  for (;;) {
+    std::size_t n = entry.size();
+    if (n > 1 && entry[n - 1] == '/') {
+      entry.pop_back();
+    } else if (n > 1 && entry[n - 1] == '.' && entry[n - 2] == '/') {
+      entry.pop_back();
+    } else {
+      return entry;
+    }
+  }
+}
+
 std::string SystemTools::GetFilenameName(const std::string& filename)
 {
   std::string::size_type slash = filename.rfind('/');
@@ -1482,9 +1497,7 @@ std::string SystemTools::GetPhysicalPath(const std::string& path,
 
 namespace {
 
-// A path's names as written, with empty and "." names dropped and each
-// ".." taking back the name before it; ".." stays at the start of a
-// relative path and goes at the root.
+// A path's names as written, empty and "." ones dropped.
 struct LexicalPath
 {
   bool Full = false;
@@ -1494,16 +1507,9 @@ struct LexicalPath
 LexicalPath Lexical(const std::string& path)
 {
   LexicalPath lexical;
-  for (std::string const& name : NamesOf(path, &lexical.Full)) {
-    if (name.empty() || name == ".") {
-      continue;
-    }
-    if (name != "..") {
-      lexical.Names.push_back(name);
-    } else if (!lexical.Names.empty() && lexical.Names.back() != "..") {
-      lexical.Names.pop_back();
-    } else if (!lexical.Full) {
-      lexical.Names.push_back(name);
+  for (std::string& name : NamesOf(path, &lexical.Full)) {
+    if (!name.empty() && name != ".") {
+      lexical.Names.push_back(std::move(name));
     }
   }
   return lexical;
@@ -1551,19 +1557,11 @@ std::string SystemTools::GetParentDirectory(const char* fileOrDir)
 
 bool SystemTools::IsSubDirectory(const char* subdir, const char* dir)
 {
-  if (!*dir) {
-    return false;
-  }
-  std::string directory = dir;
-  SystemTools::ConvertToUnixSlashes(directory);
   std::string path = subdir;
-  do {
-    path = SystemTools::GetParentDirectory(path.c_str());
-    if (SystemTools::ComparePath(directory.c_str(), path.c_str())) {
-      return true;
-    }
-  } while (directory.size() < path.size());
-  return false;
+  std::string directory = dir;
+  SystemTools::ConvertToUnixSlashes(path);
+  SystemTools::ConvertToUnixSlashes(directory);
+  return SystemTools::RelatePath(path, directory, Textual) == PathBelowFolder;
 }
 
 std::string SystemTools::GetCurrentWorkingDirectory(bool collapse)
@@ -1714,12 +1712,13 @@ bool removeUnlisted(int at, const char* name, int reason)
   return false;
 }
 
-// Whether one of the kept paths lies below path.
+// Whether one of the kept paths lies below path; both are paths of one
+// walk, which joins names to one root, so their text tells.
 bool holdsKept(const std::string& path, const std::vector<std::string>& kept)
 {
   for (const std::string& k : kept) {
-    if (k.size() > path.size() && k.compare(0, path.size(), path) == 0 &&
-        k[path.size()] == '/') {
+    if (SystemTools::RelatePath(k, path, SystemTools::Textual) ==
+        SystemTools::PathBelowFolder) {
       return true;
     }
   }
@@ -1775,13 +1774,14 @@ bool SystemTools::RemoveADirectory(const char* source,
                                    std::string& failedPath)
 {
   failedPath = source;
+  std::string entry = SystemTools::GetEntryPath(source);
   struct stat st;
-  if (lstat(source, &st) == 0 && S_ISLNK(st.st_mode)) {
-    return unlink(source) == 0;
+  if (lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    return unlink(entry.c_str()) == 0;
   }
   DirectoryWalk walk;
-  if (!walk.Open(source, false)) {
-    return removeUnlisted(AT_FDCWD, source, errno);
+  if (!walk.Open(entry, false)) {
+    return removeUnlisted(AT_FDCWD, entry.c_str(), errno);
   }
   addOwnerWrite(walk.GetDescriptor());
   std::vector<std::string> kept;
@@ -1795,7 +1795,8 @@ bool SystemTools::RemoveADirectory(const char* source,
       return false;
     }
   }
-  if (rmdir(source) == 0) {
+  // A source that is a mount point itself stays, with EBUSY.
+  if (rmdir(entry.c_str()) == 0) {
     return true;
   }
   if (!kept.empty() && (errno == ENOTEMPTY || errno == EEXIST)) {

@@ -162,6 +162,10 @@ public:
   // that ends with one, and the name alone after an empty folder.
   static std::string JoinFolderAndName(const std::string& folder,
                                        const std::string& name);
+  // The path that names the entry itself: without the "/" and "/." at its
+  // end, through which the system would follow a link there.  "/" and "."
+  // stay.
+  static std::string GetEntryPath(const std::string& path);
   static std::string GetFilenameName(const std::string& filename);
   static std::string GetFilenameExtension(const std::string& filename);
   static std::string GetFilenameLastExtension(const std::string& filename);
@@ -259,9 +263,9 @@ public:
     PathBelowFolder // strictly inside it
   };
   // How the paths are judged: Textual on the names as written (only "/"
-  // separates, empty and "." names drop, ".." takes back the name before
-  // it), for a path that need not exist yet; Physical on the
-  // GetPhysicalPath of both, for a check that guards a removal or a copy.
+  // separates, empty and "." names drop, ".." is a name like any other),
+  // for a text that need not exist yet; Physical on the GetPhysicalPath of
+  // both, for a check that guards a removal or a copy.
   enum PathForm
   {
     Textual,
@@ -276,7 +280,8 @@ public:
                          PathForm form);
   static bool ReadSymlink(const char* newName, std::string& origName);
   static std::string GetParentDirectory(const char* fileOrDir);
-  // Textual test that dir is a proper ancestor of subdir.
+  // Textual test that dir is a proper ancestor of subdir: RelatePath of
+  // both with their slashes converted (ConvertToUnixSlashes).
   static bool IsSubDirectory(const char* subdir, const char* dir);
   // Empty when the process has no working directory (it was removed).
   static std::string GetCurrentWorkingDirectory(bool collapse = true);
@@ -306,12 +311,14 @@ public:
                                   bool complete, bool keepMode);
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
-  // Removes a tree, however deep; symbolic links are removed, never
-  // followed, the source included (which is then no directory).  A mount
-  // point below the source stays, with what is mounted there and the
-  // directories above it, and the rest goes: false, with EBUSY, naming
-  // the first one.  Any other failure stops the removal: false, with the
-  // reason in errno.
+  // Removes a tree, however deep, as far as it lies on the source's own
+  // file system.  Symbolic links are removed, never followed, the source
+  // included (which is then no directory), and a "/" or "/." at its end
+  // changes nothing.  A mount point below the source stays, with what is
+  // mounted there and the directories above it; a source that is a mount
+  // point itself is emptied and stays.  The rest goes: false, with EBUSY,
+  // naming the first that stays.  Any other failure stops the removal:
+  // false, with the reason in errno.
   static bool RemoveADirectory(const char* source);
   // The same, naming in failedPath what could not be removed or walked.
   static bool RemoveADirectory(const char* source, std::string& failedPath);

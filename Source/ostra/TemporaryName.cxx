@@ -80,11 +80,6 @@ bool ProcessGone(long pid)
 // destination each was for.
 typedef std::map<std::string, std::vector<std::string>> StaleFiles;
 
-std::string InFolder(const std::string& dir, const std::string& name)
-{
-  return dir.empty() ? name : dir == "/" ? "/" + name : dir + "/" + name;
-}
-
 StaleFiles FindStale(const std::string& dir, const std::string& mark)
 {
   StaleFiles stale;
@@ -116,7 +111,7 @@ void RemoveStale(const std::string& dir, const std::string& destination,
                  const std::string& mark)
 {
   for (std::string const& name : names) {
-    std::string path = InFolder(dir, name);
+    std::string path = SystemTools::JoinFolderAndName(dir, name);
     struct stat st;
     if (ProcessGone(TemporaryName::Owner(name, destination, mark)) &&
         lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode)) {
@@ -161,14 +156,12 @@ std::string TemporaryName::Unique(const std::string& path)
   // Each folder is read once, by its full name, when the first name in it
   // is given: a run writing many files into one folder reads it once.
   static std::map<std::string, StaleFiles> folders;
-  std::string::size_type slash = path.rfind('/');
-  std::string dir = slash == std::string::npos ? ""
-    : slash == 0                                ? "/"
-                                                : path.substr(0, slash);
-  std::string base = slash == std::string::npos ? path : path.substr(slash + 1);
+  std::string dir = SystemTools::GetLiteralFilenamePath(path);
+  std::string base = SystemTools::GetFilenameName(path);
   std::string full = dir;
   if (dir.empty() || dir[0] != '/') {
-    full = SystemTools::GetCurrentWorkingDirectory(false) + "/" + dir;
+    full = SystemTools::JoinFolderAndName(
+      SystemTools::GetCurrentWorkingDirectory(false), dir);
   }
   int reason = errno;
   auto folder = folders.find(full);

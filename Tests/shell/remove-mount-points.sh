@@ -2,7 +2,8 @@
 # remove_directory and file(REMOVE_RECURSE) leave the mount point, with
 # what is mounted there and the directories above it, remove the rest, and
 # name the mount point as not removed.  Most mounts below are folders bound
-# from the same file system, whose device is the tree's own.
+# from the same file system, whose device is the tree's own.  A tree that
+# is itself a mount point is emptied and stays.
 P=$PLIMO_BIN/plimo
 fail() { echo "FAIL: $*"; exit 1; }
 command -v unshare >/dev/null 2>&1 || { echo "SKIP: no unshare"; exit 77; }
@@ -47,6 +48,30 @@ for kind in dir file tmpfs; do
     fail "$kind: REMOVE_RECURSE message: $(cat err)"
   [ "$(left)" = "$want" ] || fail "$kind: REMOVE_RECURSE left: $(left)"
   umount tree/a/m || fail "$kind: unmounting"
+done
+
+# The named folder itself a mount point: what lies on its own file system
+# goes, so it is emptied and stays, and a mount below it stays with what is
+# mounted there.
+for how in tool script; do
+  rm -rf tree outside
+  mkdir -p tree outside/dir && touch outside/dir/keep || fail "making the tree"
+  mount -t tmpfs none tree && mkdir -p tree/a/deeper tree/a/m tree/b &&
+    touch tree/top tree/a/f tree/a/deeper/g tree/b/h && mount --bind outside/dir tree/a/m ||
+    { echo "SKIP: cannot mount here"; exit 77; }
+  if [ $how = tool ]; then
+    "$P" -E remove_directory tree >out 2>err && fail "named mount point: remove_directory succeeded"
+    printf '%s\n' 'Error removing directory "tree".' \
+      'Could not remove "tree": Device or resource busy' | diff - err || fail "named mount point: message"
+  else
+    echo 'file(REMOVE_RECURSE tree)' >rm.plimo
+    "$P" -P rm.plimo >out 2>err && fail "named mount point: REMOVE_RECURSE succeeded"
+    grep -qx "    $PWD/tree" err && grep -qx "  because: Device or resource busy" err ||
+      fail "named mount point: REMOVE_RECURSE message: $(cat err)"
+  fi
+  [ "$(left)" = "outside outside/dir outside/dir/keep tree tree/a tree/a/m tree/a/m/keep " ] ||
+    fail "named mount point ($how) left: $(left)"
+  umount tree/a/m && umount tree || fail "named mount point: unmounting"
 done
 
 # Once nothing is mounted the tree goes whole.

@@ -120,6 +120,26 @@ TEST(DirectoryWalk, CannotGetBack)
   EXPECT_EQ(bottom, failedPath);
 }
 
+// A folder swapped for a link between its listing and the descent is not
+// entered through the link.
+TEST(DirectoryWalk, FolderSwappedForLink)
+{
+  sttest::TempDir tmp;
+  ASSERT_EQ(0, mkdir((tmp / "tree").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((tmp / "tree/sub").c_str(), 0755));
+  ASSERT_EQ(0, mkdir((tmp / "outside").c_str(), 0755));
+  DirectoryWalk walk;
+  ASSERT_TRUE(walk.Open(tmp / "tree", false));
+  ASSERT_EQ(DirectoryWalk::Entry, walk.Next());
+  ASSERT_EQ(plsys::Directory::KindDirectory, walk.GetKind());
+  ASSERT_EQ(0, rename((tmp / "tree/sub").c_str(), (tmp / "sub").c_str()));
+  ASSERT_EQ(0, symlink("../outside", (tmp / "tree/sub").c_str()));
+  EXPECT_FALSE(walk.Enter(false));
+  EXPECT_TRUE(errno == ENOTDIR || errno == ELOOP) << errno;
+  EXPECT_EQ(0u, walk.GetDepth());
+  EXPECT_EQ(DirectoryWalk::End, walk.Next());
+}
+
 TEST(DirectoryWalk, RemoveDeepTree)
 {
   sttest::TempDir tmp;

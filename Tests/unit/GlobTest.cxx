@@ -174,6 +174,8 @@ TEST_F(GlobTree, RecursiveFollowingLinks)
             this->find(g, this->root + "/*.txt"));
   EXPECT_EQ(2, g.GetSymlinksFollowed()); // counted over all calls
   EXPECT_EQ((Files{ "D/sub/deep/z.c" }), this->find(g, this->root + "/sub/deep/*.c"));
+  EXPECT_EQ((Files{ "D/link/deep/z.c", "D/sub/deep/z.c" }),
+            this->find(g, this->root + "/*/*/*.c"));
 }
 
 TEST_F(GlobTree, RecursiveWithoutFollowingLinks)
@@ -183,7 +185,13 @@ TEST_F(GlobTree, RecursiveWithoutFollowingLinks)
   g.SetFollowSymlinks(false);
   EXPECT_EQ((Files{ "D/a.c/inner.c", "D/other/x.c", "D/sub/deep/z.c", "D/sub/x.c", "D/x.c" }),
             this->find(g, this->root + "/*.c"));
+  // Nor where a wildcard above the last component meets the link.
+  EXPECT_EQ((Files{ "D/a.c/inner.c", "D/other/x.c", "D/sub/deep/z.c", "D/sub/x.c" }),
+            this->find(g, this->root + "/*/*.c"));
+  EXPECT_EQ((Files{ "D/sub/deep/z.c" }), this->find(g, this->root + "/*/*/*.c"));
   EXPECT_EQ(0, g.GetSymlinksFollowed());
+  // A link the pattern names is the path given.
+  EXPECT_EQ((Files{ "D/link/deep/z.c", "D/link/x.c" }), this->find(g, this->root + "/link/*.c"));
 }
 
 TEST_F(GlobTree, BackslashBeforeWildcardIsLiteral)

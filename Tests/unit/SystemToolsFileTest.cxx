@@ -507,9 +507,8 @@ TEST(SystemToolsFile, PathRelations)
     { "/a", "/a/b", SystemTools::PathOutside },
     { "/a", "/", SystemTools::PathBelowFolder },
     { "/", "/", SystemTools::PathIsFolder },
-    { "/a/../b", "/a", SystemTools::PathOutside },
-    { "/a/b/..", "/a", SystemTools::PathIsFolder },
-    { "/..", "/", SystemTools::PathIsFolder },
+    { "/a/../b", "/a", SystemTools::PathBelowFolder },
+    { "/a/..", "/", SystemTools::PathBelowFolder },
     { "a/b", "a", SystemTools::PathBelowFolder },
     { "../a", "..", SystemTools::PathBelowFolder },
     { "a", "/a", SystemTools::PathOutside },
@@ -554,6 +553,14 @@ TEST(SystemToolsFile, FolderAndName)
   EXPECT_EQ(SystemTools::GetLiteralFilenamePath("n"), "");
   EXPECT_EQ(SystemTools::GetLiteralFilenamePath("/n"), "/");
   EXPECT_EQ(SystemTools::GetLiteralFilenamePath("a\\b/n"), "a\\b");
+  for (const char* form : { "lnk", "lnk/", "lnk//", "lnk/.", "lnk/./", "lnk/./." }) {
+    EXPECT_EQ(SystemTools::GetEntryPath(form), "lnk") << form;
+  }
+  EXPECT_EQ(SystemTools::GetEntryPath("/"), "/");
+  EXPECT_EQ(SystemTools::GetEntryPath("/."), "/");
+  EXPECT_EQ(SystemTools::GetEntryPath("./"), ".");
+  EXPECT_EQ(SystemTools::GetEntryPath("lnk/.."), "lnk/..");
+  EXPECT_EQ(SystemTools::GetEntryPath("a.b."), "a.b.");
 }
 
 TEST(SystemToolsFile, WorkingDirectoryAndMisc)

@@ -109,25 +109,6 @@ TEST(plSystemToolsStrings, StringEndsWith)
   EXPECT_FALSE(plSystemTools::StringEndsWith("a", nullptr));
 }
 
-TEST(plSystemToolsStrings, LiesInside)
-{
-  struct
-  {
-    const char* Path;
-    const char* Dir;
-    bool Inside;
-  } cases[] = {
-    { "/a/b", "/a", true },    { "/a", "/a", true },
-    { "/ab", "/a", false },    { "/a", "/a/b", false },
-    { "/a", "/", true },       { "/a/b", "/a/", true },
-    { "/a", "", false },       { "", "", false },
-  };
-  for (auto const& c : cases) {
-    EXPECT_EQ(plSystemTools::LiesInside(c.Path, c.Dir), c.Inside)
-      << c.Path << " in " << c.Dir;
-  }
-}
-
 TEST(plSystemToolsStrings, MD5OfString)
 {
   EXPECT_EQ(plSystemTools::ComputeStringMD5(""),

@@ -126,6 +126,13 @@ component (DESTDIR)|$components -D KESTO_SET_DESTDIR=ON -D KESTO_INSTALL_PREFIX=
 listed directory|-D KESTO_INSTALL_PLIMO_PROJECTS= -D KESTO_INSTALLED_DIRECTORIES=$SRC;../../../../escaped
 TABLE
 
+# A listed directory whose destination a link staged by an install command
+# leads out of the staging tree.
+kesto -D KESTO_INSTALL_PLIMO_PROJECTS= -D "KESTO_INSTALLED_DIRECTORIES=$SRC;share/lnk" \
+  -D "KESTO_INSTALL_COMMANDS=$PLIMO_BIN/plimo -E make_directory $root/share;$PLIMO_BIN/plimo -E create_symlink $WORK/linked $root/share/lnk"
+refused "listed directory through a link" "$WORK/linked/test.sh" \
+  "Kesto Error: Cannot stage into $root/share/lnk: a symbolic link leads it outside the staging tree $root"
+
 # An ordinary install is the user's choice and goes wherever the rules say.
 destdir=$WORK/plain/1/2/3/4
 project_make install DESTDIR="$destdir"
