@@ -157,6 +157,11 @@ bool plFileCommand::WriteReplacing(std::string const& fileName,
     this->SetOpenError(fileName);
     return false;
   }
+  // A file that replaces another takes its mode at the rename; until then
+  // it is its owner's alone, so that a private file never shows its text.
+  if (plsys::SystemTools::FileExists(target.c_str())) {
+    plsys::SystemTools::SetPermissions(temporary.c_str(), 0600);
+  }
   // A long message is written before the close flushes the last block;
   // errno tells why either failed.
   errno = 0;

@@ -242,9 +242,11 @@ std::string StatusValue(CURLcode code)
     curl_easy_strerror(code) + "\"";
 }
 
-// Verifies the download, stores the log and moves the download over the
-// file; false after SetError.  A download that is not moved is removed.
+// Verifies the download, stores the log without the password of the URL
+// and moves the download over the file; false after SetError.  A download
+// that is not moved is removed.
 bool FinishDownload(plFileCommand& cmd,
+                    std::string const& url,
                     std::string const& file,
                     std::string const& partial,
                     DownloadOptions const& opts,
@@ -271,6 +273,11 @@ bool FinishDownload(plFileCommand& cmd,
   if (!opts.LogVar.empty() && !trace.empty()) {
     trace.push_back('\0');
     std::string log = trace.data();
+    std::string password = plPasswordMask::PasswordOf(url);
+    if (!password.empty()) {
+      plsys::SystemTools::ReplaceString(log, password.c_str(),
+                                        plPasswordMask::Mask);
+    }
     plPasswordMask::MaskURLPasswords(log);
     plPasswordMask::MaskLineValues(log);
     mf->AddDefinition(opts.LogVar.c_str(), log.c_str());
@@ -362,5 +369,5 @@ bool plFileCommand::HandleDownloadCommand(std::vector<std::string> const& args)
     this->Makefile->AddDefinition(opts.StatusVar.c_str(),
                                   StatusValue(result).c_str());
   }
-  return FinishDownload(*this, file, partial, opts, result, trace);
+  return FinishDownload(*this, url, file, partial, opts, result, trace);
 }

@@ -28,6 +28,32 @@ bool StartsWith(std::string const& text, size_t pos, const char* word,
   return true;
 }
 
+// The password of the URL whose user name starts at start and which ends
+// at end, as [first, last); false when it has none.
+bool FindPassword(std::string const& text, size_t start, size_t end,
+                  size_t& first, size_t& last)
+{
+  size_t colon = text.find_first_of(":/?#", start);
+  if (colon >= end || text[colon] != ':') {
+    return false;
+  }
+  size_t at = text.rfind('@', end - 1);
+  if (at == std::string::npos || at < colon) {
+    return false;
+  }
+  first = colon + 1;
+  last = at;
+  return true;
+}
+
+// The password of the URL as [first, last); false when it has none.
+bool FindURLPassword(std::string const& url, size_t& first, size_t& last)
+{
+  size_t scheme = url.find("://");
+  return scheme != std::string::npos &&
+    FindPassword(url, scheme + 3, url.size(), first, last);
+}
+
 } // namespace
 
 void plPasswordMask::MaskLineValues(std::string& text)
@@ -61,22 +87,38 @@ void plPasswordMask::MaskLineValues(std::string& text)
   }
 }
 
+std::string plPasswordMask::PasswordOf(std::string const& url)
+{
+  size_t first = 0;
+  size_t last = 0;
+  return FindURLPassword(url, first, last) ? url.substr(first, last - first)
+                                           : std::string();
+}
+
+std::string plPasswordMask::MaskURL(std::string const& url)
+{
+  size_t first = 0;
+  size_t last = 0;
+  return FindURLPassword(url, first, last)
+    ? url.substr(0, first) + Mask + url.substr(last)
+    : url;
+}
+
 void plPasswordMask::MaskURLPasswords(std::string& text)
 {
   for (size_t scheme = text.find("://"); scheme != std::string::npos;
-       scheme = text.find("://", scheme + 3)) {
+       scheme = text.find("://", scheme)) {
     size_t start = scheme + 3;
-    size_t end = text.find_first_of("/?# \t\r\n\"", start);
+    size_t end = text.find('\n', start);
     if (end == std::string::npos) {
       end = text.size();
     }
-    size_t at = text.rfind('@', end);
-    if (at == std::string::npos || at < start) {
-      continue;
-    }
-    size_t colon = text.find(':', start);
-    if (colon != std::string::npos && colon < at) {
-      text.replace(colon + 1, at - colon - 1, Mask);
+    size_t first = 0;
+    size_t last = 0;
+    scheme = start;
+    if (FindPassword(text, start, end, first, last)) {
+      text.replace(first, last - first, Mask);
+      scheme = first + strlen(Mask);
     }
   }
 }

@@ -122,6 +122,10 @@ void plVardoSubmitHandler::CollectSecrets()
   };
   add(this->Driver->GetVardoConfiguration("DropSiteUser"),
       this->Driver->GetVardoConfiguration("DropSitePassword"));
+  // A drop site may name the login itself.
+  std::string site = this->Driver->GetVardoConfiguration("DropSite");
+  add(site.substr(0, site.find(':')),
+      plPasswordMask::PasswordOf("ftp://" + site));
   if (const char* proxyPassword =
         plsys::SystemTools::GetEnv("HTTP_PROXY_PASSWD")) {
     std::string auth = this->HttpProxyAuth;
@@ -344,8 +348,8 @@ int plVardoSubmitHandler::SubmitByFTP(std::string const& buildDirectory,
                    "   Using FTP submit method" << std::endl
                                                 << "   Drop site: ftp://");
   plVardoSubmitLog(this, HANDLER_OUTPUT,
-                   this->ShownCredentials() << site << location
-                                            << std::endl);
+                   this->ShowAddress("ftp://" + site + location).substr(6)
+                     << std::endl);
   if (!this->SubmitUsingFTP(buildDirectory + "/Testing/" +
                               this->Driver->GetCurrentTag(),
                             files, prefix, url)) {
@@ -377,8 +381,8 @@ int plVardoSubmitHandler::SubmitByHTTP(std::string const& buildDirectory,
   plVardoSubmitLog(this, HANDLER_OUTPUT,
                    "   Using HTTP submit method"
                      << std::endl
-                     << "   Drop site:" << method << "://"
-                     << this->ShownCredentials() << site << location
+                     << "   Drop site:"
+                     << this->ShowAddress(method + "://" + site + location)
                      << std::endl);
   if (!this->SubmitUsingHTTP(buildDirectory + "/Testing/" +
                                this->Driver->GetCurrentTag(),

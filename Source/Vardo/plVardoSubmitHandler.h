@@ -126,7 +126,8 @@ private:
   // "user:******@" (or "user@") as the drop-site lines show it; empty
   // without a user.
   std::string ShownCredentials();
-  // The address with the shown credentials after its scheme.
+  // The address with the shown credentials after its scheme, and a
+  // password it holds itself masked.
   std::string ShowAddress(std::string const& url);
   // Gives the drop-site credentials to the transfer handle, also a
   // password without a user when alwaysUser is set; false when none.

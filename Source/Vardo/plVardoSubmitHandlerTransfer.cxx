@@ -1,5 +1,6 @@
 #include "Vardo/plVardoSubmitHandler.h"
 
+#include "System/plPasswordMask.h"
 #include "System/plSystemTools.h"
 
 #include "ostra/SystemTools.h"
@@ -226,7 +227,8 @@ std::string plVardoSubmitHandler::ShowAddress(std::string const& url)
     return url;
   }
   pos += 3;
-  return url.substr(0, pos) + this->ShownCredentials() + url.substr(pos);
+  return plPasswordMask::MaskURL(url.substr(0, pos) +
+                                 this->ShownCredentials() + url.substr(pos));
 }
 
 bool plVardoSubmitHandler::SubmitUsingFTP(std::string const& localprefix,

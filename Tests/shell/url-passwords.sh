@@ -12,7 +12,7 @@ CLOSED=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)
 # shown FILE...: fails when the password shows, plain or in the header.
 shown() {
   for s in "$SECRET" "$HEADER"; do
-    grep -lF -- "$s" "$@" && fail "the password shows"
+    grep -rlF -- "$s" "$@" && fail "the password shows"
   done
   return 0
 }
@@ -46,4 +46,31 @@ EOF
 grep -qF "Drop site:http://user:******@127.0.0.1:$CLOSED/submit.php" out ||
   fail "drop site line: $(grep 'Drop site' out)"
 shown out err run.log Testing/Temporary
+
+# Passwords with the characters that end a URL elsewhere, in the drop site
+# and as DropSitePassword: neither the drop-site line nor the upload lines
+# show a byte of them.
+tab=$(printf '\t')
+for c in '"' / ' ' '#' '?' "$tab"; do
+  dashboard <<EOF
+DropMethod: http
+DropSite: user:Qz1${c}Qz2@127.0.0.1:$CLOSED
+DropLocation: /submit.php?project=P
+EOF
+  "$V" -T Submit -VV -O odd.log >out 2>err && fail "the submission with [$c] succeeded"
+  grep -qF "Drop site:http://user:******@127.0.0.1:$CLOSED/submit.php?project=P" out &&
+    grep -qF " to http://user:******@127.0.0.1:$CLOSED/submit.php?project=P&FileName=" out ||
+    fail "[$c]: $(grep -e 'Drop site' -e 'Upload file' out)"
+  grep -lF Qz -r out err odd.log Testing/Temporary && fail "the password with [$c] shows"
+done
+dashboard <<EOF
+DropMethod: ftp
+DropSite: 127.0.0.1:$CLOSED
+DropLocation: /in
+DropSiteUser: user
+DropSitePassword: Qz1 Qz2#Qz3
+EOF
+"$V" -T Submit -VV -O odd.log >out 2>err && fail "the FTP submission succeeded"
+grep -qxF "   Drop site: ftp://user:******@127.0.0.1:$CLOSED/in" out || fail "ftp: $(grep 'Drop site' out)"
+grep -lF Qz -r out err odd.log Testing/Temporary && fail "the FTP password shows"
 exit 0

@@ -68,6 +68,8 @@ grep -qx "HEADER Authorization: Basic $(printf user:secret | base64)" "$WORK/htt
   fail "no credentials reached the server: $(cat "$WORK/http.log")"
 grep -qxF -- "-- Downloading $url/links.tar.gz" remote-prefix/src/remote-stamp/remote-download-out.log ||
   fail "download log: $(cat remote-prefix/src/remote-stamp/remote-download-*.log)"
+check "the script that holds the password" 600 \
+  "$(stat -c %a remote-prefix/src/remote-stamp/remote-download.plimo)"
 # Where nothing listens, the download fails; so does the extraction of an
 # archive with entries outside its folder.
 kill $STUB && wait $STUB 2>/dev/null
@@ -84,8 +86,15 @@ with tarfile.open(sys.argv[1], "w") as tar:
     add("pkg/out", tarfile.SYMTYPE, sys.argv[2])
     add("pkg/out/through.txt")
 PYTHON
-"$PLIMO_BIN/plimo" -DBAD_PORT=$port . >>configure.log 2>&1 || fail "configure: $(cat configure.log)"
+mkdir -p "$WORK/keep/swapped" "$WORK/elsewhere" && echo kept >"$WORK/keep/swapped/f.txt" &&
+  ln -s elsewhere "$WORK/swap" || fail "folders"
+"$PLIMO_BIN/plimo" -DBAD_PORT=$port -DKEEP="$WORK/keep" -DSWAP="$WORK/swap" . >>configure.log 2>&1 ||
+  fail "configure: $(cat configure.log)"
+rm "$WORK/swap" && ln -s keep "$WORK/swap" || fail "swap"
 make -k >make.raw 2>&1 && fail "a download from a closed port passed"
+tr -s ' \n' '  ' <make.raw | grep -qF "The folder $WORK/keep/swapped of 'swapped' and SOURCE_DIR $WORK/swap/swapped lie one inside the other." ||
+  fail "the swapped folder was copied: $(cat make.raw)"
+check "the swapped folder" kept "$(cat "$WORK/keep/swapped/f.txt")"
 tr -s ' \n' '  ' <make.raw | grep -qF "Cannot extract $WORK/archives/escape.tar for 'escape'." ||
   fail "escape.tar was extracted: $(cat make.raw)"
 check "outside after escape.tar" "" "$(ls -A "$WORK/outside")"

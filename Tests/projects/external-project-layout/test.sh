@@ -1,6 +1,7 @@
 # Where the external projects go: the default layout, EP_PREFIX (shared
 # with a subdirectory) and EP_BASE, each option winning over them; a folder
-# as URL, copied or used in place; a pinned svn revision.
+# as URL, copied or used in place, also under another name; a pinned svn
+# revision.
 . "$SRC/../../lib/project.sh"
 export HOME=$WORK/home
 mkdir "$HOME" archives repos
@@ -12,8 +13,10 @@ svnadmin create repos/svn && mkdir notes && echo first >notes/notes.txt &&
   fail "svn"
 
 tree() { (cd "$SRC" && find . -exec ls -ld --time-style=+%s {} + | sort); }
+mkdir -p real/zed && echo zed >real/zed/pkg.txt && ln -s real alias || fail "alias"
 tree >tree.before
-project_configure -DARCHIVE="$WORK/archives/pkg.tar.gz" -DREPOS="$WORK/repos/svn" -DREV=1
+project_configure -DARCHIVE="$WORK/archives/pkg.tar.gz" -DREPOS="$WORK/repos/svn" -DREV=1 \
+  -DALIAS="$WORK/alias"
 # Each line: source, binary, install, tmp, stamp and download folder.
 check dirs "googletest: B/prefixed/third_party/src/googletest B/prefixed/third_party/src/googletest-build B/prefixed/third_party B/prefixed/third_party/tmp B/prefixed/third_party/src/googletest-stamp B/prefixed/third_party/src
 own: B/prefixed/own-prefix/src/own B/prefixed/own-prefix/src/own-build B/prefixed/own-prefix B/prefixed/own-tmp B/prefixed/own-stamp B/prefixed/own-download
@@ -38,6 +41,7 @@ done
 # The archive was extracted in TMP_DIR, which keeps nothing of it.
 [ -d prefixed/own-tmp ] && [ -z "$(ls prefixed/own-tmp)" ] || fail "own-tmp: $(ls -R prefixed/own-tmp)"
 check "svn revision" first "$(cat rev-prefix/notes.txt)"
+check "the aliased folder in place" "zed zed" "$(cat "$WORK/real/zed/pkg.txt" aliased-prefix/aliased.txt | tr '\n' ' ' | sed 's/ $//')"
 check "the source tree in place" "$(cat ../tree.before)" "$(tree)"
 project_make
 check "second make" "" "$(grep -v 'Built target' make.log)"

@@ -155,6 +155,19 @@ errors 'ExternalProject_Add(x GIT_REPOSITORY r GIT_TAG --upload-pack=y)' \
   'ExternalProject_Add(x): GIT_TAG "--upload-pack=y" is no name of a commit.'
 errors 'ExternalProject_Add(x URL /a/b.zip SOURCE_DIR ..)' \
   "ExternalProject_Add(x): the download would replace SOURCE_DIR $WORK/err, which holds $WORK/err/src."
+# Folders as they are on disk: through l -> . the SOURCE_DIR is the
+# project's own sources; alias -> real names one folder twice.
+ln -s . "$WORK/err/l" && mkdir -p "$WORK/err/real/top" && ln -s real "$WORK/err/alias" ||
+  fail "links"
+errors 'ExternalProject_Add(x URL /a/b.zip SOURCE_DIR ${PLIMO_SOURCE_DIR}/../l/src)' \
+  "ExternalProject_Add(x): the download would replace SOURCE_DIR $WORK/err/l/src, which holds $WORK/err/src."
+[ -f "$WORK/err/src/PlimoLists.txt" ] || fail "the sources went: $(ls -la "$WORK/err/src")"
+errors 'ExternalProject_Add(x URL ${PLIMO_SOURCE_DIR}/../alias/top SOURCE_DIR ${PLIMO_SOURCE_DIR}/../real/top/sub)' \
+  "ExternalProject_Add(x): the folder $WORK/err/alias/top and SOURCE_DIR $WORK/err/real/top/sub lie one inside the other."
+errors 'ExternalProject_Add(x URL ${PLIMO_SOURCE_DIR}/../real/top SOURCE_DIR ${PLIMO_SOURCE_DIR}/../alias/top/new/sub)' \
+  "ExternalProject_Add(x): the folder $WORK/err/real/top and SOURCE_DIR $WORK/err/alias/top/new/sub lie one inside the other."
+errors 'ExternalProject_Add(x URL http://u:pw@h/a.tgz "http://u:p w/x@h/b.tgz")' \
+  'ExternalProject_Add(x): URL takes one value, not "http://u:******@h/b.tgz" as well.'
 errors 'ExternalProject_Add(x SOURCE_DIR s PLIMO_CACHE_ARGS -DA)' \
   'ExternalProject_Add(x): PLIMO_CACHE_ARGS entry "-DA" is not -D<var>[:<type>]=<value>.'
 errors 'ExternalProject_Add(x SOURCE_DIR s)

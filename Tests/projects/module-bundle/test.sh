@@ -2,7 +2,8 @@
 # into a DESTDIR gathers the shared libraries of the program's own beside
 # it (GetPrerequisites and BundleUtilities), so that it runs from there;
 # verify_app fails on a program whose library is elsewhere, and looks at
-# that program only; a dependency
+# that program only; where a library lies is judged on disk (a run path to
+# ../lib, a link to a file elsewhere); a dependency
 # added by MACRO_ADD_FILE_DEPENDENCIES compiles a source again; PKGCONFIG
 # answers as pkg-config does; BUILD_DOCUMENTATION looks for the tools.
 . "$SRC/../../lib/project.sh"
@@ -43,6 +44,46 @@ case $(tr -s ' \n' '  ' <install.log) in
   *) false ;;
 esac ||
   fail "verify_app: $(cat install.log)"
+
+# A run path to ../lib: ldd names the libraries <bin>/../lib/..., which
+# lie outside the bundle, so they are copied, and the bundle runs moved.
+project_configure_dir "$SRC" layout -DLIB_LAYOUT=ON
+: >extra.txt
+project_make
+project_make install DESTDIR="$WORK/layout/stage"
+l=$WORK/layout/stage/usr/local
+check "bundle of lib/" "-- before: 0 $l/bin/viewer needs $l/bin/../lib/libmine.so.1, which is not in the bundle.
+$l/bin/viewer needs $l/bin/../lib/libbase.so, which is not in the bundle.
+-- fixup_bundle: copying $l/bin/../lib/libmine.so.1 into $l/bin
+-- fixup_bundle: copying $l/bin/../lib/libbase.so into $l/bin
+-- verify_app: $l/bin/viewer holds every library it needs" \
+  "$(sed -n '/^-- before/,/^-- verify_app/p' make.log | grep -v '^$')"
+mv "$l/bin" "$WORK/moved" || fail "mv"
+check "the moved bundle" "mine 42" "$("$WORK/moved/viewer" 2>&1)"
+# A link in the bundle to a file elsewhere is no library of the bundle:
+# verify_app fails, fixup_bundle replaces it by a copy.
+bundle() { "$PLIMO_BIN/plimo" -DAPP="$WORK/moved/viewer" "$@" -P "$SRC/bundle.plimo"; }
+ln -sf "$l/lib/libbase.so" "$WORK/moved/libbase.so" || fail "ln"
+bundle -DDO=verify >verify.log 2>&1 && fail "verify_app passed a link: $(cat verify.log)"
+tr -s ' \n' '  ' <verify.log | grep -qF "$WORK/moved/viewer needs $WORK/moved/libbase.so, which is not in the bundle." ||
+  fail "verify_app: $(cat verify.log)"
+# The types, judged from inside the bundle, where a bare name is no file.
+check "types" "other: /usr/lib/../..$l/lib/libbase.so
+other: $WORK/moved/../layout/stage/usr/local/lib/libmine.so.1
+other: $WORK/moved/libbase.so
+local: $WORK/moved/libmine.so.1
+system: $multi/libc.so.6
+other: libnone.so" "$(cd "$WORK/moved" && bundle -DDO=types -DFILES="/usr/lib/../..$l/lib/libbase.so;$WORK/moved/../layout/stage/usr/local/lib/libmine.so.1;$WORK/moved/libbase.so;$WORK/moved/libmine.so.1;$multi/libc.so.6;libnone.so" 2>&1)"
+bundle -DDO=fixup >fixup.log 2>&1 || fail "fixup_bundle: $(cat fixup.log)"
+[ -f "$WORK/moved/libbase.so" ] && [ ! -L "$WORK/moved/libbase.so" ] || fail "the link stays: $(ls -l "$WORK/moved")"
+# LD_LIBRARY_PATH names the directories given, then what it held, and no
+# empty entry, which would search the current folder; it is left as it was.
+mkdir probe && printf '#!/bin/sh\necho "[${LD_LIBRARY_PATH-unset}]" >>"%s"\nexec "%s" "$@"\n' \
+  "$WORK/ldd.txt" "$(command -v ldd)" >probe/ldd && chmod +x probe/ldd || fail "probe"
+check "LD_LIBRARY_PATH after" "after: unset
+after: [/kept]" "$(PATH=$WORK/layout/probe:$PATH bundle -DDO=ldd 2>&1)"
+check "LD_LIBRARY_PATH of ldd" "[/nowhere]
+[/nowhere:/kept]" "$(cat "$WORK/ldd.txt")"
 
 # PKGCONFIG as pkg-config answers; a module it does not know leaves all
 # four empty.  The documentation option is off, so nothing is looked for.
