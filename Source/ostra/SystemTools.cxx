@@ -1348,11 +1348,15 @@ bool TakesKind(mode_t mode, SystemTools::ReadableKinds kinds)
 
 } // namespace
 
-int SystemTools::OpenForReading(const char* path, ReadableKinds kinds)
+namespace {
+
+// OpenForReading, with the status of the file opened in st.
+int OpenForReadingWithStatus(const char* path,
+                             SystemTools::ReadableKinds kinds,
+                             struct stat& st)
 {
   // A first look spares a device that is refused the open.
-  struct stat st;
-  if (kinds != ReadAnyFile && stat(path, &st) == 0 &&
+  if (kinds != SystemTools::ReadAnyFile && stat(path, &st) == 0 &&
       !TakesKind(st.st_mode, kinds)) {
     return -1;
   }
@@ -1360,15 +1364,24 @@ int SystemTools::OpenForReading(const char* path, ReadableKinds kinds)
   if (fd < 0) {
     return -1;
   }
-  int flags = fcntl(fd, F_GETFL);
-  if (fstat(fd, &st) != 0 || !TakesKind(st.st_mode, kinds) || flags < 0 ||
-      fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+  // Of the flags F_SETFL changes only O_NONBLOCK was given, so clearing
+  // them all needs no F_GETFL.
+  if (fstat(fd, &st) != 0 || !TakesKind(st.st_mode, kinds) ||
+      fcntl(fd, F_SETFL, 0) < 0) {
     int reason = errno;
     close(fd);
     errno = reason;
     return -1;
   }
   return fd;
+}
+
+} // namespace
+
+int SystemTools::OpenForReading(const char* path, ReadableKinds kinds)
+{
+  struct stat st;
+  return OpenForReadingWithStatus(path, kinds, st);
 }
 
 FILE* SystemTools::OpenStreamForReading(const char* path,
@@ -2026,13 +2039,10 @@ int OpenSource(const char* source, struct stat& st,
                SystemTools::CopyStep* failed)
 {
   *failed = SystemTools::CopyReadSource;
-  int in = SystemTools::OpenForReading(source, SystemTools::ReadRegularOnly);
+  int in =
+    OpenForReadingWithStatus(source, SystemTools::ReadRegularOnly, st);
   if (in < 0 && errno == ENXIO) {
     *failed = SystemTools::CopySpecialSource;
-  }
-  if (in >= 0 && fstat(in, &st) != 0) {
-    CloseKeepingReason(in, false);
-    return -1;
   }
   return in;
 }
