@@ -16,7 +16,7 @@ struct DecodeTable
   {
     memset(this->Values, Invalid, sizeof(this->Values));
     for (unsigned char i = 0; i < 64; ++i) {
-      this->Values[EncodeTable[i]] = i;
+      this->Values[static_cast<unsigned char>(EncodeTable[i])] = i;
     }
     this->Values['='] = 0;
   }
