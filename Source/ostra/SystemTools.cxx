@@ -1509,23 +1509,6 @@ std::vector<std::string> NamesOf(const std::string& path, bool* full = nullptr)
   return names;
 }
 
-// The whole target of a link, however long; false when it is none.
-bool LinkTarget(const std::string& link, std::string& target)
-{
-  std::vector<char> buf(256);
-  for (;;) {
-    ssize_t n = readlink(link.c_str(), buf.data(), buf.size());
-    if (n < 0) {
-      return false;
-    }
-    if (static_cast<size_t>(n) < buf.size()) {
-      target.assign(buf.data(), static_cast<size_t>(n));
-      return true;
-    }
-    buf.resize(buf.size() * 2);
-  }
-}
-
 } // namespace
 
 std::string SystemTools::GetPhysicalPath(const std::string& path,
@@ -1573,7 +1556,7 @@ std::string SystemTools::GetPhysicalPath(const std::string& path,
       missing.push_back(name);
     } else if (!S_ISLNK(st.st_mode)) {
       resolved = next;
-    } else if (++links > MaximumLinksFollowed || !LinkTarget(next, target)) {
+    } else if (++links > MaximumLinksFollowed || !SystemTools::ReadSymlink(next.c_str(), target)) {
       missing.push_back(name);
     } else {
       std::vector<std::string> more = NamesOf(target);
@@ -1635,13 +1618,18 @@ bool SystemTools::LiesInside(const std::string& path,
 
 bool SystemTools::ReadSymlink(const char* newName, std::string& origName)
 {
-  char buf[MaximumFilePathLength + 1];
-  ssize_t count = readlink(newName, buf, MaximumFilePathLength);
-  if (count < 0) {
-    return false;
+  std::vector<char> buf(MaximumFilePathLength);
+  for (;;) {
+    ssize_t count = readlink(newName, buf.data(), buf.size());
+    if (count < 0) {
+      return false;
+    }
+    if (static_cast<size_t>(count) < buf.size()) {
+      origName.assign(buf.data(), static_cast<size_t>(count));
+      return true;
+    }
+    buf.resize(buf.size() * 2);
   }
-  origName.assign(buf, static_cast<size_t>(count));
-  return true;
 }
 
 std::string SystemTools::GetParentDirectory(const char* fileOrDir)

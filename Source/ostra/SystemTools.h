@@ -306,6 +306,7 @@ public:
   // The path is the folder or lies below it.
   static bool LiesInside(const std::string& path, const std::string& folder,
                          PathForm form);
+  // The whole target of a link, however long; false when it is none.
   static bool ReadSymlink(const char* newName, std::string& origName);
   static std::string GetParentDirectory(const char* fileOrDir);
   // Textual test that dir is a proper ancestor of subdir: RelatePath of
@@ -377,8 +378,7 @@ public:
   // Copies source into a fresh temporary file beside destination, opening
   // each once, and renames it over destination once whole: the source
   // must keep its size, modification and status-change times while it is
-  // read,
-  // else CopySourceChanged; only a regular one is read, else
+  // read, else CopySourceChanged; only a regular one is read, else
   // CopySpecialSource.  A missing directory of destination is made.  On
   // failure: false, the reason in errno, the step in failed, no temporary
   // file left and destination as it was.

@@ -76,6 +76,12 @@ TEST(SystemToolsFile, ExistenceAndKinds)
   EXPECT_TRUE(SystemTools::ReadSymlink(fileLink.c_str(), target));
   EXPECT_EQ(target, "f");
   EXPECT_FALSE(SystemTools::ReadSymlink(file.c_str(), target));
+  // A target longer than the first buffer comes whole.
+  std::string longTarget(3000, 'x');
+  std::string longLink = tmp / "long";
+  ASSERT_EQ(symlink(longTarget.c_str(), longLink.c_str()), 0);
+  EXPECT_TRUE(SystemTools::ReadSymlink(longLink.c_str(), target));
+  EXPECT_EQ(target, longTarget);
   EXPECT_EQ(SystemTools::GetRealPath(fileLink.c_str()),
             SystemTools::GetRealPath(file.c_str()));
   EXPECT_EQ(SystemTools::GetRealPath("/no/such/x/../y"), "/no/such/x/../y");
