@@ -37,10 +37,11 @@ else
   SANFLAGS :=
 endif
 
-OPTFLAGS ?= -O2 -g
+# Compressed debug sections keep the build tree at half its size.
+OPTFLAGS ?= -O2 -g -gz
 CXXFLAGS += -std=c++17 -Wall -Wextra $(OPTFLAGS) $(SANFLAGS)
 CPPFLAGS += -ISource -MMD -MP -DPLIMO_SOURCE_TREE_ROOT='"$(TOP)"'
-LDFLAGS  += $(SANFLAGS)
+LDFLAGS  += -gz $(SANFLAGS)
 # plimo runs several times for every object a generated build compiles: at
 # a fixed address and with its C++ runtime inside it starts in half the time.
 ifneq ($(SANITIZE),1)
