@@ -28,7 +28,9 @@ tp_tmux() {
     TP_SESSIONS=$((TP_SESSIONS + 1))
     TP_SOCKET=$WORK/.tmux$TP_SESSIONS
   fi
-  tmux -S "$TP_SOCKET" -f /dev/null "$@"
+  # The screens hold two-byte characters: whatever locale the caller has,
+  # the editor and the pane speak UTF-8.
+  LC_ALL=C.UTF-8 tmux -u -S "$TP_SOCKET" -f /dev/null "$@"
 }
 
 # A source tree and a build tree whose cache holds what configuring it
