@@ -77,6 +77,9 @@ int plKestoArchiveGenerator::WriteArchive(const std::string& name,
                     << name << ">. ERROR =" << archive.GetErrorText());
     return 0;
   }
+  // A package holds what the staged files are, not what the file system
+  // keeps beside them.
+  archive.SetPlainEntries(true);
   if (!add(archive)) {
     return 0;
   }

@@ -598,6 +598,7 @@ bool plKestoDebGenerator::MakeArchive(const std::string& archive,
     plArchiveWrite writer(file.GetStream(), plArchiveWrite::Gzip,
                           plArchiveWrite::GnuTar);
     writer.SetRootOwner(true);
+    writer.SetPlainEntries(true);
     bool added = true;
     for (std::string const& name : names) {
       if (!writer.Add(dir + "/" + name, dir.size() + 1, "./")) {

@@ -306,9 +306,13 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   // them would find none.
   bool dense = st && static_cast<long long>(st->st_blocks) * 512 >=
     static_cast<long long>(st->st_size);
-  archive_read_disk_set_behavior(this->DiskReader,
-                                 ARCHIVE_READDISK_MAC_COPYFILE |
-                                   (dense ? ARCHIVE_READDISK_NO_SPARSE : 0));
+  int behavior = ARCHIVE_READDISK_MAC_COPYFILE |
+    (dense ? ARCHIVE_READDISK_NO_SPARSE : 0);
+  if (this->PlainEntries) {
+    behavior |= ARCHIVE_READDISK_NO_XATTR | ARCHIVE_READDISK_NO_ACL |
+      ARCHIVE_READDISK_NO_FFLAGS;
+  }
+  archive_read_disk_set_behavior(this->DiskReader, behavior);
   if (archive_read_disk_entry_from_file(this->DiskReader, e, f.Descriptor,
                                         st) != ARCHIVE_OK) {
     this->ErrorText =

@@ -67,6 +67,10 @@ public:
   // "root"), whoever owns the files.
   void SetRootOwner(bool b) { this->RootOwner = b; }
 
+  // Leave out extended attributes, ACLs and file flags, as tar does unless
+  // asked: the entries hold type, mode, owner, times and data.
+  void SetPlainEntries(bool b) { this->PlainEntries = b; }
+
 private:
   struct Entry;
   struct File;
@@ -98,6 +102,7 @@ private:
   std::unique_ptr<Entry> Current;
   bool ListEntries = false;
   bool RootOwner = false;
+  bool PlainEntries = false;
   bool Closed = false;
   // The text of the first failure; empty while all is well.
   std::string ErrorText;

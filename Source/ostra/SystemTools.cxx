@@ -1574,22 +1574,61 @@ std::string SystemTools::GetPhysicalPath(const std::string& path,
 
 namespace {
 
-// A path's names as written, empty and "." ones dropped.
-struct LexicalPath
+// Walks a path's names as written, empty and "." ones skipped, without
+// copying them.
+class NameCursor
 {
-  bool Full = false;
-  std::vector<std::string> Names;
+public:
+  explicit NameCursor(const std::string& path)
+    : Next(path.c_str())
+    , End(path.c_str() + strlen(path.c_str()))
+  {
+  }
+
+  bool Full() const { return *this->Next == '/'; }
+
+  // The next name in name and size; false after the last.
+  bool Step(const char*& name, size_t& size)
+  {
+    while (this->Next < this->End) {
+      const char* first = this->Next;
+      const char* slash = static_cast<const char*>(
+        memchr(first, '/', static_cast<size_t>(this->End - first)));
+      const char* last = slash ? slash : this->End;
+      this->Next = slash ? slash + 1 : this->End;
+      size = static_cast<size_t>(last - first);
+      if (size > 1 || (size == 1 && *first != '.')) {
+        name = first;
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  const char* Next;
+  const char* End;
 };
 
-LexicalPath Lexical(const std::string& path)
+SystemTools::PathRelation RelateAsWritten(const std::string& path,
+                                          const std::string& folder)
 {
-  LexicalPath lexical;
-  for (std::string& name : NamesOf(path, &lexical.Full)) {
-    if (!name.empty() && name != ".") {
-      lexical.Names.push_back(std::move(name));
+  NameCursor p(path);
+  NameCursor f(folder);
+  if (p.Full() != f.Full()) {
+    return SystemTools::PathOutside;
+  }
+  const char* pn;
+  const char* fn;
+  size_t ps;
+  size_t fs;
+  while (f.Step(fn, fs)) {
+    if (!p.Step(pn, ps) || ps != fs || memcmp(pn, fn, fs) != 0) {
+      return SystemTools::PathOutside;
     }
   }
-  return lexical;
+  return p.Step(pn, ps) ? SystemTools::PathBelowFolder
+                        : SystemTools::PathIsFolder;
 }
 
 } // namespace
@@ -1601,13 +1640,10 @@ SystemTools::PathRelation SystemTools::RelatePath(const std::string& path,
   if (path.empty() || folder.empty()) {
     return PathOutside;
   }
-  LexicalPath p = Lexical(form == Physical ? GetPhysicalPath(path) : path);
-  LexicalPath f = Lexical(form == Physical ? GetPhysicalPath(folder) : folder);
-  if (p.Full != f.Full || p.Names.size() < f.Names.size() ||
-      !std::equal(f.Names.begin(), f.Names.end(), p.Names.begin())) {
-    return PathOutside;
+  if (form == Physical) {
+    return RelateAsWritten(GetPhysicalPath(path), GetPhysicalPath(folder));
   }
-  return p.Names.size() == f.Names.size() ? PathIsFolder : PathBelowFolder;
+  return RelateAsWritten(path, folder);
 }
 
 bool SystemTools::LiesInside(const std::string& path,

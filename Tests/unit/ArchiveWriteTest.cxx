@@ -12,6 +12,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 namespace {
@@ -25,6 +26,8 @@ struct ReadEntry
   std::string Owner;
   // The tar variant its header was read as.
   int Format;
+  // The number of extended attributes recorded.
+  int Attributes;
 };
 
 struct ReadBack
@@ -60,6 +63,7 @@ ReadBack ReadArchive(std::string const& bytes)
       std::to_string(archive_entry_gid(e)) + ":" + (user ? user : "") + ":" +
       (group ? group : "");
     re.Format = archive_format(a);
+    re.Attributes = archive_entry_xattr_count(e);
     char buf[4096];
     la_ssize_t n;
     while ((n = archive_read_data(a, buf, sizeof(buf))) > 0) {
@@ -116,7 +120,7 @@ void ExpectTree(ReadBack const& rb, std::string const& root,
   // A directory comes before its contents.
   EXPECT_EQ(rb.Order[0], root);
   auto at = [&](const char* name) -> ReadEntry const& {
-    static ReadEntry none{ 0, "<missing>", "", "", 0 };
+    static ReadEntry none{ 0, "<missing>", "", "", 0, 0 };
     auto it = rb.Entries.find(root + name);
     return it == rb.Entries.end() ? none : it->second;
   };
@@ -245,6 +249,31 @@ TEST_F(ArchiveWrite, GnuTarOwnedByRoot)
   for (auto const& entry : rb.Entries) {
     EXPECT_EQ(entry.second.Format, ARCHIVE_FORMAT_TAR_GNUTAR) << entry.first;
     EXPECT_EQ(entry.second.Owner, "0:0:root:root") << entry.first;
+  }
+}
+
+// An archive records a file's extended attributes; one of plain entries
+// leaves them out, as tar does unless asked.
+TEST_F(ArchiveWrite, PlainEntriesLeaveAttributesOut)
+{
+  std::string path = this->Dir + "/dir/a.txt";
+  if (setxattr(path.c_str(), "user.note", "kept", 4, 0) != 0) {
+    GTEST_SKIP() << "the file system keeps no user attributes";
+  }
+  for (bool plain : { false, true }) {
+    std::ostringstream out;
+    {
+      plArchiveWrite a(out, plArchiveWrite::NoCompression);
+      a.SetPlainEntries(plain);
+      ASSERT_TRUE(a.Add(path, this->Dir.size() + 1));
+      ASSERT_TRUE(a.Close()) << a.GetErrorText();
+    }
+    ReadBack rb = ReadArchive(out.str());
+    ASSERT_TRUE(rb.Ok);
+    // The file system may keep attributes of its own beside the one set.
+    int recorded = rb.Entries["dir/a.txt"].Attributes;
+    EXPECT_TRUE(plain ? recorded == 0 : recorded >= 1) << recorded;
+    EXPECT_EQ(rb.Entries["dir/a.txt"].Data, "hello\n");
   }
 }
 
