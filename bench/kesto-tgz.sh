@@ -64,18 +64,19 @@ timed() {
   awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' "$WORK/time.txt" >>"$out"
 }
 # Both start from an empty staging tree: kesto's work tree from the round
-# before is removed outside the timing, as the DESTDIR tree is.
+# before is removed outside the timing, as the DESTDIR tree is, and the
+# removal is on disk before the clock starts.
 kesto_round() { # kesto [times file]
-  rm -rf "$B/_Kesto_Packages" "$B/Bench-1.0.tar.gz"
+  rm -rf "$B/_Kesto_Packages" "$B/Bench-1.0.tar.gz"; sync
   timed "${2:-$WORK/kesto.times}" "cd '$B' && '${1:-$K}' --config ./KestoConfig.plimo"
 }
 make_round() {
-  rm -rf "$WORK/stage" "$WORK/make.tar.gz"
+  rm -rf "$WORK/stage" "$WORK/make.tar.gz"; sync
   timed "$WORK/make.times" "cd '$B' && make install DESTDIR='$WORK/stage' &&
     tar czf '$WORK/make.tar.gz' -C '$WORK/stage' ."
 }
 install_round() {
-  rm -rf "$WORK/stage"
+  rm -rf "$WORK/stage"; sync
   timed "$WORK/install.times" "cd '$B' && make install DESTDIR='$WORK/stage'"
 }
 median() { # file column

@@ -283,6 +283,20 @@ bool plFileCopier::Run(std::vector<std::string> const& args)
 void plFileCopier::SourceAndTarget(std::string const& source,
                                    std::string& fromFile, std::string& toFile)
 {
+  toFile = this->DestinationDir;
+  // A full path of a file in a folder, without empty names, is the file as
+  // it stands: splitting and joining it would give it back.
+  std::string::size_type slash = source.rfind('/');
+  if (!source.empty() && source[0] == '/' && slash != 0 &&
+      slash + 1 < source.size() && source.find("//") == std::string::npos) {
+    fromFile = source;
+    std::string const fromName = source.substr(slash + 1);
+    std::string const& toName = this->ToName(fromName);
+    if (!toName.empty()) {
+      toFile += "/" + toName;
+    }
+    return;
+  }
   // Only "/" separates: a backslash is part of a file name here. A
   // leading "~" still names a home directory.
   std::vector<std::string> parts;
@@ -296,7 +310,6 @@ void plFileCopier::SourceAndTarget(std::string const& source,
   if (!fromName.empty()) {
     fromFile += "/" + fromName;
   }
-  toFile = this->DestinationDir;
   std::string const& toName = this->ToName(fromName);
   if (!toName.empty()) {
     toFile += "/" + toName;
