@@ -18,7 +18,7 @@ struct DecodeTable
     for (unsigned char i = 0; i < 64; ++i) {
       this->Values[static_cast<unsigned char>(EncodeTable[i])] = i;
     }
-    this->Values['='] = 0;
+    this->Values[static_cast<unsigned char>('=')] = 0;
   }
   unsigned char Values[256];
 };
