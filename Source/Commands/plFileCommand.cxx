@@ -179,18 +179,22 @@ bool plFileCommand::WriteReplacing(std::string const& fileName,
 bool plFileCommand::WriteInPlace(std::string const& fileName,
                                  std::string const& message, bool append)
 {
-  // A read-only file is made writable for the write and restored after.
+  // A file its owner cannot write is made writable for the write and
+  // restored after, and so is one with special bits, which a write clears;
+  // another is left alone.
   unsigned long mode = 0;
-  bool existed = plsys::SystemTools::GetPermissions(fileName.c_str(), mode);
+  bool relaxed =
+    plsys::SystemTools::GetPermissions(fileName.c_str(), mode) &&
+    ((mode & 0200) == 0 || (mode & 07000) != 0);
   mode &= 07777;
-  if (existed) {
+  if (relaxed) {
     plsys::SystemTools::SetPermissions(fileName.c_str(), mode | WriteBits);
   }
   plsys::ofstream file(fileName.c_str(),
                      append ? std::ios::out | std::ios::app
                             : std::ios::out | std::ios::trunc);
   if (!file) {
-    if (existed) {
+    if (relaxed) {
       plsys::SystemTools::SetPermissions(fileName.c_str(), mode);
     }
     this->SetOpenError(fileName);
@@ -200,7 +204,7 @@ bool plFileCommand::WriteInPlace(std::string const& fileName,
   file << message;
   file.close();
   int writeErrno = file.fail() ? errno : 0;
-  if (existed) {
+  if (relaxed) {
     plsys::SystemTools::SetPermissions(fileName.c_str(), mode);
   }
   if (file.fail()) {
