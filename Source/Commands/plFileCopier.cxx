@@ -283,33 +283,30 @@ bool plFileCopier::Run(std::vector<std::string> const& args)
 void plFileCopier::SourceAndTarget(std::string const& source,
                                    std::string& fromFile, std::string& toFile)
 {
-  toFile = this->DestinationDir;
+  std::string fromName;
   // A full path of a file in a folder, without empty names, is the file as
   // it stands: splitting and joining it would give it back.
   std::string::size_type slash = source.rfind('/');
   if (!source.empty() && source[0] == '/' && slash != 0 &&
       slash + 1 < source.size() && source.find("//") == std::string::npos) {
     fromFile = source;
-    std::string const fromName = source.substr(slash + 1);
-    std::string const& toName = this->ToName(fromName);
-    if (!toName.empty()) {
-      toFile += "/" + toName;
-    }
-    return;
-  }
-  // Only "/" separates: a backslash is part of a file name here. A
-  // leading "~" still names a home directory.
-  std::vector<std::string> parts;
-  if (!source.empty() && source[0] == '~') {
-    plsys::SystemTools::SplitPath(source.c_str(), parts, true);
+    fromName = source.substr(slash + 1);
   } else {
-    plsys::SystemTools::SplitLiteralPath(source.c_str(), parts);
+    // Only "/" separates: a backslash is part of a file name here. A
+    // leading "~" still names a home directory.
+    std::vector<std::string> parts;
+    if (!source.empty() && source[0] == '~') {
+      plsys::SystemTools::SplitPath(source.c_str(), parts, true);
+    } else {
+      plsys::SystemTools::SplitLiteralPath(source.c_str(), parts);
+    }
+    fromName = parts.back();
+    fromFile = plsys::SystemTools::JoinPath(parts.begin(), parts.end() - 1);
+    if (!fromName.empty()) {
+      fromFile += "/" + fromName;
+    }
   }
-  std::string const& fromName = parts.back();
-  fromFile = plsys::SystemTools::JoinPath(parts.begin(), parts.end() - 1);
-  if (!fromName.empty()) {
-    fromFile += "/" + fromName;
-  }
+  toFile = this->DestinationDir;
   std::string const& toName = this->ToName(fromName);
   if (!toName.empty()) {
     toFile += "/" + toName;
