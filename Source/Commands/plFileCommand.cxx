@@ -499,8 +499,15 @@ bool RemovePath(std::string const& path, bool recurse, std::string& failed)
   std::string entry = plsys::SystemTools::GetEntryPath(path);
   if (!plsys::SystemTools::FileIsSymlink(entry.c_str()) &&
       plsys::SystemTools::FileIsDirectory(entry.c_str())) {
-    return !recurse ||
-      plsys::SystemTools::RemoveADirectory(path.c_str(), failed);
+    if (recurse) {
+      return plsys::SystemTools::RemoveADirectory(path.c_str(), failed);
+    }
+    // REMOVE of the root is refused as REMOVE_RECURSE's is.
+    if (plsys::SystemTools::IsFileSystemRoot(entry)) {
+      errno = EPERM;
+      return false;
+    }
+    return true;
   }
   return plsys::SystemTools::RemoveFile(entry.c_str()) || errno == ENOENT ||
     errno == ENOTDIR;
@@ -514,12 +521,25 @@ bool plFileCommand::HandleRemove(std::vector<std::string> const& args,
   // Every name is tried; those that stay are told together.
   std::string e;
   for (std::size_t i = 1; i < args.size(); ++i) {
-    std::string failed;
-    if (!RemovePath(this->ResolvePath(args[i]), recurse, failed)) {
-      std::string err = plsys::SystemTools::GetLastSystemError();
-      e += std::string(e.empty() ? "" : "\n") + args[0] +
-        " failed to remove\n  " + failed + "\nbecause: " + err + "\n";
+    if (args[i].empty()) {
+      // Resolved, it would name the current source directory.
+      this->Makefile->IssueMessage(plimo::WARNING,
+                                   args[0] + " skipped an empty path.");
+      continue;
     }
+    std::string path = this->ResolvePath(args[i]);
+    std::string failed;
+    if (RemovePath(path, recurse, failed)) {
+      continue;
+    }
+    std::string because = plsys::SystemTools::GetLastSystemError();
+    // The root is named as the argument gives it, not resolved.
+    if (errno == EPERM && plsys::SystemTools::IsFileSystemRoot(path)) {
+      failed = args[i];
+      because = "it is the root of the file system";
+    }
+    e += std::string(e.empty() ? "" : "\n") + args[0] +
+      " failed to remove\n  " + failed + "\nbecause: " + because + "\n";
   }
   if (!e.empty()) {
     this->SetError(e.c_str());

@@ -14,13 +14,6 @@ namespace {
 const char ManifestVariable[] = "PLIMO_INSTALL_MANIFEST_FILES";
 const char StagingRootVariable[] = "KESTO_STAGING_ROOT";
 
-// A destination as written, before DESTDIR goes in front of it.
-bool InsideByText(std::string const& path, std::string const& dir)
-{
-  return plsys::SystemTools::LiesInside(path, dir,
-                                        plsys::SystemTools::Textual);
-}
-
 // True when a ".." of the full path climbs above the root, where collapsing
 // would stop it.
 bool ClimbsAboveRoot(std::string const& path)
@@ -266,7 +259,8 @@ bool plFileInstaller::InStagingTree(std::string const& destination) const
   }
   std::string collapsed =
     plsys::SystemTools::CollapseFullPath(destination.c_str());
-  return InsideByText(collapsed, this->StagingRoot);
+  return plsys::SystemTools::LiesInside(collapsed, this->StagingRoot,
+                                        plsys::SystemTools::Textual);
 }
 
 bool plFileInstaller::CheckStagingTargets()
@@ -304,10 +298,12 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
   std::string collapsed = plsys::SystemTools::CollapseFullPath(path.c_str());
   const char* reason = nullptr;
   // Both sides of the second test are physical forms already.
-  if (!InsideByText(collapsed, this->StagingRoot)) {
+  if (!plsys::SystemTools::LiesInside(collapsed, this->StagingRoot,
+                                      plsys::SystemTools::Textual)) {
     reason = "it lies";
-  } else if (!InsideByText(this->PhysicalLocation(path, linkSource),
-                           this->PhysicalStagingRoot)) {
+  } else if (!plsys::SystemTools::LiesInside(
+               this->PhysicalLocation(path, linkSource),
+               this->PhysicalStagingRoot, plsys::SystemTools::Textual)) {
     reason = "a symbolic link leads it";
   } else {
     return true;

@@ -141,6 +141,18 @@ int MakeDirectoryTool(const Args& a)
   return 1;
 }
 
+// After a failed removal: when it was the refusal of the root, tells so,
+// naming the path as given.
+bool RefusedRoot(const std::string& path)
+{
+  if (errno != EPERM || !plsys::SystemTools::IsFileSystemRoot(path)) {
+    return false;
+  }
+  std::cerr << "Refusing to remove \"" << path
+            << "\": it is the root of the file system\n";
+  return true;
+}
+
 int RemoveDirectoryTool(const Args& a)
 {
   const char* dir = a[2].c_str();
@@ -148,8 +160,10 @@ int RemoveDirectoryTool(const Args& a)
   if (plsys::SystemTools::FileIsDirectory(dir) &&
       !plsys::SystemTools::RemoveADirectory(dir, failed)) {
     std::string err = plsys::SystemTools::GetLastSystemError();
-    std::cerr << "Error removing directory \"" << a[2] << "\".\n"
-              << "Could not remove \"" << failed << "\": " << err << "\n";
+    std::cerr << "Error removing directory \"" << a[2] << "\".\n";
+    if (!RefusedRoot(a[2])) {
+      std::cerr << "Could not remove \"" << failed << "\": " << err << "\n";
+    }
     return 1;
   }
   return 0;
@@ -162,8 +176,9 @@ int RemoveTool(const Args& a)
     const char* path = a[i].c_str();
     if (a[i] == "-f" || a[i] == "\\-f") {
       force = true;
-    } else if (!plsys::SystemTools::RemoveFile(path) && !force &&
-               plsys::SystemTools::FileExists(path)) {
+    } else if (!plsys::SystemTools::RemoveFile(path) &&
+               (RefusedRoot(a[i]) ||
+                (!force && plsys::SystemTools::FileExists(path)))) {
       return 1;
     }
   }

@@ -23,14 +23,6 @@ std::vector<std::string> Items(const char* value)
   return items;
 }
 
-// The destinations judged are texts that DESTDIR goes in front of, and
-// need not exist yet.
-bool InsideByText(std::string const& path, std::string const& dir)
-{
-  return plsys::SystemTools::LiesInside(path, dir,
-                                        plsys::SystemTools::Textual);
-}
-
 } // namespace
 
 plKestoAbsoluteDestinationGuard::plKestoAbsoluteDestinationGuard(
@@ -87,8 +79,10 @@ bool plKestoAbsoluteDestinationGuard::Start(std::string const& stagingDir,
   if (plsys::SystemTools::FileIsFullPath(prefix.c_str())) {
     std::string collapsed =
       plsys::SystemTools::CollapseFullPath(prefix.c_str());
-    if (!InsideByText(collapsed, this->StagingDirectory) &&
-        !InsideByText(this->StagingDirectory, collapsed)) {
+    if (!plsys::SystemTools::LiesInside(collapsed, this->StagingDirectory,
+                                        plsys::SystemTools::Textual) &&
+        !plsys::SystemTools::LiesInside(this->StagingDirectory, collapsed,
+                                        plsys::SystemTools::Textual)) {
       this->Prefix = collapsed;
     }
   }
@@ -154,14 +148,18 @@ void plKestoAbsoluteDestinationGuard::Changed(const char* value)
 
 bool plKestoAbsoluteDestinationGuard::Stages(std::string const& leads) const
 {
-  return InsideByText(leads, this->Prefix) || InsideByText(leads, this->Root);
+  return plsys::SystemTools::LiesInside(leads, this->Prefix,
+                                        plsys::SystemTools::Textual) ||
+    plsys::SystemTools::LiesInside(leads, this->Root,
+                                   plsys::SystemTools::Textual);
 }
 
 bool plKestoAbsoluteDestinationGuard::WasAnnounced(
   std::string const& place) const
 {
   for (std::string const& announced : this->Announced) {
-    if (InsideByText(place, announced)) {
+    if (plsys::SystemTools::LiesInside(place, announced,
+                                       plsys::SystemTools::Textual)) {
       return true;
     }
   }

@@ -1243,6 +1243,9 @@ bool plSystemTools::RepeatedRemoveDirectory(const char* dir)
     if (plsys::SystemTools::RemoveADirectory(dir)) {
       return true;
     }
+    if (plsys::SystemTools::IsFileSystemRoot(dir)) {
+      return false; // refused, as every later attempt would be
+    }
     plsys::SystemTools::Delay(100);
   }
   return false;

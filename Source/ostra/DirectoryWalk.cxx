@@ -16,6 +16,15 @@
 #else
 #define PLSYS_HAVE_STATX 0
 #endif
+// The mount of an open file, in /proc/self/fdinfo.
+#if defined(__linux__)
+#define PLSYS_HAVE_FDINFO_MOUNT 1
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#else
+#define PLSYS_HAVE_FDINFO_MOUNT 0
+#endif
 
 namespace plsys {
 
@@ -72,29 +81,75 @@ struct MountPlace
   bool MountRoot = false;
 };
 
+#if PLSYS_HAVE_FDINFO_MOUNT
+// The "mnt_id:" line of the descriptor's fdinfo; false when it cannot be
+// read (no /proc).
+bool fdinfoMountId(int descriptor, unsigned long long& id)
+{
+  char path[64];
+  snprintf(path, sizeof(path), "/proc/self/fdinfo/%d", descriptor);
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  char text[1024];
+  ssize_t n = read(fd, text, sizeof(text) - 1);
+  close(fd);
+  if (n <= 0) {
+    return false;
+  }
+  text[n] = '\0';
+  const char* line = strstr(text, "mnt_id:");
+  if (!line) {
+    return false;
+  }
+  char* end;
+  id = strtoull(line + 7, &end, 10);
+  return end != line + 7;
+}
+
+// The mount of the name, a link not followed, from an O_PATH descriptor.
+bool mountIdOf(int at, const char* name, int flags, unsigned long long& id)
+{
+  if (flags & AT_EMPTY_PATH) {
+    return fdinfoMountId(at, id);
+  }
+  int fd = openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  bool known = fdinfoMountId(fd, id);
+  close(fd);
+  return known;
+}
+#endif
+
 bool placeOf(int at, const char* name, int flags, MountPlace& place)
 {
   flags |= AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
 #if PLSYS_HAVE_STATX
   struct statx sx;
-  if (statx(at, name, flags, STATX_MNT_ID, &sx) == 0) {
+  if (statx(at, name, flags, STATX_MNT_ID, &sx) == 0 &&
+      (sx.stx_mask & STATX_MNT_ID)) {
     place.Device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    place.HasMountId = (sx.stx_mask & STATX_MNT_ID) != 0;
+    place.HasMountId = true;
     place.MountId = sx.stx_mnt_id;
     place.MountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
       (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
     return true;
   }
-  if (errno != ENOSYS) {
-    return false;
-  }
 #endif
-  // Without the call (or a kernel without it) only the device tells.
+  // The call refused (a filter may answer EPERM), missing or too old to
+  // give the mount: the device, and the mount from fdinfo where it can be
+  // read.
   struct stat st;
   if (fstatat(at, name, &st, flags) != 0) {
     return false;
   }
   place.Device = st.st_dev;
+#if PLSYS_HAVE_FDINFO_MOUNT
+  place.HasMountId = mountIdOf(at, name, flags, place.MountId);
+#endif
   return true;
 }
 
@@ -360,18 +415,23 @@ bool DirectoryWalk::IsMountPoint() const
   MountPlace here;
   MountPlace entry;
   int at = this->GetDescriptor();
+  // What cannot be examined counts as mounted: it is kept, never entered.
   if (!placeOf(at, "", AT_EMPTY_PATH, here) ||
       !placeOf(at, this->Name.c_str(), 0, entry)) {
-    return false;
+    return true;
   }
   // A folder bound from elsewhere on the same file system keeps the
   // device, and a btrfs subvolume has a device of its own on the same
-  // mount: only the mount tells, and the device only where the system
-  // gives no mount id.
+  // mount: only the mount tells.
   if (entry.HasMountId && here.HasMountId) {
     return entry.MountRoot || entry.MountId != here.MountId;
   }
+#if PLSYS_HAVE_FDINFO_MOUNT
+  // The system has mounts that the device cannot tell, and neither tells.
+  return true;
+#else
   return entry.Device != here.Device || entry.MountRoot;
+#endif
 }
 
 int DirectoryWalk::GetDescriptor() const

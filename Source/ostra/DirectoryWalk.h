@@ -59,7 +59,7 @@ public:
   // Whether the entry, a link not followed, is on another mount than the
   // current directory: another file system, or a folder mounted there from
   // elsewhere on the same one; not a btrfs subvolume, which has a device
-  // of its own on the same mount.  False when it cannot be examined.
+  // of its own on the same mount.  True when it cannot be told.
   bool IsMountPoint() const;
 
   // The current directory, open for calls relative to it (after Entry and

@@ -1801,9 +1801,28 @@ bool SystemTools::CommitTemporaryFile(const std::string& temporary,
   return false;
 }
 
+bool SystemTools::IsFileSystemRoot(const std::string& path)
+{
+  std::string entry = SystemTools::GetEntryPath(path);
+  struct stat st;
+  if (lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    return false;
+  }
+  return SystemTools::RelatePath(entry, "/", Physical) == PathIsFolder;
+}
+
 bool SystemTools::RemoveFile(const char* source)
 {
-  return unlink(source) == 0;
+  if (unlink(source) == 0) {
+    return true;
+  }
+  // unlink never takes a directory, so the root shows only as a failure,
+  // told as the refusal; a missing name is never the root.
+  if (errno != ENOENT && errno != ENOTDIR &&
+      SystemTools::IsFileSystemRoot(source)) {
+    errno = EPERM;
+  }
+  return false;
 }
 
 namespace {
@@ -1892,6 +1911,10 @@ bool SystemTools::RemoveADirectory(const char* source,
                                    std::string& failedPath)
 {
   failedPath = source;
+  if (SystemTools::IsFileSystemRoot(source)) {
+    errno = EPERM;
+    return false;
+  }
   std::string entry = SystemTools::GetEntryPath(source);
   struct stat st;
   if (lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {

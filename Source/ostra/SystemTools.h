@@ -338,6 +338,11 @@ public:
   static bool CommitTemporaryFile(const std::string& temporary,
                                   const std::string& destination,
                                   bool complete, bool keepMode);
+  // Whether a removal of path would take the root directory itself: the
+  // physical form of path is "/", a link at its end not followed (the
+  // removal takes the link).  RemoveFile and RemoveADirectory refuse such
+  // a path: false, with EPERM.
+  static bool IsFileSystemRoot(const std::string& path);
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
   // Removes a tree, however deep, as far as it lies on the source's own
