@@ -2,18 +2,18 @@
 # mount: it is no mount point, and plimo -E remove_directory and
 # file(REMOVE_RECURSE) remove a tree that holds one whole, the subvolume
 # with its files included.  A file system of another mount in the same
-# tree still stays.
-P=$PLIMO_BIN/plimo
+# tree still stays.  Runs in a sandbox, with the file system mounted
+# there before it starts.
+. "$SRC/../lib/sandbox.sh"
 fail() { echo "FAIL: $*"; exit 1; }
-command -v unshare >/dev/null 2>&1 || { echo "SKIP: no unshare"; exit 77; }
 command -v mkfs.btrfs >/dev/null 2>&1 && command -v btrfs >/dev/null 2>&1 ||
   { echo "SKIP: no btrfs-progs"; exit 77; }
-unshare -m true 2>/dev/null || { echo "SKIP: no private mount namespace here"; exit 77; }
 truncate -s 128M fs.img && mkfs.btrfs -q fs.img >/dev/null 2>&1 || fail "making the file system"
+SANDBOX_SETUP='mkdir "$SANDBOX_ROOT/work/mnt" && mount -o loop fs.img "$SANDBOX_ROOT/work/mnt" 2>/dev/null ||
+  { echo "SKIP: cannot mount a loop device here"; exit 77; }'
 
 cat >inner.sh <<'EOF2'
 fail() { echo "FAIL: $*"; exit 1; }
-mkdir mnt && mount -o loop fs.img mnt 2>/dev/null || { echo "SKIP: cannot mount a loop device here"; exit 77; }
 # prepare: mnt/tree/a/sub, a subvolume with a file and a folder of files.
 prepare() {
   mkdir -p mnt/tree/a && touch mnt/tree/top &&
@@ -37,4 +37,4 @@ mkdir mnt/tree/a/sub/m && mount -t tmpfs none mnt/tree/a/sub/m && touch mnt/tree
   fail "with a mount below left: $(find mnt/tree)"
 umount mnt/tree/a/sub/m && umount mnt
 EOF2
-P=$P unshare -m sh inner.sh
+sandbox_run inner.sh btrfs find sort tr stat

@@ -3,12 +3,9 @@
 # what is mounted there and the directories above it, remove the rest, and
 # name the mount point as not removed.  Most mounts below are folders bound
 # from the same file system, whose device is the tree's own.  A tree that
-# is itself a mount point is emptied and stays.
-P=$PLIMO_BIN/plimo
-fail() { echo "FAIL: $*"; exit 1; }
-command -v unshare >/dev/null 2>&1 || { echo "SKIP: no unshare"; exit 77; }
-# The mounts live in a namespace of their own and end with it.
-unshare -m true 2>/dev/null || { echo "SKIP: no private mount namespace here"; exit 77; }
+# is itself a mount point is emptied and stays.  Runs in a sandbox, whose
+# mounts end with it.
+. "$SRC/../lib/sandbox.sh"
 
 cat >inner.sh <<'EOF'
 fail() { echo "FAIL: $*"; exit 1; }
@@ -79,4 +76,4 @@ done
 [ -e tree ] && fail "the tree without mounts stayed"
 exit 0
 EOF
-P=$P unshare -m sh inner.sh
+sandbox_run inner.sh find sort tr diff grep
