@@ -427,7 +427,8 @@ bool DirectoryWalk::IsMountPoint() const
     return entry.MountRoot || entry.MountId != here.MountId;
   }
 #if PLSYS_HAVE_FDINFO_MOUNT
-  // The system has mounts that the device cannot tell, and neither tells.
+  // A folder bound from the same file system keeps the device: without
+  // the mounts nothing tells.
   return true;
 #else
   return entry.Device != here.Device || entry.MountRoot;
