@@ -1805,10 +1805,17 @@ bool SystemTools::IsFileSystemRoot(const std::string& path)
 {
   std::string entry = SystemTools::GetEntryPath(path);
   struct stat st;
-  if (lstat(entry.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+  bool exists = lstat(entry.c_str(), &st) == 0;
+  if (exists && S_ISLNK(st.st_mode)) {
     return false;
   }
-  return SystemTools::RelatePath(entry, "/", Physical) == PathIsFolder;
+  if (SystemTools::RelatePath(entry, "/", Physical) == PathIsFolder) {
+    return true;
+  }
+  // A folder bound from the root is the root under another name.
+  struct stat root;
+  return exists && stat("/", &root) == 0 && st.st_dev == root.st_dev &&
+    st.st_ino == root.st_ino;
 }
 
 bool SystemTools::RemoveFile(const char* source)

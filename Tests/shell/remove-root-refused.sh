@@ -38,6 +38,16 @@ ${UNSET}/ /
 lnk/.. lnk/..
 CASES
 
+# A folder bound from the root is the root under another name.
+mkdir /bound && mount --bind / /bound || fail "binding the root"
+"$P" -E remove_directory /bound >out 2>err && fail "-E remove_directory of a bound root succeeded"
+printf 'file(REMOVE_RECURSE /bound/)\n' >rm.plimo
+"$P" -P rm.plimo >out 2>err && fail "REMOVE_RECURSE of a bound root succeeded"
+grep -q "because: $why" err || fail "REMOVE_RECURSE of a bound root: message: $(cat err)"
+[ -f /top/keep ] && [ -f /bound/top/keep ] || fail "the bound root was emptied"
+umount /bound && rmdir /bound || fail "unbinding the root"
+intact "removals of a bound root"
+
 # The link itself goes; what it points to stays.
 echo 'file(REMOVE_RECURSE lnk)' >rm.plimo
 "$P" -P rm.plimo >out 2>err || fail "REMOVE_RECURSE of a link to the root: $(cat err)"
@@ -45,4 +55,4 @@ echo 'file(REMOVE_RECURSE lnk)' >rm.plimo
 intact "REMOVE_RECURSE of a link to the root"
 exit 0
 EOF
-sandbox_run inner.sh find sort diff
+sandbox_run inner.sh find sort diff grep rmdir
