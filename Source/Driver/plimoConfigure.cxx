@@ -314,8 +314,45 @@ void plimo::RecordConfigureEntries()
   }
 }
 
+namespace {
+
+// Characters a source or build directory cannot hold, and why: the
+// generated Makefiles name both in variable assignments and include lines,
+// and lists of paths split at ";".
+struct DirectoryNameCharacter
+{
+  char Character;
+  const char* Why;
+};
+const DirectoryNameCharacter DirectoryNameCharacters[] = {
+  { '#', "make reads the rest of the name as a comment" },
+  { ';', "a list of paths splits the name there" },
+};
+
+// Reports the first such character of the directory; false then.
+bool CheckDirectoryName(const char* kind, std::string const& dir)
+{
+  for (DirectoryNameCharacter const& c : DirectoryNameCharacters) {
+    if (dir.find(c.Character) != std::string::npos) {
+      std::string message = std::string("The ") + kind + " directory \"" +
+        dir + "\" holds a \"" + c.Character + "\": " + c.Why +
+        ".  Choose a directory without it.";
+      plSystemTools::Error(message.c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+} // namespace
+
 int plimo::DoPreConfigureChecks()
 {
+  // Before anything is made in either tree.
+  if (!CheckDirectoryName("source", this->HomeDirectory) ||
+      !CheckDirectoryName("build", this->HomeOutputDirectory)) {
+    return -2;
+  }
   std::string srcList = this->HomeDirectory + "/PlimoLists.txt";
   if (!FileExists(srcList)) {
     std::string err = "The source directory \"" + this->HomeDirectory + "\"";

@@ -78,6 +78,8 @@ void plLocalUnixMakefileGenerator3::AppendEcho(
       cmd = "@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) ";
       cmd += progress;
       cmd += options;
+      // The text may begin like an option of the tool.
+      cmd += "-- ";
       cmd += this->QuoteForEchoTool(line);
       progress.clear();
     }

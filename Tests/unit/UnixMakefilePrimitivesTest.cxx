@@ -302,7 +302,7 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
     lg->AppendEcho(commands, "c", plLocalUnixMakefileGenerator3::EchoNormal);
     EXPECT_EQ(commands, (std::vector<std::string>{
                           "@$(PLIMO_COMMAND) -E plimo_echo_color "
-                          "--switch=$(COLOR) --red --bold 'a b'",
+                          "--switch=$(COLOR) --red --bold -- 'a b'",
                           "@echo c" }));
   }
 }
