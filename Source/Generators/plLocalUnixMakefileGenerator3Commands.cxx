@@ -71,9 +71,13 @@ void plLocalUnixMakefileGenerator3::AppendEcho(
       break;
     }
     std::string cmd;
-    if (!tool) {
+    if (!tool && line[0] != '-') {
       cmd = this->NativeEchoCommand;
       cmd += this->EscapeForShell(line.c_str(), false, true);
+    } else if (!tool) {
+      // echo would take the text for its options.
+      cmd = "@$(PLIMO_COMMAND) -E plimo_echo_color --switch=OFF -- ";
+      cmd += this->QuoteForEchoTool(line);
     } else {
       cmd = "@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) ";
       cmd += progress;
