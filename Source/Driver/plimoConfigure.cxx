@@ -316,32 +316,22 @@ void plimo::RecordConfigureEntries()
 
 namespace {
 
-// Characters a source or build directory cannot hold, and why: the
-// generated Makefiles name both in variable assignments and include lines,
-// and lists of paths split at ";".
-struct DirectoryNameCharacter
-{
-  char Character;
-  const char* Why;
-};
-const DirectoryNameCharacter DirectoryNameCharacters[] = {
-  { '#', "make reads the rest of the name as a comment" },
-  { ';', "a list of paths splits the name there" },
-};
-
-// Reports the first such character of the directory; false then.
+// Reports a character the source or build directory cannot hold; false
+// then.  The generated Makefiles assign both to make variables, where "#"
+// starts a comment, and lists of paths split at ";".
 bool CheckDirectoryName(const char* kind, std::string const& dir)
 {
-  for (DirectoryNameCharacter const& c : DirectoryNameCharacters) {
-    if (dir.find(c.Character) != std::string::npos) {
-      std::string message = std::string("The ") + kind + " directory \"" +
-        dir + "\" holds a \"" + c.Character + "\": " + c.Why +
-        ".  Choose a directory without it.";
-      plSystemTools::Error(message.c_str());
-      return false;
-    }
+  std::string::size_type pos = dir.find_first_of("#;");
+  if (pos == std::string::npos) {
+    return true;
   }
-  return true;
+  std::string message = std::string("The ") + kind + " directory \"" + dir +
+    "\" holds a \"" + dir[pos] + "\": " +
+    (dir[pos] == '#' ? "make reads the rest of the name as a comment"
+                     : "a list of paths splits the name there") +
+    ".  Choose a directory without it.";
+  plSystemTools::Error(message.c_str());
+  return false;
 }
 
 } // namespace
