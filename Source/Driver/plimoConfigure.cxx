@@ -314,8 +314,35 @@ void plimo::RecordConfigureEntries()
   }
 }
 
+namespace {
+
+// Reports a character the source or build directory cannot hold; false
+// then.  The generated Makefiles assign both to make variables, where "#"
+// starts a comment, and lists of paths split at ";".
+bool CheckDirectoryName(const char* kind, std::string const& dir)
+{
+  std::string::size_type pos = dir.find_first_of("#;");
+  if (pos == std::string::npos) {
+    return true;
+  }
+  std::string message = std::string("The ") + kind + " directory \"" + dir +
+    "\" holds a \"" + dir[pos] + "\": " +
+    (dir[pos] == '#' ? "make reads the rest of the name as a comment"
+                     : "a list of paths splits the name there") +
+    ".  Choose a directory without it.";
+  plSystemTools::Error(message.c_str());
+  return false;
+}
+
+} // namespace
+
 int plimo::DoPreConfigureChecks()
 {
+  // Before anything is made in either tree.
+  if (!CheckDirectoryName("source", this->HomeDirectory) ||
+      !CheckDirectoryName("build", this->HomeOutputDirectory)) {
+    return -2;
+  }
   std::string srcList = this->HomeDirectory + "/PlimoLists.txt";
   if (!FileExists(srcList)) {
     std::string err = "The source directory \"" + this->HomeDirectory + "\"";

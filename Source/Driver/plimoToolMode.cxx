@@ -725,51 +725,78 @@ int ColorOfWord(const std::string& word)
 
 } // namespace
 
+namespace {
+
+// What the options of one coloured echo have set so far.
+struct EchoState
+{
+  bool Enabled = true;
+  int Color = plsysTerminal_Ink_Normal;
+  bool NewLine = true;
+  // A rule's progress, reported in this process before its message.
+  std::string ProgressDir;
+  std::vector<std::string> Marks;
+};
+
+// Applies the option word to the state; false when the word is no option.
+bool ReadEchoOption(const std::string& arg, EchoState& state)
+{
+  int ink = ColorOfWord(arg);
+  if (StartsWith(arg, "--progress-dir=")) {
+    state.ProgressDir = arg.substr(15);
+  } else if (StartsWith(arg, "--progress-num=")) {
+    // Marks are separated by commas; an empty value reports none.
+    state.Marks.clear();
+    if (arg.size() > 15) {
+      for (plsys::String const& mark :
+           plsys::SystemTools::SplitString(arg.c_str() + 15, ',')) {
+        state.Marks.push_back(mark);
+      }
+    }
+  } else if (StartsWith(arg, "--switch=")) {
+    // An empty value comes from an unset make variable: keep the default.
+    if (arg.size() > 9) {
+      state.Enabled = plSystemTools::IsOn(arg.c_str() + 9);
+    }
+  } else if (ink >= 0) {
+    state.Color = ink;
+  } else if (arg == "--bold") {
+    state.Color |= plsysTerminal_Bold;
+  } else if (arg == "--no-newline") {
+    state.NewLine = false;
+  } else if (arg == "--newline") {
+    state.NewLine = true;
+  } else {
+    return false;
+  }
+  return true;
+}
+
+} // namespace
+
 int plimo::ExecuteEchoColor(const std::vector<std::string>& args)
 {
-  bool enabled = true;
-  int color = plsysTerminal_Ink_Normal;
-  bool newLine = true;
-  // A rule's progress, reported in this process before its message.
-  std::string progressDir;
-  std::vector<std::string> marks;
+  EchoState state;
   int result = 0;
+  bool options = true; // "--" ends them: every later word is text
   for (size_t i = 2; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    int ink = ColorOfWord(arg);
-    if (StartsWith(arg, "--progress-dir=")) {
-      progressDir = arg.substr(15);
-    } else if (StartsWith(arg, "--progress-num=")) {
-      // Marks are separated by commas; an empty value reports none.
-      marks.clear();
-      if (arg.size() > 15) {
-        for (plsys::String const& mark :
-             plsys::SystemTools::SplitString(arg.c_str() + 15, ',')) {
-          marks.push_back(mark);
-        }
-      }
-    } else if (StartsWith(arg, "--switch=")) {
-      // An empty value comes from an unset make variable: keep the default.
-      if (arg.size() > 9) {
-        enabled = plSystemTools::IsOn(arg.c_str() + 9);
-      }
-    } else if (ink >= 0) {
-      color = ink;
-    } else if (arg == "--bold") {
-      color |= plsysTerminal_Bold;
-    } else if (arg == "--no-newline") {
-      newLine = false;
-    } else if (arg == "--newline") {
-      newLine = true;
-    } else {
-      if (!progressDir.empty()) {
-        result = ReportProgress(progressDir, marks) ? result : 1;
-        progressDir.clear();
-      }
-      plSystemTools::MakefileColorEcho(color, arg.c_str(), newLine, enabled);
+    if (options && arg == "--") {
+      options = false;
+      continue;
     }
+    if (options && ReadEchoOption(arg, state)) {
+      continue;
+    }
+    if (!state.ProgressDir.empty()) {
+      result = ReportProgress(state.ProgressDir, state.Marks) ? result : 1;
+      state.ProgressDir.clear();
+    }
+    plSystemTools::MakefileColorEcho(state.Color, arg.c_str(), state.NewLine,
+                                     state.Enabled);
   }
-  if (!progressDir.empty() && !ReportProgress(progressDir, marks)) {
+  if (!state.ProgressDir.empty() &&
+      !ReportProgress(state.ProgressDir, state.Marks)) {
     result = 1;
   }
   return result;

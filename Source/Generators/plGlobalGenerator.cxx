@@ -257,24 +257,29 @@ bool plGlobalGenerator::CheckTargets()
   return true;
 }
 
-void plGlobalGenerator::WarnReplacedProjectTargets(
-  TargetMap const& globalTargets)
+bool plGlobalGenerator::CheckProjectTargetNames(TargetMap const& globalTargets)
 {
-  // The project's target is dropped without a trace unless we say so.
+  // Make would run one rule of the two, or neither.
+  bool okay = true;
   for (auto const& lg : this->LocalGenerators) {
     plMakefile* mf = lg->GetMakefile();
     for (auto const& entry : mf->GetTargets()) {
-      if (entry.second.GetType() != plTarget::GLOBAL_TARGET &&
-          globalTargets.count(entry.first)) {
-        std::string w = "The target \"" + entry.first +
-          "\" of the source directory\n  " + mf->GetCurrentDirectory() +
-          "\nhas the name of a target that the build system creates.  The "
-          "build system's target replaces it, so it is not built.";
-        this->PlimoInstance->IssueMessage(plimo::WARNING, w,
-                                          entry.second.GetBacktrace());
+      if (entry.second.GetType() == plTarget::GLOBAL_TARGET ||
+          (!globalTargets.count(entry.first) &&
+           !this->IsDirectoryRuleName(entry.first))) {
+        continue;
       }
+      std::string e = "The target \"" + entry.first +
+        "\" of the source directory\n  " + mf->GetCurrentDirectory() +
+        "\nhas the name of the rule \"" + entry.first + "\" that the \"" +
+        this->GetName() + "\" generator writes into the build files of the "
+        "directory.  Rename the target.";
+      this->PlimoInstance->IssueMessage(plimo::FATAL_ERROR, e,
+                                        entry.second.GetBacktrace());
+      okay = false;
     }
   }
+  return okay;
 }
 
 void plGlobalGenerator::CopyGlobalTargetsIntoDirectories(
@@ -299,7 +304,9 @@ void plGlobalGenerator::Generate()
   }
   TargetMap globalTargets;
   this->CreateDefaultGlobalTargets(&globalTargets);
-  this->WarnReplacedProjectTargets(globalTargets);
+  if (!this->CheckProjectTargetNames(globalTargets)) {
+    return;
+  }
   this->CopyGlobalTargetsIntoDirectories(globalTargets);
 
   for (auto const& lg : this->LocalGenerators) {

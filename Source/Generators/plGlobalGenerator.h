@@ -124,6 +124,9 @@ public:
   virtual const char* GetEditCacheTargetName() const { return nullptr; }
   virtual const char* GetRebuildCacheTargetName() const { return nullptr; }
   virtual const char* GetCleanTargetName() const { return nullptr; }
+  // Whether every directory's build file holds a rule of this name besides
+  // the reserved targets, which no project target may then take.
+  virtual bool IsDirectoryRuleName(std::string const&) const { return false; }
   virtual void CreateGUID(const char*) {}
   virtual bool IsMultiConfig() const { return false; }
 
@@ -335,8 +338,9 @@ private:
   void ReportConfigureDone() const;
   // A first configure does not know its length: creep towards the cap.
   void AdvanceFirstConfigureProgress();
-  // Warns once for each project target that a reserved one replaces.
-  void WarnReplacedProjectTargets(TargetMap const& globalTargets);
+  // Reports each project target named like a reserved target or another
+  // rule of the build files; false then.
+  bool CheckProjectTargetNames(TargetMap const& globalTargets);
   void CopyGlobalTargetsIntoDirectories(TargetMap const& globalTargets);
   void AppendNotFoundReport(std::map<std::string, std::string>& notFound,
                             plMakefile* mf, std::string const& value,

@@ -136,6 +136,26 @@ bool plGlobalUnixMakefileGenerator3::NeedRequiresStep(plTarget& target)
   return false;
 }
 
+bool plGlobalUnixMakefileGenerator3::IsDirectoryRuleName(
+  std::string const& name) const
+{
+  // The rules every directory Makefile and Makefile2 write; "help" steps
+  // aside for a target of its name.
+  static const char* const rules[] = { "all",
+                                       "clean",
+                                       "preinstall",
+                                       "depend",
+                                       "default_target",
+                                       "plimo_force",
+                                       "plimo_check_build_system" };
+  for (const char* rule : rules) {
+    if (name == rule) {
+      return true;
+    }
+  }
+  return false;
+}
+
 // Generate --------------------------------------------------------------------
 
 void plGlobalUnixMakefileGenerator3::Generate()

@@ -94,6 +94,13 @@ void plGlobalUnixMakefileGenerator3::WriteMainPlimofile()
     WriteListItem(
       os, gen->Convert(info.c_str(), plLocalGenerator::RootBinaryTop));
   }
+  for (auto const& gen : this->LocalGenerators) {
+    std::string objects = UnixGenerator(gen.get())->GetObjectRulesFile();
+    if (!objects.empty()) {
+      WriteListItem(
+        os, gen->Convert(objects.c_str(), plLocalGenerator::RootBinaryTop));
+    }
+  }
   os << "  )\n\n";
   this->WriteMainPlimofileLanguageRules(os, this->LocalGenerators);
 }

@@ -218,11 +218,22 @@ void plLocalUnixMakefileGenerator3::WriteObjectRulesFile(
   gg->WritePhonyNames(os);
   // A build of everything has no use for the rules of single files, and
   // make reads them for every build.
+  // A lost file is made again by the build-system check, which lists it.
   makefile << "# The rules of single object, preprocessed and assembly "
               "files.\n"
-           << "ifneq ($(filter-out all,$(MAKECMDGOALS)),)\n"
-           << "include " << ObjectRulesFile << "\n"
+           << "ifneq ($(filter-out all,$(MAKECMDGOALS)),)\n";
+  this->WriteMakeRule(makefile, nullptr, ObjectRulesFile,
+                      std::vector<std::string>(),
+                      this->CheckBuildSystemCommands(), false);
+  makefile << "include " << ObjectRulesFile << "\n"
            << "endif\n\n";
+}
+
+std::string plLocalUnixMakefileGenerator3::GetObjectRulesFile()
+{
+  return this->LocalObjectFiles.empty()
+    ? std::string()
+    : this->ConvertToFullPath(ObjectRulesFile);
 }
 
 void plLocalUnixMakefileGenerator3::WriteObjectConvenienceRules(

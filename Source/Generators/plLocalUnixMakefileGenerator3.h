@@ -75,6 +75,9 @@ public:
   {
     return this->LocalObjectFiles;
   }
+  // The full path of the directory's object rules file; empty when the
+  // directory has no object files and so writes none.
+  std::string GetObjectRulesFile();
 
   // Rule primitives (plLocalUnixMakefileGenerator3Rules.cxx) -----------------
 
@@ -230,6 +233,9 @@ private:
   // Writes those rules into their own file, which the Makefile reads only
   // for goals other than all; nothing without object files.
   void WriteObjectRulesFile(std::ostream& makefile);
+  // The command lines of the build-system check, run in the top build
+  // directory.
+  std::vector<std::string> CheckBuildSystemCommands();
   void WriteGlobalTargetRules(std::ostream& os, plTarget& target);
   void WriteDirectoryEntryRules(std::ostream& os);
   plDepends* NewScanner(std::string const& lang, std::string const& dir,

@@ -71,13 +71,19 @@ void plLocalUnixMakefileGenerator3::AppendEcho(
       break;
     }
     std::string cmd;
-    if (!tool) {
+    if (!tool && line[0] != '-') {
       cmd = this->NativeEchoCommand;
       cmd += this->EscapeForShell(line.c_str(), false, true);
+    } else if (!tool) {
+      // echo would take the text for its options.
+      cmd = "@$(PLIMO_COMMAND) -E plimo_echo_color --switch=OFF -- ";
+      cmd += this->QuoteForEchoTool(line);
     } else {
       cmd = "@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) ";
       cmd += progress;
       cmd += options;
+      // The text may begin like an option of the tool.
+      cmd += "-- ";
       cmd += this->QuoteForEchoTool(line);
       progress.clear();
     }

@@ -170,6 +170,19 @@ void plLocalUnixMakefileGenerator3::WriteSpecialTargetsBottom(
   this->WriteDivider(os);
   os << "# Special targets to cleanup operation of make.\n"
      << "\n";
+  this->WriteMakeRule(os,
+                      "Special rule to run Plimo to check the build system "
+                      "integrity.\n"
+                      "No rule that depends on this can have commands that "
+                      "come from listfiles\n"
+                      "because they might be regenerated.",
+                      "plimo_check_build_system", std::vector<std::string>(),
+                      this->CheckBuildSystemCommands(), true);
+}
+
+std::vector<std::string>
+plLocalUnixMakefileGenerator3::CheckBuildSystemCommands()
+{
   std::vector<std::string> commands;
   std::string check = "$(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) "
                       "-B$(PLIMO_BINARY_DIR) --check-build-system ";
@@ -180,14 +193,7 @@ void plLocalUnixMakefileGenerator3::WriteSpecialTargetsBottom(
     this->CreateCDCommand(commands, this->Makefile->GetHomeOutputDirectory(),
                           RootCurrentBinary);
   }
-  this->WriteMakeRule(os,
-                      "Special rule to run Plimo to check the build system "
-                      "integrity.\n"
-                      "No rule that depends on this can have commands that "
-                      "come from listfiles\n"
-                      "because they might be regenerated.",
-                      "plimo_check_build_system", std::vector<std::string>(),
-                      commands, true);
+  return commands;
 }
 
 void plLocalUnixMakefileGenerator3::WriteConvenienceRule(

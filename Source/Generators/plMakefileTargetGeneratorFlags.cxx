@@ -10,6 +10,27 @@
 
 #include <set>
 
+namespace {
+
+// The value as a make variable assignment reads it back: a "#", as in an
+// include directory of that name, would start a comment.  Make halves the
+// backslashes before a "#".
+std::string EscapeHashes(std::string const& value)
+{
+  std::string out;
+  std::string::size_type backslashes = 0;
+  for (char c : value) {
+    if (c == '#') {
+      out.append(backslashes + 1, '\\');
+    }
+    backslashes = c == '\\' ? backslashes + 1 : 0;
+    out += c;
+  }
+  return out;
+}
+
+} // namespace
+
 void plMakefileTargetGenerator::WriteTargetLanguageFlags()
 {
   std::set<std::string> languages;
@@ -21,9 +42,10 @@ void plMakefileTargetGenerator::WriteTargetLanguageFlags()
        << this->Makefile->GetSafeDefinition(compilerVar.c_str()) << "\n";
   }
   for (std::string const& lang : languages) {
-    os << lang << "_FLAGS = " << this->LanguageFlags(lang.c_str()) << "\n\n";
-    os << lang << "_DEFINES = " << this->LanguageDefines(lang.c_str())
+    os << lang << "_FLAGS = " << EscapeHashes(this->LanguageFlags(lang.c_str()))
        << "\n\n";
+    os << lang << "_DEFINES = "
+       << EscapeHashes(this->LanguageDefines(lang.c_str())) << "\n\n";
   }
   if (const char* targetFlags = this->Target->GetProperty("COMPILE_FLAGS")) {
     std::string flags;

@@ -135,11 +135,12 @@ plTarget* plMakefile::FindTargetToUse(const char* name)
 namespace {
 
 // Characters a target name cannot hold: make reads them as syntax in the
-// rules and variable names written for the target ("$" expands, "#" starts
-// a comment, "|" splits prerequisites, a trailing carriage return is
-// dropped), the command parser of the link scripts splits at white space,
-// and a backslash becomes a slash in the target's directory name.  Blanks
-// are escaped where they are written.
+// rules, include lines and variable names written for the target ("$"
+// expands, "#" starts a comment, "|" splits prerequisites, a trailing
+// carriage return is dropped, "*", "?" and "[" are wildcards), the command
+// parser of the link scripts splits at white space, and a backslash becomes
+// a slash in the target's directory name.  Blanks are escaped where they
+// are written.
 struct RuleNameCharacter
 {
   char Character;
@@ -159,6 +160,20 @@ const RuleNameCharacter RuleNameCharacters[] = {
   { '\t', "a tab" },
   { '\v', "a vertical tab" },
   { '\f', "a form feed" },
+  { '*', "a \"*\"" },
+  { '?', "a \"?\"" },
+  { '[', "a \"[\"" },
+};
+
+// The names make gives a meaning of its own as targets, and the suffix
+// the generated Makefiles declare (its rule would be a suffix rule).
+const char* const MakeSpecialTargets[] = {
+  ".PHONY",        ".SUFFIXES",       ".DEFAULT",
+  ".PRECIOUS",     ".INTERMEDIATE",   ".NOTINTERMEDIATE",
+  ".SECONDARY",    ".SECONDEXPANSION", ".DELETE_ON_ERROR",
+  ".IGNORE",       ".LOW_RESOLUTION_TIME", ".SILENT",
+  ".EXPORT_ALL_VARIABLES", ".NOTPARALLEL", ".ONESHELL",
+  ".POSIX",        ".WAIT",           ".hpux_make_needs_suffix_list",
 };
 
 } // namespace
@@ -170,6 +185,14 @@ bool plMakefile::EnforceRuleName(std::string const& name, std::string& msg)
     msg = "called with target name \"" + name +
       "\" naming a directory.  Make cannot read it as the name of a rule.";
     return false;
+  }
+  for (const char* special : MakeSpecialTargets) {
+    if (name == special) {
+      msg = "called with target name \"" + name +
+        "\" naming a special target of make.  Make cannot read it as the "
+        "name of a rule.";
+      return false;
+    }
   }
   for (char c : name) {
     for (RuleNameCharacter const& r : RuleNameCharacters) {

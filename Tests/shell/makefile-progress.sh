@@ -59,6 +59,37 @@ Scanning dependencies of target b
 (cd small/build && make clean >/dev/null && make b >out 2>&1) || fail "make b"
 check "b alone" "[ 60%] Built target a" "$(grep 'Built target a' small/build/out)"
 
+# Comments that look like options of the colour echo or of echo are
+# printed as they are and leave the progress where it was, with and
+# without colour.
+mkdir -p opts/src
+cat >opts/src/PlimoLists.txt <<'EOF'
+plimo_minimum_required(VERSION 2.8)
+project(P NONE)
+set(outs)
+set(o o)
+foreach(c --progress-dir=x --progress-num=3 --bold -- -n)
+  set(o ${o}o)
+  add_custom_command(OUTPUT ${o} COMMAND ${PLIMO_COMMAND} -E touch ${o}
+    COMMENT "${c}")
+  list(APPEND outs ${o})
+endforeach()
+add_custom_target(opts ALL DEPENDS ${outs})
+EOF
+for color in ON OFF; do
+  rm -rf opts/build && mkdir opts/build
+  (cd opts/build && "$plimo" -DPLIMO_COLOR_MAKEFILE=$color ../src >configure.log 2>&1 &&
+    make >out 2>&1) || fail "opts $color: $(cat opts/build/configure.log opts/build/out)"
+  check "option comments, colour $color" "Scanning dependencies of target opts
+[ 20%] --progress-dir=x
+[ 40%] --progress-num=3
+[ 60%] --bold
+[ 80%] --
+[100%] -n
+[100%] Built target opts" "$(without_directory_lines opts/build/out)"
+  [ -e opts/build/x ] && fail "opts $color: a comment moved the progress"
+done
+
 # Above 100 actions the marks are percentages, each given once.
 tree big 3 247
 check "big a" "PLIMO_PROGRESS_1 = 

@@ -12,6 +12,12 @@ cmp -s want out || fail "plain output: $(od -c out)"
 [ -s err ] && fail "stderr: $(cat err)"
 "$P" -E plimo_echo_color --no-newline a --newline b >out || fail "exit"
 [ "$(cat out)" = "ab" ] || fail "--newline: $(cat out)"
+# After "--" every word is text, another "--" too; the options before it
+# still hold.
+"$P" -E plimo_echo_color --no-newline -- --bold --progress-dir=pf -- x >out 2>err ||
+  fail "--: exit $?"
+[ "$(cat out)" = "--bold--progress-dir=pf--x" ] || fail "--: $(cat out)"
+[ -e pf ] && fail "--: an option after -- was read"
 "$P" -E plimo_echo_color >out || fail "no arguments"
 [ -s out ] && fail "no arguments printed"
 

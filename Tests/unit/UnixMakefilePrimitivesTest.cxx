@@ -235,8 +235,13 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
     lg->WriteLocalMakefile();
     std::string text = this->Read("build/Makefile");
     // The rules of single files are in their own file, which the Makefile
-    // reads only for goals other than all.
+    // reads only for goals other than all; the build-system check makes it
+    // again when it is lost.
     EXPECT_NE(text.find("ifneq ($(filter-out all,$(MAKECMDGOALS)),)\n"
+                        "PlimoFiles/objects.make:\n"
+                        "\t$(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) "
+                        "-B$(PLIMO_BINARY_DIR) --check-build-system "
+                        "PlimoFiles/Makefile.plimo 0\n\n"
                         "include PlimoFiles/objects.make\nendif\n"),
               std::string::npos);
     EXPECT_EQ(text.find("hello.o: hello.c.o"), std::string::npos);
@@ -302,7 +307,7 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
     lg->AppendEcho(commands, "c", plLocalUnixMakefileGenerator3::EchoNormal);
     EXPECT_EQ(commands, (std::vector<std::string>{
                           "@$(PLIMO_COMMAND) -E plimo_echo_color "
-                          "--switch=$(COLOR) --red --bold 'a b'",
+                          "--switch=$(COLOR) --red --bold -- 'a b'",
                           "@echo c" }));
   }
 }

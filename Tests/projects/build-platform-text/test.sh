@@ -14,7 +14,7 @@ project_configure_dir "$SRC/apple" apple
 cc=$(sed -n 's/^PLIMO_C_COMPILER:FILEPATH=//p' PlimoCache.txt)
 content=hello.app/Contents/Resources/images/icon.png
 check "content rule" "$content: $SRC/apple/icon.png
-	@\$(PLIMO_COMMAND) -E plimo_echo_color --switch=\$(COLOR) --green 'Copying OS X content $content'
+	@\$(PLIMO_COMMAND) -E plimo_echo_color --switch=\$(COLOR) --green -- 'Copying OS X content $content'
 	\$(PLIMO_COMMAND) -E copy $SRC/apple/icon.png $content" \
   "$(sed -n "\\|^$content:|,/^\$/p" PlimoFiles/hello.dir/build.make | sed '$d')"
 grep -qx "PlimoFiles/hello.dir/build: $content" PlimoFiles/hello.dir/build.make ||

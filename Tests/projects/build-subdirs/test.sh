@@ -14,4 +14,28 @@ grep -qx 'Linking C executable app' make.log || fail "app: $(cat make.log)"
 grep -q 'lib/libutil.a' PlimoFiles/app.dir/link.txt ||
   fail "link line: $(cat PlimoFiles/app.dir/link.txt)"
 [ "$(./app)" = 5 ] || fail "run: $(./app)"
+
+# A lost objects.make is made again for the goals that read it.
+rm lib/PlimoFiles/objects.make lib/PlimoFiles/util.dir/util.c.o
+(cd lib && make util.o >../sub.log 2>&1) || fail "make util.o: $(cat sub.log)"
+[ -f lib/PlimoFiles/util.dir/util.c.o ] || fail "util.o: $(cat sub.log)"
+rm PlimoFiles/objects.make
+make help >help.log 2>&1 || fail "make help: $(cat help.log)"
+grep -qx '\.\.\. main\.o' help.log || fail "help: $(cat help.log)"
+[ -f PlimoFiles/objects.make ] || fail "objects.make not made again"
+
+# A subdirectory holding "#": its include directory in the flags, its
+# headers in the dependencies.
+mkdir "$WORK/hash" && cp -r "$SRC/main.c" "$SRC/lib" "$WORK/hash" &&
+  mv "$WORK/hash/lib" "$WORK/hash/li#b" || exit 1
+sed 's|(lib)|("li#b")|; s|}/lib)|}/li#b")|; s|(\${|("${|' "$SRC/PlimoLists.txt" \
+  >"$WORK/hash/PlimoLists.txt"
+project_configure_dir "$WORK/hash" hash-build
+project_make
+[ "$(./app)" = 5 ] || fail "# run: $(./app)"
+sleep 1
+touch "$WORK/hash/li#b/util.h"
+project_make
+grep -q 'Building C object PlimoFiles/app.dir/main.c.o' make.log ||
+  fail "# header change: $(cat make.log)"
 exit 0

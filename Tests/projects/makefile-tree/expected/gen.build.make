@@ -60,14 +60,14 @@ sub/PlimoFiles/gen: sub/three.txt
 sub/PlimoFiles/gen: sub/quiet.txt
 
 sub/one.txt: @SRC@/sub/in.txt
-	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --progress-dir=@BIN@/PlimoFiles --progress-num=$(PLIMO_PROGRESS_1) --blue --bold 'Generating one.txt, two.txt'
+	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --progress-dir=@BIN@/PlimoFiles --progress-num=$(PLIMO_PROGRESS_1) --blue --bold -- 'Generating one.txt, two.txt'
 	cd @BIN@/sub && @BINDIR@/plimo -E copy @SRC@/sub/in.txt @BIN@/sub/one.txt
 	cd @BIN@/sub && @BINDIR@/plimo -E copy @SRC@/sub/in.txt @BIN@/sub/two.txt
 
 sub/two.txt: sub/one.txt
 
 sub/three.txt:
-	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --progress-dir=@BIN@/PlimoFiles --progress-num=$(PLIMO_PROGRESS_2) --blue --bold 'Making the third'
+	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --progress-dir=@BIN@/PlimoFiles --progress-num=$(PLIMO_PROGRESS_2) --blue --bold -- 'Making the third'
 	cd @BIN@/sub && @BINDIR@/plimo -E touch @BIN@/sub/three.txt
 
 sub/quiet.txt:

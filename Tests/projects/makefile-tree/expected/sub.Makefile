@@ -58,7 +58,7 @@ PLIMO_BINARY_DIR = @BIN@
 
 # Special rule for the target edit_cache
 edit_cache:
-	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --cyan 'Running Plimo cache editor...'
+	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --cyan -- 'Running Plimo cache editor...'
 	@BINDIR@/tplimo -H$(PLIMO_SOURCE_DIR) -B$(PLIMO_BINARY_DIR)
 
 # Special rule for the target edit_cache
@@ -66,7 +66,7 @@ edit_cache/fast: edit_cache
 
 # Special rule for the target rebuild_cache
 rebuild_cache:
-	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --cyan 'Running Plimo to regenerate build system...'
+	@$(PLIMO_COMMAND) -E plimo_echo_color --switch=$(COLOR) --cyan -- 'Running Plimo to regenerate build system...'
 	@BINDIR@/plimo -H$(PLIMO_SOURCE_DIR) -B$(PLIMO_BINARY_DIR)
 
 # Special rule for the target rebuild_cache
