@@ -255,21 +255,25 @@ void Glob::RecurseDirectory(const std::string& dir)
   }
 }
 
-// Below the last component a directory the walk is inside already is not
-// entered again: only a link can lead back to it, and the walk would never
-// end.  Above it the pattern's depth bounds the walk.
+// Above the last component a link that matches is entered, as any folder
+// the pattern names; only below it do links wait for followSymlinks.
+// There a directory the walk is inside already is not entered again: only
+// a link can lead back to it, and the walk would never end.  Above it the
+// pattern's depth bounds the walk.
 void Glob::EnterDirectory(DirectoryWalk& walk, bool belowLast)
 {
   bool isLink = walk.GetKind() == Directory::KindSymlink;
-  if (isLink && !this->followSymlinks) {
-    return;
-  }
-  if (belowLast && walk.LeadsBack()) {
-    this->internals->skippedCycles.push_back(walk.GetPath());
-    return;
-  }
-  if (isLink) {
-    ++this->symlinksFollowed;
+  if (belowLast) {
+    if (isLink && !this->followSymlinks) {
+      return;
+    }
+    if (walk.LeadsBack()) {
+      this->internals->skippedCycles.push_back(walk.GetPath());
+      return;
+    }
+    if (isLink) {
+      ++this->symlinksFollowed;
+    }
   }
   // A folder swapped for a link since it was listed is a link not to
   // follow: ENOTDIR, which contributes nothing, or on some systems ELOOP.

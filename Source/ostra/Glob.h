@@ -39,14 +39,15 @@ public:
   void SetRecursive(bool recurse) { this->recursive = recurse; }
   bool GetRecursive() const { return this->recursive; }
 
-  // While descending, also enter symbolic links to directories: below the
-  // last component and at a component before it alike.  Otherwise a
-  // recursive search enters only what is a directory when it is listed,
-  // and never a folder swapped for a link since.
+  // While descending below the last component, also enter symbolic links
+  // to directories; a link that a component before it matches is entered
+  // either way.  A folder listed as a folder is never entered through a
+  // link swapped in for it since.
   void SetFollowSymlinks(bool follow) { this->followSymlinks = follow; }
   bool GetFollowSymlinks() const { return this->followSymlinks; }
 
-  // Links to directories entered so far, over all FindFiles calls.
+  // Links to directories entered below the last component so far, over
+  // all FindFiles calls.
   int GetSymlinksFollowed() const { return this->symlinksFollowed; }
 
   // The links of the last FindFiles that were not entered because they

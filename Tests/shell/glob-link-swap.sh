@@ -1,7 +1,8 @@
-# GLOB_RECURSE enters a link to a directory only when told to (FOLLOW_SYMLINKS,
-# or policy PLP0009 not NEW), wherever the pattern meets it: below the last
-# component or at a wildcard before it.  A folder swapped for a link while
-# the search runs is not entered through the link either, and is no error.
+# GLOB_RECURSE enters a link to a directory below the last component only
+# when told to (FOLLOW_SYMLINKS, or policy PLP0009 not NEW); a link that a
+# component before the last one matches is entered either way.  A folder
+# swapped for a link while the search runs is not entered through the link,
+# and is no error.
 P=$PLIMO_BIN/plimo
 fail() { echo "FAIL: $*"; exit 1; }
 command -v python3 >/dev/null 2>&1 || { echo "SKIP: no python3"; exit 77; }
@@ -25,7 +26,7 @@ tree/*.c : a/sub/d/deep.c;a/sub/in.c;top.c
 tree/*.c FOLLOW_SYMLINKS: a/sub/d/deep.c;a/sub/in.c;b/lnk/d/out.c;b/lnk/out.c;top.c
 tree/*/*.c : a/sub/d/deep.c;a/sub/in.c
 tree/*/*.c FOLLOW_SYMLINKS: a/sub/d/deep.c;a/sub/in.c;b/lnk/d/out.c;b/lnk/out.c
-tree/*/*/*.c : a/sub/d/deep.c;a/sub/in.c
+tree/*/*/*.c : a/sub/d/deep.c;a/sub/in.c;b/lnk/d/out.c;b/lnk/out.c
 tree/*/*/*.c FOLLOW_SYMLINKS: a/sub/d/deep.c;a/sub/in.c;b/lnk/d/out.c;b/lnk/out.c
 tree/b/lnk/*.c : b/lnk/d/out.c;b/lnk/out.c
 tree/b/lnk/*.c FOLLOW_SYMLINKS: b/lnk/d/out.c;b/lnk/out.c
@@ -33,8 +34,11 @@ EOF2
 diff want err || fail "static results"
 
 # tree/a/sub becomes a link to outside and a folder again, over and over,
-# while the patterns are searched; no search may list a file of outside.
+# while the patterns are searched; each meets it below the last component,
+# and no search may list a file of outside.  The names beside it keep the
+# search in tree/a a while between listing it and entering tree/a/sub.
 rm tree/b/lnk
+(cd tree/a && seq -f 'f%g.h' 2000 | xargs touch) || fail "filling tree/a"
 cat >swap.py <<'EOF2'
 import os, sys
 n = 0
@@ -50,7 +54,7 @@ EOF2
 cat >swap.plimo <<'EOF2'
 plimo_policy(SET PLP0009 NEW)
 foreach(i RANGE 150)
-  foreach(pattern tree/*.c tree/a/*/*.c tree/*/*/*/*.c)
+  foreach(pattern tree/*.c tree/*/*.c tree/a/*.c)
     file(GLOB_RECURSE l ${pattern})
     if(l MATCHES "/out[.]c")
       message(FATAL_ERROR "${pattern} listed outside: ${l}")

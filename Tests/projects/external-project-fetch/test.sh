@@ -104,4 +104,26 @@ tr -s ' \n' '  ' <make.raw | grep -qF "Cannot download $url/none.tar.gz for 'bad
   fail "no failure: $(cat make.raw)"
 found=$(grep -rl secret configure.log make.raw $(find . -name '*.log'))
 [ -z "$found" ] || fail "the password is shown in $found"
+
+# A link among the parents of SOURCE_DIR, turned after the configure to the
+# folder that holds the project and its build tree: the download steps fail
+# and leave both trees as they were.
+cp -r "$SRC" "$WORK/proj" && mkdir -p "$WORK/links" &&
+  for l in a b c d; do mkdir -p "$WORK/away/$l" && ln -s ../away/$l "$WORK/links/$l" || exit 1; done &&
+  git init -q "$WORK/repo" && echo r >"$WORK/repo/r.txt" && git -C "$WORK/repo" add r.txt &&
+  git -C "$WORK/repo" -c user.name=t -c user.email=t@example.invalid commit -qm r || fail "links"
+project_configure_dir "$WORK/proj" proj-build -DLINKS="$WORK/links" -DARCHIVES="$WORK/archives" \
+  -DFOLDER="$WORK/keep/swapped" -DREPO="$WORK/repo"
+listing() { (cd "$WORK" && find proj proj-build/PlimoCache.txt proj-build/Makefile \
+  -exec ls -ld --time-style=+%s {} + | sort); }
+listing >"$WORK/listing.before"
+for l in a b c d; do rm "$WORK/links/$l" && ln -s .. "$WORK/links/$l" || fail "turning $l"; done
+make -k >make.raw 2>&1 && fail "a download into this project passed: $(cat make.raw)"
+for c in "onto_archive a/proj proj" "onto_folder b/proj proj" "onto_build c/proj-build proj-build" \
+  "onto_clone d/proj proj"; do
+  set -- $c
+  tr -s ' \n' '  ' <make.raw | grep -qF "The download step of '$1' does not replace SOURCE_DIR $WORK/links/$2, which now holds $WORK/$3." ||
+    fail "$1 replaced its SOURCE_DIR: $(cat make.raw)"
+done
+check "the project's trees" "$(cat "$WORK/listing.before")" "$(listing)"
 exit 0

@@ -15,12 +15,13 @@ done
 HOME=$WORK GIT_CONFIG_NOSYSTEM=1
 export HOME GIT_CONFIG_NOSYSTEM
 
-# A git work tree whose build directory lies inside it.
+# A git work tree whose build directory lies inside it, the tree named
+# through a link.
 cp -R "$SRC" src && rm src/test.sh && echo "old notes" >src/notes.txt~ &&
   git init -q src && git -C src add -A &&
-  git -C src -c user.name=dev -c user.email=dev@example.org commit -qm start ||
-  fail "work tree"
-project_configure_dir "$WORK/src" src/build
+  git -C src -c user.name=dev -c user.email=dev@example.org commit -qm start &&
+  ln -s src named || fail "work tree"
+project_configure_dir "$WORK/named" src/build
 K=$PLIMO_BIN/kesto
 for f in KestoConfig.plimo KestoSourceConfig.plimo; do
   [ -f $f ] || fail "no $f"
