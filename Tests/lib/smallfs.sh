@@ -1,8 +1,32 @@
 # Small file systems for the cases that need a full disk or a read-only
 # directory; sourced by shell tests.  Needs WORK.  Every file system mounted
-# here is unmounted when the case's shell exits.
+# here is unmounted when the case's shell exits, and goes with the case's
+# namespace in any event.
 
 fail() { echo "FAIL: $*"; exit 1; }
+
+# The case runs confined, started again by the first lines here: as the
+# unprivileged user nobody, in a user and mount namespace of its own where
+# it may mount, but where it writes on the host only what nobody may, its
+# own working folder.  Sourcing must come before the case does anything.
+if [ "${SMALLFS_CONFINED:-}" != "$WORK" ]; then
+  command -v unshare >/dev/null 2>&1 || { echo "SKIP: no unshare"; exit 77; }
+  _as=
+  if [ "$(id -u)" = 0 ]; then
+    command -v setpriv >/dev/null 2>&1 || { echo "SKIP: no setpriv"; exit 77; }
+    chown -R nobody:nogroup "$WORK" || fail "handing the working folder over"
+    _as="setpriv --reuid=nobody --regid=nogroup --clear-groups --inh-caps=-all"
+  fi
+  $_as unshare -r -m --propagation private true 2>/dev/null ||
+    { echo "SKIP: no user namespace with its own mounts here"; exit 77; }
+  SMALLFS_CONFINED=$WORK HOME=$WORK TMPDIR=$WORK exec $_as \
+    unshare -r -m --propagation private sh "$0" "$@"
+fi
+# Refuses to run where the host's root folder can be written.
+if (: >/.smallfs-probe) 2>/dev/null; then
+  rm -f /.smallfs-probe
+  fail "not confined: the root folder is writable; refusing to run"
+fi
 
 SMALLFS_MOUNTS=
 smallfs_cleanup() {
@@ -24,6 +48,13 @@ smallfs_mount() {
     exit 77
   fi
   SMALLFS_MOUNTS="$WORK/$1 $SMALLFS_MOUNTS"
+}
+
+# smallfs_resize DIR SIZE: gives the file system mounted on DIR the new
+# SIZE, keeping what it holds.  The options of the first mount are not read
+# again: their owner is one the namespace cannot name.
+smallfs_resize() {
+  mount --options-source=disable -o remount,size="$2" "$1"
 }
 
 # smallfs_fill DIR: fills the file system holding DIR to the last block.

@@ -40,7 +40,7 @@ leftover=$(find . -name '*.tmp')
 [ ! -f PlimoFiles/Makefile.plimo ] || fail "check file left in place"
 
 # With room again, the build runs configure and generate first.
-mount -o remount,size=8m "$WORK/fs" || fail "remount"
+smallfs_resize "$WORK/fs" 8m || fail "remount"
 make plimo_check_build_system >"$WORK/make.log" 2>&1 || fail "make: $(cat "$WORK/make.log")"
 grep -q -- '-- Generating done' "$WORK/make.log" || fail "plimo did not run: $(cat "$WORK/make.log")"
 grep -q 's300.c' PlimoFiles/hello.dir/build.make || fail "rule file not regenerated"

@@ -14,7 +14,7 @@ mkdir fs/b && cd fs/b || exit 1
 "$PLIMO_BIN/plimo" "$WORK/src" >"$WORK/log" 2>&1 || fail "configure: $(cat "$WORK/log")"
 # Room for the staged copy of big.bin and a third of its archive.
 used=$(df -k --output=used "$WORK/fs" | tail -n 1)
-mount -o remount,size=$((used + 1300))k "$WORK/fs" || fail "remount"
+smallfs_resize "$WORK/fs" $((used + 1300))k || fail "remount"
 
 for case in TGZ:tar.gz TBZ2:tar.bz2 TZ:tar.Z ZIP:zip STGZ:sh; do
   gen=${case%%:*}
