@@ -21,7 +21,8 @@ helpers=$(awk '
 finders=$(
   grep -E '^Find[^ ]*\.plimo .*_FIND_COMPONENTS' code.txt
   [ -z "$helpers" ] || grep -E "^Find[^ ]*\.plimo [ \t]*($helpers)[ \t]*\(" code.txt)
-finders=$(echo "$finders" | sed 's/\.plimo .*//; s/^Find//' | sort -u | tr '\n' ' ' | sed 's/ $//')
+finders=$(echo "$finders" | grep -Ev '^FindPackage(HandleStandardArgs|Message)\.plimo' |
+  sed 's/\.plimo .*//; s/^Find//' | sort -u | tr '\n' ' ' | sed 's/ $//')
 for name in Qt4 VTK; do
   case " $finders " in
     *" $name "*) ;;
@@ -30,14 +31,15 @@ for name in Qt4 VTK; do
 done
 list=$(echo "$finders" | tr ' ' ';')
 
-# Without REQUIRED: all in one project, each not found.
+# Without REQUIRED: all in one project, each not found, as find_package
+# counts it (neither <Name>_FOUND nor <NAME>_FOUND true).
 mkdir "$WORK/optional" && cd "$WORK/optional" || exit 1
 "$PLIMO_BIN/plimo" "-DFINDERS=$list" "$SRC" >configure.log 2>&1 ||
   fail "without REQUIRED the configure stopped after $(sed -n 's/^-- after \([^:]*\):.*/\1/p' configure.log | tail -1): $(grep -A8 '^Plimo Error' configure.log)"
 for name in $finders; do
   line=$(grep "^-- after $name: " configure.log) || fail "$name: no report"
   case $line in
-    *": [] [] -1"|*": [FALSE] [FALSE] -1"|*": [0] [] -1") ;;
+    *" not found") ;;
     *) fail "$name found with a component it cannot know: $line" ;;
   esac
 done
