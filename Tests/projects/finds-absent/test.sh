@@ -61,15 +61,14 @@ grep -qx -- '-- end of absent' configure.log || fail "absent: $(cat configure.lo
 # Components of ImageMagick, and the parts of FLTK that a project skips.
 mkdir "$WORK/components" && cd "$WORK/components" || exit 1
 "$PLIMO_BIN/plimo" -DCASE=components -DEMPTY_ROOT="$WORK/empty" "$SRC" >configure.log 2>&1
-check "components: exit" 1 "$?"
+check "components: exit" 0 "$?"
 check "components" "-- Could not find ImageMagick (missing: ImageMagick_MagickWand_LIBRARY ImageMagick_MagickWand_INCLUDE_DIR ImageMagick_identify_EXECUTABLE)
 -- MagickWand FALSE identify FALSE
 -- Could not find FLTK (missing: FLTK_BASE_LIBRARY FLTK_INCLUDE_DIR)
 -- FLTK_WRAP_UI=FALSE FLTK_LIBRARIES=[]
-Plimo Error at FindImageMagick.plimo" \
-  "$(grep -e '^-- Could' -e '^-- MagickWand' -e '^-- FLTK' -e '^Plimo Error' configure.log |
-     sed 's| at .*/| at |; s/:[0-9]* (message):$//')"
-grep -q '"png", which is none of the' configure.log || fail "components: $(cat configure.log)"
+-- Could not find ImageMagick (missing: ImageMagick_Magick++_LIBRARY ImageMagick_Magick++_INCLUDE_DIR ImageMagick_png_FOUND)
+-- png FALSE FALSE" \
+  "$(grep -e '^-- Could' -e '^-- MagickWand' -e '^-- FLTK' -e '^-- png' -e '^Plimo Error' configure.log)"
 
 # An empty libblas.a in BLAS_ROOT comes first and fails its trial; a
 # FreeType under FREETYPE_DIR is found with its version.

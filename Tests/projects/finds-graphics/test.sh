@@ -68,11 +68,11 @@ check "chosen library" "$WORK/chosen/libphysfs.so $WORK/chosen/libphysfs.so" \
 project_make physfs VERBOSE=1
 grep -q " -o physfs .*$WORK/chosen/libphysfs.so" make.log || fail "chosen: $(cat make.log)"
 
-# A component that is no library of OpenSceneGraph stops configuring.
-"$PLIMO_BIN/plimo" -DBAD_COMPONENT=1 . >bad.log 2>&1 && fail "bad component: $(cat bad.log)"
-tr '\n' ' ' <bad.log | tr -s ' ' |
-  grep -q '"osgNothing", which is none of its libraries osg, OpenThreads, osgDB,' ||
-  fail "bad component: $(cat bad.log)"
+# A component that is no library of OpenSceneGraph is a part not found.
+"$PLIMO_BIN/plimo" -DBAD_COMPONENT=1 . >bad.log 2>&1 || fail "bad component: $(cat bad.log)"
+check "bad component" "-- OpenSceneGraph has no component osgNothing (its components: osg, OpenThreads, $(echo $osg | sed 's/ /, /g'))
+-- Could not find OpenSceneGraph (missing: OpenSceneGraph_osgNothing_FOUND)
+-- bad component FALSE FALSE" "$(grep -e 'osgNothing' -e '^-- bad' bad.log)"
 
 # OSG_DIR names the prefix of the libraries; OSGTEXT_DIR, one library's
 # own, comes first.

@@ -45,7 +45,7 @@ done
 # QtCore is a library whose qVersion() answers.
 qt4=$WORK/qt4
 mkdir -p "$qt4/bin" "$qt4/include/QtCore" "$qt4/include/QtGui" \
-  "$qt4/include/QtNetwork" "$qt4/lib" || exit 1
+  "$qt4/include/QtNetwork" "$qt4/include/QtXml" "$qt4/lib" || exit 1
 cat >"$qt4/bin/qmake" <<QMAKE
 #!/bin/sh
 case "\$1 \$2" in
@@ -61,13 +61,13 @@ for tool in moc uic rcc; do
 done
 chmod +x "$qt4"/bin/*
 printf 'const char* qVersion();\n' >"$qt4/include/QtCore/qglobal.h"
-for m in QtCore QtGui QtNetwork; do
+for m in QtCore QtGui QtNetwork QtXml; do
   : >"$qt4/include/$m/$m"
 done
 printf 'const char* qVersion() { return "4.8.7"; }\n' >"$WORK/core.cxx"
 g++ -shared -fPIC -o "$qt4/lib/libQtCore.so" "$WORK/core.cxx" || fail "g++"
 : >"$WORK/empty.cxx"
-for m in QtGui QtNetwork; do
+for m in QtGui QtNetwork QtXml; do
   g++ -shared -fPIC -o "$qt4/lib/lib$m.so" "$WORK/empty.cxx" || fail "g++"
 done
 cd "$WORK" || exit 1
@@ -94,10 +94,16 @@ grep -qx -- "-- Could not find Qt4 (missing: QT_QTSQL_LIBRARY QT_QTSQL_INCLUDE_D
 QTDIR=$qt4 project_configure_dir "$SRC" with-qt4-newer -DCASE=qt4 -DQT4_VERSION=4.9
 grep -qx -- "-- Could not find Qt4: version 4.8.7 found, 4.9 or newer requested" configure.log ||
   fail "qt4 newer: $(cat configure.log)"
-mkdir "$WORK/qt4-bad" && cd "$WORK/qt4-bad" || exit 1
-QTDIR=$qt4 "$PLIMO_BIN/plimo" -DCASE=qt4 -DQT4_COMPONENTS=QtNope "$SRC" >configure.log 2>&1 &&
-  fail "qt4 bad component configured"
-grep -q '"QtNope", which is none of the$' configure.log ||
+# A module's name in any case is that module; a component that is no
+# module of Qt 4 is a part not found.
+QTDIR=$qt4 project_configure_dir "$SRC" with-qt4-xml -DCASE=qt4 -DQT4_VERSION=4.6.1 \
+  -DQT4_COMPONENTS="QtCore;QtGui;QtXML"
+check "qt4 xml" "TRUE TRUE $qt4/lib/libQtXml.so;$qt4/lib/libQtGui.so;$qt4/lib/libQtCore.so" \
+  "$(value QT4_FOUND) $(value QT_QTXML_FOUND) $(value QT_LIBRARIES)"
+QTDIR=$qt4 project_configure_dir "$SRC" qt4-bad -DCASE=qt4 -DQT4_COMPONENTS="QtCore;QtNope"
+check "qt4 bad" "FALSE [] -- Could not find Qt4 (missing: Qt4_QtNope_FOUND)" \
+  "$(value QT4_FOUND) [$(value QT_LIBRARIES)] $(grep '^-- Could not' configure.log)"
+grep -q '^-- Qt4 has no component QtNope (its components: QtCore, QtGui, ' configure.log ||
   fail "qt4 bad: $(cat configure.log)"
 
 # A Qt 3 with threads: its moc speaks on the error output.

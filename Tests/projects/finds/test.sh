@@ -146,7 +146,7 @@ missing() { # case [option...]
 mkdir "$WORK/empty"
 missing absent -DEMPTY_ROOT="$WORK/empty"
 check "absent: exit" 1 "$(cat rc)"
-check "absent: output" "-- quiet: FALSE FALSE FALSE FALSE
+check "absent: output" "-- quiet: FALSE FALSE FALSE []
 -- Could not find BZip2 (missing: BZIP2_LIBRARY BZIP2_INCLUDE_DIR)
 -- Could not find XML: pkg-config was not found" "$(sed -n '1,3p' configure.log)"
 error() { sed -n '/^Plimo Error/{n;p;}' configure.log; }
