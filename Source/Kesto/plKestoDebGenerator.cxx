@@ -527,15 +527,18 @@ bool IsMaintainerScript(const std::string& name)
 }
 
 // The room the path takes once installed, in KiB as dpkg-gencontrol counts
-// it: a file rounded up to whole KiB, one for a link, and for a directory
-// one and what it holds.
+// it: a regular file rounded up to whole KiB, one for a link or another
+// kind (a named pipe), and for a directory one and what it holds.
 unsigned long long InstalledKiB(const std::string& path)
 {
   if (plsys::SystemTools::FileIsSymlink(path.c_str())) {
     return 1;
   }
-  if (!plsys::SystemTools::FileIsDirectory(path.c_str())) {
+  if (plsys::SystemTools::FileIsRegular(path.c_str())) {
     return (plsys::SystemTools::FileLength(path.c_str()) + 1023ULL) / 1024;
+  }
+  if (!plsys::SystemTools::FileIsDirectory(path.c_str())) {
+    return 1;
   }
   unsigned long long size = 1;
   plsys::Directory dir;
