@@ -9,7 +9,7 @@
 # DESTDIR=" installs.
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/dpkg.sh"
-for tool in dpkg dpkg-deb dpkg-gencontrol ar tar setpriv gzip bzip2 unzip rpm rpmbuild; do
+for tool in dpkg dpkg-deb dpkg-gencontrol ar tar setpriv gzip bzip2 unzip rpm rpmbuild lintian; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing: run scripts/install-deps"
 done
 [ "$(id -u)" = 0 ] || { echo "SKIP: needs root to build as another user"; exit 77; }
@@ -79,6 +79,12 @@ for build in root user; do
     fail "$build: folder modes: $(grep '^d' entries)"
   $as_nobody ls -l "$root/usr/share/tally/real" "$root/usr/share/distro" >ls.out 2>&1 ||
     fail "$build: another user cannot read: $(cat ls.out)"
+  # lintian's tags of a sound package; the others judge the fixture, and
+  # the folder of mode 0750 is asked for.
+  lintian --tag-display-limit 0 "$deb" >lintian.out 2>&1
+  grep -E ' (md5sums-lists-nonexistent-file|file-missing-in-md5sums|md5sum-mismatch|malformed-deb-archive|tar-errors-from-(data|control)|control-file-has-bad-(permissions|owner)|wrong-file-owner-uid-or-gid|non-standard-dir-perm|non-standard-file-perm) ' lintian.out |
+    grep -vxF 'W: distro: non-standard-dir-perm 0750 != 0755 [usr/share/tally/private/]' >tags &&
+    fail "$build: lintian: $(cat tags)"
 done
 
 # entries N PREFIX: the listing on standard input (a tar or ls long form,
