@@ -10,6 +10,7 @@
 #include "ostra/SystemTools.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <iterator>
@@ -184,6 +185,17 @@ enum class FieldLines
   Text
 };
 
+// What dpkg reads the value as, besides text.
+enum class FieldSyntax
+{
+  Text,
+  Version,
+  Architecture,
+  // Package relations: "|" between alternatives is taken or not.
+  Relations,
+  RelationsNoAlternatives
+};
+
 // The control lines in their order; the mandatory ones are written even
 // when undefined.
 struct ControlField
@@ -192,35 +204,48 @@ struct ControlField
   const char* Option;
   bool Mandatory;
   FieldLines Lines;
+  FieldSyntax Syntax;
 };
 
 const ControlField HeadFields[] = {
-  { "Package", "KESTO_DEBIAN_PACKAGE_NAME", true, FieldLines::One },
-  { "Version", "KESTO_DEBIAN_PACKAGE_VERSION", true, FieldLines::One },
-  { "Section", "KESTO_DEBIAN_PACKAGE_SECTION", true, FieldLines::One },
-  { "Priority", "KESTO_DEBIAN_PACKAGE_PRIORITY", true, FieldLines::One },
+  { "Package", "KESTO_DEBIAN_PACKAGE_NAME", true, FieldLines::One,
+    FieldSyntax::Text },
+  { "Version", "KESTO_DEBIAN_PACKAGE_VERSION", true, FieldLines::One,
+    FieldSyntax::Version },
+  { "Section", "KESTO_DEBIAN_PACKAGE_SECTION", true, FieldLines::One,
+    FieldSyntax::Text },
+  { "Priority", "KESTO_DEBIAN_PACKAGE_PRIORITY", true, FieldLines::One,
+    FieldSyntax::Text },
   { "Architecture", "KESTO_DEBIAN_PACKAGE_ARCHITECTURE", true,
-    FieldLines::One },
-  { "Depends", "KESTO_DEBIAN_PACKAGE_DEPENDS", false, FieldLines::Folded },
+    FieldLines::One, FieldSyntax::Architecture },
+  { "Depends", "KESTO_DEBIAN_PACKAGE_DEPENDS", false, FieldLines::Folded,
+    FieldSyntax::Relations },
   { "Recommends", "KESTO_DEBIAN_PACKAGE_RECOMMENDS", false,
-    FieldLines::Folded },
-  { "Suggests", "KESTO_DEBIAN_PACKAGE_SUGGESTS", false, FieldLines::Folded },
-  { "Homepage", "KESTO_DEBIAN_PACKAGE_HOMEPAGE", false, FieldLines::One },
+    FieldLines::Folded, FieldSyntax::Relations },
+  { "Suggests", "KESTO_DEBIAN_PACKAGE_SUGGESTS", false, FieldLines::Folded,
+    FieldSyntax::Relations },
+  { "Homepage", "KESTO_DEBIAN_PACKAGE_HOMEPAGE", false, FieldLines::One,
+    FieldSyntax::Text },
   { "Pre-Depends", "KESTO_DEBIAN_PACKAGE_PREDEPENDS", false,
-    FieldLines::Folded },
-  { "Enhances", "KESTO_DEBIAN_PACKAGE_ENHANCES", false, FieldLines::Folded },
-  { "Breaks", "KESTO_DEBIAN_PACKAGE_BREAKS", false, FieldLines::Folded },
+    FieldLines::Folded, FieldSyntax::Relations },
+  { "Enhances", "KESTO_DEBIAN_PACKAGE_ENHANCES", false, FieldLines::Folded,
+    FieldSyntax::Relations },
+  { "Breaks", "KESTO_DEBIAN_PACKAGE_BREAKS", false, FieldLines::Folded,
+    FieldSyntax::RelationsNoAlternatives },
   { "Conflicts", "KESTO_DEBIAN_PACKAGE_CONFLICTS", false,
-    FieldLines::Folded },
-  { "Provides", "KESTO_DEBIAN_PACKAGE_PROVIDES", false, FieldLines::Folded },
-  { "Replaces", "KESTO_DEBIAN_PACKAGE_REPLACES", false, FieldLines::Folded },
+    FieldLines::Folded, FieldSyntax::RelationsNoAlternatives },
+  { "Provides", "KESTO_DEBIAN_PACKAGE_PROVIDES", false, FieldLines::Folded,
+    FieldSyntax::RelationsNoAlternatives },
+  { "Replaces", "KESTO_DEBIAN_PACKAGE_REPLACES", false, FieldLines::Folded,
+    FieldSyntax::RelationsNoAlternatives },
 };
 
 // After Installed-Size.
 const ControlField TailFields[] = {
-  { "Maintainer", "KESTO_DEBIAN_PACKAGE_MAINTAINER", true, FieldLines::One },
+  { "Maintainer", "KESTO_DEBIAN_PACKAGE_MAINTAINER", true, FieldLines::One,
+    FieldSyntax::Text },
   { "Description", "KESTO_DEBIAN_PACKAGE_DESCRIPTION", true,
-    FieldLines::Text },
+    FieldLines::Text, FieldSyntax::Text },
 };
 
 bool IsBlank(std::string const& line)
@@ -263,6 +288,214 @@ std::string Trimmed(const std::string& text)
   return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
 }
 
+bool IsSpace(char c)
+{
+  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
+    c == '\v';
+}
+
+bool IsAlnum(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+    (c >= '0' && c <= '9');
+}
+
+// Why dpkg refuses the name of a package or an architecture, or empty:
+// a letter or a digit, then letters, digits and the others.
+std::string NameError(const std::string& name, const std::string& others)
+{
+  if (name.empty()) {
+    return "it is empty";
+  }
+  if (!IsAlnum(name[0])) {
+    return "it must start with a letter or a digit";
+  }
+  for (char c : name) {
+    if (!IsAlnum(c) && others.find(c) == std::string::npos) {
+      return "\"" + plKestoGenerator::ShownName(std::string(1, c)) +
+        "\" is not allowed: only letters, digits and \"" + others + "\"";
+    }
+  }
+  return std::string();
+}
+
+// Reads relation fields as dpkg does: relations separated by ",", each of
+// alternatives separated by "|", each a package name, an optional
+// ":architecture" and an optional "(relation version)".
+class RelationReader
+{
+public:
+  RelationReader(std::string const& text, bool alternatives)
+    : Text(text)
+    , Alternatives(alternatives)
+  {
+  }
+
+  // Why dpkg cannot read the field, or empty.
+  std::string Error()
+  {
+    this->SkipSpace();
+    for (;;) {
+      std::string why = this->Relation();
+      if (!why.empty() || this->At == this->Text.size()) {
+        return why;
+      }
+      ++this->At;
+      this->SkipSpace();
+    }
+  }
+
+private:
+  // One relation, up to its "," or the end.
+  std::string Relation()
+  {
+    for (;;) {
+      std::string name;
+      std::string why = this->Package(name);
+      if (why.empty()) {
+        why = this->Architecture(name);
+      }
+      this->SkipSpace();
+      if (why.empty() && this->Peek() == '(') {
+        why = this->Version(name);
+      }
+      if (!why.empty()) {
+        return why;
+      }
+      char c = this->Peek();
+      if (c == 0 || c == ',') {
+        return std::string();
+      }
+      if (c != '|') {
+        return "\"" + plKestoGenerator::ShownName(std::string(1, c)) +
+          "\" after " + name + ": a relation ends at \",\" and an "
+          "alternative follows \"|\"";
+      }
+      if (!this->Alternatives) {
+        return "the field takes no alternatives (\"|\")";
+      }
+      ++this->At;
+      this->SkipSpace();
+    }
+  }
+
+  std::string Package(std::string& name)
+  {
+    name = this->Word(":(,|");
+    if (name.empty()) {
+      char c = this->Peek();
+      return c == 0 ? std::string("a package name is missing at the end")
+                    : "a package name is missing before \"" +
+          plKestoGenerator::ShownName(std::string(1, c)) + "\"";
+    }
+    std::string why = NameError(name, "-+._");
+    if (!why.empty()) {
+      return "the package name \"" + plKestoGenerator::ShownName(name) +
+        "\" is no name dpkg accepts: " + why;
+    }
+    return why;
+  }
+
+  std::string Architecture(std::string const& name)
+  {
+    if (this->Peek() != ':') {
+      return std::string();
+    }
+    ++this->At;
+    std::string arch = this->Word("(,|");
+    std::string why = NameError(arch, "-");
+    if (why.empty()) {
+      return why;
+    }
+    return "the architecture \"" + plKestoGenerator::ShownName(arch) +
+      "\" of " + name + " is none dpkg accepts: " + why;
+  }
+
+  // "(", a relation (<< <= = >= >>, or the old < and >) and a version, ")".
+  std::string Version(std::string const& name)
+  {
+    ++this->At;
+    this->SkipSpace();
+    char first = this->Peek();
+    if (first == '<' || first == '>') {
+      ++this->At;
+      char second = this->Peek();
+      if (second == '=' || second == first) {
+        ++this->At;
+      } else if (second == '<' || second == '>') {
+        return "\"" + std::string(1, first) + second + "\" after " + name +
+          " is no relation: the relations are << <= = >= >>";
+      }
+    } else if (first == '=') {
+      ++this->At;
+    }
+    this->SkipSpace();
+    std::string version = this->Word("()");
+    this->SkipSpace();
+    char c = this->Peek();
+    if (c != ')') {
+      return "the version of " + name +
+        (c == 0 ? std::string(" lacks its closing \")\"")
+                : " holds \"" + plKestoGenerator::ShownName(std::string(1, c)) +
+                   "\" where its closing \")\" belongs");
+    }
+    ++this->At;
+    this->SkipSpace();
+    std::string why = plKestoDebGenerator::VersionError(version);
+    if (why.empty()) {
+      return why;
+    }
+    return "the version \"" + plKestoGenerator::ShownName(version) +
+      "\" of " + name + " is none dpkg accepts: " + why;
+  }
+
+  // The characters up to a blank, the end or one of the stops.
+  std::string Word(const char* stops)
+  {
+    std::string::size_type start = this->At;
+    while (this->At < this->Text.size() && !IsSpace(this->Text[this->At]) &&
+           std::strchr(stops, this->Text[this->At]) == nullptr) {
+      ++this->At;
+    }
+    return this->Text.substr(start, this->At - start);
+  }
+
+  void SkipSpace()
+  {
+    while (this->At < this->Text.size() && IsSpace(this->Text[this->At])) {
+      ++this->At;
+    }
+  }
+
+  // The current character; 0 at the end.
+  char Peek() const
+  {
+    return this->At < this->Text.size() ? this->Text[this->At] : 0;
+  }
+
+  std::string const& Text;
+  bool Alternatives;
+  std::string::size_type At = 0;
+};
+
+// Why dpkg cannot read the value as the field's syntax, or empty.
+std::string SyntaxError(FieldSyntax syntax, std::string const& value)
+{
+  switch (syntax) {
+    case FieldSyntax::Text:
+      return std::string();
+    case FieldSyntax::Version:
+      return plKestoDebGenerator::VersionError(value);
+    case FieldSyntax::Architecture:
+      return NameError(value, "-");
+    case FieldSyntax::Relations:
+      return RelationReader(value, true).Error();
+    case FieldSyntax::RelationsNoAlternatives:
+      return RelationReader(value, false).Error();
+  }
+  return std::string();
+}
+
 // Why the value cannot go into the field, or empty.
 std::string FieldError(ControlField const& field, std::string const& text)
 {
@@ -271,17 +504,18 @@ std::string FieldError(ControlField const& field, std::string const& text)
     return std::string(field.Option) + " holds more than one line: the " +
       field.Label + " field of a Debian package takes one";
   }
-  if (std::strcmp(field.Label, "Version") != 0) {
-    return std::string();
-  }
-  std::string why = plKestoDebGenerator::VersionError(
-    Trimmed(plKestoDebGenerator::FoldedValue(text)));
+  std::string why = SyntaxError(
+    field.Syntax, Trimmed(plKestoDebGenerator::FoldedValue(text)));
   if (why.empty()) {
     return why;
   }
+  const char* kind = field.Syntax == FieldSyntax::Version ? "version"
+    : field.Syntax == FieldSyntax::Architecture ? "architecture"
+                                                : nullptr;
   return std::string(field.Option) + " \"" +
-    plKestoGenerator::ShownName(text) + "\" is no version dpkg accepts: " +
-    why;
+    plKestoGenerator::ShownName(text) + "\" is no " +
+    (kind ? kind : field.Label + std::string(" field")) +
+    " dpkg accepts: " + why;
 }
 
 bool IsMaintainerScript(const std::string& name)
@@ -293,15 +527,18 @@ bool IsMaintainerScript(const std::string& name)
 }
 
 // The room the path takes once installed, in KiB as dpkg-gencontrol counts
-// it: a file rounded up to whole KiB, one for a link, and for a directory
-// one and what it holds.
+// it: a regular file rounded up to whole KiB, one for a link or another
+// kind (a named pipe), and for a directory one and what it holds.
 unsigned long long InstalledKiB(const std::string& path)
 {
   if (plsys::SystemTools::FileIsSymlink(path.c_str())) {
     return 1;
   }
-  if (!plsys::SystemTools::FileIsDirectory(path.c_str())) {
+  if (plsys::SystemTools::FileIsRegular(path.c_str())) {
     return (plsys::SystemTools::FileLength(path.c_str()) + 1023ULL) / 1024;
+  }
+  if (!plsys::SystemTools::FileIsDirectory(path.c_str())) {
+    return 1;
   }
   unsigned long long size = 1;
   plsys::Directory dir;
@@ -625,8 +862,10 @@ bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
   std::string sums;
   std::string prefix = this->PackagingRoot + "/";
   for (std::string const& staged : this->StagedFiles) {
-    // dpkg keeps no checksum of a link and would report it as changed.
-    if (plsys::SystemTools::FileIsSymlink(staged.c_str())) {
+    // dpkg keeps checksums of regular files alone: a link, a named pipe
+    // or a device listed would be reported as changed or missing.
+    if (plsys::SystemTools::FileIsSymlink(staged.c_str()) ||
+        !plsys::SystemTools::FileIsRegular(staged.c_str())) {
       continue;
     }
     std::vector<std::string> argv = { exe, "-E", "md5sum", staged };
@@ -651,9 +890,9 @@ bool plKestoDebGenerator::MakeControlArchive(const std::string& dir)
     for (std::string const& path : files) {
       std::string name = plsys::SystemTools::GetFilenameName(path);
       std::string dest = dir + "/" + name;
-      if (!plsys::SystemTools::CopyFileIfDifferent(path.c_str(),
-                                                   dest.c_str())) {
-        continue;
+      // A package without its maintainer script is not the one asked for.
+      if (!this->CopyControlFile(path, dest)) {
+        return false;
       }
       // dpkg runs the maintainer scripts and refuses one it cannot.
       if (!this->SetMode(dest, IsMaintainerScript(name) ? 0755 : 0644)) {
@@ -665,6 +904,28 @@ bool plKestoDebGenerator::MakeControlArchive(const std::string& dir)
     }
   }
   return this->MakeArchive(dir + "/control.tar.gz", dir, names);
+}
+
+bool plKestoDebGenerator::CopyControlFile(const std::string& path,
+                                          const std::string& dest)
+{
+  FILE* in = plsys::SystemTools::OpenStreamForReading(
+    path.c_str(), plsys::SystemTools::ReadRegularOnly);
+  const char* failed = "read";
+  if (in) {
+    std::fclose(in);
+    failed = "copy";
+    if (plsys::SystemTools::CopyFileIfDifferent(path.c_str(), dest.c_str())) {
+      return true;
+    }
+  }
+  std::string why = errno == EISDIR || errno == ENXIO
+    ? std::string("it is not a regular file")
+    : plsys::SystemTools::GetLastSystemError();
+  plKestoLogger(MSG_ERROR, "Cannot " << failed
+                  << " the file of KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA \""
+                  << ShownName(path) << "\": " << why);
+  return false;
 }
 
 bool plKestoDebGenerator::RunChild(const std::vector<std::string>& argv,

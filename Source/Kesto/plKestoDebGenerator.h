@@ -66,6 +66,9 @@ private:
   // control, md5sums and the extra control files, copied into dir: the
   // maintainer scripts of mode 0755, the others 0644.
   bool MakeControlArchive(const std::string& dir);
+  // Copies a file of KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA; false after an
+  // error naming it and why it cannot be read or copied.
+  bool CopyControlFile(const std::string& path, const std::string& dest);
   // Replaces Deb.log by the text; returns its path.
   std::string WriteLog(const std::string& text);
 };

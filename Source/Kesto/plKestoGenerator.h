@@ -139,6 +139,9 @@ protected:
   // Removes the scratch trees of the staging; set while DoPackage runs,
   // null otherwise (they are removed at once then).  Not owned.
   plKestoBackgroundRemoval* Removals = nullptr;
+  // The file-creation mask kesto was started under, kept while the
+  // staging runs under its own; builds of the user's tree take it back.
+  unsigned long CallerMask = 022;
 
   // Runs the build tree's install script for one component in a nested
   // driver; appends the absolute destinations it reports.
@@ -150,9 +153,11 @@ protected:
 private:
   // DoPackage after the names: staging, listing, PackageFiles, copying.
   int StageAndPackage();
-  // Full paths of every file below dir, at any depth; empty when there is
-  // none.  The name of dir itself is no pattern: "[", "*" and "?" in it
-  // match only themselves.
+  // InstallProject under the staging's file-creation mask.
+  int StageProject();
+  // Full paths of every entry below dir that is not a directory, at any
+  // depth, a link to a directory included and not entered; empty when there
+  // is none or dir cannot be listed.
   static std::vector<std::string> FindFilesBelow(const std::string& dir);
   void AssignFilesToComponents();
   int CopyPackagesOut();

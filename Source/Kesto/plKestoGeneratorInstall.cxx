@@ -13,6 +13,17 @@
 
 int plKestoGenerator::InstallProject()
 {
+  // Everyone who installs the package reads it: the folders the staging
+  // makes on the way get 0755, whatever mask kesto was started under.
+  // Modes the project sets itself stay as set.
+  this->CallerMask = plsys::SystemTools::SetFileCreationMask(022);
+  int done = this->StageProject();
+  plsys::SystemTools::SetFileCreationMask(this->CallerMask);
+  return done;
+}
+
+int plKestoGenerator::StageProject()
+{
   plKestoLogger(MSG_OUTPUT, "Install projects");
   this->CleanTemporaryDirectory();
   std::string root =
@@ -244,7 +255,11 @@ int plKestoGenerator::CreateDirectoryLinks(
   for (auto const& link : links) {
     plKestoLogger(MSG_DEBUG, "Will create a symlink: " << link.second << "--> "
                                                        << link.first);
-    if (!plsys::SystemTools::CreateSymlink(link.first.c_str(),
+    // A folder that holds links alone has no copied file to make it.
+    std::string parent = plsys::SystemTools::GetFilenamePath(link.second);
+    if ((!parent.empty() &&
+         !plsys::SystemTools::MakeDirectory(parent.c_str())) ||
+        !plsys::SystemTools::CreateSymlink(link.first.c_str(),
                                            link.second.c_str())) {
       plKestoLogger(MSG_ERROR, "Cannot create symlink: "
                       << link.second << "--> " << link.first);

@@ -6,8 +6,8 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 #include "System/plXMLSafe.h"
+#include "ostra/DirectoryWalk.h"
 #include "ostra/FileStream.h"
-#include "ostra/Glob.h"
 
 #include <algorithm>
 #include <fstream>
@@ -80,8 +80,12 @@ int plKestoGenerator::StageAndPackage()
   this->PackageFilePaths.push_back(tempPackage);
   this->PackagingRoot = root;
 
+  // A failure PackageFiles reported itself is told once, as it said it.
+  bool reported = plSystemTools::GetErrorFlag();
   if (!this->PackageFiles() || plSystemTools::GetErrorFlag()) {
-    plKestoLogger(MSG_ERROR, "Problem compressing the directory");
+    if (reported || !plSystemTools::GetErrorFlag()) {
+      plKestoLogger(MSG_ERROR, "Problem compressing the directory");
+    }
     return 0;
   }
   return this->CopyPackagesOut();
@@ -90,21 +94,28 @@ int plKestoGenerator::StageAndPackage()
 std::vector<std::string> plKestoGenerator::FindFilesBelow(
   const std::string& dir)
 {
-  // A one-character set matches that character alone, "[" and "]" too.
-  std::string pattern;
-  for (char c : dir) {
-    if (c == '[' || c == ']' || c == '*' || c == '?') {
-      pattern += '[';
-      pattern += c;
-      pattern += ']';
+  // A link to a directory is an entry as a link to a file is: the package
+  // holds the link, not what it leads to.
+  std::vector<std::string> files;
+  plsys::DirectoryWalk walk;
+  if (!walk.Open(dir, true)) {
+    return files;
+  }
+  for (;;) {
+    plsys::DirectoryWalk::Step step = walk.Next();
+    if (step == plsys::DirectoryWalk::End) {
+      break;
+    }
+    if (step != plsys::DirectoryWalk::Entry) {
+      continue;
+    }
+    if (walk.GetKind() != plsys::Directory::KindDirectory) {
+      files.push_back(walk.GetPath());
     } else {
-      pattern += c;
+      walk.Enter(false);
     }
   }
-  plsys::Glob gl;
-  gl.SetRecursive(true);
-  gl.FindFiles(pattern + "/*");
-  return std::move(gl.GetFiles());
+  return files;
 }
 
 // Each file belongs to the component named by its first path element below

@@ -195,9 +195,13 @@ int plKestoGenerator::RunPreinstall(const std::string& buildDir,
   plKestoLogger(MSG_OUTPUT, "- Run preinstall target for: " << project);
   std::string output;
   int retVal = 1;
+  // The build tree is the user's: it is built under the user's mask.
+  unsigned long stagingMask =
+    plsys::SystemTools::SetFileCreationMask(this->CallerMask);
   bool ran = plSystemTools::RunSingleCommand(command.c_str(), &output, &retVal,
                                              buildDir.c_str(),
                                              this->VerboseChildOutput, 0);
+  plsys::SystemTools::SetFileCreationMask(stagingMask);
   if (ran && retVal == 0) {
     return 1;
   }

@@ -295,12 +295,26 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   archive_entry_clear(e);
   archive_entry_copy_sourcepath(e, path);
   archive_entry_copy_pathname(e, dest.c_str());
-  // A regular file is opened once: the library reads its attributes
-  // through the descriptor, and its data is read from it.  Without the
-  // descriptor both find the file by name as before.
+  // A regular file is opened once, and the entry describes what was
+  // opened: the library reads its attributes from the descriptor's status,
+  // and its data is read from it.  Neither a named pipe swapped in since
+  // the look (opened without waiting for a writer) nor a link is taken.
   File f;
+  struct stat opened;
+  std::string openError = "it changed while it was added";
   if (st && S_ISREG(st->st_mode)) {
-    f.Descriptor = open(path, O_RDONLY | O_CLOEXEC);
+    f.Descriptor =
+      open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    if (f.Descriptor < 0) {
+      openError = plsys::SystemTools::GetLastSystemError();
+    } else if (fstat(f.Descriptor, &opened) != 0 ||
+               !S_ISREG(opened.st_mode)) {
+      this->ErrorText = "Error opening \"" + std::string(path) +
+        "\": it is no longer a regular file";
+      return false;
+    } else {
+      st = &opened;
+    }
   }
   // A file whose blocks hold its whole size has no holes: the search for
   // them would find none.
@@ -337,11 +351,8 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   long long size = archive_entry_size(e);
   if (archive_entry_filetype(e) == AE_IFREG && size != 0) {
     if (f.Descriptor < 0) {
-      f.Descriptor = open(path, O_RDONLY | O_CLOEXEC);
-    }
-    if (f.Descriptor < 0) {
-      this->ErrorText = "Error opening \"" + std::string(path) +
-        "\": " + plsys::SystemTools::GetLastSystemError();
+      this->ErrorText =
+        "Error opening \"" + std::string(path) + "\": " + openError;
       return false;
     }
     return this->AddData(path, f.Descriptor, size);

@@ -2465,6 +2465,11 @@ bool SystemTools::CreateNamedPipe(const char* path, unsigned long mode)
   return mkfifo(path, static_cast<mode_t>(mode & 07777)) == 0;
 }
 
+unsigned long SystemTools::SetFileCreationMask(unsigned long mask)
+{
+  return umask(static_cast<mode_t>(mask & 0777));
+}
+
 int SystemTools::ChangeDirectory(const char* dir)
 {
   return chdir(dir);

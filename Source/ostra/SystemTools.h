@@ -426,6 +426,8 @@ public:
   // A new named pipe with the permissions (less the umask); false, with
   // the reason in errno, when it cannot be made.
   static bool CreateNamedPipe(const char* path, unsigned long mode);
+  // Sets the process's file-creation mask; returns the one before.
+  static unsigned long SetFileCreationMask(unsigned long mask);
   // 0 on success, -1 on failure.
   static int ChangeDirectory(const char* dir);
 

@@ -105,6 +105,8 @@ deb_refused() {
   kesto_run --config "$1" -G DEB
   [ "$rc" = 1 ] || fail "$2: exit $rc"
   grep -qxF "Kesto Error: $3" err || fail "$2: $(cat err)"
+  [ "$(grep -v '^Kesto Error: Error when generating package: ' err | grep -c '^Kesto Error')" = 1 ] ||
+    fail "$2: more than the one error: $(cat err)"
   [ -f $deb ] && fail "$2: packaged"
 }
 
@@ -141,13 +143,13 @@ deb_refused nl.plimo "line break in a name" \
 kesto_config lines.plimo "$WORK/sized" <<CFG
 set(KESTO_PACKAGE_CONTACT me)
 set(KESTO_DEBIAN_PACKAGE_SECTION "devel\n")
-set(KESTO_DEBIAN_PACKAGE_DEPENDS "libc6\nEssential: yes")
+set(KESTO_DEBIAN_PACKAGE_DEPENDS "libc6,\nEssential:yes")
 CFG
 kesto_run --config lines.plimo -G DEB
 [ "$rc" = 0 ] || fail "folded Depends: $(cat err)"
 dpkg-deb -f $deb >fields || fail "folded Depends: $(cat fields)"
 grep -q '^Essential' fields && fail "a field was added: $(cat fields)"
-grep -qx 'Section: devel' fields && grep -A1 -x 'Depends: libc6' fields | grep -qx ' Essential: yes' ||
+grep -qx 'Section: devel' fields && grep -A1 -x 'Depends: libc6,' fields | grep -qx ' Essential:yes' ||
   fail "folded Depends: $(cat fields)"
 kesto_config lines.plimo "$WORK/sized" <<CFG
 set(KESTO_PACKAGE_CONTACT me)
@@ -188,9 +190,9 @@ CFG
   grep -qx "Package: ${rest%%:*}" $M/control || fail "$given: $(cat $M/control)"
 done
 
-# Extra control files are copied beside control and archived after it; a
-# missing one is left out.  Maintainer scripts get mode 755, the others 644,
-# whatever mode they came with: dpkg-deb builds the extracted package again.
+# Extra control files are copied beside control and archived after it.
+# Maintainer scripts get mode 755, the others 644, whatever mode they came
+# with: dpkg-deb builds the extracted package again.
 mkdir a b
 printf '#!/bin/sh\nexit 0\n' >a/postinst
 printf '#!/bin/sh\nexit 0\n' >b/prerm
@@ -199,7 +201,7 @@ chmod 644 a/postinst
 chmod 700 b/prerm
 chmod 600 b/shlibs
 kesto_config extra.plimo "$WORK/sized" <<CFG
-set(KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA "$WORK/a/postinst;$WORK/missing/config;$WORK/b/prerm;$WORK/b/shlibs")
+set(KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA "$WORK/a/postinst;$WORK/b/prerm;$WORK/b/shlibs")
 set(KESTO_PACKAGE_CONTACT me)
 CFG
 kesto_run --config extra.plimo -G DEB
@@ -210,6 +212,16 @@ printf '%s\n' '-rw-r--r-- root/root ./control' '-rw-r--r-- root/root ./md5sums' 
   diff - modes || fail "control archive"
 dpkg-deb -R $deb rebuilt && dpkg-deb --build rebuilt again.deb >build.log 2>&1 ||
   fail "dpkg-deb --build: $(cat build.log)"
+# One that is missing or no file fails the run by its name: a package
+# without its maintainer script is not made.
+for pair in "missing/config:No such file or directory" "a:it is not a regular file"; do
+  kesto_config extra.plimo "$WORK/sized" <<CFG
+set(KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA "$WORK/a/postinst;$WORK/${pair%%:*}")
+set(KESTO_PACKAGE_CONTACT me)
+CFG
+  deb_refused extra.plimo "extra ${pair%%:*}" \
+    "Cannot read the file of KESTO_DEBIAN_PACKAGE_CONTROL_EXTRA \"$WORK/${pair%%:*}\": ${pair#*:}"
+done
 
 # A version dpkg refuses is refused by name, with the rule it breaks, and
 # makes no package; one it takes is written.  dpkg --compare-versions judges
@@ -243,6 +255,51 @@ set(KESTO_PACKAGE_VERSION "")
 CFG
 deb_refused version.plimo "empty version" \
   "KESTO_DEBIAN_PACKAGE_VERSION \"\" is no version dpkg accepts: the version is empty"
+
+# A relation field or an architecture dpkg cannot parse is refused by the
+# variable's name with what is wrong, and makes no package; dpkg-deb
+# --build judges each value first.
+dpkg_parses() {
+  rm -rf judged && mkdir -p judged/DEBIAN &&
+    printf 'Package: p\nVersion: 1\nMaintainer: m\nDescription: d\n' >judged/DEBIAN/control &&
+    { [ "$1" = Architecture ] || echo 'Architecture: all'; } >>judged/DEBIAN/control &&
+    printf '%s: %s\n' "$1" "$2" >>judged/DEBIAN/control &&
+    dpkg-deb --build judged judged.deb >/dev/null 2>&1
+}
+while IFS='#' read -r var label value rule; do
+  kesto_config relation.plimo "$WORK/sized" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+set(KESTO_DEBIAN_PACKAGE_$var "$value")
+CFG
+  if [ -n "$rule" ]; then
+    [ "$label" = Architecture ] || ! dpkg_parses "$label" "$value" || fail "dpkg-deb takes $label: $value"
+    kind="$label field"
+    [ "$label" = Architecture ] && kind=architecture
+    deb_refused relation.plimo "$label: $value" \
+      "KESTO_DEBIAN_PACKAGE_$var \"$value\" is no $kind dpkg accepts: $rule"
+  else
+    dpkg_parses "$label" "$value" || fail "dpkg-deb refuses $label: $value"
+    kesto_run --config relation.plimo -G DEB
+    [ "$rc" = 0 ] && [ "$(dpkg-deb -f $deb "$label")" = "$value" ] || fail "$label: $value: $(cat err)"
+  fi
+done <<'TABLE'
+DEPENDS#Depends#libc6 (>= 2.34#the version of libc6 lacks its closing ")"
+DEPENDS#Depends#libc6,, zlib1g#a package name is missing before ","
+DEPENDS#Depends#libc6,#a package name is missing at the end
+DEPENDS#Depends#libc6 (=> 2.34)#the version of libc6 holds "2" where its closing ")" belongs
+PREDEPENDS#Pre-Depends#libc6 (>< 1)#"><" after libc6 is no relation: the relations are << <= = >= >>
+RECOMMENDS#Recommends#libfoo [amd64]#"[" after libfoo: a relation ends at "," and an alternative follows "|"
+SUGGESTS#Suggests#lib_x (>= v1)#the version "v1" of lib_x is none dpkg accepts: the upstream version must start with a digit
+ENHANCES#Enhances#a (>= 1) (<= 2)#"(" after a: a relation ends at "," and an alternative follows "|"
+BREAKS#Breaks#libc6:#the architecture "" of libc6 is none dpkg accepts: it is empty
+CONFLICTS#Conflicts#a | b#the field takes no alternatives ("|")
+PROVIDES#Provides#-foo#the package name "-foo" is no name dpkg accepts: it must start with a letter or a digit
+REPLACES#Replaces#foo@2#the package name "foo@2" is no name dpkg accepts: "@" is not allowed: only letters, digits and "-+._"
+ARCHITECTURE#Architecture#amd 64#" " is not allowed: only letters, digits and "-"
+DEPENDS#Depends#a (>= 1:2.0-1~bpo1) | b:native, c (<< 2), d (= 1.0)#
+ENHANCES#Enhances#a | b#
+REPLACES#Replaces#foo (<< 1.0), bar:any#
+TABLE
 
 # A failing checksum run fails the package and names the command.
 cat >fake-plimo <<SH

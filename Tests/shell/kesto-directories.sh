@@ -8,8 +8,12 @@ printf 'other\n' >other/share/doc/readme.txt
 printf 'extra\n' >other/extra.txt
 ln -s ../bin/tool tree/share/tool-link
 ln -s /absolute/target tree/share/dangling
-mkdir -p realdir && printf 'r\n' >realdir/r.txt
+mkdir -p realdir tree/links && printf 'r\n' >realdir/r.txt
+# Links to folders stay links, a loop and one in a folder of links alone
+# included: the staging copy never goes through them.
 ln -s ../realdir tree/dirlink
+ln -s .. tree/share/up
+ln -s ../../realdir tree/links/only
 
 list() { tar -tvzf pkg/demo-1.0.tar.gz | awk '{ print substr($1,1,1), $6, $7, $8 }' | sort; }
 
@@ -22,13 +26,15 @@ kesto_run --config cfg.plimo -G TGZ
 list >got
 cat >want <<'L'
 - demo-1.0/bin/tool  
-- demo-1.0/dirlink/r.txt  
 - demo-1.0/extra.txt  
 - demo-1.0/share/doc/readme.txt  
 - demo-1.0/sub/extra.txt  
 - demo-1.0/sub/share/doc/readme.txt  
+l demo-1.0/dirlink -> ../realdir
+l demo-1.0/links/only -> ../../realdir
 l demo-1.0/share/dangling -> /absolute/target
 l demo-1.0/share/tool-link -> ../bin/tool
+l demo-1.0/share/up -> ..
 L
 diff want got || fail "pairs listing"
 tar -xzOf pkg/demo-1.0.tar.gz demo-1.0/share/doc/readme.txt | grep -qx other || fail "later file did not win"
@@ -73,12 +79,12 @@ kesto_run --config links.plimo -G TGZ
 [ -L only ] && fail "a link was made in the current directory"
 list | grep -qx 'l demo-1.0/sub/only -> elsewhere' || fail "links only listing: $(list)"
 
-# A link in a subdirectory that received no file cannot be made.
+# A link in a subdirectory that received no file gets its folder.
 mkdir -p deep/a && printf 'x\n' >deep/top.txt && ln -s x deep/a/l
 kesto_config deep.plimo "$WORK/deep" </dev/null
 kesto_run --config deep.plimo -G TGZ
-[ "$rc" = 1 ] && head -n 1 err | grep -qx 'Kesto Error: Cannot create symlink: a/l--> x' ||
-  fail "link in an empty subdirectory: $(cat err)"
+[ "$rc" = 0 ] || fail "link in an empty subdirectory: $(cat err)"
+list | grep -qx 'l demo-1.0/a/l -> x' || fail "link in an empty subdirectory: $(list)"
 [ "$(pwd)" = "$WORK" ] || fail "directory changed"
 
 # A missing or empty source directory.

@@ -12,6 +12,7 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -303,6 +304,29 @@ TEST_F(ArchiveWrite, UnreadableFileIsReported)
   EXPECT_FALSE(a.Add(path));
   EXPECT_EQ(a.GetErrorText(),
             "Error opening \"" + path + "\": Permission denied");
+}
+
+// The helper swaps a named pipe in for the file after the writer looked at
+// it and before it opens it.  Opened by name without O_NONBLOCK, the pipe
+// would hold the writer until a writer of the pipe came.
+TEST_F(ArchiveWrite, PipeSwappedInIsRefusedWithoutWaiting)
+{
+  std::string path = this->Dir + "/dir/a.txt";
+  std::string command = "timeout 60 " PLIMO_TEST_HELPER_DIR
+                        "/archiveWriteSwap '" + path + "' 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  std::string output;
+  char buf[256];
+  size_t n;
+  while ((n = fread(buf, 1, sizeof(buf), pipe)) > 0) {
+    output.append(buf, n);
+  }
+  int status = pclose(pipe);
+  ASSERT_TRUE(WIFEXITED(status)) << output;
+  EXPECT_EQ(WEXITSTATUS(status), 0) << output;
+  EXPECT_EQ(output,
+            "Error opening \"" + path + "\": it is no longer a regular file\n");
 }
 
 TEST_F(ArchiveWrite, BadStreamFailsTheWrite)
