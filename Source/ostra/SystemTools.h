@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+struct stat;
+
 namespace plsys {
 
 class SystemToolsTranslationMap;
@@ -258,6 +260,9 @@ public:
   // first look is caught.  -1 with errno when it cannot be opened, EISDIR
   // or ENXIO for a kind it does not take (a device is then not opened).
   static int OpenForReading(const char* path, ReadableKinds kinds);
+  // The same, with the status of the opened file in st.
+  static int OpenForReading(const char* path, ReadableKinds kinds,
+                            struct stat& st);
   // The same as a C stream read in binary; null with errno.
   static FILE* OpenStreamForReading(const char* path, ReadableKinds kinds);
   // An unnamed temporary file to write and read back, gone once closed;
