@@ -52,7 +52,7 @@ count() {
     --callgrind-out-file=/dev/null --log-file="$WORK/vg.%p" "$@") \
     >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
   cat "$WORK"/vg.* | sed -n 's/.*Collected : *//p' |
-    awk '{ n += $1 } END { printf "%d", n }'
+    awk '{ n += $1 } END { printf "%.0f", n }'
 }
 
 PEERS=new
@@ -84,7 +84,7 @@ for p in $PEERS; do
     esac
     echo "$(cat "$WORK/$p$SMALL.$m") $(cat "$WORK/$p$LARGE.$m")" |
       awk -v p=$p -v l="$label" -v f=$((LARGE / SMALL)) '{
-        printf "%-5s %-14s %14d %14d %7.2fx (goal %.1fx)\n", p, l, $1, $2, $2 / $1, f * 1.1
+        printf "%-5s %-14s %14.0f %14.0f %7.2fx (goal %.1fx)\n", p, l, $1, $2, $2 / $1, f * 1.1
       }'
   done
 done
