@@ -24,24 +24,7 @@ WORK=$(mktemp -d "${TMPDIR:-/tmp}/plimo-bench.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 unset MAKEFLAGS MFLAGS MAKELEVEL
 
-# project N: a source tree of N one-function sources and a main.
-project() {
-  _s=$WORK/src$1
-  mkdir "$_s"
-  awk -v n="$1" -v dir="$_s" 'BEGIN {
-    for (i = 1; i <= n; i++) {
-      f = sprintf("%s/f%05d.c", dir, i)
-      printf "int f%05d(void) { return %d; }\n", i, i % 7 >f
-      close(f)
-    }
-  }'
-  echo 'int main(void) { return 0; }' >"$_s/main.c"
-  {
-    echo 'plimo_minimum_required(VERSION 2.8)'
-    echo 'project(Noop C)'
-    echo "add_executable(app main.c $(cd "$_s" && ls f*.c | tr '\n' ' '))"
-  } >"$_s/PlimoLists.txt"
-}
+. "$TOP/bench/one-target.sh"
 
 # count DIR COMMAND...: the instructions of the command and its children.
 count() {
@@ -58,7 +41,7 @@ count() {
 PEERS=new
 [ -n "$OLD" ] && PEERS="new old"
 for n in "$SMALL" "$LARGE"; do
-  project "$n"
+  one_target "$WORK/src$n" "$n"
   for p in $PEERS; do
     b=$BIN
     [ $p = old ] && b=$OLD

@@ -49,31 +49,11 @@ best() {
 # least SECONDS...: the shortest.
 least() { echo "$@" | tr ' ' '\n' | sed '/^$/d' | sort -n | head -n 1; }
 
-# project N: a source tree of N one-function sources and a main.
+. "$TOP/bench/one-target.sh"
+# project N: the sources of one program of N sources in $WORK/src.
 project() {
-  _s=$WORK/src
-  rm -rf "$_s" "$WORK/plimo" "$WORK/old" "$WORK/meson"
-  mkdir "$_s"
-  awk -v n="$1" -v dir="$_s" 'BEGIN {
-    for (i = 1; i <= n; i++) {
-      f = sprintf("%s/f%05d.c", dir, i)
-      printf "int f%05d(void) { return %d; }\n", i, i % 7 >f
-      close(f)
-    }
-  }'
-  echo 'int main(void) { return 0; }' >"$_s/main.c"
-  _list=$(cd "$_s" && ls f*.c | tr '\n' ' ')
-  {
-    echo 'plimo_minimum_required(VERSION 2.8)'
-    echo 'project(Noop C)'
-    echo "add_executable(app main.c $_list)"
-  } >"$_s/PlimoLists.txt"
-  {
-    echo "project('noop', 'c')"
-    printf "executable('app', 'main.c'"
-    for f in $_list; do printf ", '%s'" $f; done
-    echo ")"
-  } >"$_s/meson.build"
+  rm -rf "$WORK/src" "$WORK/plimo" "$WORK/old" "$WORK/meson"
+  one_target "$WORK/src" "$1"
 }
 
 if [ -n "$OLD" ]; then
