@@ -5,11 +5,15 @@
 # the seconds of both and their ratio.  The goal is a no-op make that grows
 # linearly with N: at most 1.6 s at 16000 sources.
 # Usage: bench/noop-make.sh [N...]   (after make; default 250 1000 4000 16000)
+# BIN=dir takes the programs of another build; OLD=dir times the programs of
+# an earlier build beside them, interleaved, as "old".
 set -e
 TOP=$(cd "$(dirname "$0")/.." && pwd)
-PLIMO=$TOP/bin/plimo
+BIN=${BIN:-$TOP/bin}
 JOBS=8
-[ -x "$PLIMO" ] || { echo "build plimo first: make -j8" >&2; exit 2; }
+for b in "$BIN" ${OLD:+"$OLD"}; do
+  [ -x "$b/plimo" ] || { echo "no plimo in $b: make -j8" >&2; exit 2; }
+done
 for tool in gcc make meson ninja; do
   command -v $tool >/dev/null || { echo "needs $tool (scripts/install-deps)" >&2; exit 2; }
 done
@@ -42,44 +46,47 @@ best() {
   echo "$_best"
 }
 
-# project N: a source tree of N one-function sources and a main.
+# least SECONDS...: the shortest.
+least() { echo "$@" | tr ' ' '\n' | sed '/^$/d' | sort -n | head -n 1; }
+
+. "$TOP/bench/one-target.sh"
+# project N: the sources of one program of N sources in $WORK/src.
 project() {
-  _s=$WORK/src
-  rm -rf "$_s" "$WORK/plimo" "$WORK/meson"
-  mkdir "$_s"
-  awk -v n="$1" -v dir="$_s" 'BEGIN {
-    for (i = 1; i <= n; i++) {
-      f = sprintf("%s/f%05d.c", dir, i)
-      printf "int f%05d(void) { return %d; }\n", i, i % 7 >f
-      close(f)
-    }
-  }'
-  echo 'int main(void) { return 0; }' >"$_s/main.c"
-  _list=$(cd "$_s" && ls f*.c | tr '\n' ' ')
-  {
-    echo 'plimo_minimum_required(VERSION 2.8)'
-    echo 'project(Noop C)'
-    echo "add_executable(app main.c $_list)"
-  } >"$_s/PlimoLists.txt"
-  {
-    echo "project('noop', 'c')"
-    printf "executable('app', 'main.c'"
-    for f in $_list; do printf ", '%s'" $f; done
-    echo ")"
-  } >"$_s/meson.build"
+  rm -rf "$WORK/src" "$WORK/plimo" "$WORK/old" "$WORK/meson"
+  one_target "$WORK/src" "$1"
 }
 
-printf '%8s %12s %12s %8s\n' sources "plimo make" ninja ratio
+if [ -n "$OLD" ]; then
+  printf '%8s %12s %12s %12s %8s %8s\n' sources "plimo make" "old make" ninja ratio "new/old"
+else
+  printf '%8s %12s %12s %8s\n' sources "plimo make" ninja ratio
+fi
 for n in "$@"; do
   project "$n"
-  mkdir "$WORK/plimo"
-  elapsed "$WORK/plimo" "$PLIMO" "$WORK/src" >/dev/null
-  elapsed "$WORK/plimo" make -j$JOBS >/dev/null
+  for p in plimo ${OLD:+old}; do
+    b=$BIN
+    [ $p = old ] && b=$OLD
+    mkdir "$WORK/$p"
+    elapsed "$WORK/$p" "$b/plimo" "$WORK/src" >/dev/null
+    elapsed "$WORK/$p" make -j$JOBS >/dev/null
+  done
   meson setup --buildtype=plain "$WORK/meson" "$WORK/src" >"$WORK/last.log" 2>&1 ||
     { cat "$WORK/last.log" >&2; exit 1; }
   elapsed "$WORK/meson" ninja -j$JOBS >/dev/null
-  plimo_noop=$(best "$WORK/plimo" make)
-  ninja_noop=$(best "$WORK/meson" ninja)
-  echo "$n $plimo_noop $ninja_noop" |
-    awk '{ printf "%8d %12.3f %12.3f %8.2f\n", $1, $2, $3, $2 / $3 }'
+  if [ -n "$OLD" ]; then
+    # Interleaved: new, old and ninja once each, three times over.
+    plimo_noop= old_noop= ninja_noop=
+    for _run in 1 2 3; do
+      plimo_noop="$plimo_noop $(elapsed "$WORK/plimo" make)"
+      old_noop="$old_noop $(elapsed "$WORK/old" make)"
+      ninja_noop="$ninja_noop $(elapsed "$WORK/meson" ninja)"
+    done
+    echo "$n $(least $plimo_noop) $(least $old_noop) $(least $ninja_noop)" |
+      awk '{ printf "%8d %12.3f %12.3f %12.3f %8.2f %8.2f\n", $1, $2, $3, $4, $2 / $4, $2 / $3 }'
+  else
+    plimo_noop=$(best "$WORK/plimo" make)
+    ninja_noop=$(best "$WORK/meson" ninja)
+    echo "$n $plimo_noop $ninja_noop" |
+      awk '{ printf "%8d %12.3f %12.3f %8.2f\n", $1, $2, $3, $2 / $3 }'
+  fi
 done

@@ -170,7 +170,9 @@ bool DependeeNewer(plFileTimeComparison* ftc, std::string const& depender,
                    bool dependerExists, std::string const& dependee,
                    std::string& why)
 {
-  if (!plsys::SystemTools::FileExists(dependee.c_str())) {
+  // One status read for each name: a header most objects include is
+  // examined once.
+  if (!ftc->FileExists(dependee.c_str())) {
     why = "Dependee \"" + dependee + "\" does not exist for depender \"" +
       depender + "\".\n";
     return true;
@@ -210,7 +212,7 @@ bool plDepends::CheckDependencies(std::istream& internalDepends,
     if (line[0] != ' ') {
       depender = line;
       haveDepender = true;
-      dependerExists = plsys::SystemTools::FileExists(depender.c_str());
+      dependerExists = this->FileTimeComparer->FileExists(depender.c_str());
       currentDependencies = &validDeps[depender];
       currentDependencies->clear();
       continue;

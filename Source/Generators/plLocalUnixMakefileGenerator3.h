@@ -87,6 +87,13 @@ public:
                      std::vector<std::string> const& depends,
                      std::vector<std::string> const& commands, bool symbolic,
                      bool in_help = false);
+  // All dependencies on the target's one line: make appends each further
+  // line of a target's dependencies by walking the list it has, so a long
+  // list written one line per dependency costs its square.
+  void WriteMakeRuleOneLine(std::ostream& os, std::string const& target,
+                            std::vector<std::string> const& depends,
+                            std::vector<std::string> const& commands,
+                            bool symbolic);
   void WriteMakeVariables(std::ostream& os);
   void WriteSpecialTargetsTop(std::ostream& os);
   void WriteSpecialTargetsBottom(std::ostream& os);
@@ -213,6 +220,11 @@ public:
   void WriteDependLanguageInfo(std::ostream& os, plTarget& tgt);
 
 private:
+  void WriteRule(std::ostream& os, const char* comment,
+                 std::string const& target,
+                 std::vector<std::string> const& depends,
+                 std::vector<std::string> const& commands, bool symbolic,
+                 bool in_help, bool oneLine);
   // Whether the dependency dep, resolved from the custom command's entry
   // name, is a pattern make expands: it holds "*", "?" or "[" and names
   // no file, no target and no output of a rule.

@@ -39,6 +39,25 @@ void plLocalUnixMakefileGenerator3::WriteMakeRule(
   std::vector<std::string> const& depends,
   std::vector<std::string> const& commands, bool symbolic, bool in_help)
 {
+  this->WriteRule(os, comment, target, depends, commands, symbolic, in_help,
+                  false);
+}
+
+void plLocalUnixMakefileGenerator3::WriteMakeRuleOneLine(
+  std::ostream& os, std::string const& target,
+  std::vector<std::string> const& depends,
+  std::vector<std::string> const& commands, bool symbolic)
+{
+  this->WriteRule(os, nullptr, target, depends, commands, symbolic, false,
+                  true);
+}
+
+void plLocalUnixMakefileGenerator3::WriteRule(
+  std::ostream& os, const char* comment, std::string const& target,
+  std::vector<std::string> const& depends,
+  std::vector<std::string> const& commands, bool symbolic, bool in_help,
+  bool oneLine)
+{
   if (target.empty()) {
     std::string err = "No target for WriteMakeRule! called with comment: ";
     err += comment ? comment : "";
@@ -56,13 +75,22 @@ void plLocalUnixMakefileGenerator3::WriteMakeRule(
       os << tgt << space << ": " << sym << "\n";
     }
   }
+  auto dependName = [this](std::string const& dep) {
+    bool pattern = this->DependencyPatterns.count(dep) != 0;
+    return this->ConvertToRuleName(dep, false, pattern);
+  };
   if (depends.empty()) {
     os << tgt << space << ":\n";
-  }
-  for (std::string const& dep : depends) {
-    bool pattern = this->DependencyPatterns.count(dep) != 0;
-    os << tgt << space << ": " << this->ConvertToRuleName(dep, false, pattern)
-       << "\n";
+  } else if (oneLine) {
+    os << tgt << space << ":";
+    for (std::string const& dep : depends) {
+      os << " " << dependName(dep);
+    }
+    os << "\n";
+  } else {
+    for (std::string const& dep : depends) {
+      os << tgt << space << ": " << dependName(dep) << "\n";
+    }
   }
   for (std::string const& cmd : commands) {
     os << "\t" << cmd << "\n";

@@ -166,8 +166,8 @@ void plMakefileExecutableTargetGenerator::WriteExecutableRule(bool relink)
                              this->Target);
   }
 
-  lg->WriteMakeRule(*this->RuleFileStream, nullptr, names.Real, depends,
-                    commands, false);
+  lg->WriteMakeRuleOneLine(*this->RuleFileStream, names.Real, depends,
+                           commands, false);
   if (names.Full != names.Real) {
     std::vector<std::string> realDepends(1, names.Real);
     lg->WriteMakeRule(*this->RuleFileStream, nullptr, names.Full, realDepends,

@@ -276,8 +276,8 @@ void plMakefileLibraryTargetGenerator::WriteLibraryRules(
                              this->Target);
   }
 
-  lg->WriteMakeRule(*this->RuleFileStream, nullptr, names.Real, depends,
-                    commands, false);
+  lg->WriteMakeRuleOneLine(*this->RuleFileStream, names.Real, depends,
+                           commands, false);
   if (targetNameSO != targetNameReal) {
     this->GenerateExtraOutput(names.SO.c_str(), names.Real.c_str());
   }

@@ -20,6 +20,7 @@ plMakefileTargetGenerator::plMakefileTargetGenerator(plTarget* target)
   , CustomCommandMode(DriveFromBuild)
   , ProgressActionCount(0)
   , SuppressRuleMessages(false)
+  , RequiresStep(false)
   , FortranModuleDirectoryKnown(false)
 {
   // Only the Makefile generator's directories write rule files.
@@ -68,6 +69,7 @@ void plMakefileTargetGenerator::CreateRuleFile()
   this->RuleFilePath = this->TargetDirectoryPath + "/build.make";
   this->ProgressFilePath = this->TargetDirectoryPath + "/progress.make";
   this->ProgressActionCount = 0;
+  this->RequiresStep = this->GlobalGenerator->NeedRequiresStep(*this->Target);
   this->RuleFileStream.reset(
     new plGeneratedFileStream(this->RuleFilePath.c_str()));
   this->RuleFileStream->SetCopyIfDifferent(true);
@@ -79,16 +81,51 @@ void plMakefileTargetGenerator::CreateRuleFile()
   this->LocalGenerator->WriteSpecialTargetsTop(*this->RuleFileStream);
 }
 
-std::string plMakefileTargetGenerator::IncludeLine(std::string const& file)
+std::string plMakefileTargetGenerator::IncludePath(std::string const& file)
 {
   std::string root = this->Makefile->IsOn("PLIMO_MAKE_INCLUDE_FROM_ROOT")
     ? "$(PLIMO_BINARY_DIR)/"
     : "";
-  return this->LocalGenerator->GetIncludeDirective() + " " + root +
+  return root +
     this->LocalGenerator->Convert(file.c_str(),
                                   plLocalGenerator::RootBinaryTop,
-                                  plLocalGenerator::FormatMakefile) +
-    "\n\n";
+                                  plLocalGenerator::FormatMakefile);
+}
+
+std::string plMakefileTargetGenerator::IncludeLine(std::string const& file)
+{
+  return this->LocalGenerator->GetIncludeDirective() + " " +
+    this->IncludePath(file) + "\n\n";
+}
+
+std::ostream& plMakefileTargetGenerator::ExtraRuleStream()
+{
+  if (!this->ExtraRuleFileStream) {
+    std::string path = this->TargetDirectoryPath + "/extras.make";
+    this->ExtraRuleFileStream.reset(new plGeneratedFileStream(path.c_str()));
+    this->ExtraRuleFileStream->SetCopyIfDifferent(true);
+    this->GlobalGenerator->BeginPhonyNames(*this->ExtraRuleFileStream);
+    this->LocalGenerator->WriteDisclaimer(*this->ExtraRuleFileStream);
+  }
+  return *this->ExtraRuleFileStream;
+}
+
+std::ostream& plMakefileTargetGenerator::RequiresRuleStream()
+{
+  return this->RequiresStep ? *this->RuleFileStream : this->ExtraRuleStream();
+}
+
+void plMakefileTargetGenerator::WriteExtraRulesInclude()
+{
+  // Most builds name none of these rules, and make would read them all.
+  *this->RuleFileStream
+    << "# The rules of preprocessed and assembly files and of the requires\n"
+    << "# and provides steps, read only for goals that name them.\n"
+    << "ifneq ($(filter %.i %.s %requires %.provides %.provides.build,"
+    << "$(MAKECMDGOALS)),)\n"
+    << this->LocalGenerator->GetIncludeDirective() << " "
+    << this->IncludePath(this->TargetDirectoryPath + "/extras.make") << "\n"
+    << "endif\n\n";
 }
 
 void plMakefileTargetGenerator::WriteProgressInclude()
@@ -169,9 +206,9 @@ void plMakefileTargetGenerator::WriteTargetRequiresRules()
     depends.push_back(this->LocalGenerator->GetHomeRelativeOutputPath() + obj +
                       ".requires");
   }
-  this->LocalGenerator->WriteMakeRule(*this->RuleFileStream, nullptr, target,
-                                      depends, std::vector<std::string>(),
-                                      true);
+  this->LocalGenerator->WriteMakeRuleOneLine(this->RequiresRuleStream(),
+                                             target, depends,
+                                             std::vector<std::string>(), true);
 }
 
 void plMakefileTargetGenerator::WriteTargetCleanRules()
@@ -295,6 +332,13 @@ std::string plMakefileTargetGenerator::DependCommand(bool fromTop)
 
 void plMakefileTargetGenerator::CloseFileStreams()
 {
+  if (this->ExtraRuleFileStream) {
+    this->GlobalGenerator->WritePhonyNames(*this->ExtraRuleFileStream);
+    this->ExtraRuleFileStream.reset();
+    if (this->RuleFileStream) {
+      this->WriteExtraRulesInclude();
+    }
+  }
   if (this->RuleFileStream) {
     this->GlobalGenerator->WritePhonyNames(*this->RuleFileStream);
   }

@@ -70,6 +70,14 @@ protected:
   // The include of progress.make, unless rule messages are off.
   void WriteProgressInclude();
   std::string IncludeLine(std::string const& file);
+  std::string IncludePath(std::string const& file);
+  // extras.make, created on first use: the rules that build.make reads
+  // only for goals that name them.
+  std::ostream& ExtraRuleStream();
+  // Where the requires and provides rules go: build.make when the target
+  // takes the requires step, else extras.make.
+  std::ostream& RequiresRuleStream();
+  void WriteExtraRulesInclude();
   // The rules of every source of the target.
   void WriteTargetBuildRules();
   void WriteTargetRequiresRules();
@@ -239,6 +247,8 @@ protected:
   std::string TargetDirectoryPath;
   // Committed by CloseFileStreams.
   std::unique_ptr<plGeneratedFileStream> RuleFileStream;
+  std::unique_ptr<plGeneratedFileStream> ExtraRuleFileStream;
+  bool RequiresStep;
   std::string FlagFilePath;
   std::unique_ptr<plGeneratedFileStream> FlagFileStream;
   std::string InfoFilePath;

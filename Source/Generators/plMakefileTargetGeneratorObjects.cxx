@@ -260,7 +260,7 @@ void plMakefileTargetGenerator::WriteSourceFormRule(
     commands.push_back("$(PLIMO_COMMAND) -E plimo_unimplemented_variable " +
                        ruleVar);
   }
-  lg->WriteMakeRule(*this->RuleFileStream, nullptr, ruleName, depends,
+  lg->WriteMakeRule(this->ExtraRuleStream(), nullptr, ruleName, depends,
                     commands, false);
 }
 
@@ -303,7 +303,7 @@ void plMakefileTargetGenerator::WriteObjectProvidesRules(
   std::string const& relativeObj)
 {
   plLocalUnixMakefileGenerator3* lg = this->LocalGenerator;
-  std::ostream& os = *this->RuleFileStream;
+  std::ostream& os = this->RequiresRuleStream();
   std::vector<std::string> noCommands;
   std::vector<std::string> depends;
   std::string objectRequires = relativeObj + ".requires";

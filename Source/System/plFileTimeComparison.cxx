@@ -86,6 +86,12 @@ bool plFileTimeComparison::FileTimeCompare(const char* f1, const char* f2,
   return true;
 }
 
+bool plFileTimeComparison::FileExists(const char* f)
+{
+  struct stat st;
+  return *f && this->Comparer->Stat(f, &st);
+}
+
 bool plFileTimeComparison::FileTimesDiffer(const char* f1, const char* f2)
 {
   struct stat s1;

@@ -23,6 +23,10 @@ public:
   // cannot be examined.
   bool FileTimesDiffer(const char* f1, const char* f2);
 
+  // Whether the file can be examined; its status is kept for the
+  // comparisons that follow.
+  bool FileExists(const char* f);
+
 private:
   std::unique_ptr<plFileTimeComparisonInternal> Comparer;
 };

@@ -99,6 +99,25 @@ TEST_F(UnixMakefilePrimitives, WriteMakeRule)
             "go:\n\n");
 }
 
+TEST_F(UnixMakefilePrimitives, WriteMakeRuleOneLine)
+{
+  typedef std::vector<std::string> V;
+  auto rule = [this](std::string const& target, V const& depends,
+                     V const& commands, bool symbolic) {
+    std::ostringstream os;
+    this->TopDir->WriteMakeRuleOneLine(os, target, depends, commands,
+                                       symbolic);
+    return this->Norm(os.str());
+  };
+  std::string d = this->Dir;
+  EXPECT_EQ(rule("a", V{ "b", "c", d + "/build/in put" }, V{ "cmd" }, false),
+            "a : b c in\\ put\n\tcmd\n\n");
+  EXPECT_EQ(rule("x/requires", V{}, V{}, true),
+            "x/requires:\n.PHONY : x/requires\n\n");
+  EXPECT_EQ(rule("", V{ "x" }, V{}, false), "");
+  EXPECT_EQ(this->Messages.size(), 1u);
+}
+
 TEST_F(UnixMakefilePrimitives, HelpListGetsTheTargetsAsGiven)
 {
   this->Rule(this->TopDir, nullptr, "<x> y", {}, {}, true, true);

@@ -25,6 +25,16 @@ project_make hello.c.i hello.c.s
 grep -q 'Hello, world' PlimoFiles/hello.dir/hello.c.i &&
   grep -q '^main:' PlimoFiles/hello.dir/hello.c.s ||
   fail "preprocessed or assembly source: $(cat make.log)"
+# A build reads neither those rules nor the requires and provides steps of
+# a target without Fortran: build.make reads extras.make only for goals
+# that name them.  The link rule names its objects on one line.
+D=PlimoFiles/hello.dir
+grep -E '^[^ ]*(\.i|\.s|requires|\.provides|\.provides\.build):' $D/build.make &&
+  fail "rules read by every build"
+[ "$(grep -c '^hello:' $D/build.make)" = 1 ] || fail "link rule: $(grep '^hello:' $D/build.make)"
+rm $D/hello.c.o
+project_make -f $D/build.make $D/requires $D/hello.c.o.provides
+[ -f $D/hello.c.o ] || fail "provides: $(cat make.log)"
 check "clean script" 'FILE(REMOVE_RECURSE
   "PlimoFiles/hello.dir/hello.c.o"
   "hello.pdb"

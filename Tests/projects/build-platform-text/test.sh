@@ -61,7 +61,7 @@ case $(link_of dll) in
   *" -Wl,--def=$SRC/win/exports.def "*) ;;
   *) fail "module definition: $(link_of dll)" ;;
 esac
-grep -q '^libdll.so: .*exports.def$' PlimoFiles/dll.dir/build.make ||
+grep -Eq '^libdll.so: (.* )?[^ ]*/exports\.def( |$)' PlimoFiles/dll.dir/build.make ||
   fail "the definition file is no dependency"
 grep -q 'exports.def.o' PlimoFiles/dll.dir/build.make && fail "definition file compiled"
 exit 0
