@@ -100,6 +100,11 @@ void plGlobalUnixMakefileGenerator3::WriteMainPlimofile()
       WriteListItem(
         os, gen->Convert(objects.c_str(), plLocalGenerator::RootBinaryTop));
     }
+    for (std::string const& extras :
+         UnixGenerator(gen.get())->GetTargetExtraRulesFiles()) {
+      WriteListItem(
+        os, gen->Convert(extras.c_str(), plLocalGenerator::RootBinaryTop));
+    }
   }
   os << "  )\n\n";
   this->WriteMainPlimofileLanguageRules(os, this->LocalGenerators);

@@ -78,6 +78,19 @@ public:
   // The full path of the directory's object rules file; empty when the
   // directory has no object files and so writes none.
   std::string GetObjectRulesFile();
+  // The rule files of its targets that build.make reads only for some
+  // goals: products of generation, written again when one is missing.
+  void AddTargetExtraRulesFile(std::string const& path)
+  {
+    this->TargetExtraRulesFiles.push_back(path);
+  }
+  std::vector<std::string> const& GetTargetExtraRulesFiles() const
+  {
+    return this->TargetExtraRulesFiles;
+  }
+  // The command lines of the build-system check, run in the top build
+  // directory.
+  std::vector<std::string> CheckBuildSystemCommands();
 
   // Rule primitives (plLocalUnixMakefileGenerator3Rules.cxx) -----------------
 
@@ -245,9 +258,6 @@ private:
   // Writes those rules into their own file, which the Makefile reads only
   // for goals other than all; nothing without object files.
   void WriteObjectRulesFile(std::ostream& makefile);
-  // The command lines of the build-system check, run in the top build
-  // directory.
-  std::vector<std::string> CheckBuildSystemCommands();
   void WriteGlobalTargetRules(std::ostream& os, plTarget& target);
   void WriteDirectoryEntryRules(std::ostream& os);
   plDepends* NewScanner(std::string const& lang, std::string const& dir,
@@ -263,6 +273,8 @@ private:
   bool SkipPreprocessedSourceRules;
   bool SkipAssemblySourceRules;
   std::map<std::string, LocalObjectInfo> LocalObjectFiles;
+  // Full paths, in the order the targets were written.
+  std::vector<std::string> TargetExtraRulesFiles;
   std::vector<std::string> LocalHelp;
   // Custom-command dependencies written with their wildcards for make to
   // expand (IsDependencyPattern); every other name is quoted.

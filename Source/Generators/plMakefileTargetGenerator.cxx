@@ -103,6 +103,7 @@ std::ostream& plMakefileTargetGenerator::ExtraRuleStream()
   if (!this->ExtraRuleFileStream) {
     std::string path = this->TargetDirectoryPath + "/extras.make";
     this->ExtraRuleFileStream.reset(new plGeneratedFileStream(path.c_str()));
+    this->LocalGenerator->AddTargetExtraRulesFile(path);
     this->ExtraRuleFileStream->SetCopyIfDifferent(true);
     this->GlobalGenerator->BeginPhonyNames(*this->ExtraRuleFileStream);
     this->LocalGenerator->WriteDisclaimer(*this->ExtraRuleFileStream);
@@ -122,10 +123,16 @@ void plMakefileTargetGenerator::WriteExtraRulesInclude()
     << "# The rules of preprocessed and assembly files and of the requires\n"
     << "# and provides steps, read only for goals that name them.\n"
     << "ifneq ($(filter %.i %.s %requires %.provides %.provides.build,"
-    << "$(MAKECMDGOALS)),)\n"
-    << this->LocalGenerator->GetIncludeDirective() << " "
-    << this->IncludePath(this->TargetDirectoryPath + "/extras.make") << "\n"
-    << "endif\n\n";
+    << "$(MAKECMDGOALS)),)\n";
+  // A file removed since generation is written again before make reads it.
+  std::string extras =
+    this->IncludePath(this->TargetDirectoryPath + "/extras.make");
+  this->LocalGenerator->WriteMakeRule(
+    *this->RuleFileStream, nullptr, extras, std::vector<std::string>(),
+    this->LocalGenerator->CheckBuildSystemCommands(), false);
+  *this->RuleFileStream << this->LocalGenerator->GetIncludeDirective() << " "
+                        << extras << "\n"
+                        << "endif\n\n";
 }
 
 void plMakefileTargetGenerator::WriteProgressInclude()

@@ -23,6 +23,11 @@ rm PlimoFiles/objects.make
 make help >help.log 2>&1 || fail "make help: $(cat help.log)"
 grep -qx '\.\.\. main\.o' help.log || fail "help: $(cat help.log)"
 [ -f PlimoFiles/objects.make ] || fail "objects.make not made again"
+# So is a target's extras.make, in a subdirectory too.
+rm lib/PlimoFiles/util.dir/extras.make
+(cd lib && make util.i >../sub.log 2>&1) || fail "make util.i: $(cat sub.log)"
+[ -f lib/PlimoFiles/util.dir/util.c.i ] || fail "util.i: $(cat sub.log)"
+[ -f lib/PlimoFiles/util.dir/extras.make ] || fail "extras.make not made again"
 
 # A subdirectory holding "#": its include directory in the flags, its
 # headers in the dependencies.
