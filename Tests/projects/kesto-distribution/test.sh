@@ -9,6 +9,9 @@
 # DESTDIR=" installs.
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/dpkg.sh"
+# tar names "é.txt" as it is, not by its octal bytes, whatever the caller's
+# locale.
+export LC_ALL=C.UTF-8
 for tool in dpkg dpkg-deb dpkg-gencontrol ar tar setpriv gzip bzip2 unzip rpm rpmbuild lintian; do
   command -v $tool >/dev/null 2>&1 || fail "$tool is missing: run scripts/install-deps"
 done
