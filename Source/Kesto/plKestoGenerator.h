@@ -156,9 +156,11 @@ private:
   // InstallProject under the staging's file-creation mask.
   int StageProject();
   // Full paths of every entry below dir that is not a directory, at any
-  // depth, a link to a directory included and not entered; empty when there
-  // is none or dir cannot be listed.
-  static std::vector<std::string> FindFilesBelow(const std::string& dir);
+  // depth, a link to a directory included and not entered; none when dir
+  // cannot be opened.  False, with the folder named in an error, when a
+  // folder below it cannot be listed: the package would lack its files.
+  bool FindFilesBelow(const std::string& dir,
+                      std::vector<std::string>& files);
   void AssignFilesToComponents();
   int CopyPackagesOut();
   int ReadDescriptionFile(const char* file);

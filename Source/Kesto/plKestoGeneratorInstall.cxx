@@ -199,7 +199,10 @@ int plKestoGenerator::InstallDirectoryPair(
   }
   // A relative directory would give every file the same relative path.
   std::string source = plsys::SystemTools::CollapseFullPath(sourceItem.c_str());
-  std::vector<std::string> files = FindFilesBelow(source);
+  std::vector<std::string> files;
+  if (!this->FindFilesBelow(source, files)) {
+    return 0;
+  }
   if (files.empty()) {
     plKestoLogger(MSG_ERROR, "Cannot find any files in the installed "
                              "directory");

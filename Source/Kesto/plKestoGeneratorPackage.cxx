@@ -56,7 +56,10 @@ int plKestoGenerator::StageAndPackage()
     this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_DIRECTORY");
 
   plKestoLogger(MSG_DEBUG, "Find files");
-  std::vector<std::string> files = FindFilesBelow(tempDirectory);
+  std::vector<std::string> files;
+  if (!this->FindFilesBelow(tempDirectory, files)) {
+    return 0;
+  }
   if (files.empty()) {
     plKestoLogger(MSG_ERROR, "Cannot find any files in the packaging tree");
     return 0;
@@ -91,31 +94,33 @@ int plKestoGenerator::StageAndPackage()
   return this->CopyPackagesOut();
 }
 
-std::vector<std::string> plKestoGenerator::FindFilesBelow(
-  const std::string& dir)
+bool plKestoGenerator::FindFilesBelow(const std::string& dir,
+                                      std::vector<std::string>& files)
 {
   // A link to a directory is an entry as a link to a file is: the package
   // holds the link, not what it leads to.
-  std::vector<std::string> files;
   plsys::DirectoryWalk walk;
   if (!walk.Open(dir, true)) {
-    return files;
+    return true;
   }
   for (;;) {
     plsys::DirectoryWalk::Step step = walk.Next();
     if (step == plsys::DirectoryWalk::End) {
-      break;
+      return true;
     }
-    if (step != plsys::DirectoryWalk::Entry) {
+    if (step == plsys::DirectoryWalk::Leave) {
       continue;
     }
-    if (walk.GetKind() != plsys::Directory::KindDirectory) {
+    if (step == plsys::DirectoryWalk::Entry &&
+        walk.GetKind() != plsys::Directory::KindDirectory) {
       files.push_back(walk.GetPath());
-    } else {
-      walk.Enter(false);
+    } else if (step == plsys::DirectoryWalk::Failed || !walk.Enter(false)) {
+      plKestoLogger(MSG_ERROR, "Cannot list the folder "
+                      << walk.GetPath() << ": "
+                      << plsys::SystemTools::GetLastSystemError());
+      return false;
     }
   }
-  return files;
 }
 
 // Each file belongs to the component named by its first path element below

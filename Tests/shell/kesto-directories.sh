@@ -95,4 +95,18 @@ for d in "$WORK/missing" "$WORK/empty"; do
   [ "$rc" = 1 ] && head -n 1 err | grep -qx 'Kesto Error: Cannot find any files in the installed directory' ||
     fail "source $d: $(cat err)"
 done
+
+# A folder that cannot be listed fails the package instead of leaving its
+# files out; root lists every folder, so nobody packages.
+if [ "$(id -u)" = 0 ] && command -v setpriv >/dev/null 2>&1; then
+  kesto_tree shut && mkdir shut/closed && printf 'x\n' >shut/closed/f &&
+    chmod 0 shut/closed && chmod 777 "$WORK" || fail "making the closed tree"
+  echo "set(KESTO_PACKAGE_DIRECTORY \"$WORK/shut-pkg\")" | kesto_config shut.plimo "$WORK/shut"
+  setpriv --reuid=nobody --regid=nogroup --clear-groups "$K" --config shut.plimo -G TGZ >out 2>err
+  rc=$?
+  [ "$rc" = 1 ] && grep -qxF "Kesto Error: Cannot list the folder $WORK/shut/closed: Permission denied" err ||
+    fail "closed folder: exit $rc: $(cat err)"
+  [ -z "$(find shut-pkg -name "demo-1.0.tar.gz*")" ] || fail "closed folder: a package was made"
+  chmod 755 shut/closed
+fi
 exit 0
