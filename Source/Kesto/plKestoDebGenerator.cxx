@@ -531,14 +531,14 @@ bool IsMaintainerScript(const std::string& name)
 // kind (a named pipe), and for a directory one and what it holds.
 unsigned long long InstalledKiB(const std::string& path)
 {
-  if (plsys::SystemTools::FileIsSymlink(path.c_str())) {
+  plsys::SystemTools::FileStatus status =
+    plsys::SystemTools::GetFileStatus(path.c_str(), false);
+  if (!status.Exists || status.IsLink ||
+      status.Special != plsys::SystemTools::NotSpecial) {
     return 1;
   }
-  if (plsys::SystemTools::FileIsRegular(path.c_str())) {
-    return (plsys::SystemTools::FileLength(path.c_str()) + 1023ULL) / 1024;
-  }
-  if (!plsys::SystemTools::FileIsDirectory(path.c_str())) {
-    return 1;
+  if (!status.IsDirectory) {
+    return (static_cast<unsigned long long>(status.Size) + 1023ULL) / 1024;
   }
   unsigned long long size = 1;
   plsys::Directory dir;
@@ -864,8 +864,10 @@ bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
   for (std::string const& staged : this->StagedFiles) {
     // dpkg keeps checksums of regular files alone: a link, a named pipe
     // or a device listed would be reported as changed or missing.
-    if (plsys::SystemTools::FileIsSymlink(staged.c_str()) ||
-        !plsys::SystemTools::FileIsRegular(staged.c_str())) {
+    plsys::SystemTools::FileStatus status =
+      plsys::SystemTools::GetFileStatus(staged.c_str(), false);
+    if (!status.Exists || status.IsLink || status.IsDirectory ||
+        status.Special != plsys::SystemTools::NotSpecial) {
       continue;
     }
     std::vector<std::string> argv = { exe, "-E", "md5sum", staged };
