@@ -194,6 +194,7 @@ grep -q '^#IncludeRegexTransform: .* MYDIR(%)=<%>$' "$T/C.includecache" ||
 
 # Two quoted config.h beside two includers are both dependencies; an
 # angle-bracket include is still one name.
+sleep 1
 printf '#include "config.h"\n#include "../d2/y.h"\n' >"$S/d1/x.c"
 printf '#include "config.h"\n' >"$S/d2/y.h"
 : >"$S/d1/config.h"
@@ -218,6 +219,7 @@ ln -s real/deep "$S/lnk"
 printf '#include "lnk/../x.h"\n#include "cyc/../cyc/a.h"\n#include <sys.h>\n#include "include/./sys.h"\n' >"$S/sym.c"
 printf '#include "../cyc/b.h"\n' >"$S/cyc/a.h"
 printf '#include "../cyc/a.h"\n#include "./a.h"\n' >"$S/cyc/b.h"
+sleep 1
 touch -d '2000-01-01' "$S/sym.c" "$S/cyc/a.h" "$S/cyc/b.h"
 info "\"$S/sym.c\" \"$T/sym.c.o\""
 dirinfo 'SET(PLIMO_C_INCLUDE_PATH "../s/include")'
