@@ -28,6 +28,25 @@ pkg=Greet-1.0-$(uname -s)
 tar -tzf $pkg.tar.gz | grep -v '/$' | sort >listing
 printf "$pkg/%s\n" $files | diff - listing || fail "package listing"
 
+# The test log, make test's ARGS, and the rule messages without colour,
+# which the README names.
+grep -q 'Hello' Testing/Temporary/LastTest.log || fail "LastTest.log: $(ls Testing/Temporary)"
+make test ARGS='-j8 -R none' >test.log 2>&1 || fail "make test ARGS: $(cat test.log)"
+grep -q 'No tests were found' test.log || fail "ARGS did not reach vardo: $(cat test.log)"
+# On a terminal the messages are coloured unless COLOR=OFF.
+for color in ON OFF; do
+  touch ../Example/hello.c
+  TERM=xterm script -qec "make COLOR=$color" /dev/null </dev/null >color.log 2>&1 ||
+    fail "make COLOR=$color: $(cat color.log)"
+  grep -q 'Building C object' color.log || fail "COLOR=$color: no rule message: $(cat color.log)"
+  esc=$(grep -c "$(printf '\033')" color.log)
+  case $color:$esc in
+    ON:0) fail "COLOR=ON printed no colour" ;;
+    OFF:0) ;;
+    OFF:*) fail "COLOR=OFF printed colour" ;;
+  esac
+done
+
 # A setting with -D stays in the cache; the build tree named from
 # elsewhere is configured again in place.
 cd .. && mkdir elsewhere && cd elsewhere || exit 1
