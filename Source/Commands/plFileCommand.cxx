@@ -489,28 +489,37 @@ bool plFileCommand::HandleRename(std::vector<std::string> const& args)
 
 namespace {
 
-// False, with the reason in errno and what stays in failed, when the path
-// is still there.  A link goes, never what it points to; REMOVE leaves a
-// directory alone; a missing name is removed already.
-bool RemovePath(std::string const& path, bool recurse, std::string& failed)
+// False, with what stays and why in failure, when the path is still
+// there.  A link goes, never what it points to; REMOVE leaves a directory
+// alone; a missing name is removed already.
+bool RemovePath(std::string const& path, bool recurse,
+                plsys::SystemTools::RemoveFailure& failure)
 {
-  failed = path;
+  failure = plsys::SystemTools::RemoveFailure();
+  failure.Path = path;
   // "link/" names the link as much as "link" does.
   std::string entry = plsys::SystemTools::GetEntryPath(path);
   if (!plsys::SystemTools::FileIsSymlink(entry.c_str()) &&
       plsys::SystemTools::FileIsDirectory(entry.c_str())) {
     if (recurse) {
-      return plsys::SystemTools::RemoveADirectory(path.c_str(), failed);
+      return plsys::SystemTools::RemoveADirectory(path.c_str(), failure);
     }
     // REMOVE of the root is refused as REMOVE_RECURSE's is.
     if (plsys::SystemTools::IsFileSystemRoot(entry)) {
-      errno = EPERM;
+      failure.Why = failure.Root;
       return false;
     }
     return true;
   }
-  return plsys::SystemTools::RemoveFile(entry.c_str()) || errno == ENOENT ||
-    errno == ENOTDIR;
+  if (plsys::SystemTools::RemoveFile(entry.c_str()) || errno == ENOENT ||
+      errno == ENOTDIR) {
+    return true;
+  }
+  failure.Error = errno;
+  if (errno == EPERM && plsys::SystemTools::IsFileSystemRoot(entry)) {
+    failure.Why = failure.Root;
+  }
+  return false;
 }
 
 } // namespace
@@ -528,18 +537,17 @@ bool plFileCommand::HandleRemove(std::vector<std::string> const& args,
       continue;
     }
     std::string path = this->ResolvePath(args[i]);
-    std::string failed;
-    if (RemovePath(path, recurse, failed)) {
+    plsys::SystemTools::RemoveFailure failure;
+    if (RemovePath(path, recurse, failure)) {
       continue;
     }
-    std::string because = plsys::SystemTools::GetLastSystemError();
     // The root is named as the argument gives it, not resolved.
-    if (errno == EPERM && plsys::SystemTools::IsFileSystemRoot(path)) {
-      failed = args[i];
-      because = "it is the root of the file system";
-    }
+    std::string failed = failure.Why == failure.Root && failure.Path == path
+      ? args[i]
+      : failure.Path;
     e += std::string(e.empty() ? "" : "\n") + args[0] +
-      " failed to remove\n  " + failed + "\nbecause: " + because + "\n";
+      " failed to remove\n  " + failed + "\nbecause: " + failure.Reason() +
+      "\n";
   }
   if (!e.empty()) {
     this->SetError(e.c_str());

@@ -141,28 +141,38 @@ int MakeDirectoryTool(const Args& a)
   return 1;
 }
 
-// After a failed removal: when it was the refusal of the root, tells so,
-// naming the path as given.
+// Tells the refusal of the root, naming the path as given.
+void TellRefusedRoot(const std::string& path)
+{
+  plsys::SystemTools::RemoveFailure root;
+  root.Why = root.Root;
+  std::cerr << "Refusing to remove \"" << path << "\": " << root.Reason()
+            << "\n";
+}
+
+// After a failed RemoveFile: when it was the refusal of the root, tells
+// so.
 bool RefusedRoot(const std::string& path)
 {
   if (errno != EPERM || !plsys::SystemTools::IsFileSystemRoot(path)) {
     return false;
   }
-  std::cerr << "Refusing to remove \"" << path
-            << "\": it is the root of the file system\n";
+  TellRefusedRoot(path);
   return true;
 }
 
 int RemoveDirectoryTool(const Args& a)
 {
   const char* dir = a[2].c_str();
-  std::string failed;
+  plsys::SystemTools::RemoveFailure failure;
   if (plsys::SystemTools::FileIsDirectory(dir) &&
-      !plsys::SystemTools::RemoveADirectory(dir, failed)) {
-    std::string err = plsys::SystemTools::GetLastSystemError();
+      !plsys::SystemTools::RemoveADirectory(dir, failure)) {
     std::cerr << "Error removing directory \"" << a[2] << "\".\n";
-    if (!RefusedRoot(a[2])) {
-      std::cerr << "Could not remove \"" << failed << "\": " << err << "\n";
+    if (failure.Why == failure.Root && failure.Path == a[2]) {
+      TellRefusedRoot(a[2]);
+    } else {
+      std::cerr << "Could not remove \"" << failure.Path
+                << "\": " << failure.Reason() << "\n";
     }
     return 1;
   }

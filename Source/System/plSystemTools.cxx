@@ -1240,10 +1240,11 @@ bool plSystemTools::VersionCompare(CompareOp op, const char* lhs,
 bool plSystemTools::RepeatedRemoveDirectory(const char* dir)
 {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    if (plsys::SystemTools::RemoveADirectory(dir)) {
+    plsys::SystemTools::RemoveFailure failure;
+    if (plsys::SystemTools::RemoveADirectory(dir, failure)) {
       return true;
     }
-    if (plsys::SystemTools::IsFileSystemRoot(dir)) {
+    if (failure.Why == failure.Root) {
       return false; // refused, as every later attempt would be
     }
     plsys::SystemTools::Delay(100);

@@ -1,30 +1,13 @@
 #include "DirectoryWalk.h"
 
+#include "MountInfo.h"
 #include "SystemTools.h"
 
 #include <cerrno>
 
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <unistd.h>
-
-// The mount a name lies on, and whether it is the root of one.
-#if defined(__linux__) && defined(STATX_MNT_ID) &&                            \
-  defined(STATX_ATTR_MOUNT_ROOT)
-#define PLSYS_HAVE_STATX 1
-#else
-#define PLSYS_HAVE_STATX 0
-#endif
-// The mount of an open file, in /proc/self/fdinfo.
-#if defined(__linux__)
-#define PLSYS_HAVE_FDINFO_MOUNT 1
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#else
-#define PLSYS_HAVE_FDINFO_MOUNT 0
-#endif
 
 namespace plsys {
 
@@ -71,88 +54,6 @@ void closeFrame(DirectoryWalkFrame& frame)
   frame.Descriptor = -1;
 }
 
-// Where a name lies: its device and, where the system tells, its mount and
-// whether it is the root of one.
-struct MountPlace
-{
-  dev_t Device = 0;
-  bool HasMountId = false;
-  unsigned long long MountId = 0;
-  bool MountRoot = false;
-};
-
-#if PLSYS_HAVE_FDINFO_MOUNT
-// The "mnt_id:" line of the descriptor's fdinfo; false when it cannot be
-// read (no /proc).
-bool fdinfoMountId(int descriptor, unsigned long long& id)
-{
-  char path[64];
-  snprintf(path, sizeof(path), "/proc/self/fdinfo/%d", descriptor);
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  char text[1024];
-  ssize_t n = read(fd, text, sizeof(text) - 1);
-  close(fd);
-  if (n <= 0) {
-    return false;
-  }
-  text[n] = '\0';
-  const char* line = strstr(text, "mnt_id:");
-  if (!line) {
-    return false;
-  }
-  char* end;
-  id = strtoull(line + 7, &end, 10);
-  return end != line + 7;
-}
-
-// The mount of the name, a link not followed, from an O_PATH descriptor.
-bool mountIdOf(int at, const char* name, int flags, unsigned long long& id)
-{
-  if (flags & AT_EMPTY_PATH) {
-    return fdinfoMountId(at, id);
-  }
-  int fd = openat(at, name, O_PATH | O_NOFOLLOW | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  bool known = fdinfoMountId(fd, id);
-  close(fd);
-  return known;
-}
-#endif
-
-bool placeOf(int at, const char* name, int flags, MountPlace& place)
-{
-  flags |= AT_SYMLINK_NOFOLLOW | AT_NO_AUTOMOUNT;
-#if PLSYS_HAVE_STATX
-  struct statx sx;
-  if (statx(at, name, flags, STATX_MNT_ID, &sx) == 0 &&
-      (sx.stx_mask & STATX_MNT_ID)) {
-    place.Device = makedev(sx.stx_dev_major, sx.stx_dev_minor);
-    place.HasMountId = true;
-    place.MountId = sx.stx_mnt_id;
-    place.MountRoot = (sx.stx_attributes_mask & STATX_ATTR_MOUNT_ROOT) &&
-      (sx.stx_attributes & STATX_ATTR_MOUNT_ROOT);
-    return true;
-  }
-#endif
-  // The call refused (a filter may answer EPERM), missing or too old to
-  // give the mount: the device, and the mount from fdinfo where it can be
-  // read.
-  struct stat st;
-  if (fstatat(at, name, &st, flags) != 0) {
-    return false;
-  }
-  place.Device = st.st_dev;
-#if PLSYS_HAVE_FDINFO_MOUNT
-  place.HasMountId = mountIdOf(at, name, flags, place.MountId);
-#endif
-  return true;
-}
-
 } // namespace
 
 DirectoryWalk::DirectoryWalk()
@@ -170,6 +71,12 @@ DirectoryWalk::~DirectoryWalk()
 
 bool DirectoryWalk::Open(const std::string& root, bool followLink)
 {
+  int descriptor = open(root.c_str(), openFlags(followLink));
+  return descriptor >= 0 && this->Open(descriptor, root);
+}
+
+bool DirectoryWalk::Open(int descriptor, const std::string& root)
+{
   for (auto& frame : this->Frames) {
     closeFrame(*frame);
   }
@@ -177,8 +84,8 @@ bool DirectoryWalk::Open(const std::string& root, bool followLink)
   this->FirstOpen = 1;
   this->Path = root;
   this->Name.clear();
-  int descriptor = open(root.c_str(), openFlags(followLink));
-  return descriptor >= 0 && this->Push(descriptor, followLink);
+  // The root is never reopened, so how it was reached does not matter.
+  return this->Push(descriptor, false);
 }
 
 DirectoryWalk::Step DirectoryWalk::Next()
@@ -410,29 +317,9 @@ bool DirectoryWalk::LeadsBack() const
   return false;
 }
 
-bool DirectoryWalk::IsMountPoint() const
+MountInfo::Answer DirectoryWalk::IsMountPoint() const
 {
-  MountPlace here;
-  MountPlace entry;
-  int at = this->GetDescriptor();
-  // What cannot be examined counts as mounted: it is kept, never entered.
-  if (!placeOf(at, "", AT_EMPTY_PATH, here) ||
-      !placeOf(at, this->Name.c_str(), 0, entry)) {
-    return true;
-  }
-  // A folder bound from elsewhere on the same file system keeps the
-  // device, and a btrfs subvolume has a device of its own on the same
-  // mount: only the mount tells.
-  if (entry.HasMountId && here.HasMountId) {
-    return entry.MountRoot || entry.MountId != here.MountId;
-  }
-#if PLSYS_HAVE_FDINFO_MOUNT
-  // A folder bound from the same file system keeps the device: without
-  // the mounts nothing tells.
-  return true;
-#else
-  return entry.Device != here.Device || entry.MountRoot;
-#endif
+  return MountInfo::IsMountPoint(this->GetDescriptor(), this->Name.c_str());
 }
 
 int DirectoryWalk::GetDescriptor() const

@@ -2,6 +2,7 @@
 #define plsys_DirectoryWalk_h
 
 #include "Directory.h"
+#include "MountInfo.h"
 
 #include <memory>
 #include <string>
@@ -27,6 +28,9 @@ public:
   // Starts at root; a symbolic link there is followed only with
   // followLink.  False, with the reason in errno, when it cannot be listed.
   bool Open(const std::string& root, bool followLink);
+  // Starts at the directory open as descriptor, which the walk takes (and
+  // closes when it cannot be listed); root is the path it reports for it.
+  bool Open(int descriptor, const std::string& root);
 
   enum Step
   {
@@ -57,10 +61,8 @@ public:
   // is inside, the root included: entering it would never end.
   bool LeadsBack() const;
   // Whether the entry, a link not followed, is on another mount than the
-  // current directory: another file system, or a folder mounted there from
-  // elsewhere on the same one; not a btrfs subvolume, which has a device
-  // of its own on the same mount.  True when it cannot be told.
-  bool IsMountPoint() const;
+  // current directory (MountInfo::IsMountPoint).
+  MountInfo::Answer IsMountPoint() const;
 
   // The current directory, open for calls relative to it (after Entry and
   // Leave); -1 before Open and after End.

@@ -1,5 +1,6 @@
 #include "FileLock.h"
 
+#include "MountInfo.h"
 #include "ProcessStat.h"
 
 #include <cerrno>
@@ -16,7 +17,7 @@
 
 #if defined(__linux__)
 // /proc/locks names the holders of flock locks, /proc/PID/stat the parent
-// of each process, /proc/self/fdinfo and mountinfo the device of a file.
+// of each process, the mounts the device of a file.
 #define PLSYS_HAVE_PROC_LOCKS 1
 #include <sys/sysmacros.h>
 #else
@@ -29,51 +30,17 @@ namespace {
 
 #if PLSYS_HAVE_PROC_LOCKS
 
-std::string readAll(const char* path)
-{
-  std::string text;
-  if (FILE* f = fopen(path, "re")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) {
-      text.append(buffer, n);
-    }
-    fclose(f);
-  }
-  return text;
-}
-
 // The device of the file system that holds the open file, as the lock list
-// names it: that of its mount (/proc/self/mountinfo, found by the mount
-// of the descriptor), for stat gives another on some file systems, such
-// as the subvolumes of btrfs; else that of stat.
+// names it: that of its mount, for stat gives another on some file
+// systems, such as the subvolumes of btrfs; else that of stat.
 void lockDevice(int fd, const struct stat& st, unsigned* devMajor,
                 unsigned* devMinor)
 {
-  *devMajor = major(st.st_dev);
-  *devMinor = minor(st.st_dev);
-  std::string info =
-    readAll(("/proc/self/fdinfo/" + std::to_string(fd)).c_str());
-  size_t at = info.find("mnt_id:");
-  if (at == std::string::npos) {
-    return;
-  }
-  long mount = strtol(info.c_str() + at + 7, nullptr, 10);
-  std::string mounts = readAll("/proc/self/mountinfo");
-  for (size_t pos = 0; pos < mounts.size();) {
-    size_t eol = mounts.find('\n', pos);
-    std::string line = mounts.substr(pos, eol - pos);
-    pos = eol == std::string::npos ? mounts.size() : eol + 1;
-    // "36 35 98:0 /mnt1 /mnt2 rw ..."; the device numbers are decimal.
-    long id;
-    unsigned ma;
-    unsigned mi;
-    if (sscanf(line.c_str(), "%ld %*d %u:%u", &id, &ma, &mi) == 3 &&
-        id == mount) {
-      *devMajor = ma;
-      *devMinor = mi;
-      return;
-    }
+  unsigned long long mount;
+  if (!MountInfo::MountOf(fd, mount) ||
+      !MountInfo::DeviceOf(mount, *devMajor, *devMinor)) {
+    *devMajor = major(st.st_dev);
+    *devMinor = minor(st.st_dev);
   }
 }
 
@@ -162,7 +129,7 @@ long FileLock::GetHolderAmongAncestors() const
   unsigned devMinor;
   lockDevice(this->Descriptor, st, &devMajor, &devMinor);
   std::vector<long> holders =
-    HoldersIn(readAll("/proc/locks"), devMajor, devMinor, st.st_ino);
+    HoldersIn(MountInfo::ReadText("/proc/locks"), devMajor, devMinor, st.st_ino);
   // The chain of parents ends at the first process, or where a record is
   // missing; the count stops a chain that a race made circular.
   long pid = getpid();

@@ -3,8 +3,8 @@
 # /proc/self/fdinfo: a folder bound from the same file system and a tmpfs
 # below the tree stay with what is mounted there and are named, the rest
 # goes.  Where not even that tells (no /proc), every folder below is kept
-# and named as a mount is.  Runs in a sandbox, with a shim that refuses
-# statx.
+# and named as one of which nothing tells whether it is a mount point.
+# Runs in a sandbox, with a shim that refuses statx.
 . "$SRC/../lib/sandbox.sh"
 command -v gcc >/dev/null 2>&1 || { echo "SKIP: no gcc"; exit 77; }
 cat >shim.c <<'EOF'
@@ -48,18 +48,28 @@ tmpfs outside outside/dir outside/dir/keep tree tree/a tree/a/m tree/a/m/keep
 CASES
 
 # Without /proc nothing tells a folder bound from the same file system
-# from a plain one: the folder stays, the files beside it go.  A sanitized
-# plimo reads its options from /proc and cannot take the shim there.
+# from a plain one: the folder stays, named as one that nothing tells, the
+# files beside it go.  A sanitized plimo reads its options from /proc and
+# cannot take the shim there.
 for lib in /lib/*/libasan.so* /usr/lib/*/libasan.so*; do
   [ -e "$lib" ] && exit 0
 done
-rm -rf tree outside
-mkdir -p tree/a && touch tree/top tree/a/f || fail "making the plain tree"
 umount /proc || fail "unmounting /proc"
-refused "$P" -E remove_directory tree >out 2>err && fail "without /proc: remove_directory succeeded"
-printf '%s\n' 'Error removing directory "tree".' \
-  'Could not remove "tree/a": Device or resource busy' | diff - err || fail "without /proc: message"
-[ "$(left 2>/dev/null)" = "tree tree/a tree/a/f " ] || fail "without /proc: left $(left)"
+why="cannot tell whether it is a mount point"
+for how in tool script; do
+  rm -rf tree outside
+  mkdir -p tree/a && touch tree/top tree/a/f || fail "making the plain tree"
+  if [ $how = tool ]; then
+    refused "$P" -E remove_directory tree >out 2>err && fail "without /proc: remove_directory succeeded"
+    printf '%s\n' 'Error removing directory "tree".' "Could not remove \"tree/a\": $why"
+  else
+    echo 'file(REMOVE_RECURSE tree)' >rm.plimo
+    refused "$P" -P rm.plimo >out 2>err && fail "without /proc: REMOVE_RECURSE succeeded"
+    printf 'Plimo Error at rm.plimo:1 (file):\n  file REMOVE_RECURSE failed to remove\n\n    %s\n\n  because: %s\n\n\n\n' \
+      "$PWD/tree/a" "$why"
+  fi | diff - err || fail "without /proc ($how): message"
+  [ "$(left 2>/dev/null)" = "tree tree/a tree/a/f " ] || fail "without /proc ($how): left $(left)"
+done
 exit 0
 EOF
 sandbox_run inner.sh find sort tr diff stat

@@ -151,13 +151,13 @@ TEST(DirectoryWalk, RemoveDeepTree)
   ASSERT_EQ(0, symlink("kept", (tmp / "alias").c_str()));
 
   // A link given as the tree goes itself, never what it leads to.
-  std::string failed;
+  plsys::SystemTools::RemoveFailure failed;
   EXPECT_TRUE(plsys::SystemTools::RemoveADirectory((tmp / "alias").c_str(),
                                                    failed));
   EXPECT_FALSE(plsys::SystemTools::FileIsSymlink((tmp / "alias").c_str()));
   EXPECT_TRUE(plsys::SystemTools::RemoveADirectory((tmp / "tree").c_str(),
                                                    failed))
-    << failed;
+    << failed.Path << ": " << failed.Reason();
   EXPECT_FALSE(plsys::SystemTools::FileExists((tmp / "tree").c_str()));
   EXPECT_TRUE(plsys::SystemTools::FileExists((tmp / "kept/file").c_str()));
 }
