@@ -49,6 +49,14 @@ bool TimesDiffer(plsys::SystemTools::FileStatus const& from,
   return !to.Exists || d >= 1000000000 || d <= -1000000000;
 }
 
+// Only a regular file is a copy of a regular file: a link, named pipe or
+// other entry at the destination is replaced, never followed.
+bool IsRegularFile(plsys::SystemTools::FileStatus const& status)
+{
+  return status.Exists && !status.IsLink && !status.IsDirectory &&
+    status.Special == plsys::SystemTools::NotSpecial;
+}
+
 } // namespace
 
 plFileCopier::plFileCopier(plFileCommand* command, const char* name)
@@ -370,7 +378,9 @@ bool plFileCopier::Install(std::string const& fromFile,
     return true;
   }
   // One look at each name serves the checks and the time comparison; a
-  // link is followed only to see whether it leads to the destination.
+  // link is followed only to see whether it leads to the destination.  For
+  // a file the destination's own entry is judged: a link there is no copy,
+  // whatever it leads to.
   Status from = plsys::SystemTools::GetFileStatus(fromFile.c_str(), false);
   if (from.IsLink) {
     if (plsys::SystemTools::SameFile(fromFile.c_str(), toFile.c_str())) {
@@ -378,7 +388,8 @@ bool plFileCopier::Install(std::string const& fromFile,
     }
     return this->InstallSymlink(fromFile, toFile);
   }
-  Status to = plsys::SystemTools::GetFileStatus(toFile.c_str(), true);
+  Status to =
+    plsys::SystemTools::GetFileStatus(toFile.c_str(), from.IsDirectory);
   if (from.Exists && to.Exists && from.Device == to.Device &&
       from.Inode == to.Inode && from.Size == to.Size) {
     return true;
@@ -480,7 +491,7 @@ bool plFileCopier::InstallFile(std::string const& fromFile,
                                Status const& from, Status const& to)
 {
   unsigned int permissions = this->FilePermissions(props, from);
-  bool copy = this->CopyAlways || TimesDiffer(from, to);
+  bool copy = this->CopyAlways || !IsRegularFile(to) || TimesDiffer(from, to);
   this->ReportCopy(toFile, FileEntry, copy);
   if (!copy) {
     return to.Mode == permissions || this->SetPermissions(toFile, permissions);

@@ -153,10 +153,16 @@ int archive_read_next_header(struct archive* a, struct archive_entry** e)
 {
   PL_FORWARD(archive_read_next_header, a, e);
 }
-int archive_read_open_filename(struct archive* a, const char* filename,
-                               size_t block_size)
+int archive_read_open(struct archive* a, void* client,
+                      archive_open_callback* opener,
+                      archive_read_callback* reader,
+                      archive_close_callback* closer)
 {
-  PL_FORWARD(archive_read_open_filename, a, filename, block_size);
+  PL_FORWARD(archive_read_open, a, client, opener, reader, closer);
+}
+int archive_read_open_fd(struct archive* a, int fd, size_t block_size)
+{
+  PL_FORWARD(archive_read_open_fd, a, fd, block_size);
 }
 int archive_read_support_filter_all(struct archive* a)
 {

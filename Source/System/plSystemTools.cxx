@@ -3,6 +3,7 @@
 #include "System/plArchiveFile.h"
 #include "System/plArchiveWrite.h"
 #include "System/plELF.h"
+#include "System/plGzipCheck.h"
 #include "System/pl_utf8.h"
 
 #include "ostra/Directory.h"
@@ -1455,19 +1456,163 @@ void report_entry(struct archive_entry* entry, bool verbose, bool extract)
   }
 }
 
+// The archive file, opened once, as the reader takes it.  libarchive
+// inflates gzip members without looking at their trailers, so a gzip
+// stream is checked here: a file before anything is read from it, an input
+// that cannot be read twice (a pipe) as the reader goes and after its end.
+class TarInput
+{
+public:
+  explicit TarInput(const char* name)
+    : Name(name)
+  {
+  }
+  ~TarInput()
+  {
+    if (this->Fd >= 0) {
+      close(this->Fd);
+    }
+  }
+  TarInput(TarInput const&) = delete;
+  TarInput& operator=(TarInput const&) = delete;
+
+  // Opens the file and checks a gzip stream in it; false with the error
+  // reported.
+  bool Open();
+  // Hands the input to the reader; false with the error reported.
+  bool Attach(struct archive* a);
+  // Checks what the reader left unread of a stream checked on the way;
+  // false with the error reported.
+  bool Finish();
+
+private:
+  static la_ssize_t Read(struct archive*, void* input, const void** buffer);
+  // The next bytes of the file into Buffer, retried when interrupted.
+  ssize_t ReadBlock();
+  // Reads the rest through the check; false when it is damaged or cannot
+  // be read.
+  bool CheckRest();
+  bool Damaged();
+
+  const char* Name;
+  int Fd = -1;
+  bool CheckOnTheWay = false;
+  // The reason of the first read that failed, for the message.
+  std::string ReadError;
+  plGzipCheck Gzip;
+  char Buffer[10240];
+};
+
+bool TarInput::Open()
+{
+  struct stat st;
+  this->Fd = plsys::SystemTools::OpenForReading(
+    this->Name, plsys::SystemTools::ReadAnyFile, st);
+  if (this->Fd < 0) {
+    std::string why = "Failed to open '" + Shown(this->Name) +
+      "': " + plsys::SystemTools::GetLastSystemError();
+    plSystemTools::Error("Problem with archive_read_open_file(): ",
+                         why.c_str());
+    return false;
+  }
+  if (!S_ISREG(st.st_mode)) {
+    this->CheckOnTheWay = true;
+    return true;
+  }
+  if (!this->CheckRest()) {
+    return this->Damaged();
+  }
+  if (lseek(this->Fd, 0, SEEK_SET) != 0) {
+    std::string why = plsys::SystemTools::GetLastSystemError();
+    plSystemTools::Error("Problem reading ", Shown(this->Name).c_str(), ": ",
+                         why.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool TarInput::Attach(struct archive* a)
+{
+  // A file lets the reader seek, as the zip reader wants.
+  int r = this->CheckOnTheWay
+    ? archive_read_open(a, this, nullptr, &TarInput::Read, nullptr)
+    : archive_read_open_fd(a, this->Fd, sizeof(this->Buffer));
+  if (r != ARCHIVE_OK) {
+    plSystemTools::Error("Problem with archive_read_open_file(): ",
+                         this->ReadError.empty() ? ErrorOf(a).c_str()
+                                                 : this->ReadError.c_str());
+    return false;
+  }
+  return true;
+}
+
+bool TarInput::Finish()
+{
+  if (!this->CheckOnTheWay) {
+    return true;
+  }
+  return this->CheckRest() || this->Damaged();
+}
+
+la_ssize_t TarInput::Read(struct archive*, void* input, const void** buffer)
+{
+  TarInput* self = static_cast<TarInput*>(input);
+  *buffer = self->Buffer;
+  ssize_t n = self->ReadBlock();
+  if (n > 0) {
+    self->Gzip.Feed(self->Buffer, static_cast<std::size_t>(n));
+  }
+  return n;
+}
+
+ssize_t TarInput::ReadBlock()
+{
+  ssize_t n;
+  do {
+    n = read(this->Fd, this->Buffer, sizeof(this->Buffer));
+  } while (n < 0 && errno == EINTR);
+  if (n < 0 && this->ReadError.empty()) {
+    this->ReadError = "Error reading '" + Shown(this->Name) +
+      "': " + plsys::SystemTools::GetLastSystemError();
+  }
+  return n;
+}
+
+bool TarInput::CheckRest()
+{
+  ssize_t n = 0;
+  while (!this->Gzip.Settled() && (n = this->ReadBlock()) > 0) {
+    this->Gzip.Feed(this->Buffer, static_cast<std::size_t>(n));
+  }
+  return n >= 0 && this->Gzip.Finish();
+}
+
+bool TarInput::Damaged()
+{
+  if (!this->ReadError.empty()) {
+    plSystemTools::Error("Problem with archive_read_open_file(): ",
+                         this->ReadError.c_str());
+  } else {
+    plSystemTools::Error("Problem with the gzip stream of ",
+                         Shown(this->Name).c_str(), ": ",
+                         this->Gzip.GetErrorText().c_str());
+  }
+  return false;
+}
+
 bool extract_tar(const char* outFileName, bool verbose, bool extract)
 {
   // Names come out as the archive holds them, whatever the locale.
   plsys::Utf8LocaleScope utf8;
+  TarInput input(outFileName);
+  if (!input.Open()) {
+    return false;
+  }
   struct archive* a = archive_read_new();
   struct archive* ext = archive_write_disk_new();
   archive_read_support_filter_all(a);
   archive_read_support_format_all(a);
-  bool ok = archive_read_open_filename(a, outFileName, 10240) == ARCHIVE_OK;
-  if (!ok) {
-    plSystemTools::Error("Problem with archive_read_open_file(): ",
-                         ErrorOf(a).c_str());
-  }
+  bool ok = input.Attach(a);
   for (bool more = ok; more;) {
     struct archive_entry* entry;
     int r = archive_read_next_header(a, &entry);
@@ -1496,7 +1641,7 @@ bool extract_tar(const char* outFileName, bool verbose, bool extract)
   archive_read_free(a);
   // Closing the disk writer applies the deferred directory times.
   archive_write_free(ext);
-  return ok;
+  return ok && input.Finish();
 }
 
 } // namespace

@@ -63,6 +63,58 @@ with tarfile.open("ctl.tar", "w") as t:
                       linkname="t\x1b]0;title\x07.txt"))
 EOF
 
+# A gzip stream whose data no longer matches its trailer: libarchive
+# inflates it without a word, so the extraction checks every member's
+# CRC-32 and length, before it writes anything from a file and after the
+# end of a pipe.  Stored blocks keep the flipped byte from breaking the
+# inflation itself.  The members of a stream in two parts are checked each.
+mkdir gz && head -c 300000 /dev/urandom >gz/noise && tar cf gz.tar gz || fail "gz.tar"
+head -c 200000 gz.tar | gzip -n >gz1 && tail -c +200001 gz.tar | gzip -n >gz2 &&
+  cat gz1 gz2 >two.tgz && gzip -n <gz.tar >good.tgz || fail "gzip"
+python3 - <<'PYTHON' || fail "flipping"
+def write(name, data, at, bit=0x10):
+    data = bytearray(data)
+    data[at] ^= bit
+    open(name, "wb").write(data)
+good = open("good.tgz", "rb").read()
+two = open("two.tgz", "rb").read()
+first = len(open("gz1", "rb").read())
+write("crc.tgz", good, len(good) // 2)
+write("length.tgz", good, len(good) - 2)
+write("second.tgz", two, first + (len(two) - first) // 2)
+PYTHON
+gzip -t crc.tgz 2>&1 | grep -q "crc error" || fail "gzip -t finds no crc error in crc.tgz"
+gzip -t length.tgz 2>&1 | grep -q "length error" || fail "gzip -t finds no length error"
+member() { echo "the $1 in the trailer of member $2 does not match its data"; }
+while read -r archive how; do
+  rm -rf x && mkdir x && cd x || exit 1
+  "$P" -E tar xf ../$archive >../out 2>../err; rc=$?
+  cd .. || exit 1
+  printf 'Plimo Error: Problem with the gzip stream of ../%s: %s\nPlimo Error: Problem extracting tar: ../%s\n' \
+    $archive "$(member $how)" $archive | diff - err || fail "$archive: exit $rc"
+  [ $rc = 1 ] && [ -z "$(ls -A x)" ] || fail "$archive: exit $rc, extracted $(ls -RA x)"
+done <<'CASES'
+crc.tgz CRC-32 1
+length.tgz length 1
+second.tgz CRC-32 2
+CASES
+"$P" -E tar tf crc.tgz >out 2>err && fail "listing crc.tgz passed"
+grep -qxF "Plimo Error: Problem with the gzip stream of crc.tgz: $(member CRC-32 1)" err ||
+  fail "listing crc.tgz: $(cat err)"
+# A pipe is read once: its damage shows after the end.
+rm -rf x && mkdir x && cd x || exit 1
+cat ../crc.tgz | "$P" -E tar xf /dev/stdin >../out 2>../err; rc=$?
+cd .. || exit 1
+[ $rc = 1 ] && grep -qxF "Plimo Error: Problem with the gzip stream of /dev/stdin: $(member CRC-32 1)" err ||
+  fail "a pipe of crc.tgz: exit $rc, $(cat err)"
+for archive in good.tgz two.tgz; do
+  rm -rf x && mkdir x && cd x || exit 1
+  "$P" -E tar xf ../$archive >../out 2>../err || fail "$archive: $(cat ../err)"
+  cd .. || exit 1
+  cmp -s gz/noise x/gz/noise || fail "$archive extracted"
+done
+cat good.tgz | (cd x && "$P" -E tar xf /dev/stdin) >out 2>err || fail "a pipe of good.tgz: $(cat err)"
+
 mkdir cut && cd cut || exit 1
 "$P" -E tar xf ../cut.tar >../out 2>../err; rc=$?
 cd .. || exit 1

@@ -86,11 +86,23 @@ with tarfile.open(sys.argv[1], "w") as tar:
     add("pkg/out", tarfile.SYMTYPE, sys.argv[2])
     add("pkg/out/through.txt")
 PYTHON
+# Stored blocks keep a flipped byte from breaking the inflation: only the
+# trailer's CRC-32 tells.
+mkdir -p noise/pkg && head -c 100000 /dev/urandom >noise/pkg/noise &&
+  tar czf noise.tar.gz -C noise pkg && python3 - noise.tar.gz "$WORK/archives/damaged.tar.gz" <<'PYTHON' &&
+import sys
+data = bytearray(open(sys.argv[1], "rb").read())
+data[len(data) // 2] ^= 0x10
+open(sys.argv[2], "wb").write(data)
+PYTHON
+  ! gzip -t archives/damaged.tar.gz 2>/dev/null || fail "damaged.tar.gz"
 mkdir -p "$WORK/keep/swapped" "$WORK/elsewhere" && echo kept >"$WORK/keep/swapped/f.txt" &&
   ln -s elsewhere "$WORK/swap" || fail "folders"
 "$PLIMO_BIN/plimo" -DBAD_PORT=$port -DKEEP="$WORK/keep" -DSWAP="$WORK/swap" . >>configure.log 2>&1 ||
   fail "configure: $(cat configure.log)"
 rm "$WORK/swap" && ln -s keep "$WORK/swap" || fail "swap"
+mkdir -p damaged-prefix/src/damaged && echo kept >damaged-prefix/src/damaged/f.txt ||
+  fail "SOURCE_DIR of damaged"
 make -k >make.raw 2>&1 && fail "a download from a closed port passed"
 tr -s ' \n' '  ' <make.raw | grep -qF "The folder $WORK/keep/swapped of 'swapped' and SOURCE_DIR $WORK/swap/swapped lie one inside the other." ||
   fail "the swapped folder was copied: $(cat make.raw)"
@@ -99,6 +111,12 @@ tr -s ' \n' '  ' <make.raw | grep -qF "Cannot extract $WORK/archives/escape.tar 
   fail "escape.tar was extracted: $(cat make.raw)"
 check "outside after escape.tar" "" "$(ls -A "$WORK/outside")"
 check "up.txt of escape.tar" "" "$(find "$WORK" -name up.txt)"
+tr -s ' \n' '  ' <make.raw | grep -qF "Cannot extract $WORK/archives/damaged.tar.gz for 'damaged'." ||
+  fail "damaged.tar.gz was extracted: $(cat make.raw)"
+grep -qF "the CRC-32 in the trailer of member 1 does not match its data" make.raw ||
+  fail "no word of the CRC-32: $(cat make.raw)"
+check "SOURCE_DIR of damaged" "f.txt kept" \
+  "$(ls -A damaged-prefix/src/damaged) $(cat damaged-prefix/src/damaged/f.txt)"
 grep -qxF -- "-- Downloading $url/none.tar.gz" make.raw || fail "no download line: $(cat make.raw)"
 tr -s ' \n' '  ' <make.raw | grep -qF "Cannot download $url/none.tar.gz for 'bad': " ||
   fail "no failure: $(cat make.raw)"
