@@ -434,12 +434,16 @@ bool plKestoDebFields::ControlText(unsigned long long installedKiB,
         << "\n";
     return true;
   };
-  if (!std::all_of(std::begin(HeadFields), std::end(HeadFields), write)) {
-    return false;
+  for (ControlField const& field : HeadFields) {
+    if (!write(field)) {
+      return false;
+    }
   }
   out << "Installed-Size: " << installedKiB << "\n";
-  if (!std::all_of(std::begin(TailFields), std::end(TailFields), write)) {
-    return false;
+  for (ControlField const& field : TailFields) {
+    if (!write(field)) {
+      return false;
+    }
   }
   out << "\n";
   text = out.str();

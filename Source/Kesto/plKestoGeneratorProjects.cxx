@@ -356,12 +356,12 @@ std::size_t plKestoGenerator::CountComponentFiles(const std::string& buildDir,
     return 0;
   }
   {
-    // As "make install DESTDIR=<scratch>" installs the component alone.
+    // The scratch tree is prefix and DESTDIR both: what follows either,
+    // an absolute destination included, stays inside it.
     QuietInstall quiet;
     NestedDriver nested(this);
     plMakefile* mf = nested.GetMakefile();
-    mf->AddDefinition("PLIMO_INSTALL_PREFIX",
-                      this->DestDirInstallPrefix(buildDir).c_str());
+    mf->AddDefinition("PLIMO_INSTALL_PREFIX", scratch.c_str());
     mf->AddDefinition("PLIMO_INSTALL_COMPONENT", component.c_str());
     mf->AddDefinition("KESTO_STAGING_ROOT", scratch.c_str());
     if (config && *config) {
