@@ -1,5 +1,6 @@
 #include "Kesto/plKestoDebGenerator.h"
 
+#include "Kesto/plKestoDebFields.h"
 #include "Language/plMakefile.h"
 #include "System/plArchiveFile.h"
 #include "System/plArchiveWrite.h"
@@ -15,7 +16,6 @@
 #include <cstring>
 #include <iterator>
 #include <set>
-#include <sstream>
 
 #include <sys/stat.h>
 
@@ -175,347 +175,9 @@ int ar_append(const char* archive, const std::vector<std::string>& files)
 
 namespace {
 
-// How a field's value may span lines: not at all; as a folded list, in
-// which line breaks mean no more than blanks; or as the description's
-// synopsis and extended text.
-enum class FieldLines
-{
-  One,
-  Folded,
-  Text
-};
-
-// What dpkg reads the value as, besides text.
-enum class FieldSyntax
-{
-  Text,
-  Version,
-  Architecture,
-  // Package relations: "|" between alternatives is taken or not.
-  Relations,
-  RelationsNoAlternatives
-};
-
-// The control lines in their order; the mandatory ones are written even
-// when undefined.
-struct ControlField
-{
-  const char* Label;
-  const char* Option;
-  bool Mandatory;
-  FieldLines Lines;
-  FieldSyntax Syntax;
-};
-
-const ControlField HeadFields[] = {
-  { "Package", "KESTO_DEBIAN_PACKAGE_NAME", true, FieldLines::One,
-    FieldSyntax::Text },
-  { "Version", "KESTO_DEBIAN_PACKAGE_VERSION", true, FieldLines::One,
-    FieldSyntax::Version },
-  { "Section", "KESTO_DEBIAN_PACKAGE_SECTION", true, FieldLines::One,
-    FieldSyntax::Text },
-  { "Priority", "KESTO_DEBIAN_PACKAGE_PRIORITY", true, FieldLines::One,
-    FieldSyntax::Text },
-  { "Architecture", "KESTO_DEBIAN_PACKAGE_ARCHITECTURE", true,
-    FieldLines::One, FieldSyntax::Architecture },
-  { "Depends", "KESTO_DEBIAN_PACKAGE_DEPENDS", false, FieldLines::Folded,
-    FieldSyntax::Relations },
-  { "Recommends", "KESTO_DEBIAN_PACKAGE_RECOMMENDS", false,
-    FieldLines::Folded, FieldSyntax::Relations },
-  { "Suggests", "KESTO_DEBIAN_PACKAGE_SUGGESTS", false, FieldLines::Folded,
-    FieldSyntax::Relations },
-  { "Homepage", "KESTO_DEBIAN_PACKAGE_HOMEPAGE", false, FieldLines::One,
-    FieldSyntax::Text },
-  { "Pre-Depends", "KESTO_DEBIAN_PACKAGE_PREDEPENDS", false,
-    FieldLines::Folded, FieldSyntax::Relations },
-  { "Enhances", "KESTO_DEBIAN_PACKAGE_ENHANCES", false, FieldLines::Folded,
-    FieldSyntax::Relations },
-  { "Breaks", "KESTO_DEBIAN_PACKAGE_BREAKS", false, FieldLines::Folded,
-    FieldSyntax::RelationsNoAlternatives },
-  { "Conflicts", "KESTO_DEBIAN_PACKAGE_CONFLICTS", false,
-    FieldLines::Folded, FieldSyntax::RelationsNoAlternatives },
-  { "Provides", "KESTO_DEBIAN_PACKAGE_PROVIDES", false, FieldLines::Folded,
-    FieldSyntax::RelationsNoAlternatives },
-  { "Replaces", "KESTO_DEBIAN_PACKAGE_REPLACES", false, FieldLines::Folded,
-    FieldSyntax::RelationsNoAlternatives },
-};
-
-// After Installed-Size.
-const ControlField TailFields[] = {
-  { "Maintainer", "KESTO_DEBIAN_PACKAGE_MAINTAINER", true, FieldLines::One,
-    FieldSyntax::Text },
-  { "Description", "KESTO_DEBIAN_PACKAGE_DESCRIPTION", true,
-    FieldLines::Text, FieldSyntax::Text },
-};
-
-bool IsBlank(std::string const& line)
-{
-  return line.find_first_not_of(" \t") == std::string::npos;
-}
-
-// The lines of a value without their carriage returns; blank lines at
-// either end are dropped, so that the first line has text.
-std::vector<std::string> ValueLines(const std::string& value)
-{
-  std::vector<std::string> lines;
-  std::string::size_type start = 0;
-  while (start <= value.size()) {
-    std::string::size_type end = value.find('\n', start);
-    std::string line = value.substr(start, end - start);
-    line.erase(std::remove(line.begin(), line.end(), '\r'), line.end());
-    lines.push_back(line);
-    start = end == std::string::npos ? value.size() + 1 : end + 1;
-  }
-  while (!lines.empty() && IsBlank(lines.back())) {
-    lines.pop_back();
-  }
-  lines.erase(lines.begin(),
-              std::find_if_not(lines.begin(), lines.end(), IsBlank));
-  return lines;
-}
-
 std::string Quoted(const std::string& text)
 {
   return "\"" + text + "\"";
-}
-
-std::string Trimmed(const std::string& text)
-{
-  std::string::size_type first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) {
-    return std::string();
-  }
-  return text.substr(first, text.find_last_not_of(" \t") + 1 - first);
-}
-
-bool IsSpace(char c)
-{
-  return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f' ||
-    c == '\v';
-}
-
-bool IsAlnum(char c)
-{
-  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-    (c >= '0' && c <= '9');
-}
-
-// Why dpkg refuses the name of a package or an architecture, or empty:
-// a letter or a digit, then letters, digits and the others.
-std::string NameError(const std::string& name, const std::string& others)
-{
-  if (name.empty()) {
-    return "it is empty";
-  }
-  if (!IsAlnum(name[0])) {
-    return "it must start with a letter or a digit";
-  }
-  for (char c : name) {
-    if (!IsAlnum(c) && others.find(c) == std::string::npos) {
-      return "\"" + plKestoGenerator::ShownName(std::string(1, c)) +
-        "\" is not allowed: only letters, digits and \"" + others + "\"";
-    }
-  }
-  return std::string();
-}
-
-// Reads relation fields as dpkg does: relations separated by ",", each of
-// alternatives separated by "|", each a package name, an optional
-// ":architecture" and an optional "(relation version)".
-class RelationReader
-{
-public:
-  RelationReader(std::string const& text, bool alternatives)
-    : Text(text)
-    , Alternatives(alternatives)
-  {
-  }
-
-  // Why dpkg cannot read the field, or empty.
-  std::string Error()
-  {
-    this->SkipSpace();
-    for (;;) {
-      std::string why = this->Relation();
-      if (!why.empty() || this->At == this->Text.size()) {
-        return why;
-      }
-      ++this->At;
-      this->SkipSpace();
-    }
-  }
-
-private:
-  // One relation, up to its "," or the end.
-  std::string Relation()
-  {
-    for (;;) {
-      std::string name;
-      std::string why = this->Package(name);
-      if (why.empty()) {
-        why = this->Architecture(name);
-      }
-      this->SkipSpace();
-      if (why.empty() && this->Peek() == '(') {
-        why = this->Version(name);
-      }
-      if (!why.empty()) {
-        return why;
-      }
-      char c = this->Peek();
-      if (c == 0 || c == ',') {
-        return std::string();
-      }
-      if (c != '|') {
-        return "\"" + plKestoGenerator::ShownName(std::string(1, c)) +
-          "\" after " + name + ": a relation ends at \",\" and an "
-          "alternative follows \"|\"";
-      }
-      if (!this->Alternatives) {
-        return "the field takes no alternatives (\"|\")";
-      }
-      ++this->At;
-      this->SkipSpace();
-    }
-  }
-
-  std::string Package(std::string& name)
-  {
-    name = this->Word(":(,|");
-    if (name.empty()) {
-      char c = this->Peek();
-      return c == 0 ? std::string("a package name is missing at the end")
-                    : "a package name is missing before \"" +
-          plKestoGenerator::ShownName(std::string(1, c)) + "\"";
-    }
-    std::string why = NameError(name, "-+._");
-    if (!why.empty()) {
-      return "the package name \"" + plKestoGenerator::ShownName(name) +
-        "\" is no name dpkg accepts: " + why;
-    }
-    return why;
-  }
-
-  std::string Architecture(std::string const& name)
-  {
-    if (this->Peek() != ':') {
-      return std::string();
-    }
-    ++this->At;
-    std::string arch = this->Word("(,|");
-    std::string why = NameError(arch, "-");
-    if (why.empty()) {
-      return why;
-    }
-    return "the architecture \"" + plKestoGenerator::ShownName(arch) +
-      "\" of " + name + " is none dpkg accepts: " + why;
-  }
-
-  // "(", a relation (<< <= = >= >>, or the old < and >) and a version, ")".
-  std::string Version(std::string const& name)
-  {
-    ++this->At;
-    this->SkipSpace();
-    char first = this->Peek();
-    if (first == '<' || first == '>') {
-      ++this->At;
-      char second = this->Peek();
-      if (second == '=' || second == first) {
-        ++this->At;
-      } else if (second == '<' || second == '>') {
-        return "\"" + std::string(1, first) + second + "\" after " + name +
-          " is no relation: the relations are << <= = >= >>";
-      }
-    } else if (first == '=') {
-      ++this->At;
-    }
-    this->SkipSpace();
-    std::string version = this->Word("()");
-    this->SkipSpace();
-    char c = this->Peek();
-    if (c != ')') {
-      return "the version of " + name +
-        (c == 0 ? std::string(" lacks its closing \")\"")
-                : " holds \"" + plKestoGenerator::ShownName(std::string(1, c)) +
-                   "\" where its closing \")\" belongs");
-    }
-    ++this->At;
-    this->SkipSpace();
-    std::string why = plKestoDebGenerator::VersionError(version);
-    if (why.empty()) {
-      return why;
-    }
-    return "the version \"" + plKestoGenerator::ShownName(version) +
-      "\" of " + name + " is none dpkg accepts: " + why;
-  }
-
-  // The characters up to a blank, the end or one of the stops.
-  std::string Word(const char* stops)
-  {
-    std::string::size_type start = this->At;
-    while (this->At < this->Text.size() && !IsSpace(this->Text[this->At]) &&
-           std::strchr(stops, this->Text[this->At]) == nullptr) {
-      ++this->At;
-    }
-    return this->Text.substr(start, this->At - start);
-  }
-
-  void SkipSpace()
-  {
-    while (this->At < this->Text.size() && IsSpace(this->Text[this->At])) {
-      ++this->At;
-    }
-  }
-
-  // The current character; 0 at the end.
-  char Peek() const
-  {
-    return this->At < this->Text.size() ? this->Text[this->At] : 0;
-  }
-
-  std::string const& Text;
-  bool Alternatives;
-  std::string::size_type At = 0;
-};
-
-// Why dpkg cannot read the value as the field's syntax, or empty.
-std::string SyntaxError(FieldSyntax syntax, std::string const& value)
-{
-  switch (syntax) {
-    case FieldSyntax::Text:
-      return std::string();
-    case FieldSyntax::Version:
-      return plKestoDebGenerator::VersionError(value);
-    case FieldSyntax::Architecture:
-      return NameError(value, "-");
-    case FieldSyntax::Relations:
-      return RelationReader(value, true).Error();
-    case FieldSyntax::RelationsNoAlternatives:
-      return RelationReader(value, false).Error();
-  }
-  return std::string();
-}
-
-// Why the value cannot go into the field, or empty.
-std::string FieldError(ControlField const& field, std::string const& text)
-{
-  // A line break in a one-line field would start a field of its own.
-  if (field.Lines == FieldLines::One && ValueLines(text).size() > 1) {
-    return std::string(field.Option) + " holds more than one line: the " +
-      field.Label + " field of a Debian package takes one";
-  }
-  std::string why = SyntaxError(
-    field.Syntax, Trimmed(plKestoDebGenerator::FoldedValue(text)));
-  if (why.empty()) {
-    return why;
-  }
-  const char* kind = field.Syntax == FieldSyntax::Version ? "version"
-    : field.Syntax == FieldSyntax::Architecture ? "architecture"
-                                                : nullptr;
-  return std::string(field.Option) + " \"" +
-    plKestoGenerator::ShownName(text) + "\" is no " +
-    (kind ? kind : field.Label + std::string(" field")) +
-    " dpkg accepts: " + why;
 }
 
 bool IsMaintainerScript(const std::string& name)
@@ -563,123 +225,13 @@ bool plKestoDebGenerator::IsA(const char* type)
 
 int plKestoDebGenerator::InitializeInternal()
 {
+  // A system package installs at /.
+  this->IgnoreIncludeToplevelDirectory("DEB");
   this->SetOptionIfNotSet("KESTO_PACKAGING_INSTALL_PREFIX", "/usr");
   if (plSystemTools::IsOff(this->GetOption("KESTO_SET_DESTDIR"))) {
     this->SetOption("KESTO_SET_DESTDIR", "I_ON");
   }
   return this->plKestoGenerator::InitializeInternal();
-}
-
-std::string plKestoDebGenerator::ControlValue(const std::string& value)
-{
-  std::vector<std::string> lines = ValueLines(value);
-  std::string result;
-  for (std::string const& line : lines) {
-    // A continuation line starts with a blank; an empty one is " .".
-    if (!result.empty()) {
-      result += IsBlank(line) ? "\n ." : "\n " + line;
-    } else {
-      result = line;
-    }
-  }
-  return result;
-}
-
-std::string plKestoDebGenerator::FoldedValue(const std::string& value)
-{
-  std::string result;
-  for (std::string const& line : ValueLines(value)) {
-    if (IsBlank(line)) {
-      continue;
-    }
-    result += result.empty() ? line : "\n " + line;
-  }
-  return result;
-}
-
-std::string plKestoDebGenerator::PackageNameWarning(const std::string& name)
-{
-  std::string field = plsys::SystemTools::LowerCase(name);
-  auto alnum = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-  };
-  bool valid = field.size() >= 2 && alnum(field[0]) &&
-    std::all_of(field.begin(), field.end(), [&alnum](char c) {
-                  return alnum(c) || c == '+' || c == '-' || c == '.';
-                });
-  std::string option = "KESTO_DEBIAN_PACKAGE_NAME \"" + name + "\" ";
-  if (!valid) {
-    return option + "is no package name dpkg accepts: the Package field "
-                    "needs two or more of a-z, 0-9, \"+\", \"-\" and \".\", "
-                    "the first a letter or a digit";
-  }
-  if (field != name) {
-    return option + "is not lower case: the Package field is \"" + field +
-      "\"";
-  }
-  return std::string();
-}
-
-std::string plKestoDebGenerator::VersionError(const std::string& version)
-{
-  if (version.empty()) {
-    return "the version is empty";
-  }
-  auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
-  auto held = [&isDigit](const std::string& part, const char* others) {
-    for (char c : part) {
-      bool letter = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-      if (!letter && !isDigit(c) && std::string(others).find(c) ==
-            std::string::npos) {
-        return std::string(1, c);
-      }
-    }
-    return std::string();
-  };
-  // [epoch:]upstream[-revision]: the epoch ends at the first colon, the
-  // revision starts after the last hyphen.
-  std::string::size_type colon = version.find(':');
-  std::string::size_type start = colon == std::string::npos ? 0 : colon + 1;
-  if (colon != std::string::npos) {
-    std::string epoch = version.substr(0, colon);
-    bool number =
-      !epoch.empty() && std::all_of(epoch.begin(), epoch.end(), isDigit);
-    epoch.erase(0, std::min(epoch.find_first_not_of('0'), epoch.size()));
-    if (!number || epoch.size() > 10 ||
-        (epoch.size() == 10 && epoch > "2147483647")) {
-      return "the epoch before the first \":\" must be a number up to "
-             "2147483647";
-    }
-  }
-  std::string::size_type hyphen = version.rfind('-');
-  bool revised = hyphen != std::string::npos && hyphen >= start;
-  std::string upstream =
-    version.substr(start, revised ? hyphen - start : std::string::npos);
-  if (upstream.empty()) {
-    return "the upstream version is empty";
-  }
-  if (!isDigit(upstream[0])) {
-    return "the upstream version must start with a digit";
-  }
-  std::string bad = held(upstream, ".+~-:");
-  if (!bad.empty()) {
-    return "\"" + ShownName(bad) + "\" is not allowed: the upstream "
-           "version holds only letters, digits and \". + ~\", a \"-\" only "
-           "before a Debian revision and a \":\" only after an epoch";
-  }
-  if (!revised) {
-    return std::string();
-  }
-  std::string revision = version.substr(hyphen + 1);
-  if (revision.empty()) {
-    return "the Debian revision after the last \"-\" is empty";
-  }
-  bad = held(revision, ".+~");
-  if (!bad.empty()) {
-    return "\"" + ShownName(bad) + "\" is not allowed: the Debian revision "
-           "after the last \"-\" holds only letters, digits and \". + ~\"";
-  }
-  return std::string();
 }
 
 int plKestoDebGenerator::PackageFiles()
@@ -751,50 +303,21 @@ std::vector<std::string> plKestoDebGenerator::TopEntries() const
 bool plKestoDebGenerator::ControlText(const std::vector<std::string>& tops,
                                       std::string& control)
 {
-  std::ostringstream out;
-  auto write = [this, &out](ControlField const& field) {
-    const char* value = this->GetOption(field.Option);
-    if (!field.Mandatory && !(value && *value)) {
-      return true;
-    }
-    std::string text = value ? value : "";
-    std::string error = FieldError(field, text);
-    if (!error.empty()) {
-      plKestoLogger(MSG_ERROR, error);
-      return false;
-    }
-    if (std::strcmp(field.Label, "Package") == 0) {
-      std::string warning = PackageNameWarning(text);
-      if (!warning.empty()) {
-        plKestoLogger(MSG_WARNING, warning);
-      }
-      text = plsys::SystemTools::LowerCase(text);
-    }
-    out << field.Label << ": "
-        << (field.Lines == FieldLines::Text ? ControlValue(text)
-                                            : FoldedValue(text))
-        << "\n";
-    return true;
-  };
-  for (ControlField const& field : HeadFields) {
-    if (!write(field)) {
-      return false;
-    }
-  }
   // The root directory counts as well.
   unsigned long long size = 1;
   for (std::string const& top : tops) {
     size += InstalledKiB(this->PackagingRoot + "/" + top);
   }
-  out << "Installed-Size: " << size << "\n";
-  for (ControlField const& field : TailFields) {
-    if (!write(field)) {
-      return false;
-    }
+  plKestoDebFields fields(
+    [this](const char* option) { return this->GetOption(option); });
+  bool written = fields.ControlText(size, control);
+  for (std::string const& warning : fields.GetWarnings()) {
+    plKestoLogger(MSG_WARNING, warning);
   }
-  out << "\n";
-  control = out.str();
-  return true;
+  if (!written) {
+    plKestoLogger(MSG_ERROR, fields.GetError());
+  }
+  return written;
 }
 
 bool plKestoDebGenerator::WriteMember(const std::string& file,

@@ -24,28 +24,13 @@ public:
   // 0 after writing Deb.log when a child command or the ar file fails.
   int PackageFiles() override;
 
-  // A control-file value: the first line with text, then each further
-  // line after a blank, a blank one as " ."; carriage returns and blank
-  // lines at either end are dropped.
-  static std::string ControlValue(const std::string& value);
-  // A folded field's value: the lines with text, each after the first
-  // following a blank; blank lines and carriage returns are dropped.
-  static std::string FoldedValue(const std::string& value);
-  // Empty when the package name, lower-cased as the Package field writes
-  // it, is one dpkg accepts and was lower case already; else the warning.
-  static std::string PackageNameWarning(const std::string& name);
-
-  // Empty when dpkg accepts the version ([epoch:]upstream[-revision]);
-  // else the rule it breaks.
-  static std::string VersionError(const std::string& version);
-
 private:
   // The first path components below the packaging root, each once, in the
   // order of the first staged file below them.
   std::vector<std::string> TopEntries() const;
   // The control file's text, its size counted over the tops; false after
-  // an error naming the option when the value of a one-line field holds
-  // more than one line or the version is one dpkg refuses.
+  // an error naming the option whose value dpkg-deb would refuse, the
+  // warnings of the others logged (plKestoDebFields).
   bool ControlText(const std::vector<std::string>& tops,
                    std::string& control);
   // Writes a member file of mode 0644; false after an error.

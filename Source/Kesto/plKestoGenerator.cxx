@@ -56,6 +56,16 @@ int plKestoGenerator::Initialize(const char* name, plMakefile* optionStore)
   return result;
 }
 
+void plKestoGenerator::IgnoreIncludeToplevelDirectory(const char* kind)
+{
+  if (this->IsOn("KESTO_INCLUDE_TOPLEVEL_DIRECTORY")) {
+    plKestoLogger(MSG_WARNING, kind << " Generator cannot work with "
+                                       "KESTO_INCLUDE_TOPLEVEL_DIRECTORY. "
+                                       "This option will be ignored.");
+    this->SetOption("KESTO_INCLUDE_TOPLEVEL_DIRECTORY", nullptr);
+  }
+}
+
 int plKestoGenerator::SetPlimoRoot()
 {
   const char* root = this->OptionStore->GetDefinition("PLIMO_ROOT");

@@ -143,6 +143,11 @@ protected:
   // staging runs under its own; builds of the user's tree take it back.
   unsigned long CallerMask = 022;
 
+  // For a package that installs at its own root, which the top-level
+  // directory cannot lead: drops KESTO_INCLUDE_TOPLEVEL_DIRECTORY, with a
+  // warning naming the kind of package, when it is on.
+  void IgnoreIncludeToplevelDirectory(const char* kind);
+
   // Runs the build tree's install script for one component in a nested
   // driver; appends the absolute destinations it reports.
   int InstallPlimoComponent(const std::string& buildDir,
@@ -161,6 +166,10 @@ private:
   // folder below it cannot be listed: the package would lack its files.
   bool FindFilesBelow(const std::string& dir,
                       std::vector<std::string>& files);
+  // The same without a message: false with the folder in failed.
+  static bool ListFilesBelow(const std::string& dir,
+                             std::vector<std::string>& files,
+                             std::string& failed);
   void AssignFilesToComponents();
   int CopyPackagesOut();
   int ReadDescriptionFile(const char* file);
@@ -177,6 +186,19 @@ private:
                           std::string& absoluteFiles);
   int RunPreinstall(const std::string& buildDir, const std::string& project,
                     const char* config);
+  // Warns of each component the build tree's install scripts name that the
+  // list leaves out and that installs files, with their number.
+  void WarnOfLeftOutComponents(const std::string& buildDir,
+                               const std::string& listOption,
+                               const std::vector<std::string>& listed,
+                               const char* config);
+  // The files the component's own install puts into a scratch tree below
+  // the top-level directory, which is removed; failure says why when they
+  // cannot be counted.  Nothing of the install reaches the user or the
+  // error flags.
+  std::size_t CountComponentFiles(const std::string& buildDir,
+                                  const std::string& component,
+                                  const char* config, std::string& failure);
   // The install prefix the build tree of the directory was configured
   // with (PLIMO_INSTALL_PREFIX of its cache); empty when unknown.
   static std::string ProjectInstallPrefix(std::string const& dir);

@@ -2,6 +2,7 @@
 // the staged files, PackageFiles and copying the packages out.
 #include "Kesto/plKestoGenerator.h"
 
+#include "Driver/plCacheManager.h"
 #include "Kesto/plKestoBackgroundRemoval.h"
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
@@ -97,6 +98,20 @@ int plKestoGenerator::StageAndPackage()
 bool plKestoGenerator::FindFilesBelow(const std::string& dir,
                                       std::vector<std::string>& files)
 {
+  std::string failed;
+  if (ListFilesBelow(dir, files, failed)) {
+    return true;
+  }
+  plKestoLogger(MSG_ERROR, "Cannot list the folder "
+                  << failed << ": "
+                  << plsys::SystemTools::GetLastSystemError());
+  return false;
+}
+
+bool plKestoGenerator::ListFilesBelow(const std::string& dir,
+                                      std::vector<std::string>& files,
+                                      std::string& failed)
+{
   // A link to a directory is an entry as a link to a file is: the package
   // holds the link, not what it leads to.
   plsys::DirectoryWalk walk;
@@ -115,9 +130,7 @@ bool plKestoGenerator::FindFilesBelow(const std::string& dir,
         walk.GetKind() != plsys::Directory::KindDirectory) {
       files.push_back(walk.GetPath());
     } else if (step == plsys::DirectoryWalk::Failed || !walk.Enter(false)) {
-      plKestoLogger(MSG_ERROR, "Cannot list the folder "
-                      << walk.GetPath() << ": "
-                      << plsys::SystemTools::GetLastSystemError());
+      failed = walk.GetPath();
       return false;
     }
   }
@@ -262,14 +275,63 @@ std::string FirstLinkBelow(std::string const& base, std::string const& dir)
   return std::string();
 }
 
+// A tree of the project that no work directory may hold.
+struct ProjectTree
+{
+  const char* Kind;
+  std::string Path;
+};
+
+// The build tree, and the source tree and install prefix its cache names;
+// nothing when dir holds no cache.
+void AddBuildTree(std::string const& dir, std::vector<ProjectTree>& trees)
+{
+  std::string source;
+  std::string prefix;
+  if (!plCacheManager::ReadValue(dir.c_str(), "PLIMO_HOME_DIRECTORY",
+                                 source)) {
+    return;
+  }
+  trees.push_back({ "source tree", source });
+  trees.push_back({ "build tree", dir });
+  if (plCacheManager::ReadValue(dir.c_str(), "PLIMO_INSTALL_PREFIX",
+                                prefix)) {
+    trees.push_back({ "install prefix", prefix });
+  }
+}
+
+// The trees of the project the options name: the build trees listed for
+// installing and the package directory when it is one, with their sources
+// and prefixes, and the directories listed for copying.
+std::vector<ProjectTree> ProjectTrees(plMakefile const& options)
+{
+  std::vector<ProjectTree> trees;
+  std::vector<std::string> items;
+  plSystemTools::ExpandListArgument(
+    options.GetSafeDefinition("KESTO_INSTALL_PLIMO_PROJECTS"), items);
+  for (std::size_t i = 0; i < items.size(); i += 4) {
+    AddBuildTree(items[i], trees);
+  }
+  AddBuildTree(options.GetSafeDefinition("KESTO_PACKAGE_DIRECTORY"), trees);
+  items.clear();
+  plSystemTools::ExpandListArgument(
+    options.GetSafeDefinition("KESTO_INSTALLED_DIRECTORIES"), items);
+  for (std::size_t i = 0; i < items.size(); i += 2) {
+    trees.push_back({ "installed directory", items[i] });
+  }
+  return trees;
+}
+
 } // namespace
 
 // kesto removes and writes its work directories: none may lead elsewhere
-// through a link.
+// through a link, nor be or hold a tree of the project.
 int plKestoGenerator::CheckWorkDirectories()
 {
   std::string package = plsys::SystemTools::CollapseFullPath(
     this->OptionStore->GetSafeDefinition("KESTO_PACKAGE_DIRECTORY"));
+  std::vector<ProjectTree> trees = ProjectTrees(*this->OptionStore);
+  int fine = 1;
   for (const char* option :
        { "KESTO_TOPLEVEL_DIRECTORY", "KESTO_TEMPORARY_DIRECTORY",
          "KESTO_TEMPORARY_INSTALL_DIRECTORY" }) {
@@ -281,8 +343,24 @@ int plKestoGenerator::CheckWorkDirectories()
                                  << " is a symbolic link");
       return 0;
     }
+    for (ProjectTree const& tree : trees) {
+      plsys::SystemTools::PathRelation relation =
+        plsys::SystemTools::RelatePath(tree.Path, dir,
+                                       plsys::SystemTools::Physical);
+      if (relation != plsys::SystemTools::PathOutside) {
+        plKestoLogger(MSG_ERROR, option << " " << dir << " "
+                        << (relation == plsys::SystemTools::PathIsFolder
+                              ? "is"
+                              : "holds")
+                        << " the " << tree.Kind << " " << tree.Path
+                        << ": kesto clears its work directories, so it "
+                           "refuses to package");
+        fine = 0;
+        break;
+      }
+    }
   }
-  return 1;
+  return fine;
 }
 
 // The description option defaults to the file's lines, XML-escaped.

@@ -8,11 +8,16 @@
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
 #include "Kesto/plKestoAbsoluteDestinationGuard.h"
+#include "Kesto/plKestoBackgroundRemoval.h"
+#include "Language/plListFileCache.h"
 #include "Language/plMakefile.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
+#include <algorithm>
+#include <cstring>
 #include <memory>
+#include <set>
 
 namespace {
 
@@ -41,6 +46,142 @@ private:
   std::unique_ptr<plimo> Driver;
   std::unique_ptr<plGlobalGenerator> Global;
   std::unique_ptr<plLocalGenerator> Local;
+};
+
+// True for the test that opens an install rule of an install script,
+// IF(NOT PLIMO_INSTALL_COMPONENT OR "${PLIMO_INSTALL_COMPONENT}" STREQUAL
+// "<component>").
+bool IsComponentTest(plListFileFunction const& call)
+{
+  static const char* const words[] = { "NOT", "PLIMO_INSTALL_COMPONENT", "OR",
+                                       "${PLIMO_INSTALL_COMPONENT}",
+                                       "STREQUAL" };
+  if (plsys::SystemTools::LowerCase(call.Name) != "if" ||
+      call.Arguments.size() != 6) {
+    return false;
+  }
+  for (std::size_t i = 0; i < 5; ++i) {
+    if (call.Arguments[i].Value != words[i]) {
+      return false;
+    }
+  }
+  return true;
+}
+
+// Appends the components the install script names, each once, in their
+// order, and those of the scripts of the subdirectories it includes.
+void AddInstallComponents(std::string const& script, plMakefile& expander,
+                          std::set<std::string>& read,
+                          std::vector<std::string>& components)
+{
+  plListFile file;
+  if (!read.insert(script).second || !file.ParseFile(script.c_str(), false)) {
+    return;
+  }
+  const std::string name = "/plimo_install.plimo";
+  for (plListFileFunction const& call : file.Functions) {
+    bool include = plsys::SystemTools::LowerCase(call.Name) == "include" &&
+      call.Arguments.size() == 1;
+    if (!include && !IsComponentTest(call)) {
+      continue;
+    }
+    std::vector<std::string> value;
+    expander.ExpandArguments({ call.Arguments.back() }, value);
+    if (value.size() != 1) {
+      continue;
+    }
+    std::string const& text = value.front();
+    if (!include) {
+      if (std::find(components.begin(), components.end(), text) ==
+          components.end()) {
+        components.push_back(text);
+      }
+    } else if (text.size() > name.size() &&
+               text.compare(text.size() - name.size(), name.size(), name) ==
+                 0) {
+      AddInstallComponents(text, expander, read, components);
+    }
+  }
+}
+
+// A message of the interpreter on one line, without the position that
+// its first line gives.
+std::string MessageText(std::string text)
+{
+  std::string::size_type line = text.find('\n');
+  if (line != std::string::npos && text.compare(0, 6, "Plimo ") == 0) {
+    text.erase(0, line + 1);
+  }
+  std::string oneLine;
+  for (char c : text) {
+    if (c != ' ' && c != '\n' && c != '\t') {
+      oneLine += c;
+    } else if (!oneLine.empty() && oneLine.back() != ' ') {
+      oneLine += ' ';
+    }
+  }
+  if (!oneLine.empty() && oneLine.back() == ' ') {
+    oneLine.pop_back();
+  }
+  return oneLine;
+}
+
+// While it lives, the messages of an install that only counts are kept
+// from the user, the first one for the caller; it gives back the error
+// flags and DESTDIR as they were.
+class QuietInstall
+{
+public:
+  QuietInstall()
+    : Callback(plSystemTools::s_ErrorCallback)
+    , ClientData(plSystemTools::s_ErrorCallbackClientData)
+    , Error(plSystemTools::s_ErrorOccured)
+    , Fatal(plSystemTools::s_FatalErrorOccured)
+  {
+    plsys::SystemTools::GetEnv("DESTDIR", this->DestDir);
+    plSystemTools::ResetErrorFlags();
+    plSystemTools::SetErrorCallback(Keep, this);
+  }
+  ~QuietInstall()
+  {
+    plSystemTools::SetErrorCallback(this->Callback, this->ClientData);
+    plSystemTools::s_ErrorOccured = this->Error;
+    plSystemTools::s_FatalErrorOccured = this->Fatal;
+    std::string destDir = "DESTDIR=" + this->DestDir;
+    plsys::SystemTools::PutEnv(destDir.c_str());
+  }
+  QuietInstall(const QuietInstall&) = delete;
+  QuietInstall& operator=(const QuietInstall&) = delete;
+
+  // The text of the first error, else of the first message, on one line
+  // without the position the interpreter puts first; empty when there was
+  // none.
+  std::string const& GetFirstMessage() const
+  {
+    return this->FirstError.empty() ? this->First : this->FirstError;
+  }
+
+private:
+  static void Keep(const char* message, const char*, bool&, void* self)
+  {
+    QuietInstall* quiet = static_cast<QuietInstall*>(self);
+    std::string oneLine = MessageText(message);
+    bool error = std::strncmp(message, "Plimo Error", 11) == 0;
+    if (quiet->First.empty()) {
+      quiet->First = oneLine;
+    }
+    if (error && quiet->FirstError.empty()) {
+      quiet->FirstError = oneLine;
+    }
+  }
+
+  plSystemTools::ErrorCallback Callback;
+  void* ClientData;
+  bool Error;
+  bool Fatal;
+  std::string DestDir;
+  std::string First;
+  std::string FirstError;
 };
 
 } // namespace
@@ -116,6 +257,7 @@ int plKestoGenerator::InstallPlimoProject(const std::vector<std::string>& items,
   std::string const& installComponent = items[first + 2];
 
   std::vector<std::string> components;
+  std::string listOption;
   bool byComponent = false;
   bool supports = this->SupportsComponentInstallation();
   bool monolithic = this->IsSet("KESTO_MONOLITHIC_INSTALL");
@@ -130,7 +272,7 @@ int plKestoGenerator::InstallPlimoProject(const std::vector<std::string>& items,
         this->GetInstallationType(project.c_str(), name.c_str());
       }
     }
-    std::string listOption = "KESTO_COMPONENTS_" + upper;
+    listOption = "KESTO_COMPONENTS_" + upper;
     const char* list = this->GetOption(listOption.c_str());
     if (list && *list) {
       plSystemTools::ExpandListArgument(list, components);
@@ -158,7 +300,93 @@ int plKestoGenerator::InstallPlimoProject(const std::vector<std::string>& items,
       return 0;
     }
   }
+  if (byComponent) {
+    this->WarnOfLeftOutComponents(buildDir, listOption, components,
+                                  configArg);
+  }
   return 1;
+}
+
+// The packages hold the components of the list alone: each other one the
+// install scripts name, with the files its own install would stage.
+void plKestoGenerator::WarnOfLeftOutComponents(
+  const std::string& buildDir, const std::string& listOption,
+  const std::vector<std::string>& listed, const char* config)
+{
+  std::vector<std::string> named;
+  std::set<std::string> read;
+  AddInstallComponents(buildDir + "/plimo_install.plimo", *this->OptionStore,
+                       read, named);
+  for (std::string const& component : named) {
+    if (std::find(listed.begin(), listed.end(), component) != listed.end()) {
+      continue;
+    }
+    std::string failure;
+    std::size_t files =
+      this->CountComponentFiles(buildDir, component, config, failure);
+    if (!failure.empty()) {
+      plKestoLogger(MSG_WARNING, listOption << " leaves out the component \""
+                      << ShownName(component) << "\", whose files kesto "
+                      "cannot count: " << failure);
+    } else if (files != 0) {
+      plKestoLogger(MSG_WARNING, listOption << " leaves out the component \""
+                      << ShownName(component) << "\": its " << files
+                      << (files == 1 ? " installed file is" : " installed "
+                                                               "files are")
+                      << " in no package");
+    }
+  }
+}
+
+std::size_t plKestoGenerator::CountComponentFiles(const std::string& buildDir,
+                                                  const std::string& component,
+                                                  const char* config,
+                                                  std::string& failure)
+{
+  std::string base = plsys::SystemTools::CollapseFullPath(
+    this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY"));
+  base += "/.kesto-left-out";
+  std::string scratch = base;
+  for (int i = 1; !plsys::SystemTools::FileIsMissing(scratch.c_str()); ++i) {
+    scratch = base + "-" + std::to_string(i);
+  }
+  if (!plsys::SystemTools::MakeDirectory(scratch.c_str())) {
+    failure = "cannot create " + scratch + ": " +
+      plsys::SystemTools::GetLastSystemError();
+    return 0;
+  }
+  {
+    // The scratch tree is prefix and DESTDIR both: what follows either,
+    // an absolute destination included, stays inside it.
+    QuietInstall quiet;
+    NestedDriver nested(this);
+    plMakefile* mf = nested.GetMakefile();
+    mf->AddDefinition("PLIMO_INSTALL_PREFIX", scratch.c_str());
+    mf->AddDefinition("PLIMO_INSTALL_COMPONENT", component.c_str());
+    mf->AddDefinition("KESTO_STAGING_ROOT", scratch.c_str());
+    if (config && *config) {
+      mf->AddDefinition("BUILD_TYPE", config);
+    }
+    std::string destDir = "DESTDIR=" + scratch;
+    plsys::SystemTools::PutEnv(destDir.c_str());
+    std::string script = buildDir + "/plimo_install.plimo";
+    if (!mf->ReadListFile(nullptr, script.c_str(), nullptr, true) ||
+        plSystemTools::GetErrorFlag()) {
+      failure = quiet.GetFirstMessage().empty() ? "its install fails"
+                                                : quiet.GetFirstMessage();
+    }
+  }
+  std::vector<std::string> files;
+  std::string unlisted;
+  if (failure.empty() && !ListFilesBelow(scratch, files, unlisted)) {
+    failure = "cannot list " + unlisted;
+  }
+  if (this->Removals) {
+    this->Removals->Remove(scratch, scratch);
+  } else {
+    plsys::SystemTools::RemoveADirectory(scratch.c_str());
+  }
+  return files.size();
 }
 
 int plKestoGenerator::RunPreinstall(const std::string& buildDir,

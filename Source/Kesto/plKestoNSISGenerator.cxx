@@ -74,13 +74,7 @@ bool plKestoNSISGenerator::IsA(const char* type)
 
 int plKestoNSISGenerator::InitializeInternal()
 {
-  if (this->IsOn("KESTO_INCLUDE_TOPLEVEL_DIRECTORY")) {
-    plKestoLogger(MSG_WARNING,
-                  "NSIS Generator cannot work with "
-                  "KESTO_INCLUDE_TOPLEVEL_DIRECTORY. This option will be "
-                  "ignored.");
-    this->SetOption("KESTO_INCLUDE_TOPLEVEL_DIRECTORY", nullptr);
-  }
+  this->IgnoreIncludeToplevelDirectory("NSIS");
   plKestoLogger(MSG_DEBUG, "plKestoNSISGenerator::Initialize()");
   std::string nsis = plsys::SystemTools::FindProgram(
     "makensis", std::vector<std::string>(), false);

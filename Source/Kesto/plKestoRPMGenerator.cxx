@@ -73,6 +73,8 @@ bool plKestoRPMGenerator::IsA(const char* type)
 
 int plKestoRPMGenerator::InitializeInternal()
 {
+  // A system package installs at /.
+  this->IgnoreIncludeToplevelDirectory("RPM");
   this->SetOptionIfNotSet("KESTO_PACKAGING_INSTALL_PREFIX", "/usr");
   if (plSystemTools::IsOff(this->GetOption("KESTO_SET_DESTDIR"))) {
     this->SetOption("KESTO_SET_DESTDIR", "I_ON");

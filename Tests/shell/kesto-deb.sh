@@ -256,9 +256,9 @@ CFG
 deb_refused version.plimo "empty version" \
   "KESTO_DEBIAN_PACKAGE_VERSION \"\" is no version dpkg accepts: the version is empty"
 
-# A relation field or an architecture dpkg cannot parse is refused by the
-# variable's name with what is wrong, and makes no package; dpkg-deb
-# --build judges each value first.
+# A relation field dpkg cannot parse is refused by the variable's name with
+# what is wrong, and makes no package; dpkg-deb --build judges each value
+# first.
 dpkg_parses() {
   rm -rf judged && mkdir -p judged/DEBIAN &&
     printf 'Package: p\nVersion: 1\nMaintainer: m\nDescription: d\n' >judged/DEBIAN/control &&
@@ -272,11 +272,9 @@ set(KESTO_PACKAGE_CONTACT me)
 set(KESTO_DEBIAN_PACKAGE_$var "$value")
 CFG
   if [ -n "$rule" ]; then
-    [ "$label" = Architecture ] || ! dpkg_parses "$label" "$value" || fail "dpkg-deb takes $label: $value"
-    kind="$label field"
-    [ "$label" = Architecture ] && kind=architecture
+    ! dpkg_parses "$label" "$value" || fail "dpkg-deb takes $label: $value"
     deb_refused relation.plimo "$label: $value" \
-      "KESTO_DEBIAN_PACKAGE_$var \"$value\" is no $kind dpkg accepts: $rule"
+      "KESTO_DEBIAN_PACKAGE_$var \"$value\" is no $label field dpkg accepts: $rule"
   else
     dpkg_parses "$label" "$value" || fail "dpkg-deb refuses $label: $value"
     kesto_run --config relation.plimo -G DEB
@@ -295,11 +293,22 @@ BREAKS#Breaks#libc6:#the architecture "" of libc6 is none dpkg accepts: it is em
 CONFLICTS#Conflicts#a | b#the field takes no alternatives ("|")
 PROVIDES#Provides#-foo#the package name "-foo" is no name dpkg accepts: it must start with a letter or a digit
 REPLACES#Replaces#foo@2#the package name "foo@2" is no name dpkg accepts: "@" is not allowed: only letters, digits and "-+._"
-ARCHITECTURE#Architecture#amd 64#" " is not allowed: only letters, digits and "-"
 DEPENDS#Depends#a (>= 1:2.0-1~bpo1) | b:native, c (<< 2), d (= 1.0)#
 ENHANCES#Enhances#a | b#
 REPLACES#Replaces#foo (<< 1.0), bar:any#
 TABLE
+
+# An architecture that dpkg does not take for a name, such as the
+# processor's x86_64, builds with dpkg-deb's own warning.
+kesto_config arch.plimo "$WORK/sized" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+set(KESTO_DEBIAN_PACKAGE_ARCHITECTURE x86_64)
+CFG
+kesto_run --config arch.plimo -G DEB
+[ "$rc" = 0 ] || fail "x86_64: $(cat err)"
+grep -qxF "Kesto Warning: KESTO_DEBIAN_PACKAGE_ARCHITECTURE: 'x86_64' is not a valid architecture name in 'Architecture' field: character '_' not allowed (only letters, digits and characters '-')" err ||
+  fail "x86_64: $(cat err)"
+[ "$(dpkg-deb -f $deb Architecture)" = x86_64 ] || fail "x86_64: $(dpkg-deb -I $deb 2>&1)"
 
 # A failing checksum run fails the package and names the command.
 cat >fake-plimo <<SH

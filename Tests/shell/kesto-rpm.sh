@@ -91,6 +91,45 @@ kesto_run --config names.plimo -G RPM
 (cd names && find . ! -type d | sed 's/^\.//') | LC_ALL=C sort >want
 rpm -qpl pkg/demo-1.0.rpm 2>/dev/null | LC_ALL=C sort | diff want - || fail "names: the package's files"
 [ -z "$(find "$WORK" -name MARK)" ] || fail "names: a macro ran"
+# A package or component name holding a macro, which rpmbuild would
+# expand in the name of the package file: refused by the variable's name
+# before rpmbuild runs, and nothing of it ran.
+macro_refused() { # WHAT VARIABLE VALUE
+  [ "$rc" = 1 ] || fail "$1: exit $rc"
+  tr -s ' \n' '  ' <err | grep -qF "RPM package: $2 \"$3\" holds a \"%\", which rpmbuild would expand as a macro in the name of the package file" ||
+    fail "$1: $(cat err)"
+  [ -z "$(find "$WORK" -name MARK)" ] || fail "$1: the macro ran"
+  [ -z "$(find "$WORK" -name '*.rpm')" ] || fail "$1: packaged"
+}
+rm -f pkg/*.rpm
+kesto_run --config real.plimo -G RPM -D "KESTO_PACKAGE_NAME=p%(touch MARK)"
+macro_refused "package name" KESTO_RPM_PACKAGE_NAME "p%(touch MARK)"
+kesto_run --config real.plimo -G RPM -D "KESTO_PACKAGE_VERSION=1.%{_bindir}"
+macro_refused "version" KESTO_RPM_PACKAGE_VERSION "1.%{_bindir}"
+# The spec file and the log keep of the name only its plain characters:
+# a "/" leads them nowhere else.
+kesto_run --config real.plimo -G RPM -D "KESTO_PACKAGE_NAME=x/../../../../evil"
+[ "$rc" = 1 ] || fail "name with slashes: exit $rc"
+[ -f "$T/rpm/SPECS/x_.._.._.._.._evil.spec" ] && [ -f "$T/rpmbuild-x_.._.._.._.._evil.log" ] &&
+  [ -z "$(find "$WORK" -name 'evil*')" ] || fail "name with slashes: $(find "$WORK" -name '*evil*')"
+mkdir -p proj proj-build
+printf 'x\n' >proj/f.txt
+cat >proj/PlimoLists.txt <<'LISTS'
+plimo_minimum_required(VERSION 2.8)
+project(demo NONE)
+install(FILES f.txt DESTINATION share COMPONENT "%(touch MARK)")
+set(KESTO_GENERATOR RPM)
+set(KESTO_RPM_COMPONENT_INSTALL ON)
+set(KESTO_PACKAGE_VERSION 1.0)
+include(Kesto)
+LISTS
+cd proj-build || exit 1
+"$PLIMO_BIN/plimo" ../proj >configure.log 2>&1 || fail "configure: $(cat configure.log)"
+kesto_run
+cd "$WORK" || exit 1
+mv proj-build/err err
+macro_refused "component name" KESTO_RPM_PACKAGE_COMPONENT "%(touch MARK)"
+
 # A name rpm cannot hold is refused by name before rpmbuild runs.
 while IFS='|' read -r name shown reason; do
   rm -rf bad && mkdir -p bad/share && : >"bad/share/$(printf "$name")"

@@ -1,4 +1,4 @@
-// The ar writer of the Debian generator and its control-value form.
+// The ar writer of the Debian generator.
 #include "Kesto/plKestoDebGenerator.h"
 
 #include "SystemToolsTestSupport.h"
@@ -162,92 +162,4 @@ TEST(KestoArWriterTest, MembersBelongToRoot)
   std::string archive = dir / "out.a";
   ASSERT_EQ(ar_append(archive.c_str(), { member }), 0);
   EXPECT_EQ(ReadFile(archive).substr(8 + 28, 12), "0     0     ");
-}
-
-TEST(KestoDebGeneratorTest, ControlValues)
-{
-  const char* cases[][2] = {
-    { "", "" },
-    { "one line", "one line" },
-    { "first\nsecond", "first\n second" },
-    { "first\n\nthird", "first\n .\n third" },
-    { "first\n second\n", "first\n  second" },
-    { "ends\n\n", "ends" },
-    { "\n\nlate start\nmore", "late start\n more" },
-    { "dos\r\nlines\r\n\r\nend\r\n", "dos\n lines\n .\n end" },
-    { "tabs\n \t \nafter\n  \n", "tabs\n .\n after" },
-    { "\n \n", "" },
-  };
-  for (auto const& c : cases) {
-    EXPECT_EQ(plKestoDebGenerator::ControlValue(c[0]), c[1]) << c[0];
-  }
-  // A folded list has no empty continuation lines.
-  const char* folded[][2] = {
-    { "libc6", "libc6" },
-    { "libc6,\n\n  libx (>= 1)\r\n", "libc6,\n   libx (>= 1)" },
-    { "\nlibc6\nEssential: yes", "libc6\n Essential: yes" },
-    { " \n\t\n", "" },
-  };
-  for (auto const& c : folded) {
-    EXPECT_EQ(plKestoDebGenerator::FoldedValue(c[0]), c[1]) << c[0];
-  }
-}
-
-TEST(KestoDebGeneratorTest, PackageNameWarnings)
-{
-  const std::string bad = "is no package name dpkg accepts: the Package "
-                          "field needs two or more of a-z, 0-9, \"+\", \"-\" "
-                          "and \".\", the first a letter or a digit";
-  const char* accepted[] = { "demo", "0ad", "lib+x.y-2", "g++" };
-  for (const char* name : accepted) {
-    EXPECT_EQ(plKestoDebGenerator::PackageNameWarning(name), "") << name;
-  }
-  const char* refused[] = { "", "d", "-demo", "+x", ".x", "my demo",
-                            "demo_tools", "d\xc3\xa9mo", "Demo Tools" };
-  for (const char* name : refused) {
-    EXPECT_EQ(plKestoDebGenerator::PackageNameWarning(name),
-              std::string("KESTO_DEBIAN_PACKAGE_NAME \"") + name + "\" " + bad)
-      << name;
-  }
-  EXPECT_EQ(plKestoDebGenerator::PackageNameWarning("MyDemo"),
-            "KESTO_DEBIAN_PACKAGE_NAME \"MyDemo\" is not lower case: the "
-            "Package field is \"mydemo\"");
-}
-
-TEST(KestoDebGeneratorTest, VersionErrors)
-{
-  const char* accepted[] = { "1.2",          "0",           "1:2.0-1~bpo1",
-                             "2.0+dfsg-1",   "1.0~rc1",     "1.2-3-4",
-                             "1:1:2",        "2147483647:1", "007:1",
-                             "1.2-rc1.A+b~" };
-  for (const char* version : accepted) {
-    EXPECT_EQ(plKestoDebGenerator::VersionError(version), "") << version;
-  }
-  const std::string upstreamChars =
-    "\" is not allowed: the upstream version holds only letters, digits and "
-    "\". + ~\", a \"-\" only before a Debian revision and a \":\" only after "
-    "an epoch";
-  const std::string epoch =
-    "the epoch before the first \":\" must be a number up to 2147483647";
-  const char* digit = "the upstream version must start with a digit";
-  const std::string refused[][2] = {
-    { "", "the version is empty" },
-    { "v1.2", digit },
-    { "1:v1.2", digit },
-    { "~1", digit },
-    { "1.2_beta", "\"_" + upstreamChars },
-    { "1.2 beta", "\" " + upstreamChars },
-    { "1.2\xc3\xa9", "\"\\xC3" + upstreamChars },
-    { "a:1", epoch },
-    { ":1", epoch },
-    { "2147483648:1", epoch },
-    { "1:", "the upstream version is empty" },
-    { "-1", "the upstream version is empty" },
-    { "1.2-", "the Debian revision after the last \"-\" is empty" },
-    { "1.2-a_b", "\"_\" is not allowed: the Debian revision after the last "
-                 "\"-\" holds only letters, digits and \". + ~\"" },
-  };
-  for (auto const& c : refused) {
-    EXPECT_EQ(plKestoDebGenerator::VersionError(c[0]), c[1]) << c[0];
-  }
 }
