@@ -474,9 +474,7 @@ int do_build(int ac, char const* const* av)
   return plimo::BuildMode(ac, av);
 }
 
-} // namespace
-
-int main(int ac, char** av)
+int plimo_main(int ac, char const* const* av)
 {
   plSystemTools::FindExecutableDirectory(av[0]);
   if (ac > 1 && strcmp(av[1], "--build") == 0) {
@@ -485,4 +483,11 @@ int main(int ac, char** av)
   int ret = do_plimo(ac, av);
   plDynamicLoader::FlushCache();
   return ret;
+}
+
+} // namespace
+
+int main(int ac, char** av)
+{
+  return plSystemTools::RunProgram(plimo_main, ac, av);
 }

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include <zlib.h>
 
@@ -15,7 +16,15 @@ plGeneratedFileStreamBase::plGeneratedFileStreamBase() = default;
 
 plGeneratedFileStreamBase::~plGeneratedFileStreamBase()
 {
+  this->DiscardWhenUnwinding();
   this->Close();
+}
+
+void plGeneratedFileStreamBase::DiscardWhenUnwinding()
+{
+  if (std::uncaught_exceptions() > this->ExceptionsAtOpen) {
+    this->DestinationName.clear();
+  }
 }
 
 void plGeneratedFileStreamBase::SetName(const char* name)
@@ -26,6 +35,7 @@ void plGeneratedFileStreamBase::SetName(const char* name)
 void plGeneratedFileStreamBase::Open(const char* name)
 {
   this->CommitDue = true;
+  this->ExceptionsAtOpen = std::uncaught_exceptions();
   this->Failed = false;
   this->WriteErrno = 0;
   this->DestinationName = name ? name : "";
@@ -164,6 +174,7 @@ plGeneratedFileStream::plGeneratedFileStream(const char* name, bool quiet)
 
 plGeneratedFileStream::~plGeneratedFileStream()
 {
+  this->DiscardWhenUnwinding();
   this->Close();
 }
 
