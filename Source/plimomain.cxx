@@ -9,6 +9,7 @@
 #include "System/plSystemTools.h"
 #include "Driver/plimo.h"
 #include "Driver/plimowizard.h"
+#include "ostra/TemporaryName.h"
 
 #include <cstring>
 #include <iostream>
@@ -476,6 +477,8 @@ int do_build(int ac, char const* const* av)
 
 int plimo_main(int ac, char const* const* av)
 {
+  // An interrupted run leaves no half-written file behind.
+  plsys::TemporaryName::RemoveOnSignals();
   plSystemTools::FindExecutableDirectory(av[0]);
   if (ac > 1 && strcmp(av[1], "--build") == 0) {
     return do_build(ac, av);

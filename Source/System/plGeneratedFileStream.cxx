@@ -4,6 +4,7 @@
 
 #include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
+#include "ostra/TemporaryName.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -123,6 +124,7 @@ void plGeneratedFileStreamBase::ReportRenameFailure(
 bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
 {
   std::string gzName = this->TemporaryName + ".temp.gz";
+  plsys::TemporaryName::Note(gzName);
   bool ok = false;
   if (!CompressFile(this->TemporaryName.c_str(), gzName.c_str())) {
     plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
