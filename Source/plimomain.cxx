@@ -9,6 +9,7 @@
 #include "System/plSystemTools.h"
 #include "Driver/plimo.h"
 #include "Driver/plimowizard.h"
+#include "ostra/TemporaryName.h"
 
 #include <cstring>
 #include <iostream>
@@ -474,10 +475,10 @@ int do_build(int ac, char const* const* av)
   return plimo::BuildMode(ac, av);
 }
 
-} // namespace
-
-int main(int ac, char** av)
+int plimo_main(int ac, char const* const* av)
 {
+  // An interrupted run leaves no half-written file behind.
+  plsys::TemporaryName::RemoveOnSignals();
   plSystemTools::FindExecutableDirectory(av[0]);
   if (ac > 1 && strcmp(av[1], "--build") == 0) {
     return do_build(ac, av);
@@ -485,4 +486,11 @@ int main(int ac, char** av)
   int ret = do_plimo(ac, av);
   plDynamicLoader::FlushCache();
   return ret;
+}
+
+} // namespace
+
+int main(int ac, char** av)
+{
+  return plSystemTools::RunProgram(plimo_main, ac, av);
 }

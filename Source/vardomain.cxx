@@ -275,9 +275,7 @@ int PrintHelp(plVardo& inst, plDocumentation& doc)
   return doc.PrintRequestedDocumentation(std::cout) ? 0 : 1;
 }
 
-} // namespace
-
-int main(int argc, char const* const* argv)
+int vardo_main(int argc, char const* const* argv)
 {
   plSystemTools::DoNotInheritStdPipes();
   plsys::SystemTools::EnableMSVCDebugHook();
@@ -326,4 +324,11 @@ int main(int argc, char const* const* argv)
     res = 1;
   }
   return res;
+}
+
+} // namespace
+
+int main(int argc, char const* const* argv)
+{
+  return plSystemTools::RunProgram(vardo_main, argc, argv);
 }

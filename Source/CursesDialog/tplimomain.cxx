@@ -139,9 +139,15 @@ void EndCurses()
   endwin();
 }
 
-} // namespace
+// The terminal as it was, before a message of the program's end.
+void RestoreTerminal()
+{
+  if (stdscr && !isendwin()) {
+    endwin();
+  }
+}
 
-int main(int argc, char const* const* argv)
+int tplimo_main(int argc, char const* const* argv)
 {
   plSystemTools::FindExecutableDirectory(argv[0]);
   bool noCwd = plsys::SystemTools::GetCurrentWorkingDirectory().empty();
@@ -216,4 +222,11 @@ int main(int argc, char const* const* argv)
   myform.reset();
   std::cout << std::endl << std::endl;
   return 0;
+}
+
+} // namespace
+
+int main(int argc, char const* const* argv)
+{
+  return plSystemTools::RunProgram(tplimo_main, argc, argv, RestoreTerminal);
 }

@@ -97,8 +97,8 @@ public:
   std::string EscapeForShell(const char* str, bool makeVars = false,
                              bool forEcho = false);
   // The word for make, the shell reading it unquoted: a backslash before
-  // every blank; "$" doubled unless it starts a make variable reference;
-  // line breaks and carriage returns kept through the shell.
+  // every blank, "$" left to make; line breaks and carriage returns kept
+  // through the shell.
   static std::string EscapeForShellOldStyle(const char* str);
   // One double-quoted argument of the script language.
   static std::string EscapeForPlimo(const char* str);

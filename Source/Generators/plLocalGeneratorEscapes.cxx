@@ -22,21 +22,6 @@ bool plLocalGeneratorIsShellOperator(const char* str)
   return false;
 }
 
-// The end of the make variable reference "$(NAME)" that starts at str,
-// NAME of letters and underscores as the shell quoting reads it; str itself
-// when none starts there.
-const char* plLocalGeneratorMakeVariableEnd(const char* str)
-{
-  if (str[0] != '$' || str[1] != '(') {
-    return str;
-  }
-  const char* c = str + 2;
-  while ((*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') || *c == '_') {
-    ++c;
-  }
-  return *c == ')' ? c + 1 : str;
-}
-
 } // namespace
 
 std::string plLocalGenerator::EscapeForShell(const char* str, bool makeVars,
@@ -81,14 +66,9 @@ std::string plLocalGenerator::EscapeForShell(const char* str, bool makeVars,
 
 std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
 {
+  // The project writes these words for make: "$$" and "$(VAR)" are its own.
   std::string result;
   for (const char* ch = str; *ch != '\0'; ++ch) {
-    const char* reference = plLocalGeneratorMakeVariableEnd(ch);
-    if (reference != ch) {
-      result.append(ch, reference);
-      ch = reference - 1;
-      continue;
-    }
     switch (*ch) {
       case '\n':
         // A line break would end the make command; the shell gives one back.
@@ -97,9 +77,6 @@ std::string plLocalGenerator::EscapeForShellOldStyle(const char* str)
       case '\r':
         // Make drops a carriage return at the end of a command.
         result += "\"\r\"";
-        break;
-      case '$':
-        result += "$$";
         break;
       case ' ':
         result += "\\ ";

@@ -456,9 +456,7 @@ void SetPrefixes(plKestoLog& log)
   log.SetVerbosePrefix("Kesto Verbose: ");
 }
 
-} // namespace
-
-int main(int argc, char const* const* argv)
+int kesto_main(int argc, char const* const* argv)
 {
   plSystemTools::FindExecutableDirectory(argv[0]);
   plKestoLog log;
@@ -533,4 +531,11 @@ int main(int argc, char const* const* argv)
     return PrintHelp(argc, argv, factory);
   }
   return plSystemTools::GetErrorFlag() ? 1 : 0;
+}
+
+} // namespace
+
+int main(int argc, char const* const* argv)
+{
+  return plSystemTools::RunProgram(kesto_main, argc, argv);
 }

@@ -4,10 +4,12 @@
 
 #include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
+#include "ostra/TemporaryName.h"
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 
 #include <zlib.h>
 
@@ -15,7 +17,15 @@ plGeneratedFileStreamBase::plGeneratedFileStreamBase() = default;
 
 plGeneratedFileStreamBase::~plGeneratedFileStreamBase()
 {
+  this->DiscardWhenUnwinding();
   this->Close();
+}
+
+void plGeneratedFileStreamBase::DiscardWhenUnwinding()
+{
+  if (std::uncaught_exceptions() > this->ExceptionsAtOpen) {
+    this->DestinationName.clear();
+  }
 }
 
 void plGeneratedFileStreamBase::SetName(const char* name)
@@ -26,6 +36,7 @@ void plGeneratedFileStreamBase::SetName(const char* name)
 void plGeneratedFileStreamBase::Open(const char* name)
 {
   this->CommitDue = true;
+  this->ExceptionsAtOpen = std::uncaught_exceptions();
   this->Failed = false;
   this->WriteErrno = 0;
   this->DestinationName = name ? name : "";
@@ -113,6 +124,7 @@ void plGeneratedFileStreamBase::ReportRenameFailure(
 bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
 {
   std::string gzName = this->TemporaryName + ".temp.gz";
+  plsys::TemporaryName::Note(gzName);
   bool ok = false;
   if (!CompressFile(this->TemporaryName.c_str(), gzName.c_str())) {
     plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
@@ -164,6 +176,7 @@ plGeneratedFileStream::plGeneratedFileStream(const char* name, bool quiet)
 
 plGeneratedFileStream::~plGeneratedFileStream()
 {
+  this->DiscardWhenUnwinding();
   this->Close();
 }
 

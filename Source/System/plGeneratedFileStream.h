@@ -14,7 +14,9 @@ class plGeneratedFileStreamBase
 {
 public:
   plGeneratedFileStreamBase();
-  // Commits once more; finds nothing to do after an explicit Close.
+  // Commits once more; finds nothing to do after an explicit Close.  While
+  // an exception unwinds past the stream, the content is not whole: the
+  // destination stays and the temporary goes.
   ~plGeneratedFileStreamBase();
 
   // Replaces the destination; a null name gives an empty destination,
@@ -53,8 +55,14 @@ protected:
   bool Failed = false;
   // Set by Open, cleared by the first commit.
   bool CommitDue = false;
+  // The exceptions in flight when Open ran; more at destruction means the
+  // stream is being unwound.
+  int ExceptionsAtOpen = 0;
   // The system error of a failed close, 0 when none was seen.
   int WriteErrno = 0;
+
+  // Drops the destination when an exception unwinds past the stream.
+  void DiscardWhenUnwinding();
 
 private:
   bool ReplaceDestination(std::string const& finalName);
@@ -76,7 +84,8 @@ public:
   // plSystemTools::Error.  Callers test the stream state, or WriteFailed
   // after Close; a failed commit is always reported.
   explicit plGeneratedFileStream(const char* name, bool quiet = false);
-  // Commits what was written unless Close already did.
+  // Commits what was written unless Close already did (or an exception
+  // unwinds, as for the base).
   ~plGeneratedFileStream();
 
   // (Re)starts the stream on a new destination, as the constructor does.

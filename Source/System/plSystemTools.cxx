@@ -26,6 +26,7 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <new>
 
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -1175,6 +1176,31 @@ bool plSystemTools::FileTimeSet(const char* fname, plSystemToolsFileTime* t)
   times.actime = t->AccessTime;
   times.modtime = t->ModificationTime;
   return utime(fname, &times) == 0;
+}
+
+int plSystemTools::RunProgram(ProgramBody body, int argc,
+                              char const* const* argv,
+                              void (*beforeReport)())
+{
+  try {
+    return body(argc, argv);
+  } catch (std::bad_alloc const&) {
+    if (beforeReport) {
+      beforeReport();
+    }
+    // Written piece by piece: nothing here may ask for memory.
+    const char* program = argc > 0 && argv[0] ? argv[0] : "";
+    const char* slash = strrchr(program, '/');
+    fflush(stdout);
+    fputs(slash ? slash + 1 : program, stderr);
+    fputs(": out of memory while running:", stderr);
+    for (int i = 0; i < argc; ++i) {
+      fputc(' ', stderr);
+      fputs(argv[i] ? argv[i] : "", stderr);
+    }
+    fputc('\n', stderr);
+    return 1;
+  }
 }
 
 void plSystemTools::FindExecutableDirectory(const char* argv0)

@@ -289,6 +289,14 @@ public:
   // Empty until found.
   static const char* GetExecutableDirectory();
 
+  // The body of a program's main.  Memory running out ends it with
+  // "<program>: out of memory while running: <the command line>" on
+  // standard error and status 1, after beforeReport (when given) has put
+  // the terminal back.
+  typedef int (*ProgramBody)(int argc, char const* const* argv);
+  static int RunProgram(ProgramBody body, int argc, char const* const* argv,
+                        void (*beforeReport)() = nullptr);
+
   // Prints the message, coloured when enabled and standard output is a
   // colour terminal.
   static void MakefileColorEcho(int color, const char* message, bool newLine,

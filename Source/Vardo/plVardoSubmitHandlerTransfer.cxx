@@ -151,6 +151,29 @@ void SetProxy(CURL* curl, std::string const& proxy, int type,
   }
 }
 
+// Performs the upload.  An answer of 300 to 399 is no acceptance: the
+// upload fails as on an error status, naming the status and where the
+// server pointed; nothing is sent there.
+CURLcode PerformUpload(CURL* curl, char* errorBuffer)
+{
+  CURLcode res = curl_easy_perform(curl);
+  long status = 0;
+  if (res != CURLE_OK ||
+      curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
+      status < 300 || status > 399) {
+    return res;
+  }
+  char* location = nullptr;
+  curl_easy_getinfo(curl, CURLINFO_REDIRECT_URL, &location);
+  std::string text = "The server answered " + std::to_string(status);
+  text += location
+    ? " with Location: " + plSystemTools::EscapeForDisplay(location)
+    : std::string(" without a Location");
+  text += "; a redirected upload is not taken";
+  snprintf(errorBuffer, CURL_ERROR_SIZE, "%s", text.c_str());
+  return CURLE_HTTP_RETURNED_ERROR;
+}
+
 // The retry setting: the option when set and not empty, else the
 // configuration value; its leading number of seconds or attempts.
 int RetrySetting(const char* option, std::string const& configured)
@@ -398,7 +421,7 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
 
     // Each file is judged by its own replies.
     this->HasErrors = false;
-    CURLcode res = curl_easy_perform(curl);
+    CURLcode res = PerformUpload(curl, error_buffer);
     if (plSystemTools::IsOn(internalTest) &&
         plSystemTools::VersionCompare(
           plSystemTools::LessThan, this->Driver->GetRindleVersion().c_str(),
@@ -481,7 +504,7 @@ int plVardoSubmitHandler::RetryUpload(void* handle, std::string const& local,
     chunkDebug.clear();
     this->HasErrors = false;
     errorBuffer[0] = 0;
-    res = curl_easy_perform(curl);
+    res = PerformUpload(curl, errorBuffer);
     if (!chunk.empty()) {
       this->LogReply(chunk);
       this->ParseResponse(chunk);

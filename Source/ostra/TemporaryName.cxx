@@ -4,8 +4,12 @@
 #include "SystemTools.h"
 #include "FileStream.h"
 
+#include <atomic>
 #include <cerrno>
+#include <climits>
+#include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <map>
 #include <vector>
@@ -121,7 +125,111 @@ void RemoveStale(const std::string& dir, const std::string& destination,
   }
 }
 
+// The temporary files the signal handler removes.  A slot's name is
+// written only while its flag is clear; the handler reads the names whose
+// flag is set.  A name of PATH_MAX bytes or more is not noted.
+const int NotedSlots = 64;
+struct NotedFiles
+{
+  volatile sig_atomic_t Used[NotedSlots];
+  char Names[NotedSlots][PATH_MAX];
+  // The process that asked for the removal; a child forked from it, until
+  // it runs another program, leaves the files to it.
+  pid_t Owner;
+  bool On;
+};
+NotedFiles Noted;
+
+int FreeSlot()
+{
+  for (int i = 0; i < NotedSlots; ++i) {
+    if (!Noted.Used[i]) {
+      return i;
+    }
+  }
+  return -1;
+}
+
+// Frees the slots of files that are gone: renamed into place or removed.
+void ForgetGone()
+{
+  int reason = errno;
+  for (int i = 0; i < NotedSlots; ++i) {
+    struct stat st;
+    if (Noted.Used[i] && lstat(Noted.Names[i], &st) != 0 && errno == ENOENT) {
+      Noted.Used[i] = 0;
+    }
+  }
+  errno = reason;
+}
+
 } // namespace
+
+void TemporaryName::RemoveOnSignals()
+{
+  Noted.Owner = getpid();
+  Noted.On = true;
+  struct sigaction action;
+  memset(&action, 0, sizeof(action));
+  action.sa_handler = TemporaryName::EndBySignal;
+  sigemptyset(&action.sa_mask);
+  sigaddset(&action.sa_mask, SIGINT);
+  sigaddset(&action.sa_mask, SIGTERM);
+  for (int sig : { SIGINT, SIGTERM }) {
+    struct sigaction old;
+    if (sigaction(sig, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) &&
+        old.sa_handler == SIG_DFL) {
+      sigaction(sig, &action, nullptr);
+    }
+  }
+}
+
+void TemporaryName::Note(const std::string& name)
+{
+  if (!Noted.On || name.empty()) {
+    return;
+  }
+  std::string full = name;
+  if (name[0] != '/') {
+    full = SystemTools::JoinFolderAndName(
+      SystemTools::GetCurrentWorkingDirectory(false), name);
+  }
+  if (full.size() >= PATH_MAX) {
+    return;
+  }
+  int slot = FreeSlot();
+  if (slot < 0) {
+    ForgetGone();
+    slot = FreeSlot();
+  }
+  if (slot < 0) {
+    return;
+  }
+  memcpy(Noted.Names[slot], full.c_str(), full.size() + 1);
+  std::atomic_signal_fence(std::memory_order_seq_cst);
+  Noted.Used[slot] = 1;
+}
+
+void TemporaryName::EndBySignal(int sig)
+{
+  int reason = errno;
+  if (getpid() == Noted.Owner) {
+    for (int i = 0; i < NotedSlots; ++i) {
+      if (Noted.Used[i]) {
+        unlink(Noted.Names[i]);
+      }
+    }
+  }
+  struct sigaction action;
+  memset(&action, 0, sizeof(action));
+  action.sa_handler = SIG_DFL;
+  sigemptyset(&action.sa_mask);
+  sigaction(sig, &action, nullptr);
+  // Blocked until the handler returns; then the default action ends the
+  // process.
+  raise(sig);
+  errno = reason;
+}
 
 std::string TemporaryName::SystemMark()
 {
@@ -178,8 +286,11 @@ std::string TemporaryName::Unique(const std::string& path)
   // Two writers of one file, in two processes or in one, never share the
   // temporary file they replace it from.
   static unsigned long count = 0;
-  return path + Tag + mark + "-" + std::to_string(getpid()) + "-" +
-    std::to_string(++count) + ".tmp";
+  std::string name = path + Tag + mark + "-" + std::to_string(getpid()) +
+    "-" + std::to_string(++count) + ".tmp";
+  TemporaryName::Note(SystemTools::JoinFolderAndName(
+    full, SystemTools::GetFilenameName(name)));
+  return name;
 }
 
 } // namespace plsys

@@ -17,8 +17,23 @@ public:
   // A name beside path that no other process, nor another call in this
   // one, is given.  The first name given for a destination also removes
   // the regular files named so for that same destination, under this
-  // system's mark, whose process is gone: what a killed writer left.
+  // system's mark, whose process is gone: what a killed writer left.  The
+  // name is noted as below.
   static std::string Unique(const std::string& path);
+
+  // From now on SIGINT and SIGTERM, where their action is the default one,
+  // remove the noted temporary files of this process before they end it
+  // by EndBySignal.
+  static void RemoveOnSignals();
+  // Notes a temporary file this process writes (a name relative to the
+  // working directory of the moment, or a full one); noted names that are
+  // gone are forgotten as room is needed, and a name that finds no room is
+  // not noted.  Does nothing until RemoveOnSignals.
+  static void Note(const std::string& name);
+  // The handler: removes the noted files, then ends the process by the
+  // signal as its default action would.  Only unlink, sigaction and raise
+  // are called.
+  static void EndBySignal(int sig);
 
   // The mark of this system; 16 zeros when the running kernel or the
   // process id namespace cannot be told, and then nothing is swept.

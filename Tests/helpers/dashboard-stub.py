@@ -4,7 +4,8 @@
 GET serves the files of --root.  POST and PUT are logged and answered with
 --body, or with the body of the first --reply PATTERN=BODY whose pattern the
 target holds, or with --status when that is given; --fail-first N answers
-the first N of them with 503.  A GET whose path begins with /trigger is the
+the first N of them with 503; --redirect STATUS --location URL answers
+them with that status and Location.  A GET whose path begins with /trigger is the
 trigger: it is answered with --trigger-status (200 by default).  A target
 in absolute form (a request to a proxy) is answered for its path.
 
@@ -82,6 +83,12 @@ def make_handler(args):
             if state["uploads"] <= args.fail_first:
                 self.send_error(503)
                 return
+            if args.redirect:
+                self.send_response(args.redirect)
+                self.send_header("Location", args.location)
+                self.send_header("Content-Length", "0")
+                self.end_headers()
+                return
             if args.status:
                 self.send_error(args.status)
                 return
@@ -108,6 +115,8 @@ def main():
     parser.add_argument("--reply", action="append", default=[])
     parser.add_argument("--status", type=int, default=0)
     parser.add_argument("--fail-first", type=int, default=0)
+    parser.add_argument("--redirect", type=int, default=0)
+    parser.add_argument("--location", default="")
     parser.add_argument("--trigger-status", type=int, default=200)
     parser.add_argument("--details", action="store_true")
     parser.add_argument("--cert")

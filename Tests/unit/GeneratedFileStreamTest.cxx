@@ -397,3 +397,38 @@ TEST_F(GeneratedFileStream, DefaultConstructedThenOpenedBinary)
 }
 
 } // namespace
+
+// Memory running out in the middle of a file unwinds past its stream: the
+// old file stays whole and the temporary goes.
+TEST_F(GeneratedFileStream, UnwindingKeepsTheOldFile)
+{
+  std::string dest = this->Path("a.txt");
+  std::ofstream(dest) << "old";
+  try {
+    plGeneratedFileStream os(dest.c_str());
+    os << "half of the ";
+    throw std::bad_alloc();
+  } catch (std::bad_alloc const&) {
+  }
+  EXPECT_EQ(Read(dest), "old");
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt" });
+  // A stream opened and closed by a destructor while an exception unwinds
+  // commits as usual.
+  struct WritesWhenDestroyed
+  {
+    std::string Dest;
+    ~WritesWhenDestroyed()
+    {
+      plGeneratedFileStream os(this->Dest.c_str());
+      os << "new";
+    }
+  };
+  try {
+    WritesWhenDestroyed writer{ dest };
+    throw std::bad_alloc();
+  } catch (std::bad_alloc const&) {
+  }
+  EXPECT_EQ(Read(dest), "new");
+  EXPECT_EQ(this->Listing(), std::vector<std::string>{ "a.txt" });
+  EXPECT_TRUE(this->Messages.empty());
+}

@@ -97,8 +97,8 @@ TEST_F(LocalGeneratorPaths, ShellEscapes)
   this->Sub->SetCommandsInLinkScript(false);
   EXPECT_EQ(this->Sub->EscapeForShell("$x"), "\"\\$$x\"");
 
-  // Old style: the shell reads the word unquoted; make passes on every "$"
-  // but those of its own variable references.
+  // Old style: the shell reads the word unquoted; the project wrote it for
+  // make, so every "$" reaches make as written.
   struct OldStyle
   {
     const char* Word;
@@ -106,9 +106,10 @@ TEST_F(LocalGeneratorPaths, ShellEscapes)
   } const oldStyle[] = {
     { "a b c", "a\\ b\\ c" },
     { "a\t\"'", "a\t\"'" },
-    { "$HOME x$$y $", "$$HOME\\ x$$$$y\\ $$" },
+    { "$HOME x$$y $", "$HOME\\ x$$y\\ $" },
+    { "test $$? -eq 77", "test\\ $$?\\ -eq\\ 77" },
     { "$(MAKE)/$(A_B)$()", "$(MAKE)/$(A_B)$()" },
-    { "$(A1) $(a b)", "$$(A1)\\ $$(a\\ b)" },
+    { "$(A1) $(a b)", "$(A1)\\ $(a\\ b)" },
     { "c\r", "c\"\r\"" },
   };
   for (OldStyle const& c : oldStyle) {
