@@ -55,12 +55,13 @@ CFG
 }
 
 # timed FILE COMMAND-LINE: appends the wall-clock and processor time (user
-# and system, children included) of the command line to FILE as "wall cpu".
+# and system, children included) of the command line to FILE as "wall
+# cpu", in milliseconds as bash's time keyword gives them.
 timed() {
   out=$1
   shift
-  /usr/bin/time -f '%e %U %S' -o "$WORK/time.txt" sh -c "$*" >"$WORK/last.log" 2>&1 ||
-    { echo "failed: $*" >&2; cat "$WORK/last.log" >&2; exit 1; }
+  bash -c 'TIMEFORMAT="%3R %3U %3S"; time sh -c "$1" >"$2" 2>&1' timed "$*" "$WORK/last.log" \
+    2>"$WORK/time.txt" || { echo "failed: $*" >&2; cat "$WORK/last.log" >&2; exit 1; }
   awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' "$WORK/time.txt" >>"$out"
 }
 
