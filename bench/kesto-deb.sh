@@ -61,22 +61,18 @@ rpm_round() {
 }
 [ -z "$RPM" ] || rpm_spec
 
-# One round of each to warm the caches, then interleaved rounds.
+# One round of each to warm the caches, then interleaved rounds, every
+# other one backwards (see interleaved).
 kesto_round DEB deb; kesto_round TGZ tgz; dpkg_round
 for f in deb tgz dpkg old rpm oldrpm rpmpeer; do : >"$WORK/$f.times"; done
-i=0
-while [ $i -lt "$ROUNDS" ]; do
-  kesto_round DEB deb
-  [ -z "$OLDK" ] || kesto_round DEB old "$OLDK"
-  kesto_round TGZ tgz
-  dpkg_round
-  if [ -n "$RPM" ]; then
-    kesto_round RPM rpm
-    [ -z "$OLDK" ] || kesto_round RPM oldrpm "$OLDK"
-    rpm_round
-  fi
-  i=$((i + 1))
-done
+deb_round() { kesto_round DEB deb; }
+old_deb_round() { [ -z "$OLDK" ] || kesto_round DEB old "$OLDK"; }
+tgz_round() { kesto_round TGZ tgz; }
+kesto_rpm_round() { [ -z "$RPM" ] || kesto_round RPM rpm; }
+old_rpm_round() { [ -z "$RPM" ] || [ -z "$OLDK" ] || kesto_round RPM oldrpm "$OLDK"; }
+peer_rpm_round() { [ -z "$RPM" ] || rpm_round; }
+interleaved "$ROUNDS" deb_round old_deb_round tgz_round dpkg_round kesto_rpm_round \
+  old_rpm_round peer_rpm_round
 
 files=$(dpkg-deb -c "$WORK/peer.deb" | grep -vc '/$')
 row() { # label times-file [base-file]

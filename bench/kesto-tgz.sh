@@ -34,18 +34,16 @@ install_round() {
   timed "$WORK/install.times" "cd '$B' && make install DESTDIR='$WORK/stage'"
 }
 
-# One round of each to warm the caches, then interleaved rounds.
+old_round() { [ -z "$OLDK" ] || kesto_round "$OLDK" "$WORK/old.times"; }
+
+# One round of each to warm the caches, then interleaved rounds.  A run
+# right after the removal of a staged tree waits for the file system to
+# free it; every other round runs its steps backwards, so that each step
+# follows each of the others as often.
 kesto_round; make_round
 : >"$WORK/kesto.times"; : >"$WORK/make.times"; : >"$WORK/install.times"
 : >"$WORK/old.times"
-i=0
-while [ $i -lt "$ROUNDS" ]; do
-  kesto_round
-  [ -z "$OLDK" ] || kesto_round "$OLDK" "$WORK/old.times"
-  make_round
-  install_round
-  i=$((i + 1))
-done
+interleaved "$ROUNDS" kesto_round old_round make_round install_round
 files=$(tar tzf "$B/Bench-1.0.tar.gz" | grep -vc '/$')
 echo "$(median "$WORK/kesto.times" 1) $(median "$WORK/make.times" 1)" \
   "$(median "$WORK/kesto.times" 2) $(median "$WORK/make.times" 2) $files $ROUNDS" \

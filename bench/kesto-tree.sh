@@ -69,3 +69,19 @@ timed() {
 median() {
   sort -n -k "$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
 }
+
+# interleaved ROUNDS STEP...: runs the steps ROUNDS times, in the order
+# given in the even rounds and backwards in the odd ones.
+interleaved() {
+  _rounds=$1
+  shift
+  _forward=$*
+  _backward=
+  for _s in "$@"; do _backward="$_s $_backward"; done
+  _i=0
+  while [ $_i -lt "$_rounds" ]; do
+    if [ $((_i % 2)) = 0 ]; then _order=$_forward; else _order=$_backward; fi
+    for _s in $_order; do $_s; done
+    _i=$((_i + 1))
+  done
+}
