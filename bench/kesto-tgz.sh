@@ -10,65 +10,19 @@
 set -e
 TOP=$(cd "$(dirname "$0")/.." && pwd)
 BIN=${BIN:-$TOP/bin}
-P=$BIN/plimo
-K=$BIN/kesto
 ROUNDS=${1:-5}
-[ -x "$P" ] && [ -x "$K" ] || { echo "build the programs first: make -j8" >&2; exit 2; }
 OLDK=${OLD:+$OLD/kesto}
 [ -z "$OLDK" ] || [ -x "$OLDK" ] || { echo "no kesto in $OLD" >&2; exit 2; }
-WORK=$(mktemp -d "${TMPDIR:-/tmp}/kesto-bench.XXXXXX")
-trap 'rm -rf "$WORK"' EXIT INT TERM
-S=$WORK/src
-B=$WORK/build
-mkdir -p "$S" "$B"
+. "$TOP/bench/kesto-tree.sh"
+kesto_project 50
+kesto_config TGZ
 
-# 50 directories of 100 files, each directory one install(FILES) rule.
-{
-  echo 'plimo_minimum_required(VERSION 2.8)'
-  echo 'project(Bench NONE)'
-  d=0
-  while [ $d -lt 50 ]; do
-    echo "file(GLOB files_$d \"\${PLIMO_SOURCE_DIR}/d$d/*\")"
-    echo "install(FILES \${files_$d} DESTINATION share/bench/d$d)"
-    d=$((d + 1))
-  done
-} >"$S/PlimoLists.txt"
-(cd "$S" && awk 'BEGIN {
-  for (d = 0; d < 50; d++) {
-    system("mkdir d" d)
-    for (f = 0; f < 100; f++) {
-      name = "d" d "/file" f ".txt"
-      printf "file %d of directory %d\n", f, d > name
-      close(name)
-    }
-  }
-}')
-cat >"$B/KestoConfig.plimo" <<CFG
-set(KESTO_GENERATOR TGZ)
-set(KESTO_PACKAGE_NAME Bench)
-set(KESTO_PACKAGE_VERSION 1.0)
-set(KESTO_PACKAGE_FILE_NAME Bench-1.0)
-set(KESTO_PACKAGE_DIRECTORY "$B")
-set(KESTO_PACKAGE_DESCRIPTION "A benchmark.")
-set(KESTO_INSTALL_PLIMO_PROJECTS "$B;Bench;ALL;/")
-set(KESTO_PLIMO_GENERATOR "Unix Makefiles")
-CFG
-(cd "$B" && "$P" "$S" >/dev/null)
-
-# Wall-clock and processor time (user and system, children included) of
-# one command line, appended to the file $1 as "wall cpu".
-timed() {
-  out=$1
-  shift
-  /usr/bin/time -f '%e %U %S' -o "$WORK/time.txt" sh -c "$*" >/dev/null
-  awk '{ printf "%.3f %.3f\n", $1, $2 + $3 }' "$WORK/time.txt" >>"$out"
-}
 # Both start from an empty staging tree: kesto's work tree from the round
 # before is removed outside the timing, as the DESTDIR tree is, and the
 # removal is on disk before the clock starts.
 kesto_round() { # kesto [times file]
   rm -rf "$B/_Kesto_Packages" "$B/Bench-1.0.tar.gz"; sync
-  timed "${2:-$WORK/kesto.times}" "cd '$B' && '${1:-$K}' --config ./KestoConfig.plimo"
+  timed "${2:-$WORK/kesto.times}" "cd '$B' && '${1:-$K}' --config ./Kesto-TGZ.plimo"
 }
 make_round() {
   rm -rf "$WORK/stage" "$WORK/make.tar.gz"; sync
@@ -79,22 +33,17 @@ install_round() {
   rm -rf "$WORK/stage"; sync
   timed "$WORK/install.times" "cd '$B' && make install DESTDIR='$WORK/stage'"
 }
-median() { # file column
-  sort -n -k "$2" "$1" | awk -v c="$2" '{ v[NR] = $c } END { print v[int((NR + 1) / 2)] }'
-}
 
-# One round of each to warm the caches, then interleaved rounds.
+old_round() { [ -z "$OLDK" ] || kesto_round "$OLDK" "$WORK/old.times"; }
+
+# One round of each to warm the caches, then interleaved rounds.  A run
+# right after the removal of a staged tree waits for the file system to
+# free it; every other round runs its steps backwards, so that each step
+# follows each of the others as often.
 kesto_round; make_round
 : >"$WORK/kesto.times"; : >"$WORK/make.times"; : >"$WORK/install.times"
 : >"$WORK/old.times"
-i=0
-while [ $i -lt "$ROUNDS" ]; do
-  kesto_round
-  [ -z "$OLDK" ] || kesto_round "$OLDK" "$WORK/old.times"
-  make_round
-  install_round
-  i=$((i + 1))
-done
+interleaved "$ROUNDS" kesto_round old_round make_round install_round
 files=$(tar tzf "$B/Bench-1.0.tar.gz" | grep -vc '/$')
 echo "$(median "$WORK/kesto.times" 1) $(median "$WORK/make.times" 1)" \
   "$(median "$WORK/kesto.times" 2) $(median "$WORK/make.times" 2) $files $ROUNDS" \

@@ -272,21 +272,26 @@ bool plFileInstaller::CheckStagingTargets()
   // is checked again when it is copied, since the first copy may have put
   // a link there.
   std::set<std::string> repeated;
+  this->CheckingBeforeCopy = true;
+  bool inside = true;
   for (std::string const& source : this->SourceList) {
     std::string fromFile;
     std::string toFile;
     this->SourceAndTarget(source, fromFile, toFile);
     if (!this->CheckStagingRoot(toFile, fromFile)) {
-      return false;
+      inside = false;
+      break;
     }
     if (!this->CheckedTargets.insert(toFile).second) {
       repeated.insert(toFile);
     }
   }
+  this->CheckingBeforeCopy = false;
+  this->MissingDirectories.clear();
   for (std::string const& target : repeated) {
     this->CheckedTargets.erase(target);
   }
-  return this->CheckStagingRoot(this->DestinationDir, std::string());
+  return inside && this->CheckStagingRoot(this->DestinationDir, std::string());
 }
 
 bool plFileInstaller::CheckStagingRoot(std::string const& path,
@@ -323,12 +328,10 @@ std::string plFileInstaller::PhysicalLocation(std::string const& path,
                                               std::string const& linkSource)
 {
   // The source is looked at only when a link stands in the path's place,
-  // which a fresh staging tree never has.
+  // which a fresh staging tree never has: there, the path's directory is
+  // not there yet either, and the path is not looked at.
   std::string::size_type slash = path.rfind('/');
-  if (slash == std::string::npos || slash == 0 ||
-      (plsys::SystemTools::FileIsSymlink(path.c_str()) &&
-       (linkSource.empty() ||
-        !plsys::SystemTools::FileIsSymlink(linkSource.c_str())))) {
+  if (slash == std::string::npos || slash == 0) {
     return plsys::SystemTools::GetPhysicalPath(path);
   }
   std::string parent = path.substr(0, slash);
@@ -337,6 +340,16 @@ std::string plFileInstaller::PhysicalLocation(std::string const& path,
     known = this->PhysicalDirectories
               .emplace(parent, plsys::SystemTools::GetPhysicalPath(parent))
               .first;
+    if (this->CheckingBeforeCopy &&
+        !plsys::SystemTools::GetFileStatus(parent.c_str(), true).Exists) {
+      this->MissingDirectories.insert(parent);
+    }
+  }
+  if (!this->MissingDirectories.count(parent) &&
+      plsys::SystemTools::FileIsSymlink(path.c_str()) &&
+      (linkSource.empty() ||
+       !plsys::SystemTools::FileIsSymlink(linkSource.c_str()))) {
+    return plsys::SystemTools::GetPhysicalPath(path);
   }
   // The parent's form holds no link: "." and ".." are taken from it.
   std::string name = path.substr(slash + 1);

@@ -70,6 +70,11 @@ private:
   // Physical forms of the directories met so far, by their path as given.
   // They stay valid for the call: a link never replaces a directory.
   std::map<std::string, std::string> PhysicalDirectories;
+  // Directories that did not exist when the checks before the copy met
+  // them: nothing, and so no link, stands below them yet.  Emptied when
+  // those checks end, since the copy makes them.
+  std::set<std::string> MissingDirectories;
+  bool CheckingBeforeCopy = false;
   // Targets of this call found inside the root before anything was copied,
   // each named once; Install does not check them again.
   std::set<std::string> CheckedTargets;

@@ -271,21 +271,26 @@ int EnvironmentTool(const Args&)
 
 int Md5sumTool(const Args& a)
 {
+  // The lines of many files go out together; an error comes after the
+  // lines of the files before it.
   int failed = 0;
   for (size_t i = 2; i < a.size(); ++i) {
     const char* path = a[i].c_str();
     char md5[33];
     if (plsys::SystemTools::FileIsDirectory(path)) {
+      std::cout.flush();
       std::cerr << "Error: " << a[i] << " is a directory" << std::endl;
       ++failed;
     } else if (!plSystemTools::ComputeFileMD5(path, md5)) {
+      std::cout.flush();
       std::cerr << a[i] << ": No such file or directory" << std::endl;
       ++failed;
     } else {
       md5[32] = 0;
-      std::cout << md5 << "  " << a[i] << std::endl;
+      std::cout << md5 << "  " << a[i] << "\n";
     }
   }
+  std::cout.flush();
   return failed;
 }
 

@@ -180,6 +180,10 @@ std::string Quoted(const std::string& text)
   return "\"" + text + "\"";
 }
 
+// The names one md5sum run takes, in bytes: well inside the smallest room
+// Linux gives a command line and its environment (128 KiB).
+const size_t ChecksumArgumentBytes = 64 * 1024;
+
 bool IsMaintainerScript(const std::string& name)
 {
   static const char* const scripts[] = { "preinst", "postinst", "prerm",
@@ -383,7 +387,8 @@ bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
                                          const std::string& file)
 {
   std::string sums;
-  std::string prefix = this->PackagingRoot + "/";
+  std::vector<std::string> batch;
+  size_t bytes = 0;
   for (std::string const& staged : this->StagedFiles) {
     // dpkg keeps checksums of regular files alone: a link, a named pipe
     // or a device listed would be reported as changed or missing.
@@ -393,16 +398,53 @@ bool plKestoDebGenerator::WriteChecksums(const std::string& exe,
         status.Special != plsys::SystemTools::NotSpecial) {
       continue;
     }
-    std::vector<std::string> argv = { exe, "-E", "md5sum", staged };
-    std::string shown = Quoted(exe) + " -E md5sum " + Quoted(staged);
-    std::string output;
-    if (!this->RunChild(argv, shown, this->PackagingRoot, "md5sum", output)) {
-      return false;
+    if (!batch.empty() && bytes + staged.size() > ChecksumArgumentBytes) {
+      if (!this->RunChecksums(exe, batch, sums)) {
+        return false;
+      }
+      batch.clear();
+      bytes = 0;
     }
-    plsys::SystemTools::ReplaceString(output, prefix.c_str(), "");
-    sums += output;
+    batch.push_back(staged);
+    bytes += staged.size() + 1;
+  }
+  if (!batch.empty() && !this->RunChecksums(exe, batch, sums)) {
+    return false;
   }
   return this->WriteMember(file, sums);
+}
+
+bool plKestoDebGenerator::RunChecksums(const std::string& exe,
+                                       const std::vector<std::string>& files,
+                                       std::string& sums)
+{
+  std::vector<std::string> argv = { exe, "-E", "md5sum" };
+  argv.insert(argv.end(), files.begin(), files.end());
+  std::string shown = Quoted(exe) + " -E md5sum";
+  for (std::string const& f : files) {
+    shown += " " + Quoted(f);
+  }
+  std::string output;
+  if (!this->RunChild(argv, shown, this->PackagingRoot, "md5sum", output)) {
+    return false;
+  }
+  // One line a file, its checksum, two blanks and the path as given: the
+  // path loses the packaging root in front.
+  std::string prefix = this->PackagingRoot + "/";
+  std::string::size_type start = 0;
+  while (start < output.size()) {
+    std::string::size_type end = output.find('\n', start);
+    end = end == std::string::npos ? output.size() : end + 1;
+    std::string::size_type name = output.find("  ", start);
+    if (name != std::string::npos && name < end &&
+        output.compare(name + 2, prefix.size(), prefix) == 0) {
+      sums.append(output, start, name + 2 - start);
+      start = name + 2 + prefix.size();
+    }
+    sums.append(output, start, end - start);
+    start = end;
+  }
+  return true;
 }
 
 bool plKestoDebGenerator::MakeControlArchive(const std::string& dir)

@@ -47,7 +47,13 @@ private:
   bool RunChild(const std::vector<std::string>& argv,
                 const std::string& shown, const std::string& dir,
                 const char* tool, std::string& output);
+  // md5sums from as few runs of "plimo -E md5sum" as the command lines
+  // allow; false after a failed run (see RunChild).
   bool WriteChecksums(const std::string& exe, const std::string& file);
+  // Runs one md5sum over the files and appends its lines, each path made
+  // relative to the packaging root.
+  bool RunChecksums(const std::string& exe,
+                    const std::vector<std::string>& files, std::string& sums);
   // control, md5sums and the extra control files, copied into dir: the
   // maintainer scripts of mode 0755, the others 0644.
   bool MakeControlArchive(const std::string& dir);

@@ -149,9 +149,15 @@ int plKestoRPMGenerator::PackageFiles()
   } else {
     std::string dir =
       this->OptionStore->GetSafeDefinition("KESTO_TEMPORARY_DIRECTORY");
+    // The staged files were found below the directory: most names only
+    // lose it in front.
+    std::string top = dir + "/";
     std::vector<std::string> names;
     for (std::string const& file : this->StagedFiles) {
-      names.push_back(plSystemTools::RelativePath(dir.c_str(), file.c_str()));
+      names.push_back(file.compare(0, top.size(), top) == 0
+                        ? file.substr(top.size())
+                        : plSystemTools::RelativePath(dir.c_str(),
+                                                      file.c_str()));
     }
     ran = this->SetFileList(names);
     if (!ran || !this->RunScript()) {

@@ -3,6 +3,9 @@
 #include "System/plParallelGzip.h"
 #include "System/plSystemTools.h"
 
+#include "System/pl_utf8.h"
+
+#include "ostra/CLocaleScope.h"
 #include "ostra/Directory.h"
 #include "ostra/SystemTools.h"
 #include "ostra/Utf8Locale.h"
@@ -180,6 +183,7 @@ plArchiveWrite::plArchiveWrite(std::ostream& os, Compress c, Type t)
   if (c == Gzip) {
     this->GzipWriter.reset(new plParallelGzip);
   }
+  this->ZipNames = t == Zip;
   if (archive_write_open(this->Writer, this, nullptr, &Callback::Write,
                          &Callback::Close) != ARCHIVE_OK) {
     this->ErrorText = "archive_write_open: " + ErrorOf(this->Writer);
@@ -338,6 +342,14 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
     archive_entry_set_gid(e, 0);
     archive_entry_copy_uname(e, "root");
     archive_entry_copy_gname(e, "root");
+  }
+  // The zip writer flags a name that is not ASCII as UTF-8 whenever the
+  // locale is: one that is not UTF-8 goes in unflagged, as bytes, which
+  // readers that decode flagged names would refuse.
+  std::unique_ptr<plsys::CLocaleScope> bytes;
+  if (this->ZipNames &&
+      !pl_utf8_is_valid(dest.data(), dest.data() + dest.size())) {
+    bytes.reset(new plsys::CLocaleScope);
   }
   // A warning means a name that is not UTF-8 was stored byte for byte.
   if (archive_write_header(this->Writer, e) < ARCHIVE_WARN) {

@@ -100,6 +100,8 @@ private:
   std::unique_ptr<plsys::Utf8Locale> NameLocale;
   // The entry each file is described in, cleared for the next.
   std::unique_ptr<Entry> Current;
+  // A zip archive flags each name that is UTF-8 as such.
+  bool ZipNames = false;
   bool ListEntries = false;
   bool RootOwner = false;
   bool PlainEntries = false;

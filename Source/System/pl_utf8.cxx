@@ -61,3 +61,15 @@ extern "C" const char* pl_utf8_decode_character(const char* first,
   *value = uc;
   return first;
 }
+
+bool pl_utf8_is_valid(const char* first, const char* end)
+{
+  bool valid = true;
+  pl_utf8_walk(first, end,
+               [&valid](const char*, const char* next, unsigned int value) {
+                 valid = next && value <= 0x10FFFF &&
+                   (value < 0xD800 || value > 0xDFFF);
+                 return valid;
+               });
+  return valid;
+}

@@ -31,4 +31,8 @@ void pl_utf8_walk(const char* first, const char* end, Visit const& visit)
   }
 }
 
+// True when [first, end) is UTF-8 as Unicode defines it: every sequence
+// well formed, none a surrogate or above 0x10FFFF.
+bool pl_utf8_is_valid(const char* first, const char* end);
+
 #endif

@@ -84,6 +84,25 @@ CFG
 kesto_config sock.cfg "$WORK/tree" <<CFG
 set(KESTO_INSTALL_SCRIPT "$WORK/sock.plimo")
 CFG
+
+# A ZIP entry is flagged UTF-8 only when its name is: Python's zipfile,
+# which decodes the flagged names, reads the archive, and both names keep
+# their bytes.
+mkdir -p names/share
+: >"names/share/$(printf 'caf\303\251')"
+: >"names/share/$(printf '\377\376')"
+kesto_config names.plimo "$WORK/names" </dev/null
+kesto_run --config names.plimo -G ZIP
+[ "$rc" = 0 ] || fail "ZIP of names: $(cat err)"
+python3 - pkg/demo-1.0.zip >names.txt <<'PY' || fail "zipfile: $(cat names.txt)"
+import sys, zipfile
+for i in sorted(zipfile.ZipFile(sys.argv[1]).infolist(), key=lambda i: i.filename):
+    utf8 = bool(i.flag_bits & 0x800)
+    print(i.filename.encode("utf-8" if utf8 else "cp437"), utf8)
+PY
+printf '%s\n' "b'demo-1.0/share/caf\\xc3\\xa9' True" "b'demo-1.0/share/\\xff\\xfe' False" | diff - names.txt ||
+  fail "ZIP names"
+
 rm -rf pkg
 for kind in TGZ:tar.gz TBZ2:tar.bz2 TZ:tar.Z ZIP:zip STGZ:sh; do
   gen=${kind%%:*}

@@ -71,6 +71,34 @@ dpkg-deb --ctrl-tarfile $deb | tar -xOf - ./md5sums | sort | diff want - || fail
 [ -f "$T/demo-1.0/control" ] && [ "$(cat "$T/demo-1.0/control")" = mine ] || fail "staged tree changed"
 [ -f $M/control ] && [ -f $M/data.tar.gz ] || fail "members not beside the tree"
 
+# md5sums takes as few md5sum runs as command lines hold: 300 files of
+# long names take two.  A path loses the packaging root in front only, also
+# where it holds the root's path once more.
+mkdir many
+long=$(printf '%0200d' 0)
+i=0
+while [ $i -lt 300 ]; do
+  printf '%d\n' $i >"many/$long.$i"
+  i=$((i + 1))
+done
+mkdir -p "many/x$T/demo-1.0" && printf 'again\n' >"many/x$T/demo-1.0/f"
+cat >count-plimo <<SH
+#!/bin/sh
+[ "\$2" = md5sum ] && echo run >>"$WORK/md5-runs"
+exec "$PLIMO_BIN/plimo" "\$@"
+SH
+chmod 755 count-plimo
+kesto_config many.plimo "$WORK/many" <<CFG
+set(KESTO_PACKAGE_CONTACT me)
+set(PLIMO_COMMAND "$WORK/count-plimo")
+CFG
+kesto_run --config many.plimo -G DEB
+[ "$rc" = 0 ] || fail "many files: $(cat err)"
+[ "$(wc -l <md5-runs)" = 2 ] || fail "md5sum runs: $(wc -l <md5-runs)"
+(cd many && find . -type f | sed 's|^\./||' | xargs md5sum) | sort >want
+dpkg-deb --ctrl-tarfile $deb | tar -xOf - ./md5sums | sort | diff want - >sums.diff ||
+  fail "md5sums of many files: $(tail -n 2 sums.diff)"
+
 # The summary is the synopsis; a description of several lines keeps its
 # first line as the synopsis and the others, folded, as the extended text.
 check_description() { # config-line expected-value

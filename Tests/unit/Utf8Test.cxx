@@ -50,4 +50,27 @@ TEST(Utf8, StopsAtTheEndGiven)
   EXPECT_EQ(pl_utf8_decode_character(text, text + 1, &value), nullptr);
 }
 
+TEST(Utf8, ValidTextIsUnicode)
+{
+  struct Case
+  {
+    const char* Text;
+    bool Valid;
+  };
+  const Case cases[] = {
+    { "", true },
+    { "share/caf\xc3\xa9", true },
+    { "\xf4\x8f\xbf\xbf", true },  // U+10FFFF
+    { "\xff\xfe", false },
+    { "a\xc3", false },              // cut off
+    { "\xed\xa0\x80", false },       // a surrogate
+    { "\xf4\x90\x80\x80", false },  // above U+10FFFF
+    { "\xc0\xaf", false },            // over-long
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(pl_utf8_is_valid(c.Text, c.Text + strlen(c.Text)), c.Valid)
+      << c.Text;
+  }
+}
+
 } // namespace
