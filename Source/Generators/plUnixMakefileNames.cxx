@@ -34,6 +34,7 @@ const char* const plUnixMakefileNames::ProgressFolder = "PlimoFiles/Progress";
 namespace {
 
 const char* const StampFolder = "PlimoFiles/";
+const char FolderSuffix[] = ".dir";
 
 struct WrittenName
 {
@@ -85,7 +86,7 @@ bool HasRuleFiles(plTarget const& target)
 
 std::string plUnixMakefileNames::TargetFolder(std::string const& targetName)
 {
-  return StampFolder + targetName + ".dir";
+  return StampFolder + targetName + FolderSuffix;
 }
 
 std::string plUnixMakefileNames::FindTaken(plTarget const& target,
@@ -99,15 +100,15 @@ std::string plUnixMakefileNames::FindTaken(plTarget const& target,
       return *written.Name;
     }
   }
-  // The stamp of a utility target named "<other>.dir" is a folder.
+  // The stamp of a utility target "<other>.dir" is the folder of <other>.
   std::string name = target.GetName();
-  std::string::size_type base = name.size() - strlen(".dir");
-  if (target.GetType() != plTarget::UTILITY || name.size() <= 4 ||
-      name.compare(base, std::string::npos, ".dir") != 0) {
+  std::string::size_type n = sizeof(FolderSuffix) - 1;
+  if (target.GetType() != plTarget::UTILITY || name.size() <= n ||
+      name.compare(name.size() - n, n, FolderSuffix) != 0) {
     return std::string();
   }
   plMakefile::TargetMap& targets = target.GetMakefile()->GetTargets();
-  auto other = targets.find(name.substr(0, base));
+  auto other = targets.find(name.substr(0, name.size() - n));
   if (other == targets.end() || !HasRuleFiles(other->second)) {
     return std::string();
   }
