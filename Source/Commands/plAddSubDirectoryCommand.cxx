@@ -47,6 +47,11 @@ bool plAddSubDirectoryCommand::InitialPass(std::vector<std::string> const& args,
       std::string(this->Makefile->GetCurrentOutputDirectory()) + "/" + binArg;
   }
   binPath = plsys::SystemTools::CollapseFullPath(binPath.c_str());
+  std::string msg;
+  if (!this->Makefile->EnforceRuleDirectory(binPath, msg)) {
+    this->SetError(msg);
+    return false;
+  }
 
   // A binary directory already in use is reported by the directory state
   // and is no failure of the command.

@@ -40,6 +40,12 @@ bool plSubdirCommand::InitialPass(std::vector<std::string> const& args,
       result = false;
       continue;
     }
+    std::string msg;
+    if (!this->Makefile->EnforceRuleDirectory(binPath, msg)) {
+      this->SetError(msg);
+      result = false;
+      continue;
+    }
     this->Makefile->AddSubDirectory(srcPath.c_str(), binPath.c_str(),
                                     excludeFromAll, preorder, false);
   }

@@ -259,24 +259,34 @@ bool plGlobalGenerator::CheckTargets()
 
 bool plGlobalGenerator::CheckProjectTargetNames(TargetMap const& globalTargets)
 {
-  // Make would run one rule of the two, or neither.
   bool okay = true;
   for (auto const& lg : this->LocalGenerators) {
     plMakefile* mf = lg->GetMakefile();
     for (auto const& entry : mf->GetTargets()) {
-      if (entry.second.GetType() == plTarget::GLOBAL_TARGET ||
-          (!globalTargets.count(entry.first) &&
-           !this->IsDirectoryRuleName(entry.first))) {
+      plTarget const& target = entry.second;
+      if (target.GetType() == plTarget::GLOBAL_TARGET) {
         continue;
       }
-      std::string e = "The target \"" + entry.first +
+      std::string head = "The target \"" + entry.first +
         "\" of the source directory\n  " + mf->GetCurrentDirectory() +
-        "\nhas the name of the rule \"" + entry.first + "\" that the \"" +
-        this->GetName() + "\" generator writes into the build files of the "
-        "directory.  Rename the target.";
-      this->PlimoInstance->IssueMessage(plimo::FATAL_ERROR, e,
-                                        entry.second.GetBacktrace());
-      okay = false;
+        "\nhas the name of ";
+      // The reserved target takes its place in every directory.
+      if (globalTargets.count(entry.first)) {
+        this->PlimoInstance->IssueMessage(
+          plimo::WARNING,
+          head + "a target that the build system creates.  The build "
+                 "system's target replaces it, so it is not built.",
+          target.GetBacktrace());
+        continue;
+      }
+      // Make would run one rule of the two, or neither.
+      std::string taken = this->FindTakenName(target);
+      if (!taken.empty()) {
+        this->PlimoInstance->IssueMessage(
+          plimo::FATAL_ERROR, head + taken + ".  Rename the target.",
+          target.GetBacktrace());
+        okay = false;
+      }
     }
   }
   return okay;

@@ -124,9 +124,13 @@ public:
   virtual const char* GetEditCacheTargetName() const { return nullptr; }
   virtual const char* GetRebuildCacheTargetName() const { return nullptr; }
   virtual const char* GetCleanTargetName() const { return nullptr; }
-  // Whether every directory's build file holds a rule of this name besides
-  // the reserved targets, which no project target may then take.
-  virtual bool IsDirectoryRuleName(std::string const&) const { return false; }
+  // What the build files of the target's directory name as the target
+  // would, besides the reserved targets: "the rule "all" that ... writes
+  // into ...".  Empty when nothing; the target is then refused.
+  virtual std::string FindTakenName(plTarget const&) const
+  {
+    return std::string();
+  }
   virtual void CreateGUID(const char*) {}
   virtual bool IsMultiConfig() const { return false; }
 
@@ -338,8 +342,9 @@ private:
   void ReportConfigureDone() const;
   // A first configure does not know its length: creep towards the cap.
   void AdvanceFirstConfigureProgress();
-  // Reports each project target named like a reserved target or another
-  // rule of the build files; false then.
+  // Warns of each project target that a reserved target of its name
+  // replaces, and reports each one named like another rule or file of the
+  // build files; false then.
   bool CheckProjectTargetNames(TargetMap const& globalTargets);
   void CopyGlobalTargetsIntoDirectories(TargetMap const& globalTargets);
   void AppendNotFoundReport(std::map<std::string, std::string>& notFound,

@@ -139,6 +139,7 @@ void plGlobalGenerator::WriteSummary()
   fname += "/PlimoFiles/TargetDirectories.txt";
   plGeneratedFileStream fout(fname.c_str());
   fout.SetCopyIfDifferent(true);
+  this->LocalGenerators[0]->AddGeneratedFile(fname);
   for (auto const& entry : this->TotalTargets) {
     this->WriteSummary(entry.second);
     fout << entry.second->GetSupportDirectory() << "\n";
@@ -157,6 +158,7 @@ void plGlobalGenerator::WriteSummary(plTarget* target)
   plsys::SystemTools::MakeDirectory(dir.c_str());
   plGeneratedFileStream fout(file.c_str());
   fout.SetCopyIfDifferent(true);
+  target->GetMakefile()->GetLocalGenerator()->AddGeneratedFile(file);
 
   std::vector<std::string> labels;
   plSystemTools::ExpandListArgument(targetLabels, labels);

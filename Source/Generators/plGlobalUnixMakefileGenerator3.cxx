@@ -5,6 +5,7 @@
 #include "Driver/plimo.h"
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 #include "Generators/plMakefileTargetGenerator.h"
+#include "Generators/plUnixMakefileNames.h"
 #include "Language/plMakefile.h"
 #include "Model/plCustomCommand.h"
 #include "Model/plSourceFile.h"
@@ -136,24 +137,19 @@ bool plGlobalUnixMakefileGenerator3::NeedRequiresStep(plTarget& target)
   return false;
 }
 
-bool plGlobalUnixMakefileGenerator3::IsDirectoryRuleName(
-  std::string const& name) const
+std::string plGlobalUnixMakefileGenerator3::FindTakenName(
+  plTarget const& target) const
 {
-  // The rules every directory Makefile and Makefile2 write; "help" steps
-  // aside for a target of its name.
-  static const char* const rules[] = { "all",
-                                       "clean",
-                                       "preinstall",
-                                       "depend",
-                                       "default_target",
-                                       "plimo_force",
-                                       "plimo_check_build_system" };
-  for (const char* rule : rules) {
-    if (name == rule) {
-      return true;
-    }
+  bool top = !target.GetMakefile()->GetLocalGenerator()->GetParent();
+  const char* kind = nullptr;
+  std::string taken = plUnixMakefileNames::FindTaken(target, top, kind);
+  if (taken.empty()) {
+    return taken;
   }
-  return false;
+  bool rule = strcmp(kind, "rule") == 0;
+  return std::string("the ") + kind + " \"" + taken + "\" that the \"" +
+    this->GetName() + "\" generator writes into " +
+    (rule ? "the build files of the directory" : "its build directory");
 }
 
 // Generate --------------------------------------------------------------------
@@ -167,7 +163,8 @@ void plGlobalUnixMakefileGenerator3::Generate()
   this->plGlobalGenerator::Generate();
   if (plSystemTools::GetErrorFlag()) {
     std::string check = this->PlimoInstance->GetHomeOutputDirectory();
-    check += "/PlimoFiles/Makefile.plimo";
+    check += "/";
+    check += plUnixMakefileNames::CheckFile;
     plsys::SystemTools::RemoveFile(check.c_str());
   }
 }
@@ -370,6 +367,8 @@ void plGlobalUnixMakefileGenerator3::WriteProgressVariables()
   unsigned int current = 0;
   for (auto& entry : this->ProgressTable) {
     entry.second.WriteProgressVariables(total, current);
+    entry.first->GetMakefile()->GetLocalGenerator()->AddGeneratedFile(
+      entry.second.ProgressFile);
   }
 }
 
@@ -379,8 +378,10 @@ void plGlobalUnixMakefileGenerator3::WriteProgressMarks()
     plLocalUnixMakefileGenerator3* lg =
       static_cast<plLocalUnixMakefileGenerator3*>(gen.get());
     std::string markFileName = lg->GetMakefile()->GetStartOutputDirectory();
-    markFileName += "/PlimoFiles/progress.marks";
+    markFileName += "/";
+    markFileName += plUnixMakefileNames::ProgressMarks;
     plGeneratedFileStream markFile(markFileName.c_str());
+    lg->AddGeneratedFile(markFileName);
     markFile << this->CountProgressMarksInAll(lg) << "\n";
   }
 }

@@ -63,7 +63,7 @@ public:
     return "rebuild_cache";
   }
   const char* GetCleanTargetName() const override { return "clean"; }
-  bool IsDirectoryRuleName(std::string const& name) const override;
+  std::string FindTakenName(plTarget const& target) const override;
   // Makefiles write targets of the same name in different directories.
   bool CheckALLOW_DUPLICATE_CUSTOM_TARGETS() override { return true; }
 

@@ -6,6 +6,7 @@
 #include "Driver/plimo.h"
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 #include "Generators/plScriptGenerator.h"
+#include "Generators/plUnixMakefileNames.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 #include "System/plGeneratedFileStream.h"
@@ -27,7 +28,7 @@ plLocalUnixMakefileGenerator3* TargetGenerator(plTarget const& target)
   return UnixGenerator(target.GetMakefile()->GetLocalGenerator());
 }
 
-const char* const Makefile2 = "PlimoFiles/Makefile2";
+typedef plUnixMakefileNames Names;
 
 void WriteListItem(std::ostream& os, std::string const& item)
 {
@@ -41,7 +42,7 @@ void WriteListItem(std::ostream& os, std::string const& item)
 void plGlobalUnixMakefileGenerator3::WriteMainPlimofile()
 {
   std::string top = this->PlimoInstance->GetHomeOutputDirectory();
-  std::string plimofileName = top + "/PlimoFiles/Makefile.plimo";
+  std::string plimofileName = top + "/" + Names::CheckFile;
   plGeneratedFileStream os(plimofileName.c_str());
   if (!os) {
     return;
@@ -72,8 +73,8 @@ void plGlobalUnixMakefileGenerator3::WriteMainPlimofile()
   }
   os << "  )\n\n";
 
-  std::string makefileName = top + "/Makefile";
-  std::string check = top + "/PlimoFiles/plimo.check_cache";
+  std::string makefileName = top + "/" + Names::Makefile;
+  std::string check = top + "/" + Names::CheckCacheStamp;
   os << "# The corresponding makefile is:\n"
      << "SET(PLIMO_MAKEFILE_OUTPUTS\n";
   WriteListItem(os, lg->Convert(makefileName.c_str(),
@@ -90,20 +91,16 @@ void plGlobalUnixMakefileGenerator3::WriteMainPlimofile()
   }
   for (auto const& gen : this->LocalGenerators) {
     std::string info = gen->GetMakefile()->GetStartOutputDirectory();
-    info += "/PlimoFiles/PlimoDirectoryInformation.plimo";
+    info += "/";
+    info += Names::DirectoryInformation;
     WriteListItem(
       os, gen->Convert(info.c_str(), plLocalGenerator::RootBinaryTop));
   }
+  // Every other file the build reads: a lost one is written again.
   for (auto const& gen : this->LocalGenerators) {
-    std::string objects = UnixGenerator(gen.get())->GetObjectRulesFile();
-    if (!objects.empty()) {
+    for (std::string const& file : gen->GetGeneratedFiles()) {
       WriteListItem(
-        os, gen->Convert(objects.c_str(), plLocalGenerator::RootBinaryTop));
-    }
-    for (std::string const& extras :
-         UnixGenerator(gen.get())->GetTargetExtraRulesFiles()) {
-      WriteListItem(
-        os, gen->Convert(extras.c_str(), plLocalGenerator::RootBinaryTop));
+        os, gen->Convert(file.c_str(), plLocalGenerator::RootBinaryTop));
     }
   }
   os << "  )\n\n";
@@ -174,25 +171,27 @@ void plGlobalUnixMakefileGenerator3::WritePhonyNames(std::ostream& os)
 void plGlobalUnixMakefileGenerator3::WriteMainMakefile2()
 {
   std::string makefileName = this->PlimoInstance->GetHomeOutputDirectory();
-  makefileName += "/PlimoFiles/Makefile2";
+  makefileName += "/";
+  makefileName += Names::Makefile2;
   plGeneratedFileStream makefileStream(makefileName.c_str());
   if (!makefileStream) {
     return;
   }
   plLocalUnixMakefileGenerator3* lg =
     UnixGenerator(this->LocalGenerators[0].get());
+  lg->AddGeneratedFile(makefileName);
   this->BeginPhonyNames(makefileStream);
   lg->WriteDisclaimer(makefileStream);
   std::vector<std::string> none;
-  std::vector<std::string> depends(1, "all");
+  std::vector<std::string> depends(1, Names::AllRule);
   lg->WriteMakeRule(makefileStream,
                     "Default target executed when no arguments are given "
                     "to make.",
-                    "default_target", depends, none, true);
-  lg->WriteMakeRule(makefileStream, "The main recursive all target", "all",
-                    none, none, true);
+                    Names::DefaultRule, depends, none, true);
+  lg->WriteMakeRule(makefileStream, "The main recursive all target",
+                    Names::AllRule, none, none, true);
   lg->WriteMakeRule(makefileStream, "The main recursive preinstall target",
-                    "preinstall", none, none, true);
+                    Names::PreinstallRule, none, none, true);
   lg->WriteSpecialTargetsTop(makefileStream);
   for (auto const& gen : this->LocalGenerators) {
     this->WriteConvenienceRules2(makefileStream, UnixGenerator(gen.get()));
@@ -281,7 +280,7 @@ void plGlobalUnixMakefileGenerator3::WriteTargetRules2(
                        std::to_string(
                          this->CountProgressMarksInTarget(&target, emitted)));
   }
-  commands.push_back(lg->GetRecursiveMakeCall(Makefile2, tdir + "/all"));
+  commands.push_back(lg->GetRecursiveMakeCall(Names::Makefile2, tdir + "/all"));
   if (!this->RuleMessagesOff) {
     commands.push_back("$(PLIMO_COMMAND) -E plimo_progress_start " +
                        progressDir + " 0");
@@ -405,7 +404,7 @@ void plGlobalUnixMakefileGenerator3::WriteConvenienceRules(
       os << "# Target rules for targets named " << name << "\n\n";
       std::vector<std::string> depends(1, "plimo_check_build_system");
       std::vector<std::string> commands(
-        1, lg->GetRecursiveMakeCall(Makefile2, name));
+        1, lg->GetRecursiveMakeCall(Names::Makefile2, name));
       top->WriteMakeRule(os, "Build rule for target.", name, depends,
                          commands, true);
 

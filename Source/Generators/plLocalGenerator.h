@@ -86,6 +86,17 @@ public:
   {
     return this->Children;
   }
+  // The files generation wrote for the build of this directory, full paths
+  // in the order they were written: the Makefile generator lists them for
+  // the build-system check, which writes a lost one again.
+  void AddGeneratedFile(std::string const& path)
+  {
+    this->GeneratedFiles.push_back(path);
+  }
+  std::vector<std::string> const& GetGeneratedFiles() const
+  {
+    return this->GeneratedFiles;
+  }
 
   // Writes the old-style per-target rules into an open install script.
   void GenerateTargetInstallRules(std::ostream& os, const char* config,
@@ -294,6 +305,7 @@ protected:
   std::vector<std::string> CurrentBinaryParts;
   plLocalGenerator* Parent;                // not owned; null for the top
   std::vector<plLocalGenerator*> Children; // owned by the global generator
+  std::vector<std::string> GeneratedFiles;
   std::map<std::string, std::string> IncludeFlagsByLanguage;
   std::map<std::string, std::string> ObjectNameMap;
   std::set<std::string> ObjectNamesGiven; // the values of ObjectNameMap

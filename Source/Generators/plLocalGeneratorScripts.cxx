@@ -129,6 +129,7 @@ void plLocalGenerator::GenerateTestFiles()
 
   plGeneratedFileStream fout(file.c_str());
   fout.SetCopyIfDifferent(true);
+  this->AddGeneratedFile(file);
   fout << "# Plimo generated Testfile for \n"
        << "# Source directory: " << this->Makefile->GetStartDirectory()
        << "\n"
@@ -176,6 +177,7 @@ void plLocalGenerator::GenerateInstallRules()
   std::string file = currentBinary + "/plimo_install.plimo";
   plGeneratedFileStream fout(file.c_str());
   fout.SetCopyIfDifferent(true);
+  this->AddGeneratedFile(file);
 
   fout << "# Install script for directory: "
        << this->Makefile->GetCurrentDirectory() << "\n\n";

@@ -6,6 +6,7 @@
 #include "Generators/plGlobalUnixMakefileGenerator3.h"
 #include "Generators/plMakefileTargetGenerator.h"
 #include "Generators/plScriptGenerator.h"
+#include "Generators/plUnixMakefileNames.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 #include "System/plGeneratedFileStream.h"
@@ -17,8 +18,7 @@
 
 namespace {
 
-// Beside the directory's Makefile, which includes it.
-const char* const ObjectRulesFile = "PlimoFiles/objects.make";
+typedef plUnixMakefileNames Names;
 
 // The last extension with its dot; base gets the rest.  No dot: "" and the
 // whole name.
@@ -104,10 +104,7 @@ void plLocalUnixMakefileGenerator3::Generate()
 std::string plLocalUnixMakefileGenerator3::GetTargetDirectory(
   plTarget const& target) const
 {
-  std::string dir = "PlimoFiles/";
-  dir += target.GetName();
-  dir += ".dir";
-  return dir;
+  return Names::TargetFolder(target.GetName());
 }
 
 void plLocalUnixMakefileGenerator3::GetTargetObjectFileDirectories(
@@ -123,14 +120,16 @@ void plLocalUnixMakefileGenerator3::GetTargetObjectFileDirectories(
 
 void plLocalUnixMakefileGenerator3::WriteLocalMakefile()
 {
-  std::string path = this->ConvertToFullPath("Makefile");
+  std::string path = this->ConvertToFullPath(Names::Makefile);
   plGeneratedFileStream ruleFileStream(path.c_str());
   if (!ruleFileStream) {
     return;
   }
   // The top Makefile holds the project's target names: always rewrite it.
+  // The check compares its time; the others are products of generation.
   if (this->Parent) {
     ruleFileStream.SetCopyIfDifferent(true);
+    this->AddGeneratedFile(path);
   }
   plGlobalUnixMakefileGenerator3* gg = this->GetUnixGlobalGenerator();
   gg->BeginPhonyNames(ruleFileStream);
@@ -166,7 +165,7 @@ void plLocalUnixMakefileGenerator3::WriteLocalMakefileTargets(
     std::vector<std::string> depends;
     std::vector<std::string> commands;
     commands.push_back(
-      this->GetRecursiveMakeCall("PlimoFiles/Makefile2", rule));
+      this->GetRecursiveMakeCall(Names::Makefile2, rule));
     this->CreateCDCommand(commands, top, RootCurrentBinary);
     this->WriteMakeRule(os, "Convenience name for target.", rule, depends,
                         commands, true);
@@ -189,7 +188,7 @@ void plLocalUnixMakefileGenerator3::WriteLocalMakefileTargets(
 
     if (target.NeedRelinkBeforeInstall(this->ConfigurationName.c_str())) {
       commands.clear();
-      commands.push_back(this->GetRecursiveMakeCall("PlimoFiles/Makefile2",
+      commands.push_back(this->GetRecursiveMakeCall(Names::Makefile2,
                                                     tdir + "/preinstall"));
       this->CreateCDCommand(commands, top, RootCurrentBinary);
       this->WriteMakeRule(os, "Manual pre-install relink rule for target.",
@@ -205,12 +204,13 @@ void plLocalUnixMakefileGenerator3::WriteObjectRulesFile(
   if (this->LocalObjectFiles.empty()) {
     return;
   }
-  std::string path = this->ConvertToFullPath(ObjectRulesFile);
+  std::string path = this->ConvertToFullPath(Names::ObjectRules);
   plGeneratedFileStream os(path.c_str());
   if (!os) {
     return;
   }
   os.SetCopyIfDifferent(true);
+  this->AddGeneratedFile(path);
   this->WriteDisclaimer(os);
   plGlobalUnixMakefileGenerator3* gg = this->GetUnixGlobalGenerator();
   gg->BeginPhonyNames(os);
@@ -218,22 +218,16 @@ void plLocalUnixMakefileGenerator3::WriteObjectRulesFile(
   gg->WritePhonyNames(os);
   // A build of everything has no use for the rules of single files, and
   // make reads them for every build.
-  // A lost file is made again by the build-system check, which lists it.
+  // A lost file is made again by the build-system check, which lists it
+  // among the generated files.
   makefile << "# The rules of single object, preprocessed and assembly "
               "files.\n"
            << "ifneq ($(filter-out all,$(MAKECMDGOALS)),)\n";
-  this->WriteMakeRule(makefile, nullptr, ObjectRulesFile,
+  this->WriteMakeRule(makefile, nullptr, Names::ObjectRules,
                       std::vector<std::string>(),
                       this->CheckBuildSystemCommands(), false);
-  makefile << "include " << ObjectRulesFile << "\n"
+  makefile << "include " << Names::ObjectRules << "\n"
            << "endif\n\n";
-}
-
-std::string plLocalUnixMakefileGenerator3::GetObjectRulesFile()
-{
-  return this->LocalObjectFiles.empty()
-    ? std::string()
-    : this->ConvertToFullPath(ObjectRulesFile);
 }
 
 void plLocalUnixMakefileGenerator3::WriteObjectConvenienceRules(
@@ -314,7 +308,8 @@ void plLocalUnixMakefileGenerator3::GetIndividualFileTargets(
 void plLocalUnixMakefileGenerator3::WriteDirectoryInformationFile()
 {
   std::string infoFileName = this->Makefile->GetStartOutputDirectory();
-  infoFileName += "/PlimoFiles/PlimoDirectoryInformation.plimo";
+  infoFileName += "/";
+  infoFileName += Names::DirectoryInformation;
   plGeneratedFileStream infoFileStream(infoFileName.c_str());
   if (!infoFileStream) {
     return;

@@ -75,19 +75,6 @@ public:
   {
     return this->LocalObjectFiles;
   }
-  // The full path of the directory's object rules file; empty when the
-  // directory has no object files and so writes none.
-  std::string GetObjectRulesFile();
-  // The rule files of its targets that build.make reads only for some
-  // goals: products of generation, written again when one is missing.
-  void AddTargetExtraRulesFile(std::string const& path)
-  {
-    this->TargetExtraRulesFiles.push_back(path);
-  }
-  std::vector<std::string> const& GetTargetExtraRulesFiles() const
-  {
-    return this->TargetExtraRulesFiles;
-  }
   // The command lines of the build-system check, run in the top build
   // directory.
   std::vector<std::string> CheckBuildSystemCommands();
@@ -273,8 +260,6 @@ private:
   bool SkipPreprocessedSourceRules;
   bool SkipAssemblySourceRules;
   std::map<std::string, LocalObjectInfo> LocalObjectFiles;
-  // Full paths, in the order the targets were written.
-  std::vector<std::string> TargetExtraRulesFiles;
   std::vector<std::string> LocalHelp;
   // Custom-command dependencies written with their wildcards for make to
   // expand (IsDependencyPattern); every other name is quoted.

@@ -208,6 +208,7 @@ void plLocalUnixMakefileGenerator3::AppendCleanCommand(
   cleanfile += ".plimo";
   std::string cleanfilePath = this->Convert(cleanfile.c_str(), RootFull);
   plGeneratedFileStream fout(cleanfilePath.c_str());
+  this->AddGeneratedFile(cleanfilePath);
   fout << "FILE(REMOVE_RECURSE\n";
   for (std::string const& file : files) {
     std::string rel = this->Convert(file.c_str(), RootCurrentBinary);

@@ -3,6 +3,7 @@
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 
 #include "Generators/plGlobalUnixMakefileGenerator3.h"
+#include "Generators/plUnixMakefileNames.h"
 #include "Language/plMakefile.h"
 #include "Model/plCustomCommand.h"
 #include "Model/plSourceFile.h"
@@ -29,8 +30,7 @@ void WriteComment(std::ostream& os, const char* comment)
   os << "# " << text.substr(start) << "\n";
 }
 
-// The recursive rule file, relative to the top build directory.
-const char* const Makefile2 = "PlimoFiles/Makefile2";
+typedef plUnixMakefileNames Names;
 
 } // namespace
 
@@ -188,7 +188,7 @@ void plLocalUnixMakefileGenerator3::WriteSpecialTargetsTop(std::ostream& os)
   this->WriteMakeRule(os, "Suppress display of executed commands.",
                       "$(VERBOSE).SILENT", none, none, false);
   this->WriteMakeRule(os, "A target that is always out of date.",
-                      "plimo_force", none, none, true);
+                      Names::ForceRule, none, none, true);
   this->WriteMakeVariables(os);
 }
 
@@ -204,7 +204,7 @@ void plLocalUnixMakefileGenerator3::WriteSpecialTargetsBottom(
                       "No rule that depends on this can have commands that "
                       "come from listfiles\n"
                       "because they might be regenerated.",
-                      "plimo_check_build_system", std::vector<std::string>(),
+                      Names::CheckBuildSystemRule, std::vector<std::string>(),
                       this->CheckBuildSystemCommands(), true);
 }
 
@@ -214,7 +214,7 @@ plLocalUnixMakefileGenerator3::CheckBuildSystemCommands()
   std::vector<std::string> commands;
   std::string check = "$(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) "
                       "-B$(PLIMO_BINARY_DIR) --check-build-system ";
-  check += this->Convert("PlimoFiles/Makefile.plimo", RootNone, FormatShell);
+  check += this->Convert(Names::CheckFile, RootNone, FormatShell);
   check += " 0";
   commands.push_back(check);
   if (this->Parent) {
@@ -416,11 +416,11 @@ void plLocalUnixMakefileGenerator3::CreateCDCommand(
 void plLocalUnixMakefileGenerator3::WriteLocalAllRules(std::ostream& os)
 {
   this->WriteDisclaimer(os);
-  std::vector<std::string> depends(1, "all");
+  std::vector<std::string> depends(1, Names::AllRule);
   this->WriteMakeRule(os,
                       "Default target executed when no arguments are given "
                       "to make.",
-                      "default_target", depends, std::vector<std::string>(),
+                      Names::DefaultRule, depends, std::vector<std::string>(),
                       true);
   this->WriteSpecialTargetsTop(os);
 
@@ -477,27 +477,28 @@ void plLocalUnixMakefileGenerator3::WriteDirectoryEntryRules(std::ostream& os)
   std::string progressDir = top;
   progressDir += "/PlimoFiles";
   progressDir = this->Convert(progressDir.c_str(), RootFull, FormatShell);
-  std::string marks = current + "/PlimoFiles/progress.marks";
+  std::string marks = current + "/" + Names::ProgressMarks;
   std::vector<std::string> none;
 
   std::vector<std::string> commands;
   commands.push_back("$(PLIMO_COMMAND) -E plimo_progress_start " +
                      progressDir + " " +
                      this->Convert(marks.c_str(), RootFull, FormatShell));
-  commands.push_back(this->GetRecursiveMakeCall(Makefile2, current + "/all"));
+  commands.push_back(
+    this->GetRecursiveMakeCall(Names::Makefile2, current + "/all"));
   this->CreateCDCommand(commands, top, RootCurrentBinary);
   commands.push_back("$(PLIMO_COMMAND) -E plimo_progress_start " +
                      progressDir + " 0");
-  std::vector<std::string> depends(1, "plimo_check_build_system");
-  this->WriteMakeRule(os, "The main all target", "all", depends, commands,
-                      true);
+  std::vector<std::string> depends(1, Names::CheckBuildSystemRule);
+  this->WriteMakeRule(os, "The main all target", Names::AllRule, depends,
+                      commands, true);
 
   commands.clear();
   commands.push_back(
-    this->GetRecursiveMakeCall(Makefile2, current + "/clean"));
+    this->GetRecursiveMakeCall(Names::Makefile2, current + "/clean"));
   this->CreateCDCommand(commands, top, RootCurrentBinary);
-  this->WriteMakeRule(os, "The main clean target", "clean", none, commands,
-                      true);
+  this->WriteMakeRule(os, "The main clean target", Names::CleanRule, none,
+                      commands, true);
   depends.assign(1, "clean");
   this->WriteMakeRule(os, "The main clean target", "clean/fast", depends,
                       none, true);
@@ -509,19 +510,20 @@ void plLocalUnixMakefileGenerator3::WriteDirectoryEntryRules(std::ostream& os)
                    : "all");
   commands.clear();
   commands.push_back(
-    this->GetRecursiveMakeCall(Makefile2, current + "/preinstall"));
+    this->GetRecursiveMakeCall(Names::Makefile2, current + "/preinstall"));
   this->CreateCDCommand(commands, top, RootCurrentBinary);
-  this->WriteMakeRule(os, "Prepare targets for installation.", "preinstall",
-                      depends, commands, true);
+  this->WriteMakeRule(os, "Prepare targets for installation.",
+                      Names::PreinstallRule, depends, commands, true);
   this->WriteMakeRule(os, "Prepare targets for installation.",
                       "preinstall/fast", none, commands, true);
 
   commands.clear();
   std::string clear = "$(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) "
                       "-B$(PLIMO_BINARY_DIR) --check-build-system ";
-  clear += this->Convert("PlimoFiles/Makefile.plimo", RootNone, FormatShell);
+  clear += this->Convert(Names::CheckFile, RootNone, FormatShell);
   clear += " 1";
   commands.push_back(clear);
   this->CreateCDCommand(commands, top, RootCurrentBinary);
-  this->WriteMakeRule(os, "clear depends", "depend", none, commands, true);
+  this->WriteMakeRule(os, "clear depends", Names::DependRule, none, commands,
+                      true);
 }

@@ -73,6 +73,7 @@ void plMakefileTargetGenerator::CreateRuleFile()
   this->RuleFileStream.reset(
     new plGeneratedFileStream(this->RuleFilePath.c_str()));
   this->RuleFileStream->SetCopyIfDifferent(true);
+  this->LocalGenerator->AddGeneratedFile(this->RuleFilePath);
   if (!*this->RuleFileStream) {
     return;
   }
@@ -103,7 +104,7 @@ std::ostream& plMakefileTargetGenerator::ExtraRuleStream()
   if (!this->ExtraRuleFileStream) {
     std::string path = this->TargetDirectoryPath + "/extras.make";
     this->ExtraRuleFileStream.reset(new plGeneratedFileStream(path.c_str()));
-    this->LocalGenerator->AddTargetExtraRulesFile(path);
+    this->LocalGenerator->AddGeneratedFile(path);
     this->ExtraRuleFileStream->SetCopyIfDifferent(true);
     this->GlobalGenerator->BeginPhonyNames(*this->ExtraRuleFileStream);
     this->LocalGenerator->WriteDisclaimer(*this->ExtraRuleFileStream);
@@ -158,10 +159,12 @@ void plMakefileTargetGenerator::WriteCommonCodeRules()
                   << this->Target->GetName() << ".\n"
                   << "# This may be replaced when dependencies are built.\n";
   }
+  this->LocalGenerator->AddGeneratedFile(dependFile);
   this->FlagFilePath = this->TargetDirectoryPath + "/flags.make";
   this->FlagFileStream.reset(
     new plGeneratedFileStream(this->FlagFilePath.c_str()));
   this->FlagFileStream->SetCopyIfDifferent(true);
+  this->LocalGenerator->AddGeneratedFile(this->FlagFilePath);
   if (*this->FlagFileStream) {
     this->LocalGenerator->WriteDisclaimer(*this->FlagFileStream);
   }
@@ -242,6 +245,7 @@ void plMakefileTargetGenerator::WriteTargetDependRules()
   this->InfoFileStream.reset(
     new plGeneratedFileStream(this->InfoFilePath.c_str()));
   this->InfoFileStream->SetCopyIfDifferent(true);
+  this->LocalGenerator->AddGeneratedFile(this->InfoFilePath);
   if (!*this->InfoFileStream) {
     return;
   }

@@ -161,6 +161,7 @@ std::string plMakefileTargetGenerator::CreateResponseFile(
     responseStream.SetCopyIfDifferent(true);
     responseStream << options << "\n";
   }
+  this->LocalGenerator->AddGeneratedFile(responseFileNameFull);
   makefile_depends.push_back(responseFileNameFull);
   std::string responseFileName = this->TargetDirectory;
   responseFileName += "/";
@@ -186,6 +187,7 @@ void plMakefileTargetGenerator::CreateLinkScript(
       }
     }
   }
+  this->LocalGenerator->AddGeneratedFile(linkScriptName);
   std::string link_command = "$(PLIMO_COMMAND) -E plimo_link_script ";
   link_command += this->LocalGenerator->Convert(
     linkScriptName.c_str(), plLocalGenerator::RootCurrentBinary,

@@ -445,6 +445,10 @@ public:
   // name as the name of a rule (make syntax, a backslash, or white space
   // other than a blank in it, or "." or "..").
   static bool EnforceRuleName(std::string const& name, std::string& msg);
+  // The same for a subdirectory's build directory, whose rules the
+  // Makefiles name from the top build directory ("sub/all").
+  bool EnforceRuleDirectory(std::string const& binPath,
+                            std::string& msg) const;
   // False, after its own message, for a binary directory already used.
   bool EnforceUniqueDir(const char* srcPath, const char* binPath);
 

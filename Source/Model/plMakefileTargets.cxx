@@ -140,30 +140,48 @@ namespace {
 // carriage return is dropped, "*", "?" and "[" are wildcards), the command
 // parser of the link scripts splits at white space, and a backslash becomes
 // a slash in the target's directory name.  Blanks are escaped where they
-// are written.
+// are written.  A build directory below the top is written escaped in the
+// rule lines, but the Makefiles also pass its rules to make as goals, where
+// a "=" makes an assignment and a wildcard never matches the rule.
 struct RuleNameCharacter
 {
   char Character;
   const char* What;
+  bool InDirectory;
 };
 const RuleNameCharacter RuleNameCharacters[] = {
-  { ':', "a \":\"" },
-  { ';', "a \";\"" },
-  { '=', "a \"=\"" },
-  { '%', "a \"%\"" },
-  { '$', "a \"$\"" },
-  { '#', "a \"#\"" },
-  { '|', "a \"|\"" },
-  { '\\', "a backslash" },
-  { '\n', "a line break" },
-  { '\r', "a carriage return" },
-  { '\t', "a tab" },
-  { '\v', "a vertical tab" },
-  { '\f', "a form feed" },
-  { '*', "a \"*\"" },
-  { '?', "a \"?\"" },
-  { '[', "a \"[\"" },
+  { ':', "a \":\"", false },
+  { ';', "a \";\"", false },
+  { '=', "a \"=\"", true },
+  { '%', "a \"%\"", false },
+  { '$', "a \"$\"", false },
+  { '#', "a \"#\"", false },
+  { '|', "a \"|\"", false },
+  { '\\', "a backslash", false },
+  { '\n', "a line break", true },
+  { '\r', "a carriage return", false },
+  { '\t', "a tab", true },
+  { '\v', "a vertical tab", false },
+  { '\f', "a form feed", false },
+  { '*', "a \"*\"", true },
+  { '?', "a \"?\"", true },
+  { '[', "a \"[\"", true },
 };
+
+// The first character of the name that a rule name of this kind cannot
+// hold, or null.
+RuleNameCharacter const* FindRuleNameCharacter(std::string const& name,
+                                               bool directory)
+{
+  for (char c : name) {
+    for (RuleNameCharacter const& r : RuleNameCharacters) {
+      if (c == r.Character && (r.InDirectory || !directory)) {
+        return &r;
+      }
+    }
+  }
+  return nullptr;
+}
 
 // The names make gives a meaning of its own as targets, and the suffix
 // the generated Makefiles declare (its rule would be a suffix rule).
@@ -194,16 +212,35 @@ bool plMakefile::EnforceRuleName(std::string const& name, std::string& msg)
       return false;
     }
   }
-  for (char c : name) {
-    for (RuleNameCharacter const& r : RuleNameCharacters) {
-      if (c == r.Character) {
-        msg = "called with target name \"" + name + "\" containing " +
-          r.What + ".  Make cannot read it as the name of a rule.";
-        return false;
-      }
-    }
+  if (RuleNameCharacter const* r = FindRuleNameCharacter(name, false)) {
+    msg = "called with target name \"" + name + "\" containing " + r->What +
+      ".  Make cannot read it as the name of a rule.";
+    return false;
   }
   return true;
+}
+
+bool plMakefile::EnforceRuleDirectory(std::string const& binPath,
+                                      std::string& msg) const
+{
+  // As the rules of the Makefiles name it: from the top build directory.
+  std::string dir = plsys::SystemTools::CollapseFullPath(binPath.c_str());
+  std::string top = this->GetHomeOutputDirectory();
+  if (plsys::SystemTools::LiesInside(dir, top, plsys::SystemTools::Textual)) {
+    dir = dir.size() > top.size() ? dir.substr(top.size() + 1) : "";
+  }
+  std::string problem;
+  if (RuleNameCharacter const* r = FindRuleNameCharacter(dir, true)) {
+    problem = std::string("containing ") + r->What;
+  } else if (!dir.empty() && dir[0] == '-') {
+    // A goal of that form is an option of make.
+    problem = "beginning with a \"-\"";
+  } else {
+    return true;
+  }
+  msg = "called with build directory \"" + dir + "\" " + problem +
+    ".  Make cannot read it as the name of a rule.";
+  return false;
 }
 
 bool plMakefile::EnforceUniqueName(std::string const& name, std::string& msg,

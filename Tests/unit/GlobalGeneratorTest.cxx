@@ -587,20 +587,23 @@ TEST_F(GlobalGeneratorTest, ReservedTargetsOfThePlainGenerator)
                "Only default component available");
 }
 
-TEST_F(GlobalGeneratorTest, ReservedTargetNamesAreRefused)
+TEST_F(GlobalGeneratorTest, ReservedTargetsReplaceProjectTargets)
 {
   this->WriteFile("src/PlimoLists.txt", "add_subdirectory(sub)\n");
   this->WriteFile("src/sub/PlimoLists.txt", "target(UTILITY rebuild_cache)\n");
   ASSERT_EQ(this->Configure(), 0) << this->AllMessages();
-  EXPECT_EQ(this->Generate(), -1);
+  EXPECT_EQ(this->Generate(), 0);
   EXPECT_EQ(this->Norm(this->AllMessages()),
-            "Plimo Error at sub/PlimoLists.txt:1 (target):\n"
+            "Plimo Warning at sub/PlimoLists.txt:1 (target):\n"
             "  The target \"rebuild_cache\" of the source directory\n\n"
             "    <DIR>/src/sub\n\n"
-            "  has the name of the rule \"rebuild_cache\" that the \"Test "
-            "Makefiles\"\n  generator writes into the build files of the "
-            "directory.  Rename the target.\n\n\n");
-  EXPECT_FALSE(this->Exists("build/plimo_install.plimo"));
+            "  has the name of a target that the build system creates.  The "
+            "build system's\n  target replaces it, so it is not built.\n\n\n");
+  EXPECT_TRUE(this->Exists("build/plimo_install.plimo"));
+  plMakefile::TargetMap& targets =
+    this->Generator->GetLocalGenerators()[1]->GetMakefile()->GetTargets();
+  EXPECT_EQ(targets.find("rebuild_cache")->second.GetType(),
+            plTarget::GLOBAL_TARGET);
 }
 
 TEST_F(GlobalGeneratorTest, DuplicateCustomTargetsNeedSupport)

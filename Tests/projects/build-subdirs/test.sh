@@ -28,6 +28,22 @@ rm lib/PlimoFiles/util.dir/extras.make
 (cd lib && make util.i >../sub.log 2>&1) || fail "make util.i: $(cat sub.log)"
 [ -f lib/PlimoFiles/util.dir/util.c.i ] || fail "util.i: $(cat sub.log)"
 [ -f lib/PlimoFiles/util.dir/extras.make ] || fail "extras.make not made again"
+# So is every other file generation wrote, and the build goes on: the
+# object removed with it is compiled and the program linked again.
+for file in PlimoFiles/Makefile2 PlimoFiles/app.dir/build.make \
+  PlimoFiles/app.dir/flags.make PlimoFiles/app.dir/DependInfo.plimo \
+  PlimoFiles/app.dir/link.txt PlimoFiles/app.dir/progress.make \
+  PlimoFiles/app.dir/depend.make PlimoFiles/progress.marks lib/Makefile \
+  lib/PlimoFiles/util.dir/plimo_clean_target.plimo plimo_install.plimo; do
+  rm "$file" PlimoFiles/app.dir/main.c.o || exit 1
+  project_make
+  [ -f "$file" ] || fail "$file not written again: $(cat make.log)"
+  grep -qx 'Linking C executable app' make.log || fail "$file: $(cat make.log)"
+done
+[ "$(./app)" = 5 ] || fail "run after the losses: $(./app)"
+# The library's clean script, written again, removes the library.
+(cd lib && make clean >../clean.log 2>&1) || fail "make clean: $(cat clean.log)"
+[ -e lib/libutil.a ] && fail "lib/libutil.a left by make clean"
 
 # A subdirectory holding "#": its include directory in the flags, its
 # headers in the dependencies.
