@@ -1191,8 +1191,8 @@ const char* plSystemTools::GetExecutableDirectory()
   return ExecutableDirectory.c_str();
 }
 
-void plSystemTools::MakefileColorEcho(int color, const char* message,
-                                      bool newLine, bool enabled)
+std::string plSystemTools::MakefileColorText(int color, const char* message,
+                                             bool newLine, bool enabled)
 {
   // The test driver captures the output of its children.
   if (!plsys::SystemTools::GetEnv("TOLVA_TEST_FROM_TOLVA") &&
@@ -1200,12 +1200,38 @@ void plSystemTools::MakefileColorEcho(int color, const char* message,
       !plsys::SystemTools::GetEnv("VARDO_INTERACTIVE_DEBUG_MODE")) {
     color |= plsysTerminal_TrustTerminal;
   }
-  const char* text = message ? message : "";
-  const char* end = newLine ? "\n" : "";
+  std::string text = message ? message : "";
   if (enabled) {
-    plsysTerminal_cfprintf(color, stdout, "%s%s", text, end);
-  } else {
-    fprintf(stdout, "%s%s", text, end);
+    text = plsysTerminal_ColorText(color, stdout, text);
+  }
+  if (newLine) {
+    text += '\n';
+  }
+  return text;
+}
+
+void plSystemTools::MakefileColorEcho(int color, const char* message,
+                                      bool newLine, bool enabled)
+{
+  StdoutInOneWrite(MakefileColorText(color, message, newLine, enabled));
+}
+
+void plSystemTools::StdoutInOneWrite(std::string const& text)
+{
+  std::cout.flush();
+  std::fflush(stdout);
+  const char* data = text.data();
+  size_t n = text.size();
+  while (n > 0) {
+    ssize_t done = write(STDOUT_FILENO, data, n);
+    if (done < 0 && errno == EINTR) {
+      continue;
+    }
+    if (done <= 0) {
+      return;
+    }
+    data += done;
+    n -= static_cast<size_t>(done);
   }
 }
 
