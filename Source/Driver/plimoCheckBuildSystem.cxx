@@ -55,7 +55,7 @@ bool FindExtremeFile(plFileTimeComparison& ftc,
   extreme = files.front();
   for (size_t i = 1; i < files.size(); ++i) {
     int result = 0;
-    if (!ftc.FileTimeCompare(extreme.c_str(), files[i].c_str(), &result)) {
+    if (!ftc.FileTimeCompare(extreme, files[i], &result)) {
       return false;
     }
     if (result * replaceSign > 0) {
@@ -143,7 +143,7 @@ int plimo::CheckBuildSystem()
     return ReRun(verbose, "Re-run plimo: build system output is missing\n");
   }
   int result = 0;
-  if (!ftc.FileTimeCompare(oldestOutput.c_str(), newestDepend.c_str(),
+  if (!ftc.FileTimeCompare(oldestOutput, newestDepend,
                            &result) ||
       result < 0) {
     return ReRun(verbose, "Re-run plimo file: " + oldestOutput +
@@ -184,7 +184,7 @@ bool plimoCheckStampFile(const char* stamp)
       continue;
     }
     int result = 0;
-    if (!ftc.FileTimeCompare(dependName.c_str(), dep.c_str(), &result) ||
+    if (!ftc.FileTimeCompare(dependName, dep, &result) ||
         result < 0) {
       std::cout << "Plimo is re-running because " << stampName
                 << " is out-of-date.\n"

@@ -37,15 +37,20 @@ public:
   }
   void SetLanguage(const char* lang) { this->Language = lang; }
   void SetTargetDirectory(const char* dir) { this->TargetDirectory = dir; }
+  // Check fills the valid lists even when every one is up to date (a scan
+  // follows anyway); otherwise only when one is not.
+  void SetValidListsWanted(bool wanted) { this->ValidListsWanted = wanted; }
 
   // Scans every source and object pair of the language; false when a scan
   // failed.
   bool Write(std::ostream& makeDepends, std::ostream& internalDepends);
   // False when a recorded dependency is out of date or the internal file
   // cannot be read; depend.make is then cleared and the internal file
-  // deleted, and validDeps holds the lists still valid.
+  // deleted, validDeps holds the lists still valid and oldMakeDepends
+  // (when given) what depend.make held before.
   bool Check(const char* makeFile, const char* internalFile,
-             DependencyMap& validDeps);
+             DependencyMap& validDeps,
+             std::string* oldMakeDepends = nullptr);
   // Replaces the file by an empty dependencies file.
   void Clear(const char* file);
 
@@ -59,6 +64,11 @@ protected:
                                  DependencyMap& validDeps);
   virtual bool Finalize(std::ostream& makeDepends,
                         std::ostream& internalDepends);
+  // The lists of the internal file's text whose blocks (a depender and its
+  // dependees, in order) are not stale.
+  static void FillValidDependencies(std::string const& text,
+                                    std::vector<bool> const& stale,
+                                    DependencyMap& validDeps);
   void SetIncludePathFromLanguage(const char* lang);
   // The one name of a found file, however an include reached it: its full
   // path without "." and ".." components where the shorter path opens the
@@ -73,6 +83,9 @@ protected:
   std::string Language;
   std::string TargetDirectory;
   std::vector<std::string> IncludePath;
+  // The internal file Check reads: its time is that of the last scan.
+  std::string InternalDependFile;
+  bool ValidListsWanted = false;
 
 private:
   // Relative paths and paths with dot components to their FoundFileName.

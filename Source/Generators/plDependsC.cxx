@@ -7,6 +7,7 @@
 #include "System/plSystemTools.h"
 #include "ostra/FileStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -31,13 +32,16 @@ bool StartsWith(std::string const& s, const char* prefix)
 
 plDependsC::plDependsC()
   : ValidDependencies(nullptr)
+  , OldMakeDepends(nullptr)
 {
 }
 
 plDependsC::plDependsC(plLocalGenerator* lg, const char* targetDir,
-                       const char* lang, DependencyMap const* validDeps)
+                       const char* lang, DependencyMap const* validDeps,
+                       std::string const* oldMakeDepends)
   : plDepends(lg, targetDir)
   , ValidDependencies(validDeps)
+  , OldMakeDepends(oldMakeDepends)
 {
   this->SetIncludePathFromLanguage(lang);
   plMakefile* mf = lg->GetMakefile();
@@ -65,6 +69,7 @@ plDependsC::plDependsC(plLocalGenerator* lg, const char* targetDir,
   this->IncludeCacheFile += lang;
   this->IncludeCacheFile += ".includecache";
   this->ReadCacheFile();
+  this->ReadOldRuleLines();
 }
 
 plDependsC::~plDependsC()
@@ -88,7 +93,7 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     auto valid = this->ValidDependencies->find(obj);
     if (valid != this->ValidDependencies->end()) {
       this->WriteObjectDependencies(obj, valid->second, makeDepends,
-                                    internalDepends);
+                                    internalDepends, true);
       return true;
     }
   }
@@ -135,17 +140,34 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     }
   }
   std::vector<std::string> deps(dependencies.begin(), dependencies.end());
-  this->WriteObjectDependencies(obj, deps, makeDepends, internalDepends);
+  this->WriteObjectDependencies(obj, deps, makeDepends, internalDepends,
+                                false);
   return true;
 }
 
 void plDependsC::WriteObjectDependencies(std::string const& obj,
                                          std::vector<std::string> const& deps,
                                          std::ostream& makeDepends,
-                                         std::ostream& internalDepends)
+                                         std::ostream& internalDepends,
+                                         bool recorded)
 {
   internalDepends << obj << "\n";
-  std::string target = this->LocalGenerator->ConvertToRuleName(obj, true);
+  // A recorded list has the line it had: its names are not made again.
+  std::string oldLine;
+  if (recorded &&
+      this->FindOldRuleLine(this->LocalGenerator->ConvertToRuleName(obj, true),
+                            oldLine)) {
+    for (std::string const& dep : deps) {
+      if (!plLocalGenerator::FindRuleNameProblem(dep)) {
+        internalDepends << " " << dep << "\n";
+      }
+    }
+    makeDepends << oldLine << "\n\n";
+    return;
+  }
+  // All of the object's dependencies on its one line: make appends each
+  // further line of a target by walking the list it has.
+  bool named = false;
   for (std::string const& dep : deps) {
     // Neither file has a line for a header make cannot name.
     if (plLocalGenerator::FindRuleNameProblem(dep)) {
@@ -157,10 +179,55 @@ void plDependsC::WriteObjectDependencies(std::string const& obj,
                 .emplace(dep, this->LocalGenerator->ConvertToRuleName(dep, false))
                 .first;
     }
-    makeDepends << target << ": " << known->second << "\n";
+    if (!named) {
+      makeDepends << this->LocalGenerator->ConvertToRuleName(obj, true) << ":";
+      named = true;
+    }
+    makeDepends << " " << known->second;
     internalDepends << " " << dep << "\n";
   }
-  makeDepends << "\n";
+  makeDepends << (named ? "\n\n" : "\n");
+}
+
+void plDependsC::ReadOldRuleLines()
+{
+  if (!this->OldMakeDepends) {
+    return;
+  }
+  std::string const& text = *this->OldMakeDepends;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    // Only a target written plainly is looked for.
+    std::size_t colon = text.find(':', begin);
+    if (text[begin] != '#' && colon < end &&
+        std::find(text.begin() + begin, text.begin() + colon, '\\') ==
+          text.begin() + colon) {
+      auto entry = this->OldRuleLines.emplace(
+        text.substr(begin, colon - begin),
+        std::make_pair(begin, end - begin));
+      if (!entry.second) {
+        entry.first->second.second = std::string::npos;
+      }
+    }
+    begin = end + 1;
+  }
+}
+
+bool plDependsC::FindOldRuleLine(std::string const& target,
+                                 std::string& line) const
+{
+  auto known = this->OldRuleLines.find(target);
+  if (known == this->OldRuleLines.end() ||
+      known->second.second == std::string::npos) {
+    return false;
+  }
+  line = this->OldMakeDepends->substr(known->second.first,
+                                      known->second.second);
+  return true;
 }
 
 void plDependsC::QueueOnce(UnscannedEntry const& entry)
@@ -343,8 +410,8 @@ void plDependsC::ReadCacheFile()
     if (!haveFileName) {
       haveFileName = true;
       int newer = 0;
-      bool compared = ftc.FileTimeCompare(this->IncludeCacheFile.c_str(),
-                                          line.c_str(), &newer);
+      bool compared = ftc.FileTimeCompare(this->IncludeCacheFile,
+                                          line, &newer);
       if (compared && newer == 1) {
         std::unique_ptr<plIncludeLines>& record =
           this->IncludeLinesCache[line];

@@ -10,6 +10,8 @@
 #include <queue>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The scanner of C, C++ and resource sources: follows the include lines
@@ -21,9 +23,11 @@ public:
   // A checker only: no expressions, no cache file.
   plDependsC();
   // validDeps (may be null) holds the lists the check kept; they are
-  // written again without a scan.
+  // written again without a scan, each with its line of oldMakeDepends
+  // (may be null: the text depend.make held when they were recorded).
   plDependsC(plLocalGenerator* lg, const char* targetDir, const char* lang,
-             DependencyMap const* validDeps);
+             DependencyMap const* validDeps,
+             std::string const* oldMakeDepends = nullptr);
   // Writes the cache file.
   ~plDependsC() override;
 
@@ -63,7 +67,12 @@ private:
   void WriteObjectDependencies(std::string const& obj,
                                std::vector<std::string> const& deps,
                                std::ostream& makeDepends,
-                               std::ostream& internalDepends);
+                               std::ostream& internalDepends,
+                               bool recorded);
+  // The object's line of the old depend.make, by its rule name; false
+  // when there is none or more than one.
+  bool FindOldRuleLine(std::string const& target, std::string& line) const;
+  void ReadOldRuleLines();
 
   plsys::RegularExpression IncludeRegexLine;
   plsys::RegularExpression IncludeRegexScan;
@@ -81,7 +90,12 @@ private:
   std::map<std::string, std::string> HeaderLocations;
   // A header's name in depend.make, by its full path: most headers are
   // named for many objects.
-  std::map<std::string, std::string> DependRuleNames;
+  std::unordered_map<std::string, std::string> DependRuleNames;
+  std::string const* OldMakeDepends; // not owned; may be null
+  // Where each target's line starts in OldMakeDepends and how long it is;
+  // npos as the length for a target of several lines.
+  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>
+    OldRuleLines;
   std::string IncludeCacheFile; // empty for a checker
 };
 

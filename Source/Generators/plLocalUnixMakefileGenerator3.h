@@ -243,9 +243,12 @@ private:
   // no file, no target and no output of a rule.
   bool IsDependencyPattern(std::string const& name,
                            std::string const& dep) const;
+  // oldMakeDepends: the text depend.make held when the lists of validDeps
+  // were recorded (empty when unknown).
   bool ScanDependencies(std::string const& targetDir,
                         std::map<std::string, std::vector<std::string>>&
-                          validDeps);
+                          validDeps,
+                        std::string const& oldMakeDepends);
   void CheckMultipleOutputs(bool verbose);
   bool ReadDirectoryInformation();
   // One SET of the scanners' include search path of the language.
@@ -262,7 +265,8 @@ private:
   void WriteDirectoryEntryRules(std::ostream& os);
   plDepends* NewScanner(std::string const& lang, std::string const& dir,
                         std::map<std::string, std::vector<std::string>>*
-                          validDeps);
+                          validDeps,
+                        std::string const* oldMakeDepends);
 
   ImplicitDependTargetMap ImplicitDepends;
   std::string IncludeDirective;

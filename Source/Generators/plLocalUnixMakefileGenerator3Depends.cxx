@@ -10,6 +10,7 @@
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
+#include "Language/plSetScriptReader.h"
 #include "Model/plTarget.h"
 #include "System/plFileTimeComparison.h"
 #include "System/plGeneratedFileStream.h"
@@ -24,6 +25,12 @@ namespace {
 
 bool ReadScript(plMakefile* mf, std::string const& file)
 {
+  // The generated form is read without the interpreter, a file of any
+  // other form through it.
+  plSetScriptReader reader;
+  if (reader.Read(file, mf)) {
+    return true;
+  }
   return mf->ReadListFile(nullptr, file.c_str()) &&
     !plSystemTools::GetErrorFlag() && !plSystemTools::GetFatalErrorFlag();
 }
@@ -34,7 +41,7 @@ bool OlderThan(plFileTimeComparison* ftc, std::string const& internalFile,
                std::string const& dependee, bool verbose)
 {
   int result = 0;
-  if (ftc->FileTimeCompare(internalFile.c_str(), dependee.c_str(),
+  if (ftc->FileTimeCompare(internalFile, dependee,
                            &result) &&
       result >= 0) {
     return false;
@@ -74,12 +81,15 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   needRescan = needRescan || dirInfoNewer;
 
   std::map<std::string, std::vector<std::string>> validDependencies;
+  // The lines of the lists still valid are written again as they were.
+  std::string oldMakeDepends;
   if (!dirInfoNewer) {
     plDependsC checker;
     checker.SetVerbose(verbose);
     checker.SetFileTimeComparer(ftc);
+    checker.SetValidListsWanted(needRescan);
     if (!checker.Check(dependFile.c_str(), internalDependFile.c_str(),
-                       validDependencies)) {
+                       validDependencies, &oldMakeDepends)) {
       needRescan = true;
     }
   }
@@ -96,7 +106,7 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   plSystemTools::MakefileColorEcho(plsysTerminal_Ink_Magenta |
                                      plsysTerminal_Bold,
                                    message.c_str(), true, color);
-  return this->ScanDependencies(dir, validDependencies);
+  return this->ScanDependencies(dir, validDependencies, oldMakeDepends);
 }
 
 bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
@@ -123,10 +133,12 @@ bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
 
 plDepends* plLocalUnixMakefileGenerator3::NewScanner(
   std::string const& lang, std::string const& dir,
-  std::map<std::string, std::vector<std::string>>* validDeps)
+  std::map<std::string, std::vector<std::string>>* validDeps,
+  std::string const* oldMakeDepends)
 {
   if (lang == "C" || lang == "CXX" || lang == "RC" || lang == "ASM") {
-    return new plDependsC(this, dir.c_str(), lang.c_str(), validDeps);
+    return new plDependsC(this, dir.c_str(), lang.c_str(), validDeps,
+                          oldMakeDepends);
   }
   if (lang == "Java") {
     return new plDependsJava();
@@ -139,7 +151,8 @@ plDepends* plLocalUnixMakefileGenerator3::NewScanner(
 
 bool plLocalUnixMakefileGenerator3::ScanDependencies(
   std::string const& targetDir,
-  std::map<std::string, std::vector<std::string>>& validDeps)
+  std::map<std::string, std::vector<std::string>>& validDeps,
+  std::string const& oldMakeDepends)
 {
   if (!this->ReadDirectoryInformation()) {
     plSystemTools::Error("Directory Information file not found");
@@ -166,7 +179,7 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
     this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
   for (std::string const& lang : langs) {
     std::unique_ptr<plDepends> scanner(
-      this->NewScanner(lang, targetDir, &validDeps));
+      this->NewScanner(lang, targetDir, &validDeps, &oldMakeDepends));
     if (!scanner) {
       continue;
     }

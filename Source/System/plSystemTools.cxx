@@ -15,6 +15,7 @@
 #include "ostra/Terminal.h"
 #include "ostra/Utf8LocaleScope.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -291,6 +292,25 @@ void plSystemTools::ExpandListArgument(const std::string& arg,
   if (arg.find(';') == std::string::npos) {
     newargs.push_back(arg);
     return;
+  }
+  if (std::none_of(arg.begin(), arg.end(), [](char c) {
+        return c == '\\' || c == '[' || c == ']';
+      })) {
+    // Nothing escapes or groups: the elements lie between the semicolons.
+    size_t begin = 0;
+    for (;;) {
+      size_t end = arg.find(';', begin);
+      if (end == std::string::npos) {
+        end = arg.size();
+      }
+      if (end > begin || emptyArgs) {
+        newargs.emplace_back(arg, begin, end - begin);
+      }
+      if (end == arg.size()) {
+        return;
+      }
+      begin = end + 1;
+    }
   }
   std::string element;
   int depth = 0; // of square brackets; may go below zero

@@ -1510,8 +1510,14 @@ bool SystemTools::IsSubDirectory(const char* subdir, const char* dir)
 {
   std::string path = subdir;
   std::string directory = dir;
-  SystemTools::ConvertToUnixSlashes(path);
-  SystemTools::ConvertToUnixSlashes(directory);
+  // The Unix form changes backslashes and a leading "~"; the doubled and
+  // trailing slashes it drops name nothing to the comparison.
+  if (path.find('\\') != std::string::npos || path[0] == '~') {
+    SystemTools::ConvertToUnixSlashes(path);
+  }
+  if (directory.find('\\') != std::string::npos || directory[0] == '~') {
+    SystemTools::ConvertToUnixSlashes(directory);
+  }
   return SystemTools::RelatePath(path, directory, Textual) == PathBelowFolder;
 }
 
