@@ -134,7 +134,7 @@ bool plDepends::Finalize(std::ostream&, std::ostream&)
 }
 
 bool plDepends::Check(const char* makeFile, const char* internalFile,
-                      DependencyMap& validDeps, std::string* oldMakeDepends)
+                      DependencyMap& validDeps)
 {
   std::string oldcwd = ".";
   if (!this->WorkingDirectory.empty() && this->WorkingDirectory != ".") {
@@ -143,12 +143,13 @@ bool plDepends::Check(const char* makeFile, const char* internalFile,
   }
   bool okay = true;
   this->InternalDependFile = internalFile;
+  this->CheckedInternal.clear();
+  this->StaleBlocks.clear();
+  this->ClearedMakeDepends.clear();
   plsys::ifstream fin(internalFile);
   if (!(fin && this->CheckDependencies(fin, validDeps))) {
-    if (oldMakeDepends) {
-      plsys::ifstream old(makeFile);
-      ReadWhole(old, *oldMakeDepends);
-    }
+    plsys::ifstream old(makeFile);
+    ReadWhole(old, this->ClearedMakeDepends);
     this->Clear(makeFile);
     plsys::SystemTools::RemoveFile(internalFile);
     okay = false;
@@ -266,7 +267,7 @@ private:
 bool plDepends::CheckDependencies(std::istream& internalDepends,
                                   DependencyMap& validDeps)
 {
-  std::string text;
+  std::string& text = this->CheckedInternal;
   ReadWhole(internalDepends, text);
   // An internal file that cannot be examined is older than anything.
   long long scanTime = 0;
@@ -275,7 +276,7 @@ bool plDepends::CheckDependencies(std::istream& internalDepends,
     scanTime = std::numeric_limits<long long>::min();
   }
   // Whether each depender's block, in order, is out of date.
-  std::vector<bool> stale;
+  std::vector<bool>& stale = this->StaleBlocks;
   bool okay = true;
   Depender depender;
   std::string dependee;
@@ -305,17 +306,16 @@ bool plDepends::CheckDependencies(std::istream& internalDepends,
       stale.back() = true;
     }
   }
-  if (okay && !this->ValidListsWanted) {
-    return true;
+  if (!this->DeferValidLists) {
+    this->FillValidDependencies(validDeps);
   }
-  this->FillValidDependencies(text, stale, validDeps);
   return okay;
 }
 
-void plDepends::FillValidDependencies(std::string const& text,
-                                      std::vector<bool> const& stale,
-                                      DependencyMap& validDeps)
+void plDepends::FillValidDependencies(DependencyMap& validDeps) const
 {
+  std::string const& text = this->CheckedInternal;
+  std::vector<bool> const& stale = this->StaleBlocks;
   std::size_t block = 0;
   DependencyVector* current = nullptr;
   const char* line;

@@ -37,22 +37,42 @@ public:
   }
   void SetLanguage(const char* lang) { this->Language = lang; }
   void SetTargetDirectory(const char* dir) { this->TargetDirectory = dir; }
-  // Check fills the valid lists even when every one is up to date (a scan
-  // follows anyway); otherwise only when one is not.
-  void SetValidListsWanted(bool wanted) { this->ValidListsWanted = wanted; }
+  // Check leaves the valid lists to FillValidDependencies, for a caller
+  // that may need none.
+  void SetDeferValidLists(bool defer) { this->DeferValidLists = defer; }
 
   // Scans every source and object pair of the language; false when a scan
   // failed.
   bool Write(std::ostream& makeDepends, std::ostream& internalDepends);
+  // Scans one pair as Write does, obj converted as Write converts it.
+  bool WriteObject(const char* src, const char* obj,
+                   std::ostream& makeDepends, std::ostream& internalDepends)
+  {
+    return this->WriteDependencies(src, obj, makeDepends, internalDepends);
+  }
   // False when a recorded dependency is out of date or the internal file
   // cannot be read; depend.make is then cleared and the internal file
-  // deleted, validDeps holds the lists still valid and oldMakeDepends
-  // (when given) what depend.make held before.
+  // deleted, and validDeps holds the lists still valid.
   bool Check(const char* makeFile, const char* internalFile,
-             DependencyMap& validDeps,
-             std::string* oldMakeDepends = nullptr);
+             DependencyMap& validDeps);
   // Replaces the file by an empty dependencies file.
   void Clear(const char* file);
+
+  // What the last Check read, for a rewrite of the stale lists alone: the
+  // internal file's text; whether each of its blocks (a depender and its
+  // dependees, in order) is out of date; what depend.make held before the
+  // check cleared it, empty when it did not.
+  std::string const& GetCheckedInternal() const
+  {
+    return this->CheckedInternal;
+  }
+  std::vector<bool> const& GetStaleBlocks() const { return this->StaleBlocks; }
+  std::string const& GetClearedMakeDepends() const
+  {
+    return this->ClearedMakeDepends;
+  }
+  // The lists of the last Check that are still valid.
+  void FillValidDependencies(DependencyMap& validDeps) const;
 
 protected:
   // obj is relative to the top build directory, as it is named on disk.
@@ -64,11 +84,6 @@ protected:
                                  DependencyMap& validDeps);
   virtual bool Finalize(std::ostream& makeDepends,
                         std::ostream& internalDepends);
-  // The lists of the internal file's text whose blocks (a depender and its
-  // dependees, in order) are not stale.
-  static void FillValidDependencies(std::string const& text,
-                                    std::vector<bool> const& stale,
-                                    DependencyMap& validDeps);
   void SetIncludePathFromLanguage(const char* lang);
   // The one name of a found file, however an include reached it: its full
   // path without "." and ".." components where the shorter path opens the
@@ -85,7 +100,10 @@ protected:
   std::vector<std::string> IncludePath;
   // The internal file Check reads: its time is that of the last scan.
   std::string InternalDependFile;
-  bool ValidListsWanted = false;
+  std::string CheckedInternal;
+  std::vector<bool> StaleBlocks;
+  std::string ClearedMakeDepends;
+  bool DeferValidLists = false;
 
 private:
   // Relative paths and paths with dot components to their FoundFileName.

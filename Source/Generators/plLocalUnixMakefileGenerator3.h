@@ -249,6 +249,11 @@ private:
                         std::map<std::string, std::vector<std::string>>&
                           validDeps,
                         std::string const& oldMakeDepends);
+  // Replaces both files of the target directory; false when either cannot
+  // be written.
+  bool WriteDependFiles(std::string const& targetDir,
+                        std::string const& makeDepends,
+                        std::string const& internalDepends);
   void CheckMultipleOutputs(bool verbose);
   bool ReadDirectoryInformation();
   // One SET of the scanners' include search path of the language.

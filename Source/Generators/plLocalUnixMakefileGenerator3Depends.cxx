@@ -7,6 +7,7 @@
 #include "Generators/plDependsC.h"
 #include "Generators/plDependsFortran.h"
 #include "Generators/plDependsJava.h"
+#include "Generators/plDependsRewrite.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
@@ -20,6 +21,7 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
@@ -74,26 +76,21 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   plFileTimeComparison* ftc =
     this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
 
-  bool needRescan = OlderThan(ftc, internalDependFile, tgtInfo, verbose);
+  bool infoNewer = OlderThan(ftc, internalDependFile, tgtInfo, verbose);
   std::string dirInfoFile = this->Makefile->GetStartOutputDirectory();
   dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
   bool dirInfoNewer = OlderThan(ftc, internalDependFile, dirInfoFile, verbose);
-  needRescan = needRescan || dirInfoNewer;
 
-  std::map<std::string, std::vector<std::string>> validDependencies;
-  // The lines of the lists still valid are written again as they were.
-  std::string oldMakeDepends;
-  if (!dirInfoNewer) {
-    plDependsC checker;
-    checker.SetVerbose(verbose);
-    checker.SetFileTimeComparer(ftc);
-    checker.SetValidListsWanted(needRescan);
-    if (!checker.Check(dependFile.c_str(), internalDependFile.c_str(),
-                       validDependencies, &oldMakeDepends)) {
-      needRescan = true;
-    }
-  }
-  if (!needRescan) {
+  // The lists still valid are filled only for a scan that needs them.
+  plDependsC checker;
+  checker.SetVerbose(verbose);
+  checker.SetFileTimeComparer(ftc);
+  checker.SetDeferValidLists(true);
+  plDepends::DependencyMap deferred;
+  bool checked = !dirInfoNewer;
+  bool valid = !checked ||
+    checker.Check(dependFile.c_str(), internalDependFile.c_str(), deferred);
+  if (valid && !infoNewer && !dirInfoNewer) {
     return true;
   }
 
@@ -106,7 +103,24 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   plSystemTools::MakefileColorEcho(plsysTerminal_Ink_Magenta |
                                      plsysTerminal_Bold,
                                    message.c_str(), true, color);
-  return this->ScanDependencies(dir, validDependencies, oldMakeDepends);
+  if (!this->ReadDirectoryInformation()) {
+    plSystemTools::Error("Directory Information file not found");
+  }
+  // Only the check found lists out of date: the others stay as they are.
+  if (!infoNewer && !dirInfoNewer) {
+    std::string makeDepends;
+    std::string internalDepends;
+    plDependsRewrite rewrite(this, dir, ftc);
+    if (rewrite.Rewrite(checker, makeDepends, internalDepends)) {
+      return this->WriteDependFiles(dir, makeDepends, internalDepends);
+    }
+  }
+  std::map<std::string, std::vector<std::string>> validDependencies;
+  if (checked) {
+    checker.FillValidDependencies(validDependencies);
+  }
+  return this->ScanDependencies(dir, validDependencies,
+                                checker.GetClearedMakeDepends());
 }
 
 bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
@@ -154,23 +168,10 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
   std::map<std::string, std::vector<std::string>>& validDeps,
   std::string const& oldMakeDepends)
 {
-  if (!this->ReadDirectoryInformation()) {
-    plSystemTools::Error("Directory Information file not found");
-  }
-  std::string dependFileName = targetDir + "/depend.make";
-  plGeneratedFileStream ruleFileStream(dependFileName.c_str());
-  ruleFileStream.SetCopyIfDifferent(true);
-  if (!ruleFileStream) {
-    return false;
-  }
-  std::string internalDependFileName = targetDir + "/depend.internal";
-  plGeneratedFileStream internalRuleFileStream(
-    internalDependFileName.c_str());
-  if (!internalRuleFileStream) {
-    return false;
-  }
-  this->WriteDisclaimer(ruleFileStream);
-  this->WriteDisclaimer(internalRuleFileStream);
+  std::ostringstream ruleStream;
+  std::ostringstream internalRuleStream;
+  this->WriteDisclaimer(ruleStream);
+  this->WriteDisclaimer(internalRuleStream);
 
   std::vector<std::string> langs;
   plSystemTools::ExpandListArgument(
@@ -188,8 +189,30 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
     scanner->SetLanguage(lang.c_str());
     scanner->SetTargetDirectory(targetDir.c_str());
     // A failed scan has reported itself; the other languages still run.
-    scanner->Write(ruleFileStream, internalRuleFileStream);
+    scanner->Write(ruleStream, internalRuleStream);
   }
+  return this->WriteDependFiles(targetDir, ruleStream.str(),
+                                internalRuleStream.str());
+}
+
+bool plLocalUnixMakefileGenerator3::WriteDependFiles(
+  std::string const& targetDir, std::string const& makeDepends,
+  std::string const& internalDepends)
+{
+  std::string dependFileName = targetDir + "/depend.make";
+  plGeneratedFileStream ruleFileStream(dependFileName.c_str());
+  ruleFileStream.SetCopyIfDifferent(true);
+  if (!ruleFileStream) {
+    return false;
+  }
+  std::string internalDependFileName = targetDir + "/depend.internal";
+  plGeneratedFileStream internalRuleFileStream(
+    internalDependFileName.c_str());
+  if (!internalRuleFileStream) {
+    return false;
+  }
+  ruleFileStream << makeDepends;
+  internalRuleFileStream << internalDepends;
   // A dependency file that could not be written fails the step.
   ruleFileStream.Close();
   internalRuleFileStream.Close();

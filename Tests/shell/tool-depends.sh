@@ -146,6 +146,16 @@ Scanning dependencies of target hello" "$(cat out)"
 [ -e "$T/other.c.o" ] || fail "stale: valid object deleted"
 check "stale: reused" "$make_other" "$(sed -n '/other.c.o/p' "$T/depend.make")"
 grep -q "^$S/other.c\$" "$T/C.includecache" && fail "stale: reused list read the source"
+# Only the stale object was written again, yet both files read as a scan
+# of every object writes them.
+cp "$T/depend.make" stale.make
+cp "$T/depend.internal" stale.internal
+sleep 1
+touch "$T/DependInfo.plimo"
+depends
+cmp -s stale.make "$T/depend.make" || fail "stale: depend.make: $(diff stale.make "$T/depend.make")"
+cmp -s stale.internal "$T/depend.internal" ||
+  fail "stale: depend.internal: $(diff stale.internal "$T/depend.internal")"
 
 # A newer directory information file skips the check: every object is
 # scanned again.
