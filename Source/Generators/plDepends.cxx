@@ -86,9 +86,22 @@ std::string ResolveBeforeLastParent(std::string const& path)
   return real == "/" ? rest : real + rest;
 }
 
-// The rest of the stream; nothing for one that cannot be read.
+// The rest of the stream; nothing for one that cannot be read.  A file
+// is read in one piece.
 void ReadWhole(std::istream& is, std::string& text)
 {
+  std::streambuf* buf = is.rdbuf();
+  std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+  std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+  if (here != std::streampos(-1) && end != std::streampos(-1)) {
+    buf->pubseekpos(here, std::ios::in);
+    if (end > here) {
+      std::size_t had = text.size();
+      text.resize(had + static_cast<std::size_t>(end - here));
+      std::streamsize got = buf->sgetn(&text[had], end - here);
+      text.resize(had + static_cast<std::size_t>(got > 0 ? got : 0));
+    }
+  }
   char buffer[16384];
   while (is.read(buffer, sizeof(buffer)) || is.gcount() > 0) {
     text.append(buffer, static_cast<std::size_t>(is.gcount()));
@@ -148,8 +161,10 @@ bool plDepends::Check(const char* makeFile, const char* internalFile,
   this->ClearedMakeDepends.clear();
   plsys::ifstream fin(internalFile);
   if (!(fin && this->CheckDependencies(fin, validDeps))) {
-    plsys::ifstream old(makeFile);
-    ReadWhole(old, this->ClearedMakeDepends);
+    if (!plsys::SystemTools::ReadWholeFile(makeFile,
+                                           this->ClearedMakeDepends)) {
+      this->ClearedMakeDepends.clear();
+    }
     this->Clear(makeFile);
     plsys::SystemTools::RemoveFile(internalFile);
     okay = false;

@@ -23,11 +23,6 @@ const char* const ScanKey = "#IncludeRegexScan: ";
 const char* const ComplainKey = "#IncludeRegexComplain: ";
 const char* const TransformKey = "#IncludeRegexTransform: ";
 
-bool StartsWith(std::string const& s, const char* prefix)
-{
-  return s.compare(0, strlen(prefix), prefix) == 0;
-}
-
 } // namespace
 
 plDependsC::plDependsC()
@@ -123,11 +118,10 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     if (!scanned.insert(fullName).second) {
       continue;
     }
-    auto cached = this->IncludeLinesCache.find(fullName);
-    if (cached != this->IncludeLinesCache.end()) {
-      cached->second->Used = true;
+    if (plIncludeLines* cached = this->CachedIncludeLines(fullName)) {
+      cached->Used = true;
       dependencies.insert(fullName);
-      for (UnscannedEntry const& entry : cached->second->Entries) {
+      for (UnscannedEntry const& entry : cached->Entries) {
         this->QueueOnce(entry);
       }
       continue;
@@ -386,59 +380,131 @@ void plDependsC::ReadCacheFile()
   if (this->IncludeCacheFile.empty()) {
     return;
   }
-  plsys::ifstream fin(this->IncludeCacheFile.c_str());
-  if (!fin) {
+  std::string& text = this->CacheText;
+  if (!plsys::SystemTools::ReadWholeFile(this->IncludeCacheFile.c_str(),
+                                         text)) {
+    text.clear();
     return;
   }
-  // The headers name no file, so their comparison fails.
+  // The headers name the settings the cache was written under: the cache
+  // of other settings is not used.
   const std::pair<const char*, std::string const*> headers[] = {
     { LineKey, &this->IncludeRegexLineHeader },
     { ScanKey, &this->IncludeRegexScanHeader },
     { ComplainKey, &this->IncludeRegexComplainHeader },
     { TransformKey, &this->IncludeRegexTransformHeader },
   };
-  plFileTimeComparison ftc;
-  plIncludeLines* current = nullptr;
-  bool haveFileName = false;
-  std::string line;
-  while (plsys::SystemTools::GetLineFromStream(fin, line)) {
-    if (line.empty()) {
-      current = nullptr;
-      haveFileName = false;
-      continue;
-    }
-    if (!haveFileName) {
-      haveFileName = true;
-      int newer = 0;
-      bool compared = ftc.FileTimeCompare(this->IncludeCacheFile,
-                                          line, &newer);
-      if (compared && newer == 1) {
-        std::unique_ptr<plIncludeLines>& record =
-          this->IncludeLinesCache[line];
-        record.reset(new plIncludeLines);
-        current = record.get();
-      } else if (!compared) {
-        for (auto const& header : headers) {
-          if (StartsWith(line, header.first) && line != *header.second) {
-            return;
-          }
-        }
-      }
-      continue;
-    }
-    if (!current) {
-      continue;
-    }
-    UnscannedEntry entry;
-    entry.IncludeName = line;
-    if (!plsys::SystemTools::GetLineFromStream(fin, line)) {
+  std::size_t begin = 0;
+  for (auto const& header : headers) {
+    std::size_t end = text.find('\n', begin);
+    std::string_view line(text.data() + begin,
+                          (end == std::string::npos ? text.size() : end) -
+                            begin);
+    if (line.compare(0, strlen(header.first), header.first) == 0 &&
+        line != *header.second) {
+      text.clear();
       return;
     }
-    if (line != "-") {
-      entry.QuotedPath = line;
-    }
-    current->Entries.push_back(entry);
+    begin = end == std::string::npos ? text.size() : end + 2;
   }
+}
+
+bool plDependsC::FindCacheRecord(std::string const& fullName,
+                                 std::pair<std::size_t, std::size_t>& range)
+{
+  // A few files are looked for in the text; more through an index of it.
+  if (!this->CacheIndexed && ++this->CacheLookups <= 16) {
+    std::string needle = "\n\n" + fullName + "\n";
+    std::size_t at = this->CacheText.find(needle);
+    if (at == std::string::npos) {
+      return false;
+    }
+    std::size_t first = at + needle.size();
+    std::size_t end = this->CacheText.find("\n\n", first - 1);
+    range = std::make_pair(first, end == std::string::npos
+                             ? this->CacheText.size()
+                             : end + 1);
+    return true;
+  }
+  if (!this->CacheIndexed) {
+    this->CacheIndexed = true;
+    this->IndexCacheRecords();
+  }
+  auto recorded = this->CacheRecords.find(fullName);
+  if (recorded == this->CacheRecords.end()) {
+    return false;
+  }
+  range = recorded->second;
+  return true;
+}
+
+void plDependsC::IndexCacheRecords()
+{
+  std::string const& text = this->CacheText;
+  // A record is a file's name after an empty line, then its includes up to
+  // the next empty line; the headers come first, each on its own.
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    if (end == begin || text[begin] == '#') {
+      begin = end + 1;
+      continue;
+    }
+    std::size_t recordEnd = text.find("\n\n", end);
+    recordEnd = recordEnd == std::string::npos ? text.size() : recordEnd + 1;
+    this->CacheRecords.emplace(
+      std::string_view(text.data() + begin, end - begin),
+      std::make_pair(end + 1, recordEnd));
+    begin = recordEnd;
+  }
+}
+
+plDependsC::plIncludeLines* plDependsC::CachedIncludeLines(
+  std::string const& fullName)
+{
+  auto known = this->IncludeLinesCache.find(fullName);
+  if (known != this->IncludeLinesCache.end()) {
+    return known->second.get();
+  }
+  std::pair<std::size_t, std::size_t> range;
+  if (this->CacheText.empty() || !this->FindCacheRecord(fullName, range)) {
+    return nullptr;
+  }
+  // Only a file not changed since the cache was written keeps its record.
+  if (!this->CacheComparer) {
+    this->CacheComparer.reset(new plFileTimeComparison);
+  }
+  int newer = 0;
+  if (!this->CacheComparer->FileTimeCompare(this->IncludeCacheFile, fullName,
+                                            &newer) ||
+      newer != 1) {
+    return nullptr;
+  }
+  std::unique_ptr<plIncludeLines>& record = this->IncludeLinesCache[fullName];
+  record.reset(new plIncludeLines);
+  std::size_t begin = range.first;
+  while (begin < range.second) {
+    std::size_t end = this->CacheText.find('\n', begin);
+    if (end == std::string::npos || end >= range.second) {
+      break;
+    }
+    std::size_t next = this->CacheText.find('\n', end + 1);
+    // A name without its quoted path is dropped.
+    if (next == std::string::npos || next >= range.second) {
+      break;
+    }
+    UnscannedEntry entry;
+    entry.IncludeName.assign(this->CacheText, begin, end - begin);
+    if (next - end - 1 != 1 || this->CacheText[end + 1] != '-') {
+      entry.QuotedPath.assign(this->CacheText, end + 1, next - end - 1);
+    }
+    record->Entries.push_back(entry);
+    begin = next + 1;
+  }
+  return record.get();
 }
 
 void plDependsC::WriteCacheFile() const

@@ -10,6 +10,7 @@
 #include <queue>
 #include <set>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <utility>
 #include <vector>
@@ -55,7 +56,16 @@ private:
 
   void Scan(std::istream& is, const char* directory,
             std::string const& fullName);
+  // Reads the cache's text; a record is found, taken apart and its file's
+  // time compared only when a scan reaches the file.
   void ReadCacheFile();
+  // Where the include lines of the file's record lie in CacheText.
+  bool FindCacheRecord(std::string const& fullName,
+                       std::pair<std::size_t, std::size_t>& range);
+  void IndexCacheRecords();
+  // What the file includes, from this run or from the cache; null when
+  // neither knows, or the file changed since the cache was written.
+  plIncludeLines* CachedIncludeLines(std::string const& fullName);
   void WriteCacheFile() const;
   void SetupTransforms();
   void ParseTransform(std::string const& xform);
@@ -87,6 +97,14 @@ private:
   std::set<std::string> EncounteredNames;
   std::queue<UnscannedEntry> UnscannedQueue;
   std::map<std::string, std::unique_ptr<plIncludeLines>> IncludeLinesCache;
+  std::string CacheText;
+  // The records of CacheText, once many are looked for: a file's name to
+  // the range of its include lines.
+  std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>>
+    CacheRecords;
+  bool CacheIndexed = false;
+  unsigned CacheLookups = 0;
+  std::unique_ptr<plFileTimeComparison> CacheComparer;
   std::map<std::string, std::string> HeaderLocations;
   // A header's name in depend.make, by its full path: most headers are
   // named for many objects.

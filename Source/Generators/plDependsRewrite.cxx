@@ -45,13 +45,16 @@ bool IsPlainList(std::string_view list)
 bool FindSource(std::string_view list, std::string_view object,
                 std::string& source)
 {
+  // An object is never the first item: it follows a semicolon.
+  std::string needle = ";";
+  needle.append(object.data(), object.size());
   std::size_t counted = 0;   // the semicolons before this position
   std::size_t semicolons = 0; // are counted
-  for (std::size_t at = list.find(object); at != std::string_view::npos;
-       at = list.find(object, at + 1)) {
+  for (std::size_t found = list.find(needle); found != std::string_view::npos;
+       found = list.find(needle, found + 1)) {
+    std::size_t at = found + 1;
     std::size_t end = at + object.size();
-    if ((at != 0 && list[at - 1] != ';') ||
-        (end != list.size() && list[end] != ';')) {
+    if (end != list.size() && list[end] != ';') {
       continue;
     }
     for (const char* p = list.data() + counted;
@@ -211,9 +214,8 @@ int plDependsRewrite::FindLine(std::string const& make,
   return 1;
 }
 
-bool plDependsRewrite::Rewrite(plDepends const& checker,
-                               std::string& makeDepends,
-                               std::string& internalDepends)
+bool plDependsRewrite::Rewrite(plDepends const& checker, Text& makeDepends,
+                               Text& internalDepends)
 {
   std::string const& internal = checker.GetCheckedInternal();
   std::string const& make = checker.GetClearedMakeDepends();
@@ -224,6 +226,7 @@ bool plDependsRewrite::Rewrite(plDepends const& checker,
   }
   std::size_t prefixEnd = 0;
   std::vector<Block> blocks;
+  blocks.reserve(stale.size());
   SplitBlocks(internal, prefixEnd, blocks);
   if (blocks.size() != stale.size() ||
       std::find(stale.begin(), stale.end(), true) == stale.end() ||
@@ -237,7 +240,7 @@ bool plDependsRewrite::Rewrite(plDepends const& checker,
   if (std::count(stale.begin(), stale.end(), true) > MostObjectsLookedFor) {
     return false;
   }
-  std::vector<Stale> todo;
+  std::vector<Stale>& todo = this->Todo;
   for (std::size_t i = 0; i < blocks.size(); ++i) {
     if (!stale[i]) {
       continue;
@@ -272,38 +275,44 @@ bool plDependsRewrite::Rewrite(plDepends const& checker,
   for (Stale& s : todo) {
     this->Scan(s, s.NewLine, s.NewBlock);
   }
-  // The blocks between two stale ones are copied as one.
-  internalDepends.reserve(internal.size());
+  // The blocks between two stale ones are written as one.
+  std::string_view const internalText(internal);
   std::size_t copied = 0;
   for (Stale const& s : todo) {
     Block const& block = blocks[s.Block];
-    internalDepends.append(internal, copied, block.Begin - copied);
-    internalDepends += s.NewBlock;
+    internalDepends.push_back(
+      internalText.substr(copied, block.Begin - copied));
+    internalDepends.push_back(s.NewBlock);
     copied = block.End;
   }
-  internalDepends.append(internal, copied, std::string::npos);
+  internalDepends.push_back(internalText.substr(copied));
 
   // In the order of the old lines: each is replaced by its object's new
   // one; an object that had none gets its line at the end.
-  std::sort(todo.begin(), todo.end(), [](Stale const& a, Stale const& b) {
-    return a.OldLine.Begin < b.OldLine.Begin;
-  });
-  std::string added;
-  copied = 0;
+  std::vector<Stale const*> byLine;
   for (Stale const& s : todo) {
-    if (!s.HadLine) {
-      if (!s.NewLine.empty()) {
-        added += s.NewLine + "\n\n";
+    byLine.push_back(&s);
+  }
+  std::sort(byLine.begin(), byLine.end(), [](Stale const* a, Stale const* b) {
+    return a->OldLine.Begin < b->OldLine.Begin;
+  });
+  std::string_view const makeText(make);
+  copied = 0;
+  for (Stale const* s : byLine) {
+    if (!s->HadLine) {
+      if (!s->NewLine.empty()) {
+        this->Added += s->NewLine + "\n\n";
       }
       continue;
     }
-    makeDepends.append(make, copied, s.OldLine.Begin - copied);
-    makeDepends += s.NewLine;
+    makeDepends.push_back(makeText.substr(copied, s->OldLine.Begin - copied));
+    makeDepends.push_back(s->NewLine);
     // Without a line the object's block is its empty line.
-    copied = s.NewLine.empty() ? s.OldLine.End + 1 : s.OldLine.End;
+    copied = s->NewLine.empty() ? s->OldLine.End + 1 : s->OldLine.End;
   }
-  makeDepends.append(make, copied, std::string::npos);
-  makeDepends += added;
+  makeDepends.push_back(makeText.substr(copied));
+  // The pieces view the new texts, which stay with this object.
+  makeDepends.push_back(this->Added);
   return true;
 }
 

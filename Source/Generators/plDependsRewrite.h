@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class plDepends;
@@ -26,11 +27,15 @@ public:
   plDependsRewrite(plDependsRewrite const&) = delete;
   plDependsRewrite& operator=(plDependsRewrite const&) = delete;
 
+  // A file's text in pieces, in order; they view the checker's texts and
+  // this object's own, and are valid while both live.
+  typedef std::vector<std::string_view> Text;
+
   // The new texts of depend.make and depend.internal from what the checker
   // read; false for files or languages of a form it does not take apart
   // (the files are then written whole, nothing scanned twice).
-  bool Rewrite(plDepends const& checker, std::string& makeDepends,
-               std::string& internalDepends);
+  bool Rewrite(plDepends const& checker, Text& makeDepends,
+               Text& internalDepends);
 
 private:
   // One block of the internal file: where it starts and ends, and where
@@ -82,6 +87,10 @@ private:
   std::string TargetDirectory;
   plFileTimeComparison* FileTimeComparer;
   std::vector<std::string> Languages;
+  // The objects scanned again and the lines of those that had none, which
+  // the texts of Rewrite view.
+  std::vector<Stale> Todo;
+  std::string Added;
   // The scanners made so far, by language; each writes its include cache
   // when destroyed.
   std::map<std::string, std::unique_ptr<plDependsC>> Scanners;

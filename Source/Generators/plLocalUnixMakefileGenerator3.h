@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class plCustomCommand;
@@ -249,11 +250,11 @@ private:
                         std::map<std::string, std::vector<std::string>>&
                           validDeps,
                         std::string const& oldMakeDepends);
-  // Replaces both files of the target directory; false when either cannot
-  // be written.
+  // Replaces both files of the target directory by the texts, each given
+  // in pieces; false when either cannot be written.
   bool WriteDependFiles(std::string const& targetDir,
-                        std::string const& makeDepends,
-                        std::string const& internalDepends);
+                        std::vector<std::string_view> const& makeDepends,
+                        std::vector<std::string_view> const& internalDepends);
   void CheckMultipleOutputs(bool verbose);
   bool ReadDirectoryInformation();
   // One SET of the scanners' include search path of the language.

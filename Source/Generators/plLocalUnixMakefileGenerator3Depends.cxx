@@ -108,8 +108,8 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   }
   // Only the check found lists out of date: the others stay as they are.
   if (!infoNewer && !dirInfoNewer) {
-    std::string makeDepends;
-    std::string internalDepends;
+    plDependsRewrite::Text makeDepends;
+    plDependsRewrite::Text internalDepends;
     plDependsRewrite rewrite(this, dir, ftc);
     if (rewrite.Rewrite(checker, makeDepends, internalDepends)) {
       return this->WriteDependFiles(dir, makeDepends, internalDepends);
@@ -191,13 +191,14 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
     // A failed scan has reported itself; the other languages still run.
     scanner->Write(ruleStream, internalRuleStream);
   }
-  return this->WriteDependFiles(targetDir, ruleStream.str(),
-                                internalRuleStream.str());
+  std::string make = ruleStream.str();
+  std::string internal = internalRuleStream.str();
+  return this->WriteDependFiles(targetDir, { make }, { internal });
 }
 
 bool plLocalUnixMakefileGenerator3::WriteDependFiles(
-  std::string const& targetDir, std::string const& makeDepends,
-  std::string const& internalDepends)
+  std::string const& targetDir, std::vector<std::string_view> const& makeDepends,
+  std::vector<std::string_view> const& internalDepends)
 {
   std::string dependFileName = targetDir + "/depend.make";
   plGeneratedFileStream ruleFileStream(dependFileName.c_str());
@@ -211,8 +212,12 @@ bool plLocalUnixMakefileGenerator3::WriteDependFiles(
   if (!internalRuleFileStream) {
     return false;
   }
-  ruleFileStream << makeDepends;
-  internalRuleFileStream << internalDepends;
+  for (std::string_view piece : makeDepends) {
+    ruleFileStream.write(piece.data(), piece.size());
+  }
+  for (std::string_view piece : internalDepends) {
+    internalRuleFileStream.write(piece.data(), piece.size());
+  }
   // A dependency file that could not be written fails the step.
   ruleFileStream.Close();
   internalRuleFileStream.Close();

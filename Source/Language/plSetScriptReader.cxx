@@ -1,8 +1,8 @@
 #include "Language/plSetScriptReader.h"
 
 #include "Language/plMakefile.h"
+#include "ostra/SystemTools.h"
 
-#include <cstdio>
 #include <cstring>
 
 namespace {
@@ -44,22 +44,6 @@ bool IsSetKeyword(const char* begin, const char* end)
     }
   }
   return false;
-}
-
-bool ReadWholeFile(std::string const& file, std::string& text)
-{
-  std::FILE* f = std::fopen(file.c_str(), "rbe");
-  if (!f) {
-    return false;
-  }
-  char buffer[16384];
-  std::size_t n;
-  while ((n = std::fread(buffer, 1, sizeof(buffer), f)) > 0) {
-    text.append(buffer, n);
-  }
-  bool ok = !std::ferror(f);
-  std::fclose(f);
-  return ok;
 }
 
 } // namespace
@@ -139,14 +123,12 @@ bool plSetScriptReader::ParseValues(const char* p, const char* end,
     if (*p != '"' || !separated) {
       return false;
     }
-    const char* close = p + 1;
-    while (close != end && *close != '"') {
-      if (*close == '\\' || *close == '$') {
-        return false;
-      }
-      ++close;
-    }
-    if (close == end) {
+    const char* close =
+      static_cast<const char*>(std::memchr(p + 1, '"', end - p - 1));
+    std::size_t size = close ? static_cast<std::size_t>(close - p - 1) : 0;
+    // Escapes, "${NAME}" and "@NAME@" have meanings of their own.
+    if (!close || std::memchr(p + 1, '\\', size) ||
+        std::memchr(p + 1, '$', size) || std::memchr(p + 1, '@', size)) {
       return false;
     }
     if (IsSetKeyword(p + 1, close)) {
@@ -173,12 +155,40 @@ void plSetScriptReader::Define(plMakefile* mf)
   this->Calls.clear();
 }
 
-bool plSetScriptReader::Read(std::string const& file, plMakefile* mf)
+void plSetScriptReader::Define(std::map<std::string, std::string>& variables)
+{
+  for (Call& call : this->Calls) {
+    if (call.Count == 0) {
+      variables.erase(call.Name);
+    } else {
+      variables[call.Name] = std::move(call.Value);
+    }
+  }
+  this->Calls.clear();
+}
+
+bool plSetScriptReader::ReadText(std::string const& file)
 {
   std::string text;
-  if (!ReadWholeFile(file, text) || !this->Parse(text)) {
+  return plsys::SystemTools::ReadWholeFile(file.c_str(), text) &&
+    this->Parse(text);
+}
+
+bool plSetScriptReader::Read(std::string const& file, plMakefile* mf)
+{
+  if (!this->ReadText(file)) {
     return false;
   }
   this->Define(mf);
+  return true;
+}
+
+bool plSetScriptReader::Read(std::string const& file,
+                             std::map<std::string, std::string>& variables)
+{
+  if (!this->ReadText(file)) {
+    return false;
+  }
+  this->Define(variables);
   return true;
 }

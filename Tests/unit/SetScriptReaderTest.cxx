@@ -75,6 +75,7 @@ TEST_F(SetScriptReaderTest, LeavesEveryOtherFormToTheScriptReader)
     "SET(X \"a\" \"PARENT_SCOPE\")\n",
     "SET(X \"a\" \"CACHE\" \"STRING\" \"\")\n",
     "SET(X \"${Y}\")\n",           // a reference
+    "SET(X \"a@Z@b\")\n",          // the other form of one
     "SET(X \"a\\;b\")\n",          // an escape
     "SET(X \"a\"\"b\")\n",         // no blank between the values
     "SET(X\"a\")\n",
