@@ -43,9 +43,7 @@ bool OlderThan(plFileTimeComparison* ftc, std::string const& internalFile,
                std::string const& dependee, bool verbose)
 {
   int result = 0;
-  if (ftc->FileTimeCompare(internalFile, dependee,
-                           &result) &&
-      result >= 0) {
+  if (ftc->FileTimeCompare(internalFile, dependee, &result) && result >= 0) {
     return false;
   }
   if (verbose) {
@@ -197,7 +195,8 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
 }
 
 bool plLocalUnixMakefileGenerator3::WriteDependFiles(
-  std::string const& targetDir, std::vector<std::string_view> const& makeDepends,
+  std::string const& targetDir,
+  std::vector<std::string_view> const& makeDepends,
   std::vector<std::string_view> const& internalDepends)
 {
   std::string dependFileName = targetDir + "/depend.make";

@@ -157,6 +157,31 @@ cmp -s stale.make "$T/depend.make" || fail "stale: depend.make: $(diff stale.mak
 cmp -s stale.internal "$T/depend.internal" ||
   fail "stale: depend.internal: $(diff stale.internal "$T/depend.internal")"
 
+# Two languages: the stale object is found in its own language's list and
+# scanned by that language's scanner, the other files keep their lines.
+printf '#include "b.h"\n' >"$S/x.cxx"
+{ echo 'SET(PLIMO_DEPENDS_LANGUAGES "C" "CXX")'
+  echo "SET(PLIMO_DEPENDS_CHECK_C $pairs)"
+  echo "SET(PLIMO_DEPENDS_CHECK_CXX \"$S/x.cxx\" \"$T/x.cxx.o\")"; } >"$T/DependInfo.plimo"
+sleep 1
+depends
+sleep 1
+printf '#include "a.h"\n' >"$S/x.cxx"
+depends verbose
+check "two languages: out" "Dependee \"$S/x.cxx\" is newer than depender \"PlimoFiles/hello.dir/x.cxx.o\".
+Clearing dependencies in \"$T/depend.make\".
+Scanning dependencies of target hello" "$(cat out)"
+check "two languages: x.cxx.o" "PlimoFiles/hello.dir/x.cxx.o: $S/a.h $S/b.h $S/x.cxx" \
+  "$(grep x.cxx.o: "$T/depend.make")"
+[ -e "$T/CXX.includecache" ] || fail "two languages: no CXX include cache"
+cp "$T/depend.make" two.make
+sleep 1
+touch "$T/DependInfo.plimo"
+depends
+cmp -s two.make "$T/depend.make" || fail "two languages: $(diff two.make "$T/depend.make")"
+info "$pairs"
+depends
+
 # A newer directory information file skips the check: every object is
 # scanned again.
 sleep 1
