@@ -27,37 +27,9 @@ trap 'rm -rf "$WORK"' EXIT INT TERM
 unset MAKEFLAGS MFLAGS MAKELEVEL
 
 # The sources: each includes one local header; main calls them all.
+. "$TOP/bench/flat-project.sh"
 S=$WORK/src
-mkdir "$S"
-echo '#define VALUE(n) ((n) % 7)' >"$S/common.h"
-awk -v n="$N" -v dir="$S" 'BEGIN {
-  m = dir "/main.c"
-  print "#include <stdio.h>" >m
-  for (i = 1; i <= n; i++) {
-    f = sprintf("%s/f%04d.c", dir, i)
-    printf "#include \"common.h\"\nint f%04d(void) { return VALUE(%d); }\n", i, i >f
-    close(f)
-    printf "int f%04d(void);\n", i >m
-  }
-  print "int main(void)\n{\n  int sum = 0;" >m
-  for (i = 1; i <= n; i++) printf "  sum += f%04d();\n", i >m
-  print "  printf(\"%d\\n\", sum);\n  return 0;\n}" >m
-}'
-SOURCES=$(cd "$S" && ls f*.c | tr '\n' ' ')
-TOUCHED=$S/$(printf 'f%04d.c' $(((N + 1) / 2)))
-
-{
-  echo 'plimo_minimum_required(VERSION 2.8)'
-  echo 'project(Flat C)'
-  echo "add_executable(app main.c $SOURCES)"
-} >"$S/PlimoLists.txt"
-
-{
-  echo "project('flat', 'c')"
-  printf "executable('app', 'main.c'"
-  for f in $SOURCES; do printf ", '%s'" $f; done
-  echo ")"
-} >"$S/meson.build"
+flat_project "$S" "$N"
 
 # The flat Makefile compiles with the compiler and flags plimo uses.
 mkdir "$WORK/flat"
@@ -155,7 +127,17 @@ for p in $PEERS; do
   [ $p = flat ] && continue
   echo "$(median $p.full) $(median flat.full) $(median $p.noop) $(median flat.noop) $(median $p.one) $(median flat.one)" |
     awk -v p=$p '{
-      printf "%-6s / flat: full %.2f (goal 1.10), no-op %.2f (goal 2.00), one file %.2f (goal 1.30)\n",
+      printf "%-6s / flat:  full %.2f (goal 1.10), no-op %.2f, one file %.2f (goal 1.10)\n",
         p, $1 / $2, $3 / $4, $5 / $6
     }'
 done
+if [ -n "$have_ninja" ]; then
+  for p in $PEERS; do
+    case $p in flat | ninja) continue ;; esac
+    echo "$(median $p.noop) $(median ninja.noop) $(median $p.one) $(median ninja.one)" |
+      awk -v p=$p '{
+        printf "%-6s / ninja: no-op %.2f (goal 2.00), one file %.2f (goal 1.20)\n",
+          p, $1 / $2, $3 / $4
+      }'
+  done
+fi

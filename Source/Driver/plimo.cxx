@@ -332,6 +332,7 @@ void plimo::GetPolicyDocumentation(std::vector<plDocumentationEntry>& v)
 void plimo::GetPropertiesDocumentation(
   plPropertyDefinitionMap::SectionMap& sections)
 {
+  this->DefineBuiltinProperties();
   for (auto const& scope : this->PropertyDefinitions) {
     scope.second.GetPropertiesDocumentation(sections);
   }

@@ -350,6 +350,10 @@ private:
   plPropertyMap Properties;
   std::set<std::pair<std::string, plProperty::ScopeType>> AccessedProperties;
   std::map<plProperty::ScopeType, plPropertyDefinitionMap> PropertyDefinitions;
+  // The built-in definitions are made on the first use of any: most runs
+  // of the tool modes use none.
+  bool BuiltinPropertiesDefined = false;
+  void DefineBuiltinProperties();
   // Computed from DEBUG_CONFIGURATIONS on first use; empty means not yet.
   std::vector<std::string> DebugConfigs;
 

@@ -6,13 +6,16 @@
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
+#include "Language/plSetScriptReader.h"
 #include "System/plSystemTools.h"
 
 #include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 
 #include <fstream>
+#include <functional>
 #include <iostream>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -34,11 +37,14 @@ int ReRun(bool verbose, std::string const& why)
   return 1;
 }
 
+// The variables of the check file, wherever they were read into.
+typedef std::function<const char*(const char*)> CheckVariables;
+
 // The list held by the variable; false when it is not defined.
-bool GetListDefinition(plMakefile* mf, const char* name,
+bool GetListDefinition(CheckVariables const& variables, const char* name,
                        std::vector<std::string>& list)
 {
-  const char* value = mf->GetDefinition(name);
+  const char* value = variables(name);
   if (!value) {
     return false;
   }
@@ -55,7 +61,7 @@ bool FindExtremeFile(plFileTimeComparison& ftc,
   extreme = files.front();
   for (size_t i = 1; i < files.size(); ++i) {
     int result = 0;
-    if (!ftc.FileTimeCompare(extreme.c_str(), files[i].c_str(), &result)) {
+    if (!ftc.FileTimeCompare(extreme, files[i], &result)) {
       return false;
     }
     if (result * replaceSign > 0) {
@@ -77,6 +83,50 @@ bool ReadLine(std::istream& in, std::string& line)
   return true;
 }
 
+// The steps of the check after the file was read: the by-products, then
+// the times of the inputs and outputs.
+int CompareBuildSystemFiles(plFileTimeComparison& ftc, bool verbose,
+                            CheckVariables const& variables)
+{
+  std::vector<std::string> products;
+  if (GetListDefinition(variables, "PLIMO_MAKEFILE_PRODUCTS", products)) {
+    for (std::string const& p : products) {
+      if (!plsys::SystemTools::FileExists(p.c_str()) &&
+          !plsys::SystemTools::FileIsSymlink(p.c_str())) {
+        return ReRun(verbose, "Re-run plimo, missing byproduct: " + p + "\n");
+      }
+    }
+  }
+
+  std::vector<std::string> depends;
+  std::vector<std::string> outputs;
+  bool haveDepends =
+    GetListDefinition(variables, "PLIMO_MAKEFILE_DEPENDS", depends);
+  bool haveOutputs =
+    GetListDefinition(variables, "PLIMO_MAKEFILE_OUTPUTS", outputs);
+  if (!haveDepends || !haveOutputs || depends.empty() || outputs.empty()) {
+    return ReRun(verbose, "Re-run plimo no PLIMO_MAKEFILE_DEPENDS or "
+                          "PLIMO_MAKEFILE_OUTPUTS :\n");
+  }
+
+  std::string newestDepend;
+  if (!FindExtremeFile(ftc, depends, -1, newestDepend)) {
+    return ReRun(verbose,
+                 "Re-run plimo: build system dependency is missing\n");
+  }
+  std::string oldestOutput;
+  if (!FindExtremeFile(ftc, outputs, 1, oldestOutput)) {
+    return ReRun(verbose, "Re-run plimo: build system output is missing\n");
+  }
+  int result = 0;
+  if (!ftc.FileTimeCompare(oldestOutput, newestDepend, &result) ||
+      result < 0) {
+    return ReRun(verbose, "Re-run plimo file: " + oldestOutput +
+                   " older than: " + newestDepend + "\n");
+  }
+  return 0;
+}
+
 } // namespace
 
 int plimo::CheckBuildSystem()
@@ -88,6 +138,23 @@ int plimo::CheckBuildSystem()
   }
   if (!plsys::SystemTools::FileExists(checkFile.c_str())) {
     return ReRun(verbose, "Re-run plimo missing file: " + checkFile + "\n");
+  }
+  std::string const readError =
+    "Re-run plimo error reading : " + checkFile + "\n";
+  if (plSystemTools::s_ErrorOccured || plSystemTools::s_FatalErrorOccured) {
+    return ReRun(verbose, readError);
+  }
+
+  // The generated form is read without a driver of its own; clearing the
+  // dependencies takes the directory state.
+  std::map<std::string, std::string> table;
+  plSetScriptReader fast;
+  if (!this->ClearBuildSystem && fast.Read(checkFile, table)) {
+    return CompareBuildSystemFiles(
+      *this->FileComparison, verbose, [&table](const char* name) {
+        auto found = table.find(name);
+        return found == table.end() ? nullptr : found->second.c_str();
+      });
   }
 
   // Declared in this order so that they are released in the reverse one.
@@ -105,51 +172,15 @@ int plimo::CheckBuildSystem()
   mf->SetStartOutputDirectory(cwd.c_str());
   if (!mf->ReadListFile(nullptr, checkFile.c_str()) ||
       plSystemTools::s_ErrorOccured || plSystemTools::s_FatalErrorOccured) {
-    return ReRun(verbose,
-                 "Re-run plimo error reading : " + checkFile + "\n");
+    return ReRun(verbose, readError);
   }
 
   if (this->ClearBuildSystem) {
     this->ClearDependencyFiles(mf, verbose);
   }
-
-  std::vector<std::string> products;
-  if (GetListDefinition(mf, "PLIMO_MAKEFILE_PRODUCTS", products)) {
-    for (std::string const& p : products) {
-      if (!plsys::SystemTools::FileExists(p.c_str()) &&
-          !plsys::SystemTools::FileIsSymlink(p.c_str())) {
-        return ReRun(verbose, "Re-run plimo, missing byproduct: " + p + "\n");
-      }
-    }
-  }
-
-  std::vector<std::string> depends;
-  std::vector<std::string> outputs;
-  bool haveDepends = GetListDefinition(mf, "PLIMO_MAKEFILE_DEPENDS", depends);
-  bool haveOutputs = GetListDefinition(mf, "PLIMO_MAKEFILE_OUTPUTS", outputs);
-  if (!haveDepends || !haveOutputs || depends.empty() || outputs.empty()) {
-    return ReRun(verbose, "Re-run plimo no PLIMO_MAKEFILE_DEPENDS or "
-                          "PLIMO_MAKEFILE_OUTPUTS :\n");
-  }
-
-  plFileTimeComparison& ftc = *this->FileComparison;
-  std::string newestDepend;
-  if (!FindExtremeFile(ftc, depends, -1, newestDepend)) {
-    return ReRun(verbose,
-                 "Re-run plimo: build system dependency is missing\n");
-  }
-  std::string oldestOutput;
-  if (!FindExtremeFile(ftc, outputs, 1, oldestOutput)) {
-    return ReRun(verbose, "Re-run plimo: build system output is missing\n");
-  }
-  int result = 0;
-  if (!ftc.FileTimeCompare(oldestOutput.c_str(), newestDepend.c_str(),
-                           &result) ||
-      result < 0) {
-    return ReRun(verbose, "Re-run plimo file: " + oldestOutput +
-                   " older than: " + newestDepend + "\n");
-  }
-  return 0;
+  return CompareBuildSystemFiles(
+    *this->FileComparison, verbose,
+    [mf](const char* name) { return mf->GetDefinition(name); });
 }
 
 void plimo::ClearDependencyFiles(plMakefile* mf, bool verbose)
@@ -184,7 +215,7 @@ bool plimoCheckStampFile(const char* stamp)
       continue;
     }
     int result = 0;
-    if (!ftc.FileTimeCompare(dependName.c_str(), dep.c_str(), &result) ||
+    if (!ftc.FileTimeCompare(dependName, dep, &result) ||
         result < 0) {
       std::cout << "Plimo is re-running because " << stampName
                 << " is out-of-date.\n"

@@ -164,7 +164,15 @@ void plimo::InitializeProperties()
   this->Properties.SetPlimoInstance(this);
   this->AccessedProperties.clear();
   this->PropertyDefinitions.clear();
+  this->BuiltinPropertiesDefined = false;
+}
 
+void plimo::DefineBuiltinProperties()
+{
+  if (this->BuiltinPropertiesDefined) {
+    return;
+  }
+  this->BuiltinPropertiesDefined = true;
   plCacheManager::DefineProperties(this);
   plSourceFile::DefineProperties(this);
   plTarget::DefineProperties(this);
@@ -186,6 +194,8 @@ void plimo::DefineProperty(const char* name, plProperty::ScopeType scope,
                            const char* FullDescription, bool chained,
                            const char* docSection)
 {
+  // The built-in definition of a name comes first and wins.
+  this->DefineBuiltinProperties();
   this->PropertyDefinitions[scope].DefineProperty(
     name, scope, ShortDescription, FullDescription, docSection, chained);
 }
@@ -201,6 +211,7 @@ plPropertyDefinition* plimo::GetPropertyDefinition(const char* name,
 
 bool plimo::IsPropertyDefined(const char* name, plProperty::ScopeType scope)
 {
+  this->DefineBuiltinProperties();
   auto i = this->PropertyDefinitions.find(scope);
   return i != this->PropertyDefinitions.end() &&
     i->second.IsPropertyDefined(name);
@@ -208,6 +219,7 @@ bool plimo::IsPropertyDefined(const char* name, plProperty::ScopeType scope)
 
 bool plimo::IsPropertyChained(const char* name, plProperty::ScopeType scope)
 {
+  this->DefineBuiltinProperties();
   auto i = this->PropertyDefinitions.find(scope);
   return i != this->PropertyDefinitions.end() &&
     i->second.IsPropertyChained(name);
@@ -234,6 +246,7 @@ void plimo::ReportUndefinedPropertyAccesses(const char* filename)
   this->GlobalGenerator->GetEnabledLanguages(languages);
 
   std::set<std::pair<std::string, plProperty::ScopeType>> aliases;
+  this->DefineBuiltinProperties();
   for (auto const& scope : this->PropertyDefinitions) {
     for (auto const& def : scope.second) {
       AddAliases(aliases, def.first, scope.first, "<CONFIG>", configs);

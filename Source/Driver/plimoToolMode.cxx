@@ -408,10 +408,10 @@ int ProgressStartTool(const Args& a)
   return 0;
 }
 
-// Records the marks reached below dir's "Progress" folder and prints the
-// percentage; false when a mark is no plain file name.
+// Records the marks reached below dir's "Progress" folder and appends the
+// percentage to shown; false when a mark is no plain file name.
 bool ReportProgress(const std::string& base,
-                    const std::vector<std::string>& marks)
+                    const std::vector<std::string>& marks, std::string& shown)
 {
   std::string dir = base + "/Progress";
   std::string countFile = dir + "/count.txt";
@@ -447,7 +447,7 @@ bool ReportProgress(const std::string& base,
     char text[32];
     snprintf(text, sizeof(text), "[%3i%%] ",
              static_cast<int>(((entries - 3) * 100) / total));
-    std::cout << text << std::flush;
+    shown += text;
   }
   return ok;
 }
@@ -455,7 +455,10 @@ bool ReportProgress(const std::string& base,
 int ProgressReportTool(const Args& a)
 {
   std::vector<std::string> marks(a.begin() + 3, a.end());
-  return ReportProgress(a[2], marks) ? 0 : 1;
+  std::string shown;
+  bool ok = ReportProgress(a[2], marks, shown);
+  plSystemTools::StdoutInOneWrite(shown);
+  return ok ? 0 : 1;
 }
 
 // -- Dependency scanning ----------------------------------------------------
@@ -803,16 +806,24 @@ int plimo::ExecuteEchoColor(const std::vector<std::string>& args)
     if (options && ReadEchoOption(arg, state)) {
       continue;
     }
+    // The progress mark and the message leave in one write, so that
+    // another rule's output cannot come between them.
+    std::string line;
     if (!state.ProgressDir.empty()) {
-      result = ReportProgress(state.ProgressDir, state.Marks) ? result : 1;
+      result = ReportProgress(state.ProgressDir, state.Marks, line) ? result
+                                                                    : 1;
       state.ProgressDir.clear();
     }
-    plSystemTools::MakefileColorEcho(state.Color, arg.c_str(), state.NewLine,
-                                     state.Enabled);
+    line += plSystemTools::MakefileColorText(state.Color, arg.c_str(),
+                                             state.NewLine, state.Enabled);
+    plSystemTools::StdoutInOneWrite(line);
   }
-  if (!state.ProgressDir.empty() &&
-      !ReportProgress(state.ProgressDir, state.Marks)) {
-    result = 1;
+  if (!state.ProgressDir.empty()) {
+    std::string shown;
+    if (!ReportProgress(state.ProgressDir, state.Marks, shown)) {
+      result = 1;
+    }
+    plSystemTools::StdoutInOneWrite(shown);
   }
   return result;
 }

@@ -7,7 +7,9 @@
 #include "System/plSystemTools.h"
 #include "ostra/FileStream.h"
 
+#include <cstring>
 #include <fstream>
+#include <limits>
 
 namespace {
 
@@ -84,6 +86,28 @@ std::string ResolveBeforeLastParent(std::string const& path)
   return real == "/" ? rest : real + rest;
 }
 
+// The rest of the stream; nothing for one that cannot be read.  A file
+// is read in one piece.
+void ReadWhole(std::istream& is, std::string& text)
+{
+  std::streambuf* buf = is.rdbuf();
+  std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
+  std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
+  if (here != std::streampos(-1) && end != std::streampos(-1)) {
+    buf->pubseekpos(here, std::ios::in);
+    if (end > here) {
+      std::size_t had = text.size();
+      text.resize(had + static_cast<std::size_t>(end - here));
+      std::streamsize got = buf->sgetn(&text[had], end - here);
+      text.resize(had + static_cast<std::size_t>(got > 0 ? got : 0));
+    }
+  }
+  char buffer[16384];
+  while (is.read(buffer, sizeof(buffer)) || is.gcount() > 0) {
+    text.append(buffer, static_cast<std::size_t>(is.gcount()));
+  }
+}
+
 } // namespace
 
 plDepends::plDepends(plLocalGenerator* lg, const char* targetDir)
@@ -131,8 +155,16 @@ bool plDepends::Check(const char* makeFile, const char* internalFile,
     plsys::SystemTools::ChangeDirectory(this->WorkingDirectory.c_str());
   }
   bool okay = true;
+  this->InternalDependFile = internalFile;
+  this->CheckedInternal.clear();
+  this->StaleBlocks.clear();
+  this->ClearedMakeDepends.clear();
   plsys::ifstream fin(internalFile);
   if (!(fin && this->CheckDependencies(fin, validDeps))) {
+    if (!plsys::SystemTools::ReadWholeFile(makeFile,
+                                           this->ClearedMakeDepends)) {
+      this->ClearedMakeDepends.clear();
+    }
     this->Clear(makeFile);
     plsys::SystemTools::RemoveFile(internalFile);
     okay = false;
@@ -164,82 +196,166 @@ bool plDepends::WriteDependencies(const char*, const char*, std::ostream&,
 
 namespace {
 
-// Whether the depender is out of date for this dependee; the message for
+// The object of one block of the internal file, its time read only when
+// a dependee changed after the scan.
+struct Depender
+{
+  std::string Name;
+  bool Examined = false;
+  bool Exists = false;
+  long long Time = 0;
+};
+
+// Whether the depender's recorded dependencies are out of date for this
+// dependee: it is missing, or it changed after the scan that wrote the
+// internal file at scanTime and after the depender was made (a missing
+// depender tells nothing of when the includes were read).  The message for
 // the verbose report goes to why.
-bool DependeeNewer(plFileTimeComparison* ftc, std::string const& depender,
-                   bool dependerExists, std::string const& dependee,
+bool DependeeNewer(plFileTimeComparison* ftc, long long scanTime,
+                   Depender& depender, std::string const& dependee,
                    std::string& why)
 {
   // One status read for each name: a header most objects include is
   // examined once.
-  if (!ftc->FileExists(dependee.c_str())) {
+  long long time = 0;
+  if (!ftc->FileTime(dependee, &time)) {
     why = "Dependee \"" + dependee + "\" does not exist for depender \"" +
-      depender + "\".\n";
+      depender.Name + "\".\n";
     return true;
   }
-  if (!dependerExists) {
+  if (time < scanTime) {
     return false;
   }
-  int result = 0;
-  if (!ftc->FileTimeCompare(depender.c_str(), dependee.c_str(), &result) ||
-      result < 0) {
-    why = "Dependee \"" + dependee + "\" is newer than depender \"" +
-      depender + "\".\n";
-    return true;
+  if (!depender.Examined) {
+    depender.Examined = true;
+    depender.Exists = ftc->FileTime(depender.Name, &depender.Time);
   }
-  return false;
+  if (depender.Exists && depender.Time >= time) {
+    return false;
+  }
+  why = "Dependee \"" + dependee + "\" is newer than depender \"" +
+    depender.Name + "\".\n";
+  return true;
 }
+
+} // namespace
+
+namespace {
+
+// The lines of the internal file that are not comments, with a trailing
+// carriage return removed.
+class InternalLines
+{
+public:
+  explicit InternalLines(std::string const& text)
+    : Next(text.data())
+    , End(text.data() + text.size())
+  {
+  }
+
+  bool Step(const char*& line, const char*& lineEnd)
+  {
+    while (this->Next != this->End) {
+      const char* p = this->Next;
+      const char* eol =
+        static_cast<const char*>(memchr(p, '\n', this->End - p));
+      lineEnd = eol ? eol : this->End;
+      this->Next = eol ? eol + 1 : this->End;
+      if (lineEnd != p && lineEnd[-1] == '\r') {
+        --lineEnd;
+      }
+      if (lineEnd != p && *p != '#' && *p != '\r') {
+        line = p;
+        return true;
+      }
+    }
+    return false;
+  }
+
+private:
+  const char* Next;
+  const char* End;
+};
 
 } // namespace
 
 bool plDepends::CheckDependencies(std::istream& internalDepends,
                                   DependencyMap& validDeps)
 {
+  std::string& text = this->CheckedInternal;
+  ReadWhole(internalDepends, text);
+  // An internal file that cannot be examined is older than anything.
+  long long scanTime = 0;
+  if (!this->FileTimeComparer->FileTime(this->InternalDependFile,
+                                        &scanTime)) {
+    scanTime = std::numeric_limits<long long>::min();
+  }
+  // Whether each depender's block, in order, is out of date.
+  std::vector<bool>& stale = this->StaleBlocks;
   bool okay = true;
-  std::string depender;
-  bool haveDepender = false;
-  bool dependerExists = false;
-  DependencyVector* currentDependencies = nullptr;
-  std::string line;
-  // Lines are read whole, however long.
-  while (plsys::SystemTools::GetLineFromStream(internalDepends, line)) {
-    if (!line.empty() && line.back() == '\r') {
-      line.erase(line.size() - 1);
-    }
-    if (line.empty() || line[0] == '#' || line[0] == '\r') {
+  Depender depender;
+  std::string dependee;
+  const char* line;
+  const char* lineEnd;
+  InternalLines lines(text);
+  while (lines.Step(line, lineEnd)) {
+    if (*line != ' ') {
+      depender.Name.assign(line, lineEnd);
+      depender.Examined = false;
+      stale.push_back(false);
       continue;
     }
-    if (line[0] != ' ') {
-      depender = line;
-      haveDepender = true;
-      dependerExists = this->FileTimeComparer->FileExists(depender.c_str());
-      currentDependencies = &validDeps[depender];
-      currentDependencies->clear();
-      continue;
-    }
-    std::string dependee = line.substr(1);
-    if (currentDependencies) {
-      currentDependencies->push_back(dependee);
-    }
+    dependee.assign(line + 1, lineEnd);
     std::string why;
-    if (!DependeeNewer(this->FileTimeComparer, depender,
-                       haveDepender && dependerExists, dependee, why)) {
+    if (!DependeeNewer(this->FileTimeComparer, scanTime, depender, dependee,
+                       why)) {
       continue;
     }
     if (this->Verbose) {
       plSystemTools::Stdout(why.c_str());
     }
     okay = false;
-    if (currentDependencies) {
-      validDeps.erase(depender);
-      currentDependencies = nullptr;
-    }
-    if (haveDepender && dependerExists) {
-      plsys::SystemTools::RemoveFile(depender.c_str());
-      dependerExists = false;
+    // The object is built again: a header it named may be gone.
+    if (!stale.empty() && !stale.back()) {
+      plsys::SystemTools::RemoveFile(depender.Name.c_str());
+      stale.back() = true;
     }
   }
+  if (!this->DeferValidLists) {
+    this->FillValidDependencies(validDeps);
+  }
   return okay;
+}
+
+void plDepends::FillValidDependencies(DependencyMap& validDeps) const
+{
+  std::string const& text = this->CheckedInternal;
+  std::vector<bool> const& stale = this->StaleBlocks;
+  std::size_t block = 0;
+  DependencyVector* current = nullptr;
+  const char* line;
+  const char* lineEnd;
+  InternalLines lines(text);
+  while (lines.Step(line, lineEnd)) {
+    if (*line == ' ') {
+      if (current) {
+        current->emplace_back(line + 1, lineEnd);
+      }
+      continue;
+    }
+    std::string depender(line, lineEnd);
+    // A later block of a name replaces the earlier one's list.
+    if (stale[block++]) {
+      validDeps.erase(depender);
+      current = nullptr;
+      continue;
+    }
+    // The internal file lists the objects in order: each goes at the end.
+    auto entry = validDeps.emplace_hint(validDeps.end(), std::move(depender),
+                                        DependencyVector());
+    entry->second.clear();
+    current = &entry->second;
+  }
 }
 
 void plDepends::SetIncludePathFromLanguage(const char* lang)

@@ -37,10 +37,19 @@ public:
   }
   void SetLanguage(const char* lang) { this->Language = lang; }
   void SetTargetDirectory(const char* dir) { this->TargetDirectory = dir; }
+  // Check leaves the valid lists to FillValidDependencies, for a caller
+  // that may need none.
+  void SetDeferValidLists(bool defer) { this->DeferValidLists = defer; }
 
   // Scans every source and object pair of the language; false when a scan
   // failed.
   bool Write(std::ostream& makeDepends, std::ostream& internalDepends);
+  // Scans one pair as Write does, obj converted as Write converts it.
+  bool WriteObject(const char* src, const char* obj,
+                   std::ostream& makeDepends, std::ostream& internalDepends)
+  {
+    return this->WriteDependencies(src, obj, makeDepends, internalDepends);
+  }
   // False when a recorded dependency is out of date or the internal file
   // cannot be read; depend.make is then cleared and the internal file
   // deleted, and validDeps holds the lists still valid.
@@ -48,6 +57,22 @@ public:
              DependencyMap& validDeps);
   // Replaces the file by an empty dependencies file.
   void Clear(const char* file);
+
+  // What the last Check read, for a rewrite of the stale lists alone: the
+  // internal file's text; whether each of its blocks (a depender and its
+  // dependees, in order) is out of date; what depend.make held before the
+  // check cleared it, empty when it did not.
+  std::string const& GetCheckedInternal() const
+  {
+    return this->CheckedInternal;
+  }
+  std::vector<bool> const& GetStaleBlocks() const { return this->StaleBlocks; }
+  std::string const& GetClearedMakeDepends() const
+  {
+    return this->ClearedMakeDepends;
+  }
+  // The lists of the last Check that are still valid.
+  void FillValidDependencies(DependencyMap& validDeps) const;
 
 protected:
   // obj is relative to the top build directory, as it is named on disk.
@@ -73,6 +98,12 @@ protected:
   std::string Language;
   std::string TargetDirectory;
   std::vector<std::string> IncludePath;
+  // The internal file Check reads: its time is that of the last scan.
+  std::string InternalDependFile;
+  std::string CheckedInternal;
+  std::vector<bool> StaleBlocks;
+  std::string ClearedMakeDepends;
+  bool DeferValidLists = false;
 
 private:
   // Relative paths and paths with dot components to their FoundFileName.

@@ -7,6 +7,7 @@
 #include "System/plSystemTools.h"
 #include "ostra/FileStream.h"
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 #include <ostream>
@@ -22,22 +23,20 @@ const char* const ScanKey = "#IncludeRegexScan: ";
 const char* const ComplainKey = "#IncludeRegexComplain: ";
 const char* const TransformKey = "#IncludeRegexTransform: ";
 
-bool StartsWith(std::string const& s, const char* prefix)
-{
-  return s.compare(0, strlen(prefix), prefix) == 0;
-}
-
 } // namespace
 
 plDependsC::plDependsC()
   : ValidDependencies(nullptr)
+  , OldMakeDepends(nullptr)
 {
 }
 
 plDependsC::plDependsC(plLocalGenerator* lg, const char* targetDir,
-                       const char* lang, DependencyMap const* validDeps)
+                       const char* lang, DependencyMap const* validDeps,
+                       std::string const* oldMakeDepends)
   : plDepends(lg, targetDir)
   , ValidDependencies(validDeps)
+  , OldMakeDepends(oldMakeDepends)
 {
   this->SetIncludePathFromLanguage(lang);
   plMakefile* mf = lg->GetMakefile();
@@ -65,6 +64,7 @@ plDependsC::plDependsC(plLocalGenerator* lg, const char* targetDir,
   this->IncludeCacheFile += lang;
   this->IncludeCacheFile += ".includecache";
   this->ReadCacheFile();
+  this->ReadOldRuleLines();
 }
 
 plDependsC::~plDependsC()
@@ -88,7 +88,7 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     auto valid = this->ValidDependencies->find(obj);
     if (valid != this->ValidDependencies->end()) {
       this->WriteObjectDependencies(obj, valid->second, makeDepends,
-                                    internalDepends);
+                                    internalDepends, true);
       return true;
     }
   }
@@ -118,11 +118,10 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     if (!scanned.insert(fullName).second) {
       continue;
     }
-    auto cached = this->IncludeLinesCache.find(fullName);
-    if (cached != this->IncludeLinesCache.end()) {
-      cached->second->Used = true;
+    if (plIncludeLines* cached = this->CachedIncludeLines(fullName)) {
+      cached->Used = true;
       dependencies.insert(fullName);
-      for (UnscannedEntry const& entry : cached->second->Entries) {
+      for (UnscannedEntry const& entry : cached->Entries) {
         this->QueueOnce(entry);
       }
       continue;
@@ -135,17 +134,34 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     }
   }
   std::vector<std::string> deps(dependencies.begin(), dependencies.end());
-  this->WriteObjectDependencies(obj, deps, makeDepends, internalDepends);
+  this->WriteObjectDependencies(obj, deps, makeDepends, internalDepends,
+                                false);
   return true;
 }
 
 void plDependsC::WriteObjectDependencies(std::string const& obj,
                                          std::vector<std::string> const& deps,
                                          std::ostream& makeDepends,
-                                         std::ostream& internalDepends)
+                                         std::ostream& internalDepends,
+                                         bool recorded)
 {
   internalDepends << obj << "\n";
-  std::string target = this->LocalGenerator->ConvertToRuleName(obj, true);
+  // A recorded list has the line it had: its names are not made again.
+  std::string oldLine;
+  if (recorded &&
+      this->FindOldRuleLine(this->LocalGenerator->ConvertToRuleName(obj, true),
+                            oldLine)) {
+    for (std::string const& dep : deps) {
+      if (!plLocalGenerator::FindRuleNameProblem(dep)) {
+        internalDepends << " " << dep << "\n";
+      }
+    }
+    makeDepends << oldLine << "\n\n";
+    return;
+  }
+  // All of the object's dependencies on its one line: make appends each
+  // further line of a target by walking the list it has.
+  bool named = false;
   for (std::string const& dep : deps) {
     // Neither file has a line for a header make cannot name.
     if (plLocalGenerator::FindRuleNameProblem(dep)) {
@@ -157,10 +173,55 @@ void plDependsC::WriteObjectDependencies(std::string const& obj,
                 .emplace(dep, this->LocalGenerator->ConvertToRuleName(dep, false))
                 .first;
     }
-    makeDepends << target << ": " << known->second << "\n";
+    if (!named) {
+      makeDepends << this->LocalGenerator->ConvertToRuleName(obj, true) << ":";
+      named = true;
+    }
+    makeDepends << " " << known->second;
     internalDepends << " " << dep << "\n";
   }
-  makeDepends << "\n";
+  makeDepends << (named ? "\n\n" : "\n");
+}
+
+void plDependsC::ReadOldRuleLines()
+{
+  if (!this->OldMakeDepends) {
+    return;
+  }
+  std::string const& text = *this->OldMakeDepends;
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    // Only a target written plainly is looked for.
+    std::size_t colon = text.find(':', begin);
+    if (text[begin] != '#' && colon < end &&
+        std::find(text.begin() + begin, text.begin() + colon, '\\') ==
+          text.begin() + colon) {
+      auto entry = this->OldRuleLines.emplace(
+        text.substr(begin, colon - begin),
+        std::make_pair(begin, end - begin));
+      if (!entry.second) {
+        entry.first->second.second = std::string::npos;
+      }
+    }
+    begin = end + 1;
+  }
+}
+
+bool plDependsC::FindOldRuleLine(std::string const& target,
+                                 std::string& line) const
+{
+  auto known = this->OldRuleLines.find(target);
+  if (known == this->OldRuleLines.end() ||
+      known->second.second == std::string::npos) {
+    return false;
+  }
+  line = this->OldMakeDepends->substr(known->second.first,
+                                      known->second.second);
+  return true;
 }
 
 void plDependsC::QueueOnce(UnscannedEntry const& entry)
@@ -319,59 +380,131 @@ void plDependsC::ReadCacheFile()
   if (this->IncludeCacheFile.empty()) {
     return;
   }
-  plsys::ifstream fin(this->IncludeCacheFile.c_str());
-  if (!fin) {
+  std::string& text = this->CacheText;
+  if (!plsys::SystemTools::ReadWholeFile(this->IncludeCacheFile.c_str(),
+                                         text)) {
+    text.clear();
     return;
   }
-  // The headers name no file, so their comparison fails.
+  // The headers name the settings the cache was written under: the cache
+  // of other settings is not used.
   const std::pair<const char*, std::string const*> headers[] = {
     { LineKey, &this->IncludeRegexLineHeader },
     { ScanKey, &this->IncludeRegexScanHeader },
     { ComplainKey, &this->IncludeRegexComplainHeader },
     { TransformKey, &this->IncludeRegexTransformHeader },
   };
-  plFileTimeComparison ftc;
-  plIncludeLines* current = nullptr;
-  bool haveFileName = false;
-  std::string line;
-  while (plsys::SystemTools::GetLineFromStream(fin, line)) {
-    if (line.empty()) {
-      current = nullptr;
-      haveFileName = false;
-      continue;
-    }
-    if (!haveFileName) {
-      haveFileName = true;
-      int newer = 0;
-      bool compared = ftc.FileTimeCompare(this->IncludeCacheFile.c_str(),
-                                          line.c_str(), &newer);
-      if (compared && newer == 1) {
-        std::unique_ptr<plIncludeLines>& record =
-          this->IncludeLinesCache[line];
-        record.reset(new plIncludeLines);
-        current = record.get();
-      } else if (!compared) {
-        for (auto const& header : headers) {
-          if (StartsWith(line, header.first) && line != *header.second) {
-            return;
-          }
-        }
-      }
-      continue;
-    }
-    if (!current) {
-      continue;
-    }
-    UnscannedEntry entry;
-    entry.IncludeName = line;
-    if (!plsys::SystemTools::GetLineFromStream(fin, line)) {
+  std::size_t begin = 0;
+  for (auto const& header : headers) {
+    std::size_t end = text.find('\n', begin);
+    std::string_view line(text.data() + begin,
+                          (end == std::string::npos ? text.size() : end) -
+                            begin);
+    if (line.compare(0, strlen(header.first), header.first) == 0 &&
+        line != *header.second) {
+      text.clear();
       return;
     }
-    if (line != "-") {
-      entry.QuotedPath = line;
-    }
-    current->Entries.push_back(entry);
+    begin = end == std::string::npos ? text.size() : end + 2;
   }
+}
+
+bool plDependsC::FindCacheRecord(std::string const& fullName,
+                                 std::pair<std::size_t, std::size_t>& range)
+{
+  // A few files are looked for in the text; more through an index of it.
+  if (!this->CacheIndexed && ++this->CacheLookups <= 16) {
+    std::string needle = "\n\n" + fullName + "\n";
+    std::size_t at = this->CacheText.find(needle);
+    if (at == std::string::npos) {
+      return false;
+    }
+    std::size_t first = at + needle.size();
+    std::size_t end = this->CacheText.find("\n\n", first - 1);
+    range = std::make_pair(first, end == std::string::npos
+                             ? this->CacheText.size()
+                             : end + 1);
+    return true;
+  }
+  if (!this->CacheIndexed) {
+    this->CacheIndexed = true;
+    this->IndexCacheRecords();
+  }
+  auto recorded = this->CacheRecords.find(fullName);
+  if (recorded == this->CacheRecords.end()) {
+    return false;
+  }
+  range = recorded->second;
+  return true;
+}
+
+void plDependsC::IndexCacheRecords()
+{
+  std::string const& text = this->CacheText;
+  // A record is a file's name after an empty line, then its includes up to
+  // the next empty line; the headers come first, each on its own.
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string::npos) {
+      end = text.size();
+    }
+    if (end == begin || text[begin] == '#') {
+      begin = end + 1;
+      continue;
+    }
+    std::size_t recordEnd = text.find("\n\n", end);
+    recordEnd = recordEnd == std::string::npos ? text.size() : recordEnd + 1;
+    this->CacheRecords.emplace(
+      std::string_view(text.data() + begin, end - begin),
+      std::make_pair(end + 1, recordEnd));
+    begin = recordEnd;
+  }
+}
+
+plDependsC::plIncludeLines* plDependsC::CachedIncludeLines(
+  std::string const& fullName)
+{
+  auto known = this->IncludeLinesCache.find(fullName);
+  if (known != this->IncludeLinesCache.end()) {
+    return known->second.get();
+  }
+  std::pair<std::size_t, std::size_t> range;
+  if (this->CacheText.empty() || !this->FindCacheRecord(fullName, range)) {
+    return nullptr;
+  }
+  // Only a file not changed since the cache was written keeps its record.
+  if (!this->CacheComparer) {
+    this->CacheComparer.reset(new plFileTimeComparison);
+  }
+  int newer = 0;
+  if (!this->CacheComparer->FileTimeCompare(this->IncludeCacheFile, fullName,
+                                            &newer) ||
+      newer != 1) {
+    return nullptr;
+  }
+  std::unique_ptr<plIncludeLines>& record = this->IncludeLinesCache[fullName];
+  record.reset(new plIncludeLines);
+  std::size_t begin = range.first;
+  while (begin < range.second) {
+    std::size_t end = this->CacheText.find('\n', begin);
+    if (end == std::string::npos || end >= range.second) {
+      break;
+    }
+    std::size_t next = this->CacheText.find('\n', end + 1);
+    // A name without its quoted path is dropped.
+    if (next == std::string::npos || next >= range.second) {
+      break;
+    }
+    UnscannedEntry entry;
+    entry.IncludeName.assign(this->CacheText, begin, end - begin);
+    if (next - end - 1 != 1 || this->CacheText[end + 1] != '-') {
+      entry.QuotedPath.assign(this->CacheText, end + 1, next - end - 1);
+    }
+    record->Entries.push_back(entry);
+    begin = next + 1;
+  }
+  return record.get();
 }
 
 void plDependsC::WriteCacheFile() const

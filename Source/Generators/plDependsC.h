@@ -10,6 +10,9 @@
 #include <queue>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The scanner of C, C++ and resource sources: follows the include lines
@@ -21,9 +24,11 @@ public:
   // A checker only: no expressions, no cache file.
   plDependsC();
   // validDeps (may be null) holds the lists the check kept; they are
-  // written again without a scan.
+  // written again without a scan, each with its line of oldMakeDepends
+  // (may be null: the text depend.make held when they were recorded).
   plDependsC(plLocalGenerator* lg, const char* targetDir, const char* lang,
-             DependencyMap const* validDeps);
+             DependencyMap const* validDeps,
+             std::string const* oldMakeDepends = nullptr);
   // Writes the cache file.
   ~plDependsC() override;
 
@@ -51,7 +56,16 @@ private:
 
   void Scan(std::istream& is, const char* directory,
             std::string const& fullName);
+  // Reads the cache's text; a record is found, taken apart and its file's
+  // time compared only when a scan reaches the file.
   void ReadCacheFile();
+  // Where the include lines of the file's record lie in CacheText.
+  bool FindCacheRecord(std::string const& fullName,
+                       std::pair<std::size_t, std::size_t>& range);
+  void IndexCacheRecords();
+  // What the file includes, from this run or from the cache; null when
+  // neither knows, or the file changed since the cache was written.
+  plIncludeLines* CachedIncludeLines(std::string const& fullName);
   void WriteCacheFile() const;
   void SetupTransforms();
   void ParseTransform(std::string const& xform);
@@ -63,7 +77,12 @@ private:
   void WriteObjectDependencies(std::string const& obj,
                                std::vector<std::string> const& deps,
                                std::ostream& makeDepends,
-                               std::ostream& internalDepends);
+                               std::ostream& internalDepends,
+                               bool recorded);
+  // The object's line of the old depend.make, by its rule name; false
+  // when there is none or more than one.
+  bool FindOldRuleLine(std::string const& target, std::string& line) const;
+  void ReadOldRuleLines();
 
   plsys::RegularExpression IncludeRegexLine;
   plsys::RegularExpression IncludeRegexScan;
@@ -78,10 +97,23 @@ private:
   std::set<std::string> EncounteredNames;
   std::queue<UnscannedEntry> UnscannedQueue;
   std::map<std::string, std::unique_ptr<plIncludeLines>> IncludeLinesCache;
+  std::string CacheText;
+  // The records of CacheText, once many are looked for: a file's name to
+  // the range of its include lines.
+  std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>>
+    CacheRecords;
+  bool CacheIndexed = false;
+  unsigned CacheLookups = 0;
+  std::unique_ptr<plFileTimeComparison> CacheComparer;
   std::map<std::string, std::string> HeaderLocations;
   // A header's name in depend.make, by its full path: most headers are
   // named for many objects.
-  std::map<std::string, std::string> DependRuleNames;
+  std::unordered_map<std::string, std::string> DependRuleNames;
+  std::string const* OldMakeDepends; // not owned; may be null
+  // Where each target's line starts in OldMakeDepends and how long it is;
+  // npos as the length for a target of several lines.
+  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>
+    OldRuleLines;
   std::string IncludeCacheFile; // empty for a checker
 };
 

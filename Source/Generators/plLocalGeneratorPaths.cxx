@@ -7,12 +7,55 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 namespace {
+
+// Whether the full path's names after its one leading "/" are neither
+// empty nor "." or ".." and hold no backslash: such paths relate as their
+// texts do.
+bool IsPlainFullPath(const char* path, std::size_t size)
+{
+  if (size < 2 || path[0] != '/') {
+    return false;
+  }
+  // The start of the current name.
+  std::size_t begin = 1;
+  for (std::size_t i = 1; i <= size; ++i) {
+    char c = i < size ? path[i] : '/';
+    if (c == '\\') {
+      return false;
+    }
+    if (c != '/') {
+      continue;
+    }
+    std::size_t len = i - begin;
+    if (len == 0 || (len <= 2 && path[begin] == '.' &&
+                     (len == 1 || path[begin + 1] == '.'))) {
+      return false;
+    }
+    begin = i + 1;
+  }
+  return true;
+}
+
+// Whether path lies below dir, both plain full paths.
+bool PlainPathBelow(const char* path, std::size_t pathSize, const char* dir,
+                    std::size_t dirSize)
+{
+  return pathSize > dirSize + 1 && path[dirSize] == '/' &&
+    std::memcmp(path, dir, dirSize) == 0;
+}
 
 // The path is the top or lies inside it.
 bool plLocalGeneratorNotAbove(const char* path, const char* top)
 {
+  std::size_t pathSize = std::strlen(path);
+  std::size_t topSize = std::strlen(top);
+  if (IsPlainFullPath(path, pathSize) && IsPlainFullPath(top, topSize)) {
+    return (pathSize == topSize && std::memcmp(path, top, topSize) == 0) ||
+      PlainPathBelow(path, pathSize, top, topSize);
+  }
   return plsys::SystemTools::ComparePath(path, top) ||
     plsys::SystemTools::IsSubDirectory(path, top);
 }
@@ -58,6 +101,18 @@ std::string::size_type MakeVariableReferenceEnd(std::string const& in,
 bool IsGlobCharacter(char c)
 {
   return c == '*' || c == '?' || c == '[';
+}
+
+// Whether a rule name holding c may need quoting for make.
+bool IsMakeRuleSpecial(char c)
+{
+  switch (c) {
+    case '*': case '?': case '[': case '\\': case '$': case '=': case ';':
+    case ' ': case ':': case '#': case '%': case '|':
+      return true;
+    default:
+      return false;
+  }
 }
 
 // Characters make reads as syntax in a target, or in a prerequisite, of a
@@ -134,6 +189,11 @@ std::string plLocalGenerator::EscapeForMakefile(std::string const& in)
 std::string plLocalGenerator::EscapeForMakeRule(std::string const& name,
                                                 bool target, bool pattern)
 {
+  // Most names hold nothing make reads specially.
+  if (name.find("//", 1) == std::string::npos &&
+      std::none_of(name.begin(), name.end(), IsMakeRuleSpecial)) {
+    return name;
+  }
   std::string word = name;
   std::string::size_type pos = 1;
   while ((pos = word.find("//", pos)) != std::string::npos) {
@@ -249,6 +309,9 @@ std::string plLocalGenerator::Convert(const char* source,
       case RootNone:
         break;
     }
+  }
+  if (output == FormatUnchanged) {
+    return result;
   }
   if (output == FormatMakefile) {
     KeepOffHome(result, source);
@@ -386,20 +449,32 @@ std::string plLocalGenerator::ConvertToRelativePath(
   }
 
   std::string remote = in_remote;
+  std::string localPath = plsys::SystemTools::JoinPath(local);
+  // A path below the local directory, written plainly, is the rest of its
+  // text; such a path lies in every tree the local directory lies in.
+  std::string::size_type restStart =
+    IsPlainFullPath(remote.data(), remote.size()) &&
+      IsPlainFullPath(localPath.data(), localPath.size()) &&
+      PlainPathBelow(remote.data(), remote.size(), localPath.data(),
+                     localPath.size())
+    ? localPath.size() + 1
+    : 0;
   if (!force) {
     // Only within one tree; an empty top never matches.
-    std::string localPath = plsys::SystemTools::JoinPath(local);
     const char* topBinary = this->RelativeTopBinary.c_str();
     const char* topSource = this->RelativeTopSource.c_str();
     bool inBinary = !this->RelativeTopBinary.empty() &&
       plLocalGeneratorNotAbove(localPath.c_str(), topBinary) &&
-      plLocalGeneratorNotAbove(remote.c_str(), topBinary);
+      (restStart || plLocalGeneratorNotAbove(remote.c_str(), topBinary));
     bool inSource = !this->RelativeTopSource.empty() &&
       plLocalGeneratorNotAbove(localPath.c_str(), topSource) &&
-      plLocalGeneratorNotAbove(remote.c_str(), topSource);
+      (restStart || plLocalGeneratorNotAbove(remote.c_str(), topSource));
     if (!inBinary && !inSource) {
       return in_remote;
     }
+  }
+  if (restStart) {
+    return remote.substr(restStart);
   }
 
   std::vector<std::string> remoteParts;

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class plCustomCommand;
@@ -230,9 +231,17 @@ private:
   // no file, no target and no output of a rule.
   bool IsDependencyPattern(std::string const& name,
                            std::string const& dep) const;
+  // oldMakeDepends: the text depend.make held when the lists of validDeps
+  // were recorded (empty when unknown).
   bool ScanDependencies(std::string const& targetDir,
                         std::map<std::string, std::vector<std::string>>&
-                          validDeps);
+                          validDeps,
+                        std::string const& oldMakeDepends);
+  // Replaces both files of the target directory by the texts, each given
+  // in pieces; false when either cannot be written.
+  bool WriteDependFiles(std::string const& targetDir,
+                        std::vector<std::string_view> const& makeDepends,
+                        std::vector<std::string_view> const& internalDepends);
   void CheckMultipleOutputs(bool verbose);
   bool ReadDirectoryInformation();
   // One SET of the scanners' include search path of the language.
@@ -249,7 +258,8 @@ private:
   void WriteDirectoryEntryRules(std::ostream& os);
   plDepends* NewScanner(std::string const& lang, std::string const& dir,
                         std::map<std::string, std::vector<std::string>>*
-                          validDeps);
+                          validDeps,
+                        std::string const* oldMakeDepends);
 
   ImplicitDependTargetMap ImplicitDepends;
   std::string IncludeDirective;

@@ -7,9 +7,11 @@
 #include "Generators/plDependsC.h"
 #include "Generators/plDependsFortran.h"
 #include "Generators/plDependsJava.h"
+#include "Generators/plDependsRewrite.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
+#include "Language/plSetScriptReader.h"
 #include "Model/plTarget.h"
 #include "System/plFileTimeComparison.h"
 #include "System/plGeneratedFileStream.h"
@@ -19,11 +21,18 @@
 
 #include <memory>
 #include <ostream>
+#include <sstream>
 
 namespace {
 
 bool ReadScript(plMakefile* mf, std::string const& file)
 {
+  // The generated form is read without the interpreter, a file of any
+  // other form through it.
+  plSetScriptReader reader;
+  if (reader.Read(file, mf)) {
+    return true;
+  }
   return mf->ReadListFile(nullptr, file.c_str()) &&
     !plSystemTools::GetErrorFlag() && !plSystemTools::GetFatalErrorFlag();
 }
@@ -34,9 +43,7 @@ bool OlderThan(plFileTimeComparison* ftc, std::string const& internalFile,
                std::string const& dependee, bool verbose)
 {
   int result = 0;
-  if (ftc->FileTimeCompare(internalFile.c_str(), dependee.c_str(),
-                           &result) &&
-      result >= 0) {
+  if (ftc->FileTimeCompare(internalFile, dependee, &result) && result >= 0) {
     return false;
   }
   if (verbose) {
@@ -67,23 +74,21 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   plFileTimeComparison* ftc =
     this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
 
-  bool needRescan = OlderThan(ftc, internalDependFile, tgtInfo, verbose);
+  bool infoNewer = OlderThan(ftc, internalDependFile, tgtInfo, verbose);
   std::string dirInfoFile = this->Makefile->GetStartOutputDirectory();
   dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
   bool dirInfoNewer = OlderThan(ftc, internalDependFile, dirInfoFile, verbose);
-  needRescan = needRescan || dirInfoNewer;
 
-  std::map<std::string, std::vector<std::string>> validDependencies;
-  if (!dirInfoNewer) {
-    plDependsC checker;
-    checker.SetVerbose(verbose);
-    checker.SetFileTimeComparer(ftc);
-    if (!checker.Check(dependFile.c_str(), internalDependFile.c_str(),
-                       validDependencies)) {
-      needRescan = true;
-    }
-  }
-  if (!needRescan) {
+  // The lists still valid are filled only for a scan that needs them.
+  plDependsC checker;
+  checker.SetVerbose(verbose);
+  checker.SetFileTimeComparer(ftc);
+  checker.SetDeferValidLists(true);
+  plDepends::DependencyMap deferred;
+  bool checked = !dirInfoNewer;
+  bool valid = !checked ||
+    checker.Check(dependFile.c_str(), internalDependFile.c_str(), deferred);
+  if (valid && !infoNewer && !dirInfoNewer) {
     return true;
   }
 
@@ -96,7 +101,24 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   plSystemTools::MakefileColorEcho(plsysTerminal_Ink_Magenta |
                                      plsysTerminal_Bold,
                                    message.c_str(), true, color);
-  return this->ScanDependencies(dir, validDependencies);
+  if (!this->ReadDirectoryInformation()) {
+    plSystemTools::Error("Directory Information file not found");
+  }
+  // Only the check found lists out of date: the others stay as they are.
+  if (!infoNewer && !dirInfoNewer) {
+    plDependsRewrite::Text makeDepends;
+    plDependsRewrite::Text internalDepends;
+    plDependsRewrite rewrite(this, dir, ftc);
+    if (rewrite.Rewrite(checker, makeDepends, internalDepends)) {
+      return this->WriteDependFiles(dir, makeDepends, internalDepends);
+    }
+  }
+  std::map<std::string, std::vector<std::string>> validDependencies;
+  if (checked) {
+    checker.FillValidDependencies(validDependencies);
+  }
+  return this->ScanDependencies(dir, validDependencies,
+                                checker.GetClearedMakeDepends());
 }
 
 bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
@@ -123,10 +145,12 @@ bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
 
 plDepends* plLocalUnixMakefileGenerator3::NewScanner(
   std::string const& lang, std::string const& dir,
-  std::map<std::string, std::vector<std::string>>* validDeps)
+  std::map<std::string, std::vector<std::string>>* validDeps,
+  std::string const* oldMakeDepends)
 {
   if (lang == "C" || lang == "CXX" || lang == "RC" || lang == "ASM") {
-    return new plDependsC(this, dir.c_str(), lang.c_str(), validDeps);
+    return new plDependsC(this, dir.c_str(), lang.c_str(), validDeps,
+                          oldMakeDepends);
   }
   if (lang == "Java") {
     return new plDependsJava();
@@ -139,11 +163,42 @@ plDepends* plLocalUnixMakefileGenerator3::NewScanner(
 
 bool plLocalUnixMakefileGenerator3::ScanDependencies(
   std::string const& targetDir,
-  std::map<std::string, std::vector<std::string>>& validDeps)
+  std::map<std::string, std::vector<std::string>>& validDeps,
+  std::string const& oldMakeDepends)
 {
-  if (!this->ReadDirectoryInformation()) {
-    plSystemTools::Error("Directory Information file not found");
+  std::ostringstream ruleStream;
+  std::ostringstream internalRuleStream;
+  this->WriteDisclaimer(ruleStream);
+  this->WriteDisclaimer(internalRuleStream);
+
+  std::vector<std::string> langs;
+  plSystemTools::ExpandListArgument(
+    this->Makefile->GetSafeDefinition("PLIMO_DEPENDS_LANGUAGES"), langs);
+  plFileTimeComparison* ftc =
+    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
+  for (std::string const& lang : langs) {
+    std::unique_ptr<plDepends> scanner(
+      this->NewScanner(lang, targetDir, &validDeps, &oldMakeDepends));
+    if (!scanner) {
+      continue;
+    }
+    scanner->SetLocalGenerator(this);
+    scanner->SetFileTimeComparer(ftc);
+    scanner->SetLanguage(lang.c_str());
+    scanner->SetTargetDirectory(targetDir.c_str());
+    // A failed scan has reported itself; the other languages still run.
+    scanner->Write(ruleStream, internalRuleStream);
   }
+  std::string make = ruleStream.str();
+  std::string internal = internalRuleStream.str();
+  return this->WriteDependFiles(targetDir, { make }, { internal });
+}
+
+bool plLocalUnixMakefileGenerator3::WriteDependFiles(
+  std::string const& targetDir,
+  std::vector<std::string_view> const& makeDepends,
+  std::vector<std::string_view> const& internalDepends)
+{
   std::string dependFileName = targetDir + "/depend.make";
   plGeneratedFileStream ruleFileStream(dependFileName.c_str());
   ruleFileStream.SetCopyIfDifferent(true);
@@ -156,26 +211,11 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
   if (!internalRuleFileStream) {
     return false;
   }
-  this->WriteDisclaimer(ruleFileStream);
-  this->WriteDisclaimer(internalRuleFileStream);
-
-  std::vector<std::string> langs;
-  plSystemTools::ExpandListArgument(
-    this->Makefile->GetSafeDefinition("PLIMO_DEPENDS_LANGUAGES"), langs);
-  plFileTimeComparison* ftc =
-    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
-  for (std::string const& lang : langs) {
-    std::unique_ptr<plDepends> scanner(
-      this->NewScanner(lang, targetDir, &validDeps));
-    if (!scanner) {
-      continue;
-    }
-    scanner->SetLocalGenerator(this);
-    scanner->SetFileTimeComparer(ftc);
-    scanner->SetLanguage(lang.c_str());
-    scanner->SetTargetDirectory(targetDir.c_str());
-    // A failed scan has reported itself; the other languages still run.
-    scanner->Write(ruleFileStream, internalRuleFileStream);
+  for (std::string_view piece : makeDepends) {
+    ruleFileStream.write(piece.data(), piece.size());
+  }
+  for (std::string_view piece : internalDepends) {
+    internalRuleFileStream.write(piece.data(), piece.size());
   }
   // A dependency file that could not be written fails the step.
   ruleFileStream.Close();

@@ -188,8 +188,8 @@ void plMakefileTargetGenerator::WriteObjectBuildFile(
   this->ExpandRuleCommands(
     this->Makefile->GetRequiredDefinition(compileRuleVar.c_str()), vars,
     commands);
-  lg->WriteMakeRule(*this->RuleFileStream, nullptr, relativeObj, depends,
-                    commands, false);
+  lg->WriteMakeRuleOneLine(*this->RuleFileStream, relativeObj, depends,
+                           commands, false);
 
   if (const char* extra_outputs_str = source.GetProperty("OBJECT_OUTPUTS")) {
     std::vector<std::string> extra_outputs;

@@ -37,21 +37,22 @@ public:
   }
 
   // Fails, caching nothing, when the file cannot be examined.
-  bool Stat(const char* fname, struct stat* st);
+  bool Stat(std::string const& fname, struct stat* st);
 
 private:
   // Only successful reads are kept, so a missing file is looked up again.
   std::unordered_map<std::string, struct stat, NameHash> StatusCache;
 };
 
-bool plFileTimeComparisonInternal::Stat(const char* fname, struct stat* st)
+bool plFileTimeComparisonInternal::Stat(std::string const& fname,
+                                        struct stat* st)
 {
   auto it = this->StatusCache.find(fname);
   if (it != this->StatusCache.end()) {
     *st = it->second;
     return true;
   }
-  if (stat(fname, st) != 0) {
+  if (stat(fname.c_str(), st) != 0) {
     return false;
   }
   this->StatusCache.emplace(fname, *st);
@@ -65,8 +66,8 @@ plFileTimeComparison::plFileTimeComparison()
 
 plFileTimeComparison::~plFileTimeComparison() = default;
 
-bool plFileTimeComparison::FileTimeCompare(const char* f1, const char* f2,
-                                           int* result)
+bool plFileTimeComparison::FileTimeCompare(std::string const& f1,
+                                           std::string const& f2, int* result)
 {
   struct stat s1;
   struct stat s2;
@@ -86,13 +87,25 @@ bool plFileTimeComparison::FileTimeCompare(const char* f1, const char* f2,
   return true;
 }
 
-bool plFileTimeComparison::FileExists(const char* f)
+bool plFileTimeComparison::FileExists(std::string const& f)
 {
   struct stat st;
-  return *f && this->Comparer->Stat(f, &st);
+  return !f.empty() && this->Comparer->Stat(f, &st);
 }
 
-bool plFileTimeComparison::FileTimesDiffer(const char* f1, const char* f2)
+bool plFileTimeComparison::FileTime(std::string const& f,
+                                    long long* nanoseconds)
+{
+  struct stat st;
+  if (!this->Comparer->Stat(f, &st)) {
+    return false;
+  }
+  *nanoseconds = NanosecondsOf(st);
+  return true;
+}
+
+bool plFileTimeComparison::FileTimesDiffer(std::string const& f1,
+                                           std::string const& f2)
 {
   struct stat s1;
   struct stat s2;

@@ -2,6 +2,7 @@
 #define plFileTimeComparison_h
 
 #include <memory>
+#include <string>
 
 class plFileTimeComparisonInternal;
 
@@ -17,15 +18,21 @@ public:
 
   // Sets *result to -1, 0 or 1 as f1 is older, as old or newer than f2.
   // Returns false, with *result 0, when either file cannot be examined.
-  bool FileTimeCompare(const char* f1, const char* f2, int* result);
+  bool FileTimeCompare(std::string const& f1, std::string const& f2,
+                       int* result);
 
   // True when the times differ by a second or more, or either file
   // cannot be examined.
-  bool FileTimesDiffer(const char* f1, const char* f2);
+  bool FileTimesDiffer(std::string const& f1, std::string const& f2);
 
   // Whether the file can be examined; its status is kept for the
   // comparisons that follow.
-  bool FileExists(const char* f);
+  bool FileExists(std::string const& f);
+
+  // The file's modification time in nanoseconds since the epoch; false
+  // when the file cannot be examined.  Two times order as FileTimeCompare
+  // orders their files.
+  bool FileTime(std::string const& f, long long* nanoseconds);
 
 private:
   std::unique_ptr<plFileTimeComparisonInternal> Comparer;

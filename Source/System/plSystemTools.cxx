@@ -16,6 +16,7 @@
 #include "ostra/Terminal.h"
 #include "ostra/Utf8LocaleScope.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <climits>
@@ -293,6 +294,25 @@ void plSystemTools::ExpandListArgument(const std::string& arg,
   if (arg.find(';') == std::string::npos) {
     newargs.push_back(arg);
     return;
+  }
+  if (std::none_of(arg.begin(), arg.end(), [](char c) {
+        return c == '\\' || c == '[' || c == ']';
+      })) {
+    // Nothing escapes or groups: the elements lie between the semicolons.
+    size_t begin = 0;
+    for (;;) {
+      size_t end = arg.find(';', begin);
+      if (end == std::string::npos) {
+        end = arg.size();
+      }
+      if (end > begin || emptyArgs) {
+        newargs.emplace_back(arg, begin, end - begin);
+      }
+      if (end == arg.size()) {
+        return;
+      }
+      begin = end + 1;
+    }
   }
   std::string element;
   int depth = 0; // of square brackets; may go below zero
@@ -1218,8 +1238,8 @@ const char* plSystemTools::GetExecutableDirectory()
   return ExecutableDirectory.c_str();
 }
 
-void plSystemTools::MakefileColorEcho(int color, const char* message,
-                                      bool newLine, bool enabled)
+std::string plSystemTools::MakefileColorText(int color, const char* message,
+                                             bool newLine, bool enabled)
 {
   // The test driver captures the output of its children.
   if (!plsys::SystemTools::GetEnv("TOLVA_TEST_FROM_TOLVA") &&
@@ -1227,12 +1247,38 @@ void plSystemTools::MakefileColorEcho(int color, const char* message,
       !plsys::SystemTools::GetEnv("VARDO_INTERACTIVE_DEBUG_MODE")) {
     color |= plsysTerminal_TrustTerminal;
   }
-  const char* text = message ? message : "";
-  const char* end = newLine ? "\n" : "";
+  std::string text = message ? message : "";
   if (enabled) {
-    plsysTerminal_cfprintf(color, stdout, "%s%s", text, end);
-  } else {
-    fprintf(stdout, "%s%s", text, end);
+    text = plsysTerminal_ColorText(color, stdout, text);
+  }
+  if (newLine) {
+    text += '\n';
+  }
+  return text;
+}
+
+void plSystemTools::MakefileColorEcho(int color, const char* message,
+                                      bool newLine, bool enabled)
+{
+  StdoutInOneWrite(MakefileColorText(color, message, newLine, enabled));
+}
+
+void plSystemTools::StdoutInOneWrite(std::string const& text)
+{
+  std::cout.flush();
+  std::fflush(stdout);
+  const char* data = text.data();
+  size_t n = text.size();
+  while (n > 0) {
+    ssize_t done = write(STDOUT_FILENO, data, n);
+    if (done < 0 && errno == EINTR) {
+      continue;
+    }
+    if (done <= 0) {
+      return;
+    }
+    data += done;
+    n -= static_cast<size_t>(done);
   }
 }
 

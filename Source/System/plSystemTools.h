@@ -298,9 +298,16 @@ public:
                         void (*beforeReport)() = nullptr);
 
   // Prints the message, coloured when enabled and standard output is a
-  // colour terminal.
+  // colour terminal, in one write.
   static void MakefileColorEcho(int color, const char* message, bool newLine,
                                 bool enabled);
+  // The text MakefileColorEcho prints.
+  static std::string MakefileColorText(int color, const char* message,
+                                       bool newLine, bool enabled);
+  // Writes the text to standard output after what was printed before, in
+  // one write where the system takes it whole, so that the lines of
+  // processes sharing the output do not mix.
+  static void StdoutInOneWrite(std::string const& text);
 
   // Compares up to four dotted numbers; missing ones count as 0.
   static bool VersionCompare(CompareOp op, const char* lhs, const char* rhs);

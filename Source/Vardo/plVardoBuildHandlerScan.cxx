@@ -40,7 +40,7 @@ bool plVardoBuildHandler::FragmentCompare::operator()(
   const std::string& l, const std::string& r) const
 {
   int result;
-  if (this->FTC->FileTimeCompare(l.c_str(), r.c_str(), &result) &&
+  if (this->FTC->FileTimeCompare(l, r, &result) &&
       result != 0) {
     return result < 0;
   }

@@ -1509,8 +1509,14 @@ bool SystemTools::IsSubDirectory(const char* subdir, const char* dir)
 {
   std::string path = subdir;
   std::string directory = dir;
-  SystemTools::ConvertToUnixSlashes(path);
-  SystemTools::ConvertToUnixSlashes(directory);
+  // The Unix form changes backslashes and a leading "~"; the doubled and
+  // trailing slashes it drops name nothing to the comparison.
+  if (path.find('\\') != std::string::npos || path[0] == '~') {
+    SystemTools::ConvertToUnixSlashes(path);
+  }
+  if (directory.find('\\') != std::string::npos || directory[0] == '~') {
+    SystemTools::ConvertToUnixSlashes(directory);
+  }
   return SystemTools::RelatePath(path, directory, Textual) == PathBelowFolder;
 }
 
@@ -1631,6 +1637,38 @@ bool SystemTools::CommitTemporaryFile(const std::string& temporary,
   unlink(temporary.c_str());
   errno = reason;
   return false;
+}
+
+bool SystemTools::ReadWholeFile(const char* path, std::string& text)
+{
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  struct stat st;
+  std::size_t chunk = 65536;
+  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    // One more byte shows the end without a second read of the size.
+    chunk = static_cast<std::size_t>(st.st_size) + 1;
+  }
+  text.clear();
+  bool ok = true;
+  for (;;) {
+    std::size_t had = text.size();
+    text.resize(had + chunk);
+    ssize_t got = read(fd, &text[had], chunk);
+    if (got < 0 && errno == EINTR) {
+      text.resize(had);
+      continue;
+    }
+    text.resize(had + (got > 0 ? static_cast<std::size_t>(got) : 0));
+    if (got <= 0) {
+      ok = got == 0;
+      break;
+    }
+  }
+  close(fd);
+  return ok;
 }
 
 bool SystemTools::CreateSymlink(const char* origName, const char* newName)

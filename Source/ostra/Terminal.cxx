@@ -65,17 +65,25 @@ bool ostraTerminalStreamIsVT100(FILE* stream, bool trustVT100,
   return isatty(fileno(stream)) != 0;
 }
 
-void ostraTerminalSetVT100Color(FILE* stream, int color)
+// The sequences that set the colour; colour 0 restores the normal one.
+std::string ostraTerminalVT100Color(int color)
 {
   if (color == 0) {
-    std::fputs(kNormal, stream);
-    return;
+    return kNormal;
   }
-  std::fputs(kInk[color & 0xF], stream);
-  std::fputs(kPaper[(color >> 4) & 0xF], stream);
+  std::string sequence = kInk[color & 0xF];
+  sequence += kPaper[(color >> 4) & 0xF];
   if (color & plsysTerminal_Bold) {
-    std::fputs("\33[1m", stream);
+    sequence += "\33[1m";
   }
+  return sequence;
+}
+
+bool ostraTerminalColorStream(int color, FILE* stream)
+{
+  return ostraTerminalStreamIsVT100(
+    stream, (color & plsysTerminal_TrustVT100) != 0,
+    (color & plsysTerminal_TrustTerminal) != 0);
 }
 
 } // namespace
@@ -85,17 +93,24 @@ void plsysTerminal_cfprintf(int color, FILE* stream, const char* format, ...)
   if (!stream || !format) {
     return;
   }
-  bool vt100 = ostraTerminalStreamIsVT100(
-    stream, (color & plsysTerminal_TrustVT100) != 0,
-    (color & plsysTerminal_TrustTerminal) != 0);
+  bool vt100 = ostraTerminalColorStream(color, stream);
   if (vt100) {
-    ostraTerminalSetVT100Color(stream, color);
+    std::fputs(ostraTerminalVT100Color(color).c_str(), stream);
   }
   va_list args;
   va_start(args, format);
   std::vfprintf(stream, format, args);
   va_end(args);
   if (vt100) {
-    ostraTerminalSetVT100Color(stream, 0);
+    std::fputs(kNormal, stream);
   }
+}
+
+std::string plsysTerminal_ColorText(int color, FILE* stream,
+                                    std::string const& text)
+{
+  if (!stream || !ostraTerminalColorStream(color, stream)) {
+    return text;
+  }
+  return ostraTerminalVT100Color(color) + text + kNormal;
 }

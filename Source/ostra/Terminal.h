@@ -2,6 +2,7 @@
 #define plsys_Terminal_h
 
 #include <cstdio>
+#include <string>
 
 // Colour values for plsysTerminal_cfprintf: one ink, one paper, flags or'ed.
 enum
@@ -35,5 +36,10 @@ enum
 // the stream is a colour terminal.  A null stream or format prints nothing.
 void plsysTerminal_cfprintf(int color, FILE* stream, const char* format, ...)
   __attribute__((format(printf, 3, 4)));
+
+// The text as plsysTerminal_cfprintf prints it to the stream, for one
+// write of a whole line.
+std::string plsysTerminal_ColorText(int color, FILE* stream,
+                                    std::string const& text);
 
 #endif

@@ -59,6 +59,18 @@ Scanning dependencies of target b
 (cd small/build && make clean >/dev/null && make b >out 2>&1) || fail "make b"
 check "b alone" "[ 60%] Built target a" "$(grep 'Built target a' small/build/out)"
 
+# Under make -j each line leaves in one write, its mark with it, so no
+# rule's output can land inside another's line (the helper shows each
+# write as one line).
+if command -v python3 >/dev/null 2>&1; then
+  (cd small/build && make clean >/dev/null &&
+    python3 "$SRC/../helpers/write-records.py" make -j4 >writes) ||
+    fail "make -j4: $(cat small/build/writes)"
+  grep -v '\\n$' small/build/writes && fail "a write ends inside a line"
+  grep -q '^\[ *[0-9]*%\] a 1\\n$' small/build/writes ||
+    fail "no write of a whole line: $(cat small/build/writes)"
+fi
+
 # Comments that look like options of the colour echo or of echo are
 # printed as they are and leave the progress where it was, with and
 # without colour.

@@ -21,6 +21,22 @@ cmp -s want out || fail "plain output: $(od -c out)"
 "$P" -E plimo_echo_color >out || fail "no arguments"
 [ -s out ] && fail "no arguments printed"
 
+# Each line leaves in one write, the progress mark with its message, so
+# that the lines of a parallel make do not mix; a mark alone is one write
+# too.  The helper shows each write as one line.
+if command -v python3 >/dev/null 2>&1; then
+  records() { python3 "$SRC/../helpers/write-records.py" "$P" -E "$@"; }
+  records plimo_progress_start "$WORK" 4 >/dev/null || fail "progress start"
+  records plimo_echo_color --progress-dir="$WORK" --progress-num=1 --green -- \
+    'Building C object x.o' 'second' >out || fail "records: exit"
+  printf '%s\n' '[ 25%] Building C object x.o\n' 'second\n' >want
+  cmp -s want out || fail "writes of a mark and its message: $(cat out)"
+  records plimo_progress_report "$WORK" 2 >out || fail "report: exit"
+  [ "$(cat out)" = "[ 50%] " ] || fail "writes of a report: $(cat out)"
+else
+  echo "no python3: the writes are not counted"
+fi
+
 # A terminal through script(1), when it is there.
 if ! script -qec true /dev/null >/dev/null 2>&1; then
   echo "no script(1): terminal colours not checked"

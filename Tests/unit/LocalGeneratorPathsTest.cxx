@@ -149,6 +149,13 @@ TEST_F(LocalGeneratorPaths, RelativePaths)
     { "/other/x", true, "../../../../other/x" },
     { "rel/x", false, "rel/x" },
     { "rel/x", true, "rel/x" },
+    // Names of no file keep their text; "." and ".." are not resolved.
+    { "/home/u/build/sub/./a.o", false, "./a.o" },
+    { "/home/u/build/sub//a.o", false, "a.o" },
+    { "/home/u/build/sub/../b.o", false, "../b.o" },
+    { "/home/u/build/sub/x/", false, "x/" },
+    { "/home/u/build/sub/x/y.o", false, "x/y.o" },
+    { "/home/u/build/subdir/a.o", false, "../subdir/a.o" },
   };
   for (Case const& c : cases) {
     EXPECT_EQ(this->Sub->ConvertToRelativePath(sub, c.Path, c.Force),

@@ -27,6 +27,20 @@ project_make
 [ "$(./two)" = 2 ] || fail "two: $(./two)"
 grep -q two.h PlimoFiles/two.dir/depend.make && fail "two.h still listed"
 
+# After "make clean" one.c starts including extra.h: the objects are gone,
+# yet the new include is scanned, so a change of extra.h rebuilds one.
+project_make clean
+echo '#define EXTRA 5' >"$WORK/include/extra.h"
+printf '#include "one.h"\n#include "extra.h"\n#include <stdio.h>\nint main(void)\n{\n  printf("%%d\\n", ONE + EXTRA);\n  return 0;\n}\n' \
+  >"$WORK/one.c"
+project_make
+grep -q 'include/extra.h' PlimoFiles/one.dir/depend.make ||
+  fail "extra.h not scanned after clean: $(cat PlimoFiles/one.dir/depend.make)"
+sleep 1
+echo '#define EXTRA 6' >"$WORK/include/extra.h"
+project_make
+[ "$(./one)" = 17 ] || fail "one after extra.h changed: $(./one)"
+
 project_make depend
 grep -q 'one.h' PlimoFiles/one.dir/depend.make &&
   fail "not cleared: $(cat PlimoFiles/one.dir/depend.make)"

@@ -33,7 +33,7 @@ grep -qx 'my__lib_OBJECTS = \\' PlimoFiles/my-lib.dir/build.make ||
   fail "my-lib variable: $(grep OBJECTS PlimoFiles/my-lib.dir/build.make)"
 grep -qx "Warning: Source file \"$WORK/build/dup.c\" is listed multiple times for target \"dup\"." \
   configure.log || fail "no duplicate warning: $(cat configure.log)"
-[ "$(grep -c '^PlimoFiles/dup.dir/dup.c.o:' PlimoFiles/dup.dir/build.make)" = 2 ] ||
+[ "$(grep -c '^PlimoFiles/dup.dir/dup.c.o:' PlimoFiles/dup.dir/build.make)" = 1 ] ||
   fail "dup rules: $(grep 'dup.c.o:' PlimoFiles/dup.dir/build.make)"
 project_make
 for f in libshared.so libmy.lib.a libmy-lib.a dup; do

@@ -1,0 +1,194 @@
+#include "Language/plSetScriptReader.h"
+
+#include "Language/plMakefile.h"
+#include "ostra/SystemTools.h"
+
+#include <cstring>
+
+namespace {
+
+bool IsBlank(char c)
+{
+  return c == ' ' || c == '\t';
+}
+
+const char* SkipBlanks(const char* p, const char* end)
+{
+  while (p != end && IsBlank(*p)) {
+    ++p;
+  }
+  return p;
+}
+
+bool IsNameCharacter(char c)
+{
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+    (c >= '0' && c <= '9') || c == '_';
+}
+
+// "set(" in either letter case.
+bool StartsSetCall(const char* p, const char* end)
+{
+  return end - p >= 4 && (p[0] == 's' || p[0] == 'S') &&
+    (p[1] == 'e' || p[1] == 'E') && (p[2] == 't' || p[2] == 'T') &&
+    p[3] == '(';
+}
+
+// The words set() reads as its keywords wherever quoting put them.
+bool IsSetKeyword(const char* begin, const char* end)
+{
+  std::size_t n = static_cast<std::size_t>(end - begin);
+  for (const char* word : { "PARENT_SCOPE", "CACHE", "FORCE" }) {
+    if (n == std::strlen(word) && std::memcmp(begin, word, n) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
+
+} // namespace
+
+bool plSetScriptReader::Parse(std::string const& text)
+{
+  this->Calls.clear();
+  this->InCall = false;
+  const char* p = text.data();
+  const char* end = p + text.size();
+  while (p != end) {
+    const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
+    const char* lineEnd = eol ? eol : end;
+    if (lineEnd != p && lineEnd[-1] == '\r') {
+      --lineEnd;
+    }
+    if (!this->ParseLine(p, lineEnd)) {
+      this->Calls.clear();
+      return false;
+    }
+    p = eol ? eol + 1 : end;
+  }
+  if (this->InCall) {
+    this->Calls.clear();
+    return false;
+  }
+  return true;
+}
+
+// line -> blanks ( "#" comment | set "(" NAME values | values )?
+bool plSetScriptReader::ParseLine(const char* p, const char* end)
+{
+  p = SkipBlanks(p, end);
+  if (this->InCall) {
+    return this->ParseValues(p, end, true);
+  }
+  if (p == end) {
+    return true;
+  }
+  if (*p == '#') {
+    // "#[" may open a comment of several lines.
+    return end - p < 2 || p[1] != '[';
+  }
+  if (!StartsSetCall(p, end)) {
+    return false;
+  }
+  p += 4;
+  const char* name = p;
+  while (p != end && IsNameCharacter(*p)) {
+    ++p;
+  }
+  if (p == name) {
+    return false;
+  }
+  this->Calls.emplace_back();
+  this->Calls.back().Name.assign(name, p);
+  this->InCall = true;
+  return this->ParseValues(p, end, false);
+}
+
+// values -> ( blanks "\"" text "\"" )* blanks ( ")" blanks )?
+bool plSetScriptReader::ParseValues(const char* p, const char* end,
+                                    bool separated)
+{
+  Call& call = this->Calls.back();
+  for (;;) {
+    const char* q = SkipBlanks(p, end);
+    separated = separated || q != p;
+    p = q;
+    if (p == end) {
+      return true;
+    }
+    if (*p == ')') {
+      this->InCall = false;
+      return SkipBlanks(p + 1, end) == end;
+    }
+    if (*p != '"' || !separated) {
+      return false;
+    }
+    const char* close =
+      static_cast<const char*>(std::memchr(p + 1, '"', end - p - 1));
+    std::size_t size = close ? static_cast<std::size_t>(close - p - 1) : 0;
+    // Escapes, "${NAME}" and "@NAME@" have meanings of their own.
+    if (!close || std::memchr(p + 1, '\\', size) ||
+        std::memchr(p + 1, '$', size) || std::memchr(p + 1, '@', size)) {
+      return false;
+    }
+    if (IsSetKeyword(p + 1, close)) {
+      return false;
+    }
+    if (call.Count++ != 0) {
+      call.Value += ';';
+    }
+    call.Value.append(p + 1, close);
+    p = close + 1;
+    separated = false;
+  }
+}
+
+void plSetScriptReader::Define(plMakefile* mf)
+{
+  for (Call& call : this->Calls) {
+    if (call.Count == 0) {
+      mf->RemoveDefinition(call.Name.c_str());
+    } else {
+      mf->AddDefinition(call.Name.c_str(), std::move(call.Value));
+    }
+  }
+  this->Calls.clear();
+}
+
+void plSetScriptReader::Define(std::map<std::string, std::string>& variables)
+{
+  for (Call& call : this->Calls) {
+    if (call.Count == 0) {
+      variables.erase(call.Name);
+    } else {
+      variables[call.Name] = std::move(call.Value);
+    }
+  }
+  this->Calls.clear();
+}
+
+bool plSetScriptReader::ReadText(std::string const& file)
+{
+  std::string text;
+  return plsys::SystemTools::ReadWholeFile(file.c_str(), text) &&
+    this->Parse(text);
+}
+
+bool plSetScriptReader::Read(std::string const& file, plMakefile* mf)
+{
+  if (!this->ReadText(file)) {
+    return false;
+  }
+  this->Define(mf);
+  return true;
+}
+
+bool plSetScriptReader::Read(std::string const& file,
+                             std::map<std::string, std::string>& variables)
+{
+  if (!this->ReadText(file)) {
+    return false;
+  }
+  this->Define(variables);
+  return true;
+}

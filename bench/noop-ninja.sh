@@ -1,0 +1,114 @@
+#!/bin/sh
+# The no-op build and the depend step of one program of N C sources that
+# each include one header, built by plimo's Makefiles and by meson + ninja,
+# counted by callgrind (instructions of make or ninja and every program
+# they start, which no other load on the machine moves) and by strace
+# (processes and status calls, when strace is there).  It prints the whole
+# no-op of each and their ratio, and the target's depend step
+# ("plimo -E plimo_depends", the first command of its rule in Makefile2)
+# with nothing to do and after one touched source, and their ratio.
+# Usage: bench/noop-ninja.sh [N]   (after make; default 1000)
+# BIN=dir takes the programs of another build; OLD=dir counts the programs
+# of an earlier build beside them, as "old".
+set -e
+TOP=$(cd "$(dirname "$0")/.." && pwd)
+BIN=${BIN:-$TOP/bin}
+N=${1:-1000}
+for b in "$BIN" ${OLD:+"$OLD"}; do
+  [ -x "$b/plimo" ] || { echo "no plimo in $b: make -j8" >&2; exit 2; }
+done
+for tool in gcc make meson ninja valgrind; do
+  command -v $tool >/dev/null || { echo "needs $tool" >&2; exit 2; }
+done
+have_strace=
+command -v strace >/dev/null 2>&1 && strace -f -o /dev/null true 2>/dev/null &&
+  have_strace=1
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/plimo-bench.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT INT TERM
+unset MAKEFLAGS MFLAGS MAKELEVEL
+
+. "$TOP/bench/flat-project.sh"
+flat_project "$WORK/src" "$N"
+
+# quiet DIR COMMAND...: runs the command in DIR, its output only on failure.
+quiet() {
+  _dir=$1
+  shift
+  (cd "$_dir" && "$@") >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
+}
+# count DIR COMMAND...: the instructions of the command and its children.
+count() {
+  _dir=$1
+  shift
+  rm -f "$WORK"/vg.*
+  quiet "$_dir" valgrind --tool=callgrind --trace-children=yes \
+    --callgrind-out-file=/dev/null --log-file="$WORK/vg.%p" "$@"
+  cat "$WORK"/vg.* | sed -n 's/.*Collected : *//p' |
+    awk '{ n += $1 } END { printf "%.0f", n }'
+}
+# calls DIR COMMAND...: "processes status-calls" of the command.
+calls() {
+  _dir=$1
+  shift
+  if [ -z "$have_strace" ]; then
+    echo "- -"
+    return
+  fi
+  quiet "$_dir" strace -f -c -o "$WORK/strace.txt" "$@"
+  # The columns: time, seconds, per call, calls, [errors,] name.
+  awk '$NF == "execve" { procs += $4 }
+    $NF ~ /^(stat|lstat|fstat|newfstatat|fstatat64|statx|stat64|lstat64)$/ { stats += $4 }
+    END { printf "%d %d", procs, stats }' "$WORK/strace.txt"
+}
+# depend_step DIR: the target's depend command as Makefile2 runs it.
+depend_step() {
+  sed -n 's/^\t\$(PLIMO_COMMAND) \(-E plimo_depends .*\) --color=\$(COLOR)$/\1/p' \
+    "$1/PlimoFiles/Makefile2" | head -n 1
+}
+
+PEERS=new
+[ -n "$OLD" ] && PEERS="new old"
+for p in $PEERS; do
+  b=$BIN
+  [ $p = old ] && b=$OLD
+  d=$WORK/$p
+  mkdir "$d"
+  quiet "$d" "$b/plimo" "$WORK/src"
+  quiet "$d" make -j8
+  # A first no-op settles what the first build leaves to do.
+  quiet "$d" make
+  count "$d" make >"$WORK/$p.noop"
+  calls "$d" make >"$WORK/$p.calls"
+  step=$(depend_step "$d")
+  [ -n "$step" ] || { echo "no depend step in $d/PlimoFiles/Makefile2" >&2; exit 1; }
+  eval "set -- $step"
+  count "$d" "$b/plimo" "$@" >"$WORK/$p.step"
+  # A touched source newer than the last scan, by a clock tick at least.
+  sleep 1
+  touch "$TOUCHED"
+  count "$d" "$b/plimo" "$@" >"$WORK/$p.touched"
+  quiet "$d" make
+done
+meson setup --buildtype=plain "$WORK/ninja" "$WORK/src" >"$WORK/last.log" 2>&1 ||
+  { cat "$WORK/last.log" >&2; exit 1; }
+quiet "$WORK/ninja" ninja -j8
+quiet "$WORK/ninja" ninja
+count "$WORK/ninja" ninja >"$WORK/ninja.noop"
+calls "$WORK/ninja" ninja >"$WORK/ninja.calls"
+
+echo "$N sources + main, each including one header"
+printf '%-6s %14s %10s %14s %10s\n' "" "no-op instr." "/ ninja" "processes" "stats/src"
+for p in $PEERS ninja; do
+  echo "$(cat "$WORK/$p.noop") $(cat "$WORK/ninja.noop") $(cat "$WORK/$p.calls")" |
+    awk -v p=$p -v n=$N '{
+      stats = ($4 == "-") ? "-" : sprintf("%.2f", $4 / (n + 1))
+      printf "%-6s %14.0f %10.2f %14s %10s\n", p, $1, $1 / $2, $3, stats
+    }'
+done
+echo "(goal: plimo's no-op at most 1.5 times ninja's instructions)"
+printf '%-6s %14s %14s %10s\n' "" "depend step" "one touched" ratio
+for p in $PEERS; do
+  echo "$(cat "$WORK/$p.step") $(cat "$WORK/$p.touched")" |
+    awk -v p=$p '{ printf "%-6s %14.0f %14.0f %10.2f\n", p, $1, $2, $2 / $1 }'
+done
+echo "(goal: the depend step after one touched source at most 1.5 times its no-op)"
