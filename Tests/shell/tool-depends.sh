@@ -159,6 +159,7 @@ cmp -s stale.internal "$T/depend.internal" ||
 
 # Two languages: the stale object is found in its own language's list and
 # scanned by that language's scanner, the other files keep their lines.
+sleep 1
 printf '#include "b.h"\n' >"$S/x.cxx"
 { echo 'SET(PLIMO_DEPENDS_LANGUAGES "C" "CXX")'
   echo "SET(PLIMO_DEPENDS_CHECK_C $pairs)"
