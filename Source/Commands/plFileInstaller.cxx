@@ -40,8 +40,10 @@ plFileInstaller::plFileInstaller(plFileCommand* command)
   , TargetKind(plTarget::INSTALL_FILES)
   , MissingOk(false)
   , StagingPrefixLength(0)
-  , ManifestList(this->DirState->GetSafeDefinition(ManifestVariable))
 {
+  // The list is read, as every use reads it, but not copied: the entries
+  // of this call are appended when it ends.
+  this->DirState->GetDefinition(ManifestVariable);
   this->KeepSourceModes = false;
   this->CopyAlways =
     plSystemTools::IsOn(plsys::SystemTools::GetEnv("PLIMO_INSTALL_ALWAYS"));
@@ -55,7 +57,7 @@ plFileInstaller::plFileInstaller(plFileCommand* command)
 
 plFileInstaller::~plFileInstaller()
 {
-  this->DirState->AddDefinition(ManifestVariable, this->ManifestList.c_str());
+  this->DirState->AppendDefinition(ManifestVariable, this->ManifestList);
 }
 
 // Parsing ---------------------------------------------------------------------

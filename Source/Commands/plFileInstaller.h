@@ -63,6 +63,7 @@ private:
   bool MissingOk;
   std::string::size_type StagingPrefixLength;
   std::string NewName;
+  // The entries this call adds to the manifest, each after a ";".
   std::string ManifestList;
   // Collapsed, and with its links resolved; empty outside staging.
   std::string StagingRoot;
