@@ -44,6 +44,7 @@ CPPFLAGS += -ISource -MMD -MP -DPLIMO_SOURCE_TREE_ROOT='"$(TOP)"'
 LDFLAGS  += -gz $(SANFLAGS)
 # plimo runs several times for every object a generated build compiles: at
 # a fixed address and with its C++ runtime inside it starts in half the time.
+# kesto is linked the same way: it starts beside make install's plimo.
 ifneq ($(SANITIZE),1)
   PLIMO_LDFLAGS := -no-pie -static-libstdc++ -static-libgcc
 endif
@@ -114,7 +115,7 @@ $(BINDIR)/vardo: $(call obj,Source/vardomain.cxx $(VARDO_SRCS)) $(CORE_LIB)
 
 $(BINDIR)/kesto: $(call obj,Source/Kesto/kestomain.cxx $(KESTO_SRCS)) $(CORE_LIB)
 	@mkdir -p $(@D)
-	$(CXX) $(LDFLAGS) -o $@ $^ $(LDLIBS)
+	$(CXX) $(LDFLAGS) $(PLIMO_LDFLAGS) -o $@ $^ $(LDLIBS)
 
 $(BINDIR)/tplimo: $(call obj,Source/CursesDialog/tplimomain.cxx $(CURSES_SRCS)) $(CORE_LIB)
 	@mkdir -p $(@D)

@@ -277,20 +277,37 @@ bool plFileCopier::Run(std::vector<std::string> const& args)
   if (!this->Parse(args)) {
     return false;
   }
-  for (std::string const& source : this->SourceList) {
-    std::string fromFile;
-    std::string toFile;
-    this->SourceAndTarget(source, fromFile, toFile);
-    if (!this->Install(fromFile, toFile)) {
+  std::size_t count = this->GetTargets().size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (!this->InstallTarget(i)) {
       return false;
     }
   }
   return true;
 }
 
-void plFileCopier::SourceAndTarget(std::string const& source,
-                                   std::string& fromFile, std::string& toFile)
+std::vector<plFileCopier::Target> const& plFileCopier::GetTargets()
 {
+  if (!this->TargetsMade) {
+    this->TargetsMade = true;
+    this->Targets.resize(this->SourceList.size());
+    for (std::size_t i = 0; i < this->SourceList.size(); ++i) {
+      this->SourceAndTarget(this->SourceList[i], this->Targets[i]);
+    }
+  }
+  return this->Targets;
+}
+
+bool plFileCopier::InstallTarget(std::size_t index)
+{
+  Target const& target = this->Targets[index];
+  return this->Install(target.From, target.To);
+}
+
+void plFileCopier::SourceAndTarget(std::string const& source, Target& target)
+{
+  std::string& fromFile = target.From;
+  std::string& toFile = target.To;
   std::string fromName;
   // A full path of a file in a folder, without empty names, is the file as
   // it stands: splitting and joining it would give it back.

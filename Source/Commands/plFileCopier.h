@@ -73,8 +73,16 @@ protected:
   virtual bool Install(std::string const& fromFile, std::string const& toFile);
   virtual std::string const& ToName(std::string const& fromName);
   // The file a source names and the file Run copies it to.
-  void SourceAndTarget(std::string const& source, std::string& fromFile,
-                       std::string& toFile);
+  struct Target
+  {
+    std::string From;
+    std::string To;
+  };
+  // The targets of SourceList in its order, made at the first call: the
+  // destination is final by then.
+  std::vector<Target> const& GetTargets();
+  // Copies the target of that index; Install by default.
+  virtual bool InstallTarget(std::size_t index);
   // Called for every entry before it is written (or found up to date).
   virtual void ReportCopy(std::string const& toFile, Type type, bool copy);
   // False after the "cannot find" error.
@@ -138,6 +146,11 @@ protected:
   ParseStates ParseState;
 
 private:
+  std::vector<Target> Targets;
+  bool TargetsMade = false;
+
+private:
+  void SourceAndTarget(std::string const& source, Target& target);
   bool CheckRuleValue(std::string const& expression,
                       std::string const& value,
                       const char* kind);

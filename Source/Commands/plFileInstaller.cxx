@@ -6,7 +6,10 @@
 #include "System/plSystemTools.h"
 
 #include <cctype>
+#include <cstring>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -40,8 +43,10 @@ plFileInstaller::plFileInstaller(plFileCommand* command)
   , TargetKind(plTarget::INSTALL_FILES)
   , MissingOk(false)
   , StagingPrefixLength(0)
-  , ManifestList(this->DirState->GetSafeDefinition(ManifestVariable))
 {
+  // The list is read, as every use reads it, but not copied: the entries
+  // of this call are appended when it ends.
+  this->DirState->GetDefinition(ManifestVariable);
   this->KeepSourceModes = false;
   this->CopyAlways =
     plSystemTools::IsOn(plsys::SystemTools::GetEnv("PLIMO_INSTALL_ALWAYS"));
@@ -55,7 +60,7 @@ plFileInstaller::plFileInstaller(plFileCommand* command)
 
 plFileInstaller::~plFileInstaller()
 {
-  this->DirState->AddDefinition(ManifestVariable, this->ManifestList.c_str());
+  this->DirState->AppendDefinition(ManifestVariable, this->ManifestList);
 }
 
 // Parsing ---------------------------------------------------------------------
@@ -271,25 +276,24 @@ bool plFileInstaller::CheckStagingTargets()
   // Every file is named before anything is created.  A target named twice
   // is checked again when it is copied, since the first copy may have put
   // a link there.
-  std::set<std::string> repeated;
+  std::vector<Target> const& targets = this->GetTargets();
+  this->CheckedTargets.assign(targets.size(), false);
+  std::unordered_map<std::string_view, std::size_t> first;
+  first.reserve(targets.size());
   this->CheckingBeforeCopy = true;
   bool inside = true;
-  for (std::string const& source : this->SourceList) {
-    std::string fromFile;
-    std::string toFile;
-    this->SourceAndTarget(source, fromFile, toFile);
-    if (!this->CheckStagingRoot(toFile, fromFile)) {
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    if (!this->CheckStagingRoot(targets[i].To, targets[i].From)) {
       inside = false;
       break;
     }
-    if (!this->CheckedTargets.insert(toFile).second) {
-      repeated.insert(toFile);
-    }
+    auto named = first.emplace(targets[i].To, i);
+    this->CheckedTargets[i] = named.second;
+    this->CheckedTargets[named.first->second] = named.second;
   }
   this->CheckingBeforeCopy = false;
-  this->MissingDirectories.clear();
-  for (std::string const& target : repeated) {
-    this->CheckedTargets.erase(target);
+  for (auto& folder : this->PhysicalDirectories) {
+    folder.second.Missing = false;
   }
   return inside && this->CheckStagingRoot(this->DestinationDir, std::string());
 }
@@ -302,13 +306,9 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
   }
   std::string collapsed = plsys::SystemTools::CollapseFullPath(path.c_str());
   const char* reason = nullptr;
-  // Both sides of the second test are physical forms already.
-  if (!plsys::SystemTools::LiesInside(collapsed, this->StagingRoot,
-                                      plsys::SystemTools::Textual)) {
+  if (!this->LiesTextuallyInside(collapsed)) {
     reason = "it lies";
-  } else if (!plsys::SystemTools::LiesInside(
-               this->PhysicalLocation(path, linkSource),
-               this->PhysicalStagingRoot, plsys::SystemTools::Textual)) {
+  } else if (!this->LiesPhysicallyInside(path, linkSource)) {
     reason = "a symbolic link leads it";
   } else {
     return true;
@@ -322,56 +322,113 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
   return false;
 }
 
-// The entries of one directory share its resolution, so that a large
-// install resolves each directory once.
-std::string plFileInstaller::PhysicalLocation(std::string const& path,
-                                              std::string const& linkSource)
+// As written, ".." is a name like any other: every path below a folder
+// inside the root lies inside it too.
+bool plFileInstaller::LiesTextuallyInside(std::string const& collapsed)
 {
+  std::string::size_type slash = collapsed.rfind('/');
+  if (slash != std::string::npos && slash != 0) {
+    if (slash != this->TextualFolder.size() ||
+        collapsed.compare(0, slash, this->TextualFolder) != 0) {
+      this->TextualFolder.assign(collapsed, 0, slash);
+      this->TextualFolderInside =
+        plsys::SystemTools::LiesInside(this->TextualFolder, this->StagingRoot,
+                                       plsys::SystemTools::Textual);
+    }
+    if (this->TextualFolderInside) {
+      return true;
+    }
+  }
+  return plsys::SystemTools::LiesInside(collapsed, this->StagingRoot,
+                                        plsys::SystemTools::Textual);
+}
+
+// The entries of one directory share its resolution and its verdict, so
+// that a large install resolves and judges each directory once.
+plFileInstaller::Folder const& plFileInstaller::FolderOf(
+  std::string const& path, std::size_t slash)
+{
+  auto known = this->LastFolder;
+  if (known != this->PhysicalDirectories.end() &&
+      known->first.size() == slash &&
+      path.compare(0, slash, known->first) == 0) {
+    return known->second;
+  }
+  std::string parent = path.substr(0, slash);
+  known = this->PhysicalDirectories.find(parent);
+  if (known == this->PhysicalDirectories.end()) {
+    Folder folder;
+    folder.Physical = plsys::SystemTools::GetPhysicalPath(parent);
+    folder.Inside = plsys::SystemTools::LiesInside(
+      folder.Physical, this->PhysicalStagingRoot, plsys::SystemTools::Textual);
+    folder.Missing = this->CheckingBeforeCopy &&
+      !plsys::SystemTools::GetFileStatus(parent.c_str(), true).Exists;
+    known =
+      this->PhysicalDirectories.emplace(std::move(parent), std::move(folder))
+        .first;
+  }
+  this->LastFolder = known;
+  return known->second;
+}
+
+bool plFileInstaller::LiesPhysicallyInside(std::string const& path,
+                                           std::string const& linkSource)
+{
+  auto inside = [this](std::string const& physical) {
+    return plsys::SystemTools::LiesInside(
+      physical, this->PhysicalStagingRoot, plsys::SystemTools::Textual);
+  };
   // The source is looked at only when a link stands in the path's place,
   // which a fresh staging tree never has: there, the path's directory is
   // not there yet either, and the path is not looked at.
   std::string::size_type slash = path.rfind('/');
   if (slash == std::string::npos || slash == 0) {
-    return plsys::SystemTools::GetPhysicalPath(path);
+    return inside(plsys::SystemTools::GetPhysicalPath(path));
   }
-  std::string parent = path.substr(0, slash);
-  auto known = this->PhysicalDirectories.find(parent);
-  if (known == this->PhysicalDirectories.end()) {
-    known = this->PhysicalDirectories
-              .emplace(parent, plsys::SystemTools::GetPhysicalPath(parent))
-              .first;
-    if (this->CheckingBeforeCopy &&
-        !plsys::SystemTools::GetFileStatus(parent.c_str(), true).Exists) {
-      this->MissingDirectories.insert(parent);
-    }
-  }
-  if (!this->MissingDirectories.count(parent) &&
-      plsys::SystemTools::FileIsSymlink(path.c_str()) &&
+  Folder const& folder = this->FolderOf(path, slash);
+  if (!folder.Missing && plsys::SystemTools::FileIsSymlink(path.c_str()) &&
       (linkSource.empty() ||
        !plsys::SystemTools::FileIsSymlink(linkSource.c_str()))) {
-    return plsys::SystemTools::GetPhysicalPath(path);
+    return inside(plsys::SystemTools::GetPhysicalPath(path));
   }
-  // The parent's form holds no link: "." and ".." are taken from it.
-  std::string name = path.substr(slash + 1);
-  if (name.empty() || name == ".") {
-    return known->second;
+  // The folder's form holds no link: "." and ".." are taken from it, and a
+  // name below it lies inside with it (or is the root, below its parent).
+  const char* name = path.c_str() + slash + 1;
+  if (!*name || std::strcmp(name, ".") == 0) {
+    return folder.Inside;
   }
-  if (name == "..") {
-    return plsys::SystemTools::GetLiteralFilenamePath(known->second);
+  if (std::strcmp(name, "..") == 0) {
+    return inside(plsys::SystemTools::GetLiteralFilenamePath(folder.Physical));
   }
-  return plsys::SystemTools::JoinFolderAndName(known->second, name);
+  return folder.Inside ||
+    inside(plsys::SystemTools::JoinFolderAndName(folder.Physical, name));
 }
 
 // Copying ---------------------------------------------------------------------
+
+bool plFileInstaller::InstallTarget(std::size_t index)
+{
+  Target const& target = this->GetTargets()[index];
+  if (index < this->CheckedTargets.size() && this->CheckedTargets[index]) {
+    return this->InstallChecked(target.From, target.To);
+  }
+  return this->Install(target.From, target.To);
+}
 
 bool plFileInstaller::Install(std::string const& fromFile,
                               std::string const& toFile)
 {
   // A link is replaced, not written through.
-  if (!this->StagingRoot.empty() && !this->CheckedTargets.count(toFile) &&
+  if (!this->StagingRoot.empty() &&
       !this->CheckStagingRoot(toFile, fromFile)) {
     return false;
   }
+  return this->InstallChecked(fromFile, toFile);
+}
+
+bool plFileInstaller::InstallChecked(std::string const& fromFile,
+                                     std::string const& toFile)
+{
   if (this->TargetKind == plTarget::INSTALL_DIRECTORY && fromFile.empty()) {
     return this->InstallDirectory(fromFile, toFile, MatchProperties());
   }

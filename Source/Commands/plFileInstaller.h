@@ -5,8 +5,8 @@
 #include "Model/plTarget.h"
 
 #include <map>
-#include <set>
 #include <string>
+#include <vector>
 
 // The engine of file(INSTALL): the copy engine with a TYPE and its default
 // permissions, RENAME, OPTIONAL, a status line per entry, staging below
@@ -22,7 +22,11 @@ public:
   ~plFileInstaller() override;
 
 protected:
+  // Checks the target against the staging root first.
   bool Install(std::string const& fromFile, std::string const& toFile) override;
+  // A target the checks before the copy found inside is not checked again.
+  bool InstallTarget(std::size_t index) override;
+  bool InstallChecked(std::string const& fromFile, std::string const& toFile);
   std::string const& ToName(std::string const& fromName) override;
   void ReportCopy(std::string const& toFile, Type type, bool copy) override;
   // True, silently, under OPTIONAL.
@@ -53,31 +57,48 @@ protected:
   // empty linkSource always follows.
   bool CheckStagingRoot(std::string const& path,
                         std::string const& linkSource);
-  // The path with the links of its directory resolved, and its own link
-  // as CheckStagingRoot says.
-  std::string PhysicalLocation(std::string const& path,
-                               std::string const& linkSource);
+  // Whether the collapsed path lies inside the staging root as written.
+  bool LiesTextuallyInside(std::string const& collapsed);
+  // Whether the path, with the links of its directory resolved and its own
+  // link as CheckStagingRoot says, lies inside the physical staging root.
+  bool LiesPhysicallyInside(std::string const& path,
+                            std::string const& linkSource);
 
 private:
   plTarget::TargetType TargetKind;
   bool MissingOk;
   std::string::size_type StagingPrefixLength;
   std::string NewName;
+  // The entries this call adds to the manifest, each after a ";".
   std::string ManifestList;
   // Collapsed, and with its links resolved; empty outside staging.
   std::string StagingRoot;
   std::string PhysicalStagingRoot;
-  // Physical forms of the directories met so far, by their path as given.
+  // A directory met, by its path as given: its physical form, whether that
+  // lies inside the physical staging root, and whether it was missing when
+  // the checks before the copy met it (nothing, and so no link, stands
+  // below it yet; cleared when those checks end, since the copy makes it).
   // They stay valid for the call: a link never replaces a directory.
-  std::map<std::string, std::string> PhysicalDirectories;
-  // Directories that did not exist when the checks before the copy met
-  // them: nothing, and so no link, stands below them yet.  Emptied when
-  // those checks end, since the copy makes them.
-  std::set<std::string> MissingDirectories;
+  struct Folder
+  {
+    std::string Physical;
+    bool Inside = false;
+    bool Missing = false;
+  };
+  // The folder for the part of the path before its last slash.
+  Folder const& FolderOf(std::string const& path, std::size_t slash);
+  std::map<std::string, Folder> PhysicalDirectories;
+  // The one met last: the entries of a directory come one after another.
+  std::map<std::string, Folder>::const_iterator LastFolder =
+    PhysicalDirectories.cend();
   bool CheckingBeforeCopy = false;
-  // Targets of this call found inside the root before anything was copied,
-  // each named once; Install does not check them again.
-  std::set<std::string> CheckedTargets;
+  // The collapsed folder of the path judged last as written, and whether
+  // it lies inside the root: every name below such a folder does.
+  std::string TextualFolder;
+  bool TextualFolderInside = false;
+  // By the index of the target: found inside the root before anything was
+  // copied, and named once in the call.
+  std::vector<bool> CheckedTargets;
 };
 
 #endif

@@ -10,6 +10,7 @@
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 #include "ostra/CommandLineArguments.h"
+#include "ostra/SystemInformation.h"
 
 #include <cstring>
 #include <iostream>
@@ -225,6 +226,23 @@ bool ReadPlatformScript(plMakefile* mf, plKestoLog* log, const char* name)
   return true;
 }
 
+// PlimoDetermineSystem takes the host's name, release and processor from
+// this line when it is given: the system call spares a uname process on
+// every run.  Nothing is given when the call fails.
+const char HostUnameVariable[] = "_PLIMO_HOST_UNAME";
+
+void DefineHostUname(plMakefile* mf)
+{
+  plsys::SystemInformation host;
+  host.RunOSCheck();
+  if (!*host.GetOSName()) {
+    return;
+  }
+  std::string line = std::string(host.GetOSName()) + " " +
+    host.GetOSRelease() + " " + host.GetOSPlatform();
+  mf->AddDefinition(HostUnameVariable, line.c_str());
+}
+
 // False after the error when the named file is missing or cannot be read.
 bool ReadConfigFile(plMakefile* mf, plKestoLog* log, std::string file,
                     bool named)
@@ -374,7 +392,10 @@ int RunPackaging(KestoStack& stack, KestoOptions const& o,
 {
   plMakefile* mf = stack.GetMakefile();
   stack.GetDriver()->AddPlimoPaths();
-  if (!ReadPlatformScript(mf, log, "PlimoDetermineSystem.plimo") ||
+  DefineHostUname(mf);
+  bool system = ReadPlatformScript(mf, log, "PlimoDetermineSystem.plimo");
+  mf->RemoveDefinition(HostUnameVariable);
+  if (!system ||
       !ReadPlatformScript(mf, log, "PlimoSystemSpecificInformation.plimo") ||
       !ReadConfigFile(mf, log, o.ConfigFile, configNamed)) {
     return 1;

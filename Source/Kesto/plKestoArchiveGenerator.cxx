@@ -80,6 +80,7 @@ int plKestoArchiveGenerator::WriteArchive(const std::string& name,
   // A package holds what the staged files are, not what the file system
   // keeps beside them.
   archive.SetPlainEntries(true);
+  archive.SetKeepAccessTimes(true);
   if (!add(archive)) {
     return 0;
   }

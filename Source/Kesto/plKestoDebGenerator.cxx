@@ -363,6 +363,7 @@ bool plKestoDebGenerator::MakeArchive(const std::string& archive,
                           plArchiveWrite::GnuTar);
     writer.SetRootOwner(true);
     writer.SetPlainEntries(true);
+    writer.SetKeepAccessTimes(true);
     bool added = true;
     for (std::string const& name : names) {
       if (!writer.Add(dir + "/" + name, dir.size() + 1, "./")) {

@@ -307,8 +307,7 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
   struct stat opened;
   std::string openError = "it changed while it was added";
   if (st && S_ISREG(st->st_mode)) {
-    f.Descriptor =
-      open(path, O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC);
+    f.Descriptor = this->OpenForReading(path);
     if (f.Descriptor < 0) {
       openError = plsys::SystemTools::GetLastSystemError();
     } else if (fstat(f.Descriptor, &opened) != 0 ||
@@ -370,6 +369,21 @@ bool plArchiveWrite::AddFile(const char* path, size_t skip,
     return this->AddData(path, f.Descriptor, size);
   }
   return true;
+}
+
+int plArchiveWrite::OpenForReading(const char* path) const
+{
+  int flags = O_RDONLY | O_NONBLOCK | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC;
+#ifdef O_NOATIME
+  if (this->KeepAccessTimes) {
+    int fd = open(path, flags | O_NOATIME);
+    // Refused for a file of another owner.
+    if (fd >= 0 || errno != EPERM) {
+      return fd;
+    }
+  }
+#endif
+  return open(path, flags);
 }
 
 bool plArchiveWrite::AddData(const char* path, int fd, long long size)

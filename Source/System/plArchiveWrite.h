@@ -71,6 +71,11 @@ public:
   // asked: the entries hold type, mode, owner, times and data.
   void SetPlainEntries(bool b) { this->PlainEntries = b; }
 
+  // Read the files without moving their access times, where the system
+  // allows it (to their owner): for files the caller made itself, such as
+  // a staged package, whose reading tells nobody anything.
+  void SetKeepAccessTimes(bool b) { this->KeepAccessTimes = b; }
+
 private:
   struct Entry;
   struct File;
@@ -81,6 +86,9 @@ private:
   bool AddFile(const char* path, size_t skip, const char* prefix,
                const struct stat* st);
   bool AddData(const char* path, int fd, long long size);
+  // Opens a regular file for reading, neither following a link nor waiting
+  // for a writer; -1 with errno set on failure.
+  int OpenForReading(const char* path) const;
   bool Okay() const { return this->ErrorText.empty(); }
   // Writes to the output; false once the stream has gone bad, with the
   // system's reason as the error when it gave one.
@@ -105,6 +113,7 @@ private:
   bool ListEntries = false;
   bool RootOwner = false;
   bool PlainEntries = false;
+  bool KeepAccessTimes = false;
   bool Closed = false;
   // The text of the first failure; empty while all is well.
   std::string ErrorText;

@@ -12,6 +12,8 @@
 
 #include <archive.h>
 #include <archive_entry.h>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -276,6 +278,33 @@ TEST_F(ArchiveWrite, PlainEntriesLeaveAttributesOut)
     EXPECT_TRUE(plain ? recorded == 0 : recorded >= 1) << recorded;
     EXPECT_EQ(rb.Entries["dir/a.txt"].Data, "hello\n");
   }
+}
+
+// Reading a file moves its access time; a writer told to keep it leaves it
+// as it was, and still reads the data.
+TEST_F(ArchiveWrite, KeepAccessTimesLeavesThemAlone)
+{
+  std::string path = this->Dir + "/dir/a.txt";
+  auto accessed = [&](bool keep) {
+    // Older than the change, so that even a relatime mount moves it.
+    struct timespec times[2] = { { 1000, 0 }, { 2000, 0 } };
+    EXPECT_EQ(utimensat(AT_FDCWD, path.c_str(), times, 0), 0);
+    std::ostringstream out;
+    {
+      plArchiveWrite a(out, plArchiveWrite::NoCompression);
+      a.SetKeepAccessTimes(keep);
+      EXPECT_TRUE(a.Add(path, this->Dir.size() + 1));
+      EXPECT_TRUE(a.Close()) << a.GetErrorText();
+    }
+    EXPECT_EQ(ReadArchive(out.str()).Entries["dir/a.txt"].Data, "hello\n");
+    struct stat st;
+    EXPECT_EQ(stat(path.c_str(), &st), 0);
+    return st.st_atim.tv_sec;
+  };
+  if (accessed(false) == 1000) {
+    GTEST_SKIP() << "the file system keeps no access times";
+  }
+  EXPECT_EQ(accessed(true), 1000);
 }
 
 TEST_F(ArchiveWrite, FirstErrorIsKept)
