@@ -42,7 +42,7 @@ said '$HOME/frob/lib/frob/FrobConfig.plimo' 'Frob_DIR'
   fail "the import file names an include folder"
 # A second find_package in a subfolder, the installed tree moved.
 mv "$HOME/frob" "$HOME/moved" && mkdir app2 app2/sub b2 || exit 1
-sed 's/^project(App C)$/&\nadd_subdirectory(sub)/' app/PlimoLists.txt >app2/PlimoLists.txt
+{ cat app/PlimoLists.txt && echo 'add_subdirectory(sub)'; } >app2/PlimoLists.txt
 cp app/app.c app2/ && printf 'find_package(Frob REQUIRED)\n' >app2/sub/PlimoLists.txt
 (cd b2 && run ../moved.log plimo -D PLIMO_PREFIX_PATH="$HOME/moved" ../app2 &&
   run ../moved.log make && [ "$(./app)" = 42 ]) ||
