@@ -194,12 +194,14 @@ int plKestoGenerator::PrepareNames()
     return 0;
   }
   std::string name = packageName;
-  // The name makes paths of the work tree and the package: it must not
-  // lead out of them.  The path functions read a backslash as a slash.
-  if (name.find_first_of("/\\") != std::string::npos ||
-      name.find("..") != std::string::npos) {
+  // The name makes paths of the work tree and the package: it must be one
+  // path component of its own.  The path functions read a backslash as a
+  // slash.
+  if (name.find_first_of("/\\") != std::string::npos || name.empty() ||
+      name == "." || name == "..") {
     plKestoLogger(MSG_ERROR, "KESTO_PACKAGE_FILE_NAME must be a file name "
-                             "without \"/\", \"\\\" or \"..\": "
+                             "without \"/\" or \"\\\", and not \".\", "
+                             "\"..\" or empty: "
                     << name);
     return 0;
   }
