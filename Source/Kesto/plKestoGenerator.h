@@ -123,6 +123,9 @@ protected:
   std::string PackagingRoot;
   // Full paths of every file below the staging directory.
   std::vector<std::string> StagedFiles;
+  // Full paths of every folder below the staging directory that holds
+  // nothing.
+  std::vector<std::string> EmptyStagedFolders;
   std::string ModulesRoot;
 
   // Records point at each other; entries are only added.
@@ -164,12 +167,16 @@ private:
   // depth, a link to a directory included and not entered; none when dir
   // cannot be opened.  False, with the folder named in an error, when a
   // folder below it cannot be listed: the package would lack its files.
+  // emptyFolders, when given, gets the full paths of the folders below
+  // dir that hold nothing.
   bool FindFilesBelow(const std::string& dir,
-                      std::vector<std::string>& files);
+                      std::vector<std::string>& files,
+                      std::vector<std::string>* emptyFolders = nullptr);
   // The same without a message: false with the folder in failed.
   static bool ListFilesBelow(const std::string& dir,
                              std::vector<std::string>& files,
-                             std::string& failed);
+                             std::string& failed,
+                             std::vector<std::string>* emptyFolders = nullptr);
   void AssignFilesToComponents();
   int CopyPackagesOut();
   int ReadDescriptionFile(const char* file);
@@ -213,6 +220,13 @@ private:
   // no link on its way leads it out; otherwise false after an error naming
   // both.
   bool IsInsideStagingRoot(const std::string& dir);
+  // Takes out of folders those the staging made for an install prefix:
+  // left empty, they hold nothing the project installed.
+  void DropPrefixFolders(std::vector<std::string>& folders) const;
+
+  // The folders the staging made for the install prefix of a project's
+  // install, before the install ran; collapsed full paths.
+  std::vector<std::string> PrefixFolders;
 };
 
 // The progress callback of the nested drivers of a staging install; the

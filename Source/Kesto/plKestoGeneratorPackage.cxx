@@ -46,6 +46,7 @@ int plKestoGenerator::StageAndPackage()
     }
   }
   plKestoLogger(MSG_DEBUG, "About to install project ");
+  this->PrefixFolders.clear();
   if (!this->InstallProject()) {
     return 0;
   }
@@ -58,7 +59,8 @@ int plKestoGenerator::StageAndPackage()
 
   plKestoLogger(MSG_DEBUG, "Find files");
   std::vector<std::string> files;
-  if (!this->FindFilesBelow(tempDirectory, files)) {
+  std::vector<std::string> emptyFolders;
+  if (!this->FindFilesBelow(tempDirectory, files, &emptyFolders)) {
     return 0;
   }
   if (files.empty()) {
@@ -77,6 +79,8 @@ int plKestoGenerator::StageAndPackage()
     root = this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY");
   }
   this->StagedFiles = std::move(files);
+  this->DropPrefixFolders(emptyFolders);
+  this->EmptyStagedFolders = std::move(emptyFolders);
   if (!this->ComponentsByName.empty()) {
     this->AssignFilesToComponents();
   }
@@ -96,10 +100,11 @@ int plKestoGenerator::StageAndPackage()
 }
 
 bool plKestoGenerator::FindFilesBelow(const std::string& dir,
-                                      std::vector<std::string>& files)
+                                      std::vector<std::string>& files,
+                                      std::vector<std::string>* emptyFolders)
 {
   std::string failed;
-  if (ListFilesBelow(dir, files, failed)) {
+  if (ListFilesBelow(dir, files, failed, emptyFolders)) {
     return true;
   }
   plKestoLogger(MSG_ERROR, "Cannot list the folder "
@@ -110,7 +115,8 @@ bool plKestoGenerator::FindFilesBelow(const std::string& dir,
 
 bool plKestoGenerator::ListFilesBelow(const std::string& dir,
                                       std::vector<std::string>& files,
-                                      std::string& failed)
+                                      std::string& failed,
+                                      std::vector<std::string>* emptyFolders)
 {
   // A link to a directory is an entry as a link to a file is: the package
   // holds the link, not what it leads to.
@@ -118,22 +124,43 @@ bool plKestoGenerator::ListFilesBelow(const std::string& dir,
   if (!walk.Open(dir, true)) {
     return true;
   }
+  // A folder is empty when the walk leaves it right after entering it.
+  bool entered = false;
   for (;;) {
     plsys::DirectoryWalk::Step step = walk.Next();
     if (step == plsys::DirectoryWalk::End) {
       return true;
     }
     if (step == plsys::DirectoryWalk::Leave) {
+      if (entered && emptyFolders) {
+        emptyFolders->push_back(walk.GetPath());
+      }
+      entered = false;
       continue;
     }
+    entered = false;
     if (step == plsys::DirectoryWalk::Entry &&
         walk.GetKind() != plsys::Directory::KindDirectory) {
       files.push_back(walk.GetPath());
     } else if (step == plsys::DirectoryWalk::Failed || !walk.Enter(false)) {
       failed = walk.GetPath();
       return false;
+    } else {
+      entered = true;
     }
   }
+}
+
+void plKestoGenerator::DropPrefixFolders(
+  std::vector<std::string>& folders) const
+{
+  auto made = [this](const std::string& folder) {
+    std::string full = plsys::SystemTools::CollapseFullPath(folder.c_str());
+    return std::find(this->PrefixFolders.begin(), this->PrefixFolders.end(),
+                     full) != this->PrefixFolders.end();
+  };
+  folders.erase(std::remove_if(folders.begin(), folders.end(), made),
+                folders.end());
 }
 
 // Each file belongs to the component named by its first path element below
@@ -194,12 +221,14 @@ int plKestoGenerator::PrepareNames()
     return 0;
   }
   std::string name = packageName;
-  // The name makes paths of the work tree and the package: it must not
-  // lead out of them.  The path functions read a backslash as a slash.
-  if (name.find_first_of("/\\") != std::string::npos ||
-      name.find("..") != std::string::npos) {
+  // The name makes paths of the work tree and the package: it must be one
+  // path component of its own.  The path functions read a backslash as a
+  // slash.
+  if (name.find_first_of("/\\") != std::string::npos || name.empty() ||
+      name == "." || name == "..") {
     plKestoLogger(MSG_ERROR, "KESTO_PACKAGE_FILE_NAME must be a file name "
-                             "without \"/\", \"\\\" or \"..\": "
+                             "without \"/\" or \"\\\", and not \".\", "
+                             "\"..\" or empty: "
                     << name);
     return 0;
   }

@@ -490,6 +490,8 @@ int plKestoGenerator::InstallPlimoComponent(
                       << create);
       return 0;
     }
+    this->PrefixFolders.push_back(
+      plsys::SystemTools::CollapseFullPath(create.c_str()));
   } else {
     dir = FullStagingDirectory(dir);
     mf->AddDefinition("PLIMO_INSTALL_PREFIX", dir.c_str());
@@ -501,6 +503,8 @@ int plKestoGenerator::InstallPlimoComponent(
                       << dir);
       return 0;
     }
+    this->PrefixFolders.push_back(
+      plsys::SystemTools::CollapseFullPath(dir.c_str()));
     plKestoLogger(MSG_DEBUG, "- Using non-DESTDIR install... "
                              "(mf->AddDefinition)");
     plKestoLogger(MSG_DEBUG, "- Setting PLIMO_INSTALL_PREFIX to '" << dir
