@@ -187,18 +187,10 @@ private:
   int RunPreinstall(const std::string& buildDir, const std::string& project,
                     const char* config);
   // Warns of each component the build tree's install scripts name that the
-  // list leaves out and that installs files, with their number.
+  // list leaves out, by its name; nothing of it is installed.
   void WarnOfLeftOutComponents(const std::string& buildDir,
                                const std::string& listOption,
-                               const std::vector<std::string>& listed,
-                               const char* config);
-  // The files the component's own install puts into a scratch tree below
-  // the top-level directory, which is removed; failure says why when they
-  // cannot be counted.  Nothing of the install reaches the user or the
-  // error flags.
-  std::size_t CountComponentFiles(const std::string& buildDir,
-                                  const std::string& component,
-                                  const char* config, std::string& failure);
+                               const std::vector<std::string>& listed);
   // The install prefix the build tree of the directory was configured
   // with (PLIMO_INSTALL_PREFIX of its cache); empty when unknown.
   static std::string ProjectInstallPrefix(std::string const& dir);
