@@ -100,8 +100,9 @@ public:
 
   // The work-tree names of the run; 0 on a missing required option.
   int PrepareNames();
-  // 0 after the error when a symbolic link lies on the way from the package
-  // directory to a work directory.
+  // Fixes each work directory option to the name the system resolves it
+  // to now; 0 after the error when a symbolic link lies on the way from
+  // the package directory to one, or one is or holds a tree of the project.
   int CheckWorkDirectories();
   // 1 when the staging directory is gone or was absent.
   int CleanTemporaryDirectory();

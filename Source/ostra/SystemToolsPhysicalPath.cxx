@@ -93,6 +93,22 @@ std::string SystemTools::GetPhysicalPath(const std::string& path,
   return resolved;
 }
 
+std::string SystemTools::GetPhysicalEntryPath(const std::string& path,
+                                              const std::string& base)
+{
+  std::string entry = SystemTools::GetEntryPath(path);
+  std::string::size_type slash = entry.rfind('/');
+  std::string name = slash == std::string::npos ? entry : entry.substr(slash + 1);
+  if (name.empty() || name == "." || name == "..") {
+    return SystemTools::GetPhysicalPath(entry, base);
+  }
+  std::string folder = slash == std::string::npos ? std::string()
+    : slash == 0                                  ? std::string("/")
+                                                  : entry.substr(0, slash);
+  return SystemTools::JoinFolderAndName(
+    SystemTools::GetPhysicalPath(folder, base), name);
+}
+
 namespace {
 
 // Walks a path's names as written, empty and "." ones skipped, without
