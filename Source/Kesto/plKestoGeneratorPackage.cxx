@@ -29,6 +29,7 @@ int plKestoGenerator::DoPackage()
   this->Removals = &removals;
   int done = this->StageAndPackage();
   this->Removals = nullptr;
+  removals.Finish();
   return done;
 }
 
