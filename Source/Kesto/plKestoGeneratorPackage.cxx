@@ -261,7 +261,8 @@ std::string FirstLinkBelow(std::string const& base, std::string const& dir)
     path = plsys::SystemTools::GetParentDirectory(dir.c_str());
   }
   // A folder ending in "/" is the root.
-  std::size_t skip = path.size() + (path.back() == '/' ? 0 : 1);
+  std::size_t skip =
+    path.size() + (!path.empty() && path.back() == '/' ? 0 : 1);
   std::string rest = dir.substr(std::min(skip, dir.size()));
   std::string::size_type start = 0;
   while (start < rest.size()) {

@@ -97,14 +97,11 @@ std::string SystemTools::GetPhysicalEntryPath(const std::string& path,
                                               const std::string& base)
 {
   std::string entry = SystemTools::GetEntryPath(path);
-  std::string::size_type slash = entry.rfind('/');
-  std::string name = slash == std::string::npos ? entry : entry.substr(slash + 1);
+  std::string name = SystemTools::GetFilenameName(entry);
   if (name.empty() || name == "." || name == "..") {
     return SystemTools::GetPhysicalPath(entry, base);
   }
-  std::string folder = slash == std::string::npos ? std::string()
-    : slash == 0                                  ? std::string("/")
-                                                  : entry.substr(0, slash);
+  std::string folder = SystemTools::GetLiteralFilenamePath(entry);
   return SystemTools::JoinFolderAndName(
     SystemTools::GetPhysicalPath(folder, base), name);
 }
