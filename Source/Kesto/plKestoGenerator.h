@@ -100,8 +100,9 @@ public:
 
   // The work-tree names of the run; 0 on a missing required option.
   int PrepareNames();
-  // 0 after the error when a symbolic link lies on the way from the package
-  // directory to a work directory.
+  // Fixes each work directory option to the name the system resolves it
+  // to now; 0 after the error when a symbolic link lies on the way from
+  // the package directory to one, or one is or holds a tree of the project.
   int CheckWorkDirectories();
   // 1 when the staging directory is gone or was absent.
   int CleanTemporaryDirectory();
@@ -194,18 +195,10 @@ private:
   int RunPreinstall(const std::string& buildDir, const std::string& project,
                     const char* config);
   // Warns of each component the build tree's install scripts name that the
-  // list leaves out and that installs files, with their number.
+  // list leaves out, by its name; nothing of it is installed.
   void WarnOfLeftOutComponents(const std::string& buildDir,
                                const std::string& listOption,
-                               const std::vector<std::string>& listed,
-                               const char* config);
-  // The files the component's own install puts into a scratch tree below
-  // the top-level directory, which is removed; failure says why when they
-  // cannot be counted.  Nothing of the install reaches the user or the
-  // error flags.
-  std::size_t CountComponentFiles(const std::string& buildDir,
-                                  const std::string& component,
-                                  const char* config, std::string& failure);
+                               const std::vector<std::string>& listed);
   // The install prefix the build tree of the directory was configured
   // with (PLIMO_INSTALL_PREFIX of its cache); empty when unknown.
   static std::string ProjectInstallPrefix(std::string const& dir);

@@ -29,6 +29,7 @@ int plKestoGenerator::DoPackage()
   this->Removals = &removals;
   int done = this->StageAndPackage();
   this->Removals = nullptr;
+  removals.Finish();
   return done;
 }
 
@@ -288,11 +289,15 @@ std::string FirstLinkBelow(std::string const& base, std::string const& dir)
   if (!plsys::SystemTools::IsSubDirectory(dir.c_str(), base.c_str())) {
     path = plsys::SystemTools::GetParentDirectory(dir.c_str());
   }
-  std::string rest = dir.substr(std::min(path.size() + 1, dir.size()));
+  // A folder ending in "/" is the root.
+  std::size_t skip =
+    path.size() + (!path.empty() && path.back() == '/' ? 0 : 1);
+  std::string rest = dir.substr(std::min(skip, dir.size()));
   std::string::size_type start = 0;
   while (start < rest.size()) {
     std::string::size_type end = std::min(rest.find('/', start), rest.size());
-    path += "/" + rest.substr(start, end - start);
+    path = plsys::SystemTools::JoinFolderAndName(
+      path, rest.substr(start, end - start));
     if (plsys::SystemTools::FileIsSymlink(path.c_str())) {
       return path;
     }
@@ -354,7 +359,9 @@ std::vector<ProjectTree> ProjectTrees(plMakefile const& options)
 } // namespace
 
 // kesto removes and writes its work directories: none may lead elsewhere
-// through a link, nor be or hold a tree of the project.
+// through a link, nor be or hold a tree of the project.  Each is judged,
+// and from here on removed and filled, by one name fixed now: the one the
+// system resolves it to (GetPhysicalEntryPath), which the option takes.
 int plKestoGenerator::CheckWorkDirectories()
 {
   std::string package = plsys::SystemTools::CollapseFullPath(
@@ -364,20 +371,26 @@ int plKestoGenerator::CheckWorkDirectories()
   for (const char* option :
        { "KESTO_TOPLEVEL_DIRECTORY", "KESTO_TEMPORARY_DIRECTORY",
          "KESTO_TEMPORARY_INSTALL_DIRECTORY" }) {
-    std::string dir = plsys::SystemTools::CollapseFullPath(
-      this->OptionStore->GetSafeDefinition(option));
+    std::string given = this->OptionStore->GetSafeDefinition(option);
+    std::string dir = plsys::SystemTools::CollapseFullPath(given.c_str());
+    // As written, and as resolved, where its own entry may be a link.
+    std::string work = plsys::SystemTools::GetPhysicalEntryPath(given);
     std::string link = FirstLinkBelow(package, dir);
+    if (link.empty()) {
+      link = FirstLinkBelow(package, work);
+    }
     if (!link.empty()) {
       plKestoLogger(MSG_ERROR, "Cannot work in " << dir << ": " << link
                                  << " is a symbolic link");
       return 0;
     }
+    this->SetOption(option, work.c_str());
     for (ProjectTree const& tree : trees) {
       plsys::SystemTools::PathRelation relation =
-        plsys::SystemTools::RelatePath(tree.Path, dir,
+        plsys::SystemTools::RelatePath(tree.Path, work,
                                        plsys::SystemTools::Physical);
       if (relation != plsys::SystemTools::PathOutside) {
-        plKestoLogger(MSG_ERROR, option << " " << dir << " "
+        plKestoLogger(MSG_ERROR, option << " " << given << " "
                         << (relation == plsys::SystemTools::PathIsFolder
                               ? "is"
                               : "holds")

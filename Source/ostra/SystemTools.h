@@ -291,6 +291,13 @@ public:
   // unchanged when a relative one meets no working directory.
   static std::string GetPhysicalPath(const std::string& path,
                                      const std::string& base = "");
+  // The path that an act on the entry itself reaches, fixed once: its
+  // folder as GetPhysicalPath finds it now and its own last name kept, so
+  // that a link there stays the link; a last name "." or ".." is resolved
+  // with the folder.  Every check and act on the entry then uses this one
+  // name, and a link among its folders changed later leads none elsewhere.
+  static std::string GetPhysicalEntryPath(const std::string& path,
+                                          const std::string& base = "");
   // Where a path lies against a folder.
   enum PathRelation
   {
