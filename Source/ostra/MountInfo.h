@@ -43,10 +43,6 @@ public:
   static bool ParseMountDevice(const std::string& mountinfo,
                                unsigned long long id, unsigned& devMajor,
                                unsigned& devMinor);
-
-  // The whole text of a file of /proc, whose size the system does not
-  // tell; empty when it cannot be read.
-  static std::string ReadText(const char* path);
 };
 
 } // namespace plsys

@@ -203,8 +203,8 @@ public:
 
   // -- Files and directories -----------------------------------------------
 
-  // The whole file read into text in as few reads as its size takes;
-  // false when it cannot be opened or read.
+  // The whole file read into text (FileContents::Read); false when it
+  // cannot be opened or read.
   static bool ReadWholeFile(const char* path, std::string& text);
   // False for null, empty or unreadable paths.
   static bool FileExists(const char* filename);

@@ -1,3 +1,4 @@
+#include "ostra/FileContents.h"
 #include "ostra/MountInfo.h"
 
 #include "SystemToolsTestSupport.h"
@@ -70,16 +71,15 @@ TEST(MountInfo, ThisSystem)
   unsigned long long id = 0;
   unsigned long long listed = 0;
   EXPECT_TRUE(MountInfo::MountOf(at, id));
-  EXPECT_TRUE(MountInfo::ParseFdinfoMount(
-    MountInfo::ReadText(
-      ("/proc/self/fdinfo/" + std::to_string(at)).c_str()),
-    listed));
+  std::string fdinfo;
+  ASSERT_TRUE(plsys::FileContents::Read(
+    ("/proc/self/fdinfo/" + std::to_string(at)).c_str(), fdinfo));
+  EXPECT_TRUE(MountInfo::ParseFdinfoMount(fdinfo, listed));
   EXPECT_EQ(listed, id);
   unsigned ma = 0;
   unsigned mi = 0;
   EXPECT_TRUE(MountInfo::DeviceOf(id, ma, mi));
   close(at);
-  EXPECT_EQ("", MountInfo::ReadText((tmp / "missing").c_str()));
 }
 
 } // namespace
