@@ -126,6 +126,17 @@ MountInfo::Answer MountInfo::IsMountPoint(int at, const char* name)
 #endif
 }
 
+bool MountInfo::SameMount(int first, int second)
+{
+  MountPlace a;
+  MountPlace b;
+  if (!placeOf(first, "", a) || !placeOf(second, "", b)) {
+    return false;
+  }
+  return a.HasMountId && b.HasMountId ? a.MountId == b.MountId
+                                      : a.Device == b.Device;
+}
+
 bool MountInfo::MountOf(int descriptor, unsigned long long& id)
 {
   MountPlace place;

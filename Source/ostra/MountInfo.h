@@ -25,6 +25,11 @@ public:
   // which has a device of its own on the same mount.
   static Answer IsMountPoint(int at, const char* name);
 
+  // Whether two open files lie on one mount: their mount ids where the
+  // system tells both, else their devices; false when either cannot be
+  // examined.
+  static bool SameMount(int first, int second);
+
   // The id of the mount that holds the open file, as mountinfo numbers
   // it; false when the system does not tell it.
   static bool MountOf(int descriptor, unsigned long long& id);

@@ -258,8 +258,10 @@ bool Emptying::EnterDirectory()
     errno = ELOOP;
     return false;
   }
-  if (!this->Walk.Enter(false)) {
-    return removeUnlisted(at, name.c_str(), errno);
+  // A mount made since the test above shows on the folder opened.
+  if (!this->Walk.EnterOnSameMount()) {
+    return errno == EXDEV ? this->Keep(false)
+                          : removeUnlisted(at, name.c_str(), errno);
   }
   struct stat st;
   if (fstat(this->Walk.GetDescriptor(), &st) != 0) {

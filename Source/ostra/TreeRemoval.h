@@ -37,8 +37,9 @@ public:
   // name that comes to lead there meanwhile changes nothing; the source
   // itself goes from the folder that held it when it was opened.  A mount
   // point below the source stays, with what is mounted there and the
-  // directories above it; so does a folder of which nothing tells
-  // whether it is one; a source that is a mount point itself is
+  // directories above it, whether the mount is seen before a folder is
+  // opened or on the folder opened; so does a folder of which nothing
+  // tells whether it is one; a source that is a mount point itself is
   // emptied and stays.  An entry that is gone when the removal comes to
   // it, the source included, counts as removed, so that two removals of
   // one tree at once both succeed.  The rest goes: false, with EBUSY,

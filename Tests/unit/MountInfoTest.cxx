@@ -55,8 +55,9 @@ TEST(MountInfo, MountDevice)
   EXPECT_FALSE(MountInfo::ParseMountDevice("", 22, ma, mi));
 }
 
-// A plain folder is no mount point, and the mount of an open file is the
-// one its fdinfo names; an entry that is gone cannot be told.
+// A plain folder is no mount point and lies on its parent's mount, /proc
+// on another; the mount of an open file is the one its fdinfo names; an
+// entry that is gone cannot be told.
 TEST(MountInfo, ThisSystem)
 {
 #if !defined(__linux__)
@@ -68,6 +69,15 @@ TEST(MountInfo, ThisSystem)
   ASSERT_GE(at, 0);
   EXPECT_EQ(MountInfo::No, MountInfo::IsMountPoint(at, "sub"));
   EXPECT_EQ(MountInfo::CannotTell, MountInfo::IsMountPoint(at, "gone"));
+  int sub = open((tmp / "sub").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(sub, 0);
+  ASSERT_GE(proc, 0);
+  EXPECT_TRUE(MountInfo::SameMount(sub, at));
+  EXPECT_FALSE(MountInfo::SameMount(proc, at));
+  EXPECT_FALSE(MountInfo::SameMount(-1, at));
+  close(sub);
+  close(proc);
   unsigned long long id = 0;
   unsigned long long listed = 0;
   EXPECT_TRUE(MountInfo::MountOf(at, id));
