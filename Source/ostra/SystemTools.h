@@ -203,8 +203,8 @@ public:
 
   // -- Files and directories -----------------------------------------------
 
-  // The whole file read into text in as few reads as its size takes;
-  // false when it cannot be opened or read.
+  // The whole file read into text (FileContents::Read); false when it
+  // cannot be opened or read.
   static bool ReadWholeFile(const char* path, std::string& text);
   // False for null, empty or unreadable paths.
   static bool FileExists(const char* filename);
@@ -360,40 +360,9 @@ public:
   static bool IsFileSystemRoot(const std::string& path);
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
-  // Why a removal left something.
-  struct RemoveFailure
-  {
-    enum Cause
-    {
-      SystemError, // the system's error, in Error (EBUSY for a mount)
-      Root,        // the root of the file system, refused (EPERM)
-      UnknownMount // a folder kept, for nothing tells whether it is a
-                   // mount point (EBUSY)
-    };
-    Cause Why = SystemError;
-    int Error = 0;
-    // What stays, or could not be walked; the source for Root.
-    std::string Path;
-    // "it is the root of the file system", "cannot tell whether it is a
-    // mount point", or the system's text for Error.
-    std::string Reason() const;
-  };
-  // Removes a tree, however deep, as far as it lies on the source's own
-  // file system.  Symbolic links are removed, never followed, the source
-  // included (which is then no directory), and a "/" or "/." at its end
-  // changes nothing.  The root of the file system is refused, judged by
-  // the directory the removal opens and by every one it enters, so that a
-  // name that comes to lead there meanwhile changes nothing; the source
-  // itself goes from the folder that held it when it was opened.  A mount
-  // point below the source stays, with what is mounted there and the
-  // directories above it; so does a folder of which nothing tells whether
-  // it is one; a source that is a mount point itself is emptied and stays.
-  // The rest goes: false, with EBUSY, naming the first that stays.  Any
-  // other failure stops the removal: false, with the reason in errno.
+  // Removes a tree as TreeRemoval::Remove does: false, with the reason in
+  // errno, when something stays.
   static bool RemoveADirectory(const char* source);
-  // The same, telling in failure what could not be removed or walked, and
-  // why.
-  static bool RemoveADirectory(const char* source, RemoveFailure& failure);
   // What a copy into place gives the new file besides the data.
   struct CopyOptions
   {

@@ -487,7 +487,9 @@ TEST(SystemToolsFile, CopyAndRemoveDirectory)
   EXPECT_TRUE(SystemTools::RemoveADirectory(dst.c_str()));
   EXPECT_FALSE(SystemTools::FileExists(dst.c_str()));
   EXPECT_EQ(ReadFile(outside + "/keep"), "keep");
-  EXPECT_FALSE(SystemTools::RemoveADirectory((tmp / "gone").c_str()));
+  // Gone already, as another removal would leave it.
+  EXPECT_TRUE(SystemTools::RemoveADirectory((tmp / "gone").c_str()));
+  EXPECT_TRUE(SystemTools::RemoveADirectory((tmp / "gone/below").c_str()));
 
   EXPECT_TRUE(SystemTools::RemoveFile((src + "/top").c_str()));
   EXPECT_FALSE(SystemTools::RemoveFile((src + "/top").c_str()));
