@@ -47,6 +47,13 @@ bool SystemTools::RemoveFile(const char* source)
   return false;
 }
 
+bool SystemTools::RemoveEmptyDirectory(const char* path)
+{
+  struct stat st;
+  return lstat(path, &st) == 0 && S_ISDIR(st.st_mode) &&
+    !SystemTools::IsFileSystemRoot(path) && rmdir(path) == 0;
+}
+
 std::string SystemTools::RemoveFailure::Reason() const
 {
   switch (this->Why) {
