@@ -159,4 +159,23 @@ PlimoFiles/cyc.dir/c.f90.o
  $S/c.f90
  $S/f/x.inc
  $S/f/y.inc" "$(internal "$L/cyc.dir/depend.internal")"
+
+# An include found nowhere is looked for again where the scan looked for
+# it: beside its includer, then along the include path.  Its arrival sends
+# the object back to the scanner.
+printf "program l\ninclude 'late.inc'\nend\n" >"$S/l.f90"
+mkdir -p "$L/late.dir"
+{ echo 'SET(PLIMO_DEPENDS_LANGUAGES "Fortran")'
+  echo "SET(PLIMO_DEPENDS_CHECK_Fortran \"$S/l.f90\" \"$L/late.dir/l.f90.o\")"; } >"$L/late.dir/DependInfo.plimo"
+depends "$L/late.dir/DependInfo.plimo"
+check "late: absent" "#absent $S/f/../inc2/late.inc
+#absent $S/late.inc" "$(grep '^#absent' "$L/late.dir/depend.internal")"
+printf 'y = 2\n' >"$S/late.inc"
+(cd "$B" && VERBOSE=1 "$P" -E plimo_depends "Unix Makefiles" "$S" "$S" "$B" "$B" \
+  "$L/late.dir/DependInfo.plimo" >"$WORK/out" 2>&1)
+check "late: appeared" "Dependee \"$S/late.inc\" appeared after the last scan of depender \"PlimoFiles/late.dir/l.f90.o\".
+Clearing dependencies in \"$L/late.dir/depend.make\".
+Scanning dependencies of target late" "$(cat out)"
+grep -q "^PlimoFiles/late.dir/l.f90.o: $S/late.inc\$" "$L/late.dir/depend.make" ||
+  fail "late: not listed: $(cat "$L/late.dir/depend.make")"
 exit 0

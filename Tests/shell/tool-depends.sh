@@ -319,6 +319,35 @@ touch "$T/DependInfo.plimo"
 depends
 check "dot names: from the cache" "$sym_make" "$(grep sym.c.o: "$T/depend.make")"
 
+# A quoted include found nowhere is looked for again where the scan
+# looked for it, and a missing source likewise: once there, the object is
+# scanned again (a missing header in angle brackets is not looked for).
+# The object of the missing source had no line; it gets one, and both
+# files read as a scan of every object writes them.
+printf '#include "late.h"\n#include <nowhere.h>\n' >"$S/late.c"
+info "\"$S/late.c\" \"$T/late.c.o\" \"$S/gone.c\" \"$T/gone.c.o\""
+sleep 1
+dirinfo
+depends
+check "absent: recorded" "#absent $S/include/late.h
+#absent $S/late.h
+#absent $S/gone.c" "$(grep '^#absent' "$T/depend.internal")"
+: >"$S/late.h"
+printf '#include <sys.h>\n' >"$S/gone.c"
+depends verbose
+check "absent: appeared" "Dependee \"$S/late.h\" appeared after the last scan of depender \"PlimoFiles/hello.dir/late.c.o\".
+Dependee \"$S/gone.c\" appeared after the last scan of depender \"PlimoFiles/hello.dir/gone.c.o\".
+Clearing dependencies in \"$T/depend.make\".
+Scanning dependencies of target hello" "$(cat out)"
+check "absent: lines" "PlimoFiles/hello.dir/late.c.o: $S/late.c $S/late.h
+PlimoFiles/hello.dir/gone.c.o: $S/gone.c $S/include/sys.h" "$(grep '\.c\.o:' "$T/depend.make")"
+cp "$T/depend.make" absent.make
+sleep 1
+touch "$T/DependInfo.plimo"
+depends
+cmp -s absent.make "$T/depend.make" ||
+  fail "absent: depend.make: $(diff absent.make "$T/depend.make")"
+
 # An unreadable information file: reported, exit 2, files left alone.
 cp "$T/depend.make" before
 mv "$T/DependInfo.plimo" "$T/DependInfo.saved"
