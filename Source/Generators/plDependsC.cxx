@@ -139,7 +139,11 @@ void plDependsC::WriteValidBlock(std::string const& obj,
                                  std::ostream& internalDepends)
 {
   // The block as it stands, its time and what it did not find with it.
-  internalDepends << obj << "\n" << this->BlockBody(block);
+  std::string_view body = this->BlockBody(block);
+  internalDepends << obj << "\n" << body;
+  if (!body.empty() && body.back() != '\n') {
+    internalDepends << "\n";
+  }
   // A recorded list has the line it had: its names are not made again.
   std::string oldLine;
   if (this->FindOldRuleLine(this->LocalGenerator->ConvertToRuleName(obj, true),
