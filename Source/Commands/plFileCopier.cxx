@@ -40,13 +40,12 @@ unsigned int ModeOf(std::string const& path)
   return static_cast<unsigned int>(mode & 07777);
 }
 
-// A copy keeps its source's time in whole seconds: times less than a
-// second apart are the same.  A missing destination differs.
+// A copy keeps its source's time: any other time is another text.  A
+// missing destination differs.
 bool TimesDiffer(plsys::SystemTools::FileStatus const& from,
                  plsys::SystemTools::FileStatus const& to)
 {
-  long long d = from.ModifiedNanoseconds - to.ModifiedNanoseconds;
-  return !to.Exists || d >= 1000000000 || d <= -1000000000;
+  return !to.Exists || from.ModifiedNanoseconds != to.ModifiedNanoseconds;
 }
 
 // Only a regular file is a copy of a regular file: a link, named pipe or

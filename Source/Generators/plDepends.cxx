@@ -5,11 +5,11 @@
 #include "System/plFileTimeComparison.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
-#include "ostra/FileStream.h"
 
 #include <cstring>
-#include <fstream>
-#include <limits>
+#include <ostream>
+#include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -86,28 +86,6 @@ std::string ResolveBeforeLastParent(std::string const& path)
   return real == "/" ? rest : real + rest;
 }
 
-// The rest of the stream; nothing for one that cannot be read.  A file
-// is read in one piece.
-void ReadWhole(std::istream& is, std::string& text)
-{
-  std::streambuf* buf = is.rdbuf();
-  std::streampos here = buf->pubseekoff(0, std::ios::cur, std::ios::in);
-  std::streampos end = buf->pubseekoff(0, std::ios::end, std::ios::in);
-  if (here != std::streampos(-1) && end != std::streampos(-1)) {
-    buf->pubseekpos(here, std::ios::in);
-    if (end > here) {
-      std::size_t had = text.size();
-      text.resize(had + static_cast<std::size_t>(end - here));
-      std::streamsize got = buf->sgetn(&text[had], end - here);
-      text.resize(had + static_cast<std::size_t>(got > 0 ? got : 0));
-    }
-  }
-  char buffer[16384];
-  while (is.read(buffer, sizeof(buffer)) || is.gcount() > 0) {
-    text.append(buffer, static_cast<std::size_t>(is.gcount()));
-  }
-}
-
 } // namespace
 
 plDepends::plDepends(plLocalGenerator* lg, const char* targetDir)
@@ -146,29 +124,15 @@ bool plDepends::Finalize(std::ostream&, std::ostream&)
   return true;
 }
 
-bool plDepends::Check(const char* makeFile, const char* internalFile,
-                      DependencyMap& validDeps)
+bool plDepends::Check(const char* internalFile)
 {
   std::string oldcwd = ".";
   if (!this->WorkingDirectory.empty() && this->WorkingDirectory != ".") {
     oldcwd = plsys::SystemTools::GetCurrentWorkingDirectory(false);
     plsys::SystemTools::ChangeDirectory(this->WorkingDirectory.c_str());
   }
-  bool okay = true;
-  this->InternalDependFile = internalFile;
-  this->CheckedInternal.clear();
-  this->StaleBlocks.clear();
-  this->ClearedMakeDepends.clear();
-  plsys::ifstream fin(internalFile);
-  if (!(fin && this->CheckDependencies(fin, validDeps))) {
-    if (!plsys::SystemTools::ReadWholeFile(makeFile,
-                                           this->ClearedMakeDepends)) {
-      this->ClearedMakeDepends.clear();
-    }
-    this->Clear(makeFile);
-    plsys::SystemTools::RemoveFile(internalFile);
-    okay = false;
-  }
+  // A file that cannot be read as one is older than anything.
+  bool okay = this->Checked.Read(internalFile) && this->CheckBlocks();
   if (oldcwd != ".") {
     plsys::SystemTools::ChangeDirectory(oldcwd.c_str());
   }
@@ -196,165 +160,144 @@ bool plDepends::WriteDependencies(const char*, const char*, std::ostream&,
 
 namespace {
 
-// The object of one block of the internal file, its time read only when
-// a dependee changed after the scan.
-struct Depender
+// The files a scan looked for in vain that are there now, as a header is
+// found; each name is looked at once however many blocks name it.
+class AbsentFiles
 {
-  std::string Name;
-  bool Examined = false;
-  bool Exists = false;
-  long long Time = 0;
+public:
+  explicit AbsentFiles(plFileTimeComparison* ftc)
+    : Comparer(ftc)
+  {
+  }
+
+  bool Appeared(std::string_view name)
+  {
+    auto known = this->Known.find(name);
+    if (known == this->Known.end()) {
+      known = this->Known
+                .emplace(name, this->Comparer->FileIsFile(std::string(name)))
+                .first;
+    }
+    return known->second;
+  }
+
+private:
+  plFileTimeComparison* Comparer;
+  std::unordered_map<std::string_view, bool> Known;
 };
 
-// Whether the depender's recorded dependencies are out of date for this
-// dependee: it is missing, or it changed after the scan that wrote the
-// internal file at scanTime and after the depender was made (a missing
-// depender tells nothing of when the includes were read).  The message for
-// the verbose report goes to why.
-bool DependeeNewer(plFileTimeComparison* ftc, long long scanTime,
-                   Depender& depender, std::string const& dependee,
-                   std::string& why)
+std::string Quoted(std::string_view text)
 {
-  // One status read for each name: a header most objects include is
-  // examined once.
-  long long time = 0;
-  if (!ftc->FileTime(dependee, &time)) {
-    why = "Dependee \"" + dependee + "\" does not exist for depender \"" +
-      depender.Name + "\".\n";
-    return true;
-  }
-  if (time < scanTime) {
-    return false;
-  }
-  if (!depender.Examined) {
-    depender.Examined = true;
-    depender.Exists = ftc->FileTime(depender.Name, &depender.Time);
-  }
-  if (depender.Exists && depender.Time >= time) {
-    return false;
-  }
-  why = "Dependee \"" + dependee + "\" is newer than depender \"" +
-    depender.Name + "\".\n";
-  return true;
+  std::string q = "\"";
+  q.append(text.data(), text.size());
+  q += '"';
+  return q;
 }
 
 } // namespace
 
-namespace {
-
-// The lines of the internal file that are not comments, with a trailing
-// carriage return removed.
-class InternalLines
+void plDepends::Report(std::string const& text) const
 {
-public:
-  explicit InternalLines(std::string const& text)
-    : Next(text.data())
-    , End(text.data() + text.size())
-  {
+  if (this->Verbose) {
+    plSystemTools::Stdout(text.c_str());
   }
+}
 
-  bool Step(const char*& line, const char*& lineEnd)
-  {
-    while (this->Next != this->End) {
-      const char* p = this->Next;
-      const char* eol =
-        static_cast<const char*>(memchr(p, '\n', this->End - p));
-      lineEnd = eol ? eol : this->End;
-      this->Next = eol ? eol + 1 : this->End;
-      if (lineEnd != p && lineEnd[-1] == '\r') {
-        --lineEnd;
-      }
-      if (lineEnd != p && *p != '#' && *p != '\r') {
-        line = p;
-        return true;
-      }
-    }
-    return false;
-  }
-
-private:
-  const char* Next;
-  const char* End;
-};
-
-} // namespace
-
-bool plDepends::CheckDependencies(std::istream& internalDepends,
-                                  DependencyMap& validDeps)
+bool plDepends::CheckBlocks()
 {
-  std::string& text = this->CheckedInternal;
-  ReadWhole(internalDepends, text);
-  // An internal file that cannot be examined is older than anything.
-  long long scanTime = 0;
-  if (!this->FileTimeComparer->FileTime(this->InternalDependFile,
-                                        &scanTime)) {
-    scanTime = std::numeric_limits<long long>::min();
-  }
-  // Whether each depender's block, in order, is out of date.
-  std::vector<bool>& stale = this->StaleBlocks;
+  plDependsInternal const& in = this->Checked;
+  std::vector<plDependsInternal::Block> const& blocks = in.GetBlocks();
+  this->Verdicts.assign(blocks.size(), BlockValid);
+  plFileTimeComparison* ftc = this->FileTimeComparer;
+  AbsentFiles absent(ftc);
   bool okay = true;
-  Depender depender;
-  std::string dependee;
-  const char* line;
-  const char* lineEnd;
-  InternalLines lines(text);
-  while (lines.Step(line, lineEnd)) {
-    if (*line != ' ') {
-      depender.Name.assign(line, lineEnd);
-      depender.Examined = false;
-      stale.push_back(false);
-      continue;
-    }
-    dependee.assign(line + 1, lineEnd);
-    std::string why;
-    if (!DependeeNewer(this->FileTimeComparer, scanTime, depender, dependee,
-                       why)) {
-      continue;
-    }
-    if (this->Verbose) {
-      plSystemTools::Stdout(why.c_str());
-    }
-    okay = false;
-    // The object is built again: a header it named may be gone.
-    if (!stale.empty() && !stale.back()) {
-      plsys::SystemTools::RemoveFile(depender.Name.c_str());
-      stale.back() = true;
+  // One status read for each name (the comparer keeps it), whatever the
+  // number of blocks that name it.
+  std::string name;
+  long long time = 0;
+  // Lines before any object belong to no list: only a missing file counts.
+  for (std::size_t i = 0; i < in.GetOrphansEnd(); ++i) {
+    name.assign(in.GetDependee(i));
+    if (!ftc->FileTime(name, &time)) {
+      this->Report("Dependee " + Quoted(name) + " does not exist.\n");
+      okay = false;
     }
   }
-  if (!this->DeferValidLists) {
-    this->FillValidDependencies(validDeps);
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    plDependsInternal::Block const& block = blocks[b];
+    Verdict& verdict = this->Verdicts[b];
+    for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
+      name.assign(in.GetDependee(i));
+      bool exists = ftc->FileTime(name, &time);
+      // The same tick counts as newer: the scan may have read the file
+      // before it was written.
+      if (exists && time < block.ScanTime) {
+        continue;
+      }
+      std::string why = "Dependee " + Quoted(name);
+      long long made = 0;
+      if (!exists) {
+        why += " does not exist for depender ";
+        verdict = BlockStaleObject;
+      } else if (ftc->FileTime(std::string(block.Object), &made) &&
+                 time >= made) {
+        // The object's time is read only when a dependee changed after
+        // the scan: it was made after every older one.
+        why += " is newer than depender ";
+        verdict = BlockStaleObject;
+      } else {
+        why += " is newer than the last scan of depender ";
+        verdict = verdict == BlockValid ? BlockStale : verdict;
+      }
+      this->Report(why + Quoted(block.Object) + ".\n");
+    }
+    for (std::size_t i = block.AbsentBegin; i < block.AbsentEnd; ++i) {
+      if (absent.Appeared(in.GetAbsent(i))) {
+        this->Report("Dependee " + Quoted(in.GetAbsent(i)) +
+                     " appeared after the last scan of depender " +
+                     Quoted(block.Object) + ".\n");
+        verdict = verdict == BlockValid ? BlockStale : verdict;
+      }
+    }
+    okay = okay && verdict == BlockValid;
   }
   return okay;
 }
 
-void plDepends::FillValidDependencies(DependencyMap& validDeps) const
+plDependsInternal::Block const* plDepends::FindValidBlock(
+  std::string_view obj) const
 {
-  std::string const& text = this->CheckedInternal;
-  std::vector<bool> const& stale = this->StaleBlocks;
-  std::size_t block = 0;
-  DependencyVector* current = nullptr;
-  const char* line;
-  const char* lineEnd;
-  InternalLines lines(text);
-  while (lines.Step(line, lineEnd)) {
-    if (*line == ' ') {
-      if (current) {
-        current->emplace_back(line + 1, lineEnd);
-      }
-      continue;
-    }
-    std::string depender(line, lineEnd);
-    // A later block of a name replaces the earlier one's list.
-    if (stale[block++]) {
-      validDeps.erase(depender);
-      current = nullptr;
-      continue;
-    }
-    // The internal file lists the objects in order: each goes at the end.
-    auto entry = validDeps.emplace_hint(validDeps.end(), std::move(depender),
-                                        DependencyVector());
-    entry->second.clear();
-    current = &entry->second;
+  if (!this->Previous) {
+    return nullptr;
+  }
+  long b = this->Previous->FindBlock(obj);
+  if (b < 0 || (*this->PreviousVerdicts)[static_cast<std::size_t>(b)] !=
+        BlockValid) {
+    return nullptr;
+  }
+  return &this->Previous->GetBlocks()[static_cast<std::size_t>(b)];
+}
+
+std::string_view plDepends::BlockBody(
+  plDependsInternal::Block const& block) const
+{
+  std::string const& text = this->Previous->GetText();
+  std::size_t begin = text.find('\n', block.Begin);
+  begin = begin == std::string::npos || begin > block.End ? block.End
+                                                           : begin + 1;
+  return std::string_view(text).substr(begin, block.End - begin);
+}
+
+void plDepends::WriteScanTime(std::ostream& internalDepends) const
+{
+  plDependsInternal::WriteScanTime(internalDepends, this->ScanTime);
+}
+
+void plDepends::WriteAbsent(std::ostream& internalDepends,
+                            std::set<std::string> const& absent)
+{
+  for (std::string const& path : absent) {
+    plDependsInternal::WriteAbsent(internalDepends, path);
   }
 }
 

@@ -1,8 +1,11 @@
 #ifndef plDepends_h
 #define plDepends_h
 
+#include "Generators/plDependsInternal.h"
+
 #include <iosfwd>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,10 +21,19 @@ public:
   // The files one object depends on, in the order depend.internal lists
   // them.
   typedef std::vector<std::string> DependencyVector;
-  // Keyed by object name exactly as depend.internal writes it.
-  typedef std::map<std::string, DependencyVector> DependencyMap;
 
-  // A scanner without a local generator can only Clear.
+  // What the check found for one block of the internal file.
+  enum Verdict : unsigned char
+  {
+    BlockValid,
+    // Its list is scanned again.
+    BlockStale,
+    // And its object is built again: a dependee is gone, or not older
+    // than the object.
+    BlockStaleObject
+  };
+
+  // A scanner without a local generator can only Check and Clear.
   explicit plDepends(plLocalGenerator* lg = nullptr,
                      const char* targetDir = "");
   virtual ~plDepends();
@@ -37,9 +49,17 @@ public:
   }
   void SetLanguage(const char* lang) { this->Language = lang; }
   void SetTargetDirectory(const char* dir) { this->TargetDirectory = dir; }
-  // Check leaves the valid lists to FillValidDependencies, for a caller
-  // that may need none.
-  void SetDeferValidLists(bool defer) { this->DeferValidLists = defer; }
+  // The time taken before this scan read any file (the file system's
+  // clock): each list it makes is recorded as scanned then.
+  void SetScanTime(long long nanoseconds) { this->ScanTime = nanoseconds; }
+  // The blocks of the last check and its verdicts: a valid block is
+  // written again as it stands, without a scan.  Not owned; may be null.
+  void SetPrevious(plDependsInternal const* previous,
+                   std::vector<Verdict> const* verdicts)
+  {
+    this->Previous = previous;
+    this->PreviousVerdicts = verdicts;
+  }
 
   // Scans every source and object pair of the language; false when a scan
   // failed.
@@ -50,29 +70,17 @@ public:
   {
     return this->WriteDependencies(src, obj, makeDepends, internalDepends);
   }
-  // False when a recorded dependency is out of date or the internal file
-  // cannot be read; depend.make is then cleared and the internal file
-  // deleted, and validDeps holds the lists still valid.
-  bool Check(const char* makeFile, const char* internalFile,
-             DependencyMap& validDeps);
+  // Reads the internal file and judges each block; false when a list is
+  // out of date or the file cannot be read as a file.  A list is out of
+  // date when a dependee is gone or not older than the list's scan, or a
+  // file the scan did not find is there now; its object is to be built
+  // again when the dependee is gone or not older than the object.  Touches
+  // no file.
+  bool Check(const char* internalFile);
+  plDependsInternal const& GetChecked() const { return this->Checked; }
+  std::vector<Verdict> const& GetVerdicts() const { return this->Verdicts; }
   // Replaces the file by an empty dependencies file.
   void Clear(const char* file);
-
-  // What the last Check read, for a rewrite of the stale lists alone: the
-  // internal file's text; whether each of its blocks (a depender and its
-  // dependees, in order) is out of date; what depend.make held before the
-  // check cleared it, empty when it did not.
-  std::string const& GetCheckedInternal() const
-  {
-    return this->CheckedInternal;
-  }
-  std::vector<bool> const& GetStaleBlocks() const { return this->StaleBlocks; }
-  std::string const& GetClearedMakeDepends() const
-  {
-    return this->ClearedMakeDepends;
-  }
-  // The lists of the last Check that are still valid.
-  void FillValidDependencies(DependencyMap& validDeps) const;
 
 protected:
   // obj is relative to the top build directory, as it is named on disk.
@@ -80,8 +88,6 @@ protected:
   virtual bool WriteDependencies(const char* src, const char* obj,
                                  std::ostream& makeDepends,
                                  std::ostream& internalDepends);
-  virtual bool CheckDependencies(std::istream& internalDepends,
-                                 DependencyMap& validDeps);
   virtual bool Finalize(std::ostream& makeDepends,
                         std::ostream& internalDepends);
   void SetIncludePathFromLanguage(const char* lang);
@@ -90,6 +96,20 @@ protected:
   // same file, else with the directory before its last ".." resolved as
   // the system resolves it (a symbolic link on the way).
   std::string FoundFileName(std::string const& path);
+  // The object's block of the last check when it is still valid; null
+  // otherwise.
+  plDependsInternal::Block const* FindValidBlock(std::string_view obj) const;
+  // The block's lines after the object's, as the internal file holds them.
+  std::string_view BlockBody(plDependsInternal::Block const& block) const;
+  std::string_view BlockDependee(std::size_t i) const
+  {
+    return this->Previous->GetDependee(i);
+  }
+  // The marks a new block carries after its object's line: the scan time,
+  // then after the dependees what was looked for and not found.
+  void WriteScanTime(std::ostream& internalDepends) const;
+  static void WriteAbsent(std::ostream& internalDepends,
+                          std::set<std::string> const& absent);
 
   std::string WorkingDirectory;
   plLocalGenerator* LocalGenerator; // not owned
@@ -98,14 +118,18 @@ protected:
   std::string Language;
   std::string TargetDirectory;
   std::vector<std::string> IncludePath;
-  // The internal file Check reads: its time is that of the last scan.
-  std::string InternalDependFile;
-  std::string CheckedInternal;
-  std::vector<bool> StaleBlocks;
-  std::string ClearedMakeDepends;
-  bool DeferValidLists = false;
+  long long ScanTime = 0;
 
 private:
+  // Each block's verdict into Verdicts; false when any is stale, or a
+  // dependee line outside a block names a missing file.
+  bool CheckBlocks();
+  void Report(std::string const& text) const;
+
+  plDependsInternal Checked;
+  std::vector<Verdict> Verdicts;
+  plDependsInternal const* Previous = nullptr;
+  std::vector<Verdict> const* PreviousVerdicts = nullptr;
   // Relative paths and paths with dot components to their FoundFileName.
   std::map<std::string, std::string> FoundFileNames;
   std::string FullWorkingDirectory; // set on the first relative path

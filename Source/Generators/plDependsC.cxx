@@ -26,16 +26,13 @@ const char* const TransformKey = "#IncludeRegexTransform: ";
 } // namespace
 
 plDependsC::plDependsC()
-  : ValidDependencies(nullptr)
-  , OldMakeDepends(nullptr)
+  : OldMakeDepends(nullptr)
 {
 }
 
 plDependsC::plDependsC(plLocalGenerator* lg, const char* targetDir,
-                       const char* lang, DependencyMap const* validDeps,
-                       std::string const* oldMakeDepends)
+                       const char* lang, std::string const* oldMakeDepends)
   : plDepends(lg, targetDir)
-  , ValidDependencies(validDeps)
   , OldMakeDepends(oldMakeDepends)
 {
   this->SetIncludePathFromLanguage(lang);
@@ -84,16 +81,13 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     plSystemTools::Error("Cannot scan dependencies without an object file.");
     return false;
   }
-  if (this->ValidDependencies) {
-    auto valid = this->ValidDependencies->find(obj);
-    if (valid != this->ValidDependencies->end()) {
-      this->WriteObjectDependencies(obj, valid->second, makeDepends,
-                                    internalDepends, true);
-      return true;
-    }
+  if (plDependsInternal::Block const* valid = this->FindValidBlock(obj)) {
+    this->WriteValidBlock(obj, *valid, makeDepends, internalDepends);
+    return true;
   }
 
   std::set<std::string> dependencies;
+  std::set<std::string> absent;
   std::set<std::string> scanned;
   this->UnscannedQueue = std::queue<UnscannedEntry>();
   this->EncounteredNames.clear();
@@ -105,7 +99,7 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     UnscannedEntry current = this->UnscannedQueue.front();
     this->UnscannedQueue.pop();
     std::string fullName;
-    bool found = this->FindFullName(current, isSource, fullName);
+    bool found = this->FindFullName(current, isSource, fullName, absent);
     isSource = false;
     if (!found) {
       if (this->IncludeRegexComplain.find(current.IncludeName)) {
@@ -129,41 +123,68 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     plsys::ifstream fin(fullName.c_str());
     if (fin) {
       dependencies.insert(fullName);
-      std::string dir = plsys::SystemTools::GetFilenamePath(fullName);
+      // Only "/" separates: a backslash is part of a name.
+      std::string dir = plsys::SystemTools::GetLiteralFilenamePath(fullName);
       this->Scan(fin, dir.c_str(), fullName);
     }
   }
-  std::vector<std::string> deps(dependencies.begin(), dependencies.end());
-  this->WriteObjectDependencies(obj, deps, makeDepends, internalDepends,
-                                false);
+  this->WriteObjectDependencies(obj, dependencies, absent, makeDepends,
+                                internalDepends);
   return true;
 }
 
-void plDependsC::WriteObjectDependencies(std::string const& obj,
-                                         std::vector<std::string> const& deps,
-                                         std::ostream& makeDepends,
-                                         std::ostream& internalDepends,
-                                         bool recorded)
+void plDependsC::WriteValidBlock(std::string const& obj,
+                                 plDependsInternal::Block const& block,
+                                 std::ostream& makeDepends,
+                                 std::ostream& internalDepends)
 {
-  internalDepends << obj << "\n";
+  // The block as it stands, its time and what it did not find with it.
+  std::string_view body = this->BlockBody(block);
+  internalDepends << obj << "\n" << body;
+  if (!body.empty() && body.back() != '\n') {
+    internalDepends << "\n";
+  }
   // A recorded list has the line it had: its names are not made again.
   std::string oldLine;
-  if (recorded &&
-      this->FindOldRuleLine(this->LocalGenerator->ConvertToRuleName(obj, true),
+  if (this->FindOldRuleLine(this->LocalGenerator->ConvertToRuleName(obj, true),
                             oldLine)) {
-    for (std::string const& dep : deps) {
-      if (!plLocalGenerator::FindRuleNameProblem(dep)) {
-        internalDepends << " " << dep << "\n";
-      }
-    }
     makeDepends << oldLine << "\n\n";
     return;
   }
+  std::vector<std::string_view> deps;
+  for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
+    deps.push_back(this->BlockDependee(i));
+  }
+  this->WriteRuleLine(obj, deps, makeDepends);
+}
+
+void plDependsC::WriteObjectDependencies(std::string const& obj,
+                                         std::set<std::string> const& deps,
+                                         std::set<std::string> const& absent,
+                                         std::ostream& makeDepends,
+                                         std::ostream& internalDepends)
+{
+  internalDepends << obj << "\n";
+  this->WriteScanTime(internalDepends);
+  for (std::string const& dep : deps) {
+    // Neither file has a line for a header make cannot name.
+    if (!plLocalGenerator::FindRuleNameProblem(dep)) {
+      internalDepends << " " << dep << "\n";
+    }
+  }
+  this->WriteAbsent(internalDepends, absent);
+  this->WriteRuleLine(obj, deps, makeDepends);
+}
+
+template <typename Names>
+void plDependsC::WriteRuleLine(std::string const& obj, Names const& deps,
+                               std::ostream& makeDepends)
+{
   // All of the object's dependencies on its one line: make appends each
   // further line of a target by walking the list it has.
   bool named = false;
-  for (std::string const& dep : deps) {
-    // Neither file has a line for a header make cannot name.
+  for (auto const& name : deps) {
+    std::string dep(name);
     if (plLocalGenerator::FindRuleNameProblem(dep)) {
       continue;
     }
@@ -178,7 +199,6 @@ void plDependsC::WriteObjectDependencies(std::string const& obj,
       named = true;
     }
     makeDepends << " " << known->second;
-    internalDepends << " " << dep << "\n";
   }
   makeDepends << (named ? "\n\n" : "\n");
 }
@@ -238,19 +258,35 @@ void plDependsC::QueueOnce(UnscannedEntry const& entry)
   }
 }
 
+bool plDependsC::IsFile(std::string const& path)
+{
+  if (this->MissingFiles.count(path)) {
+    return false;
+  }
+  // The check read the status of most names already.
+  if (this->FileTimeComparer ? this->FileTimeComparer->FileIsFile(path)
+                             : plsys::SystemTools::FileExists(path.c_str(),
+                                                              true)) {
+    return true;
+  }
+  this->MissingFiles.insert(path);
+  return false;
+}
+
 bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
-                              std::string& fullName)
+                              std::string& fullName,
+                              std::set<std::string>& absent)
 {
   std::string const& name = entry.IncludeName;
   if (isSource || plsys::SystemTools::FileIsFullPath(name.c_str())) {
-    if (plsys::SystemTools::FileExists(name.c_str(), true)) {
+    if (this->IsFile(name)) {
       fullName = this->FoundFileName(name);
       return true;
     }
+    absent.insert(name);
     return false;
   }
-  if (!entry.QuotedPath.empty() &&
-      plsys::SystemTools::FileExists(entry.QuotedPath.c_str(), true)) {
+  if (!entry.QuotedPath.empty() && this->IsFile(entry.QuotedPath)) {
     fullName = this->FoundFileName(entry.QuotedPath);
     return true;
   }
@@ -269,10 +305,18 @@ bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
       candidate += "/";
       candidate += name;
     }
-    if (plsys::SystemTools::FileExists(candidate.c_str(), true)) {
+    if (this->IsFile(candidate)) {
       fullName = this->FoundFileName(candidate);
       this->HeaderLocations[name] = fullName;
       return true;
+    }
+  }
+  // Only a quoted include is looked for again: beside its includer, then
+  // along the include path.
+  if (!entry.QuotedPath.empty()) {
+    absent.insert(entry.QuotedPath);
+    for (std::string const& dir : this->IncludePath) {
+      absent.insert(dir == "." ? name : dir + "/" + name);
     }
   }
   return false;
@@ -517,6 +561,21 @@ void plDependsC::WriteCacheFile() const
   if (!cacheOut) {
     return;
   }
+  this->WriteCacheRecords(cacheOut);
+  cacheOut.Close();
+  if (cacheOut.WriteFailed()) {
+    return;
+  }
+  // A record holds for a file older than the cache: one written while the
+  // scan read it must be read again.
+  plsys::SystemTools::FileTimes times;
+  times.Access = -1;
+  times.Modified = this->ScanTime;
+  plsys::SystemTools::SetFileTimes(this->IncludeCacheFile.c_str(), times);
+}
+
+void plDependsC::WriteCacheRecords(std::ostream& cacheOut) const
+{
   cacheOut << this->IncludeRegexLineHeader << "\n\n";
   cacheOut << this->IncludeRegexScanHeader << "\n\n";
   cacheOut << this->IncludeRegexComplainHeader << "\n\n";

@@ -23,13 +23,13 @@ class plDependsC : public plDepends
 public:
   // A checker only: no expressions, no cache file.
   plDependsC();
-  // validDeps (may be null) holds the lists the check kept; they are
-  // written again without a scan, each with its line of oldMakeDepends
-  // (may be null: the text depend.make held when they were recorded).
+  // The lists the check kept (SetPrevious) are written again without a
+  // scan, each with its line of oldMakeDepends (may be null: the text
+  // depend.make held when they were recorded).
   plDependsC(plLocalGenerator* lg, const char* targetDir, const char* lang,
-             DependencyMap const* validDeps,
              std::string const* oldMakeDepends = nullptr);
-  // Writes the cache file.
+  // Writes the cache file, dated as the scan (SetScanTime): a file
+  // written after the scan began is read again by the next.
   ~plDependsC() override;
 
 protected:
@@ -67,18 +67,34 @@ private:
   // neither knows, or the file changed since the cache was written.
   plIncludeLines* CachedIncludeLines(std::string const& fullName);
   void WriteCacheFile() const;
+  void WriteCacheRecords(std::ostream& cacheOut) const;
   void SetupTransforms();
   void ParseTransform(std::string const& xform);
   void TransformLine(std::string& line);
   // Queues the entry unless its name (with its quoted path) was met.
   void QueueOnce(UnscannedEntry const& entry);
+  // False when nothing is found; the places looked at that a file there
+  // would have answered go to absent (nothing for an include in angle
+  // brackets: a header of the system not found here costs nothing).
   bool FindFullName(UnscannedEntry const& entry, bool isSource,
-                    std::string& fullName);
+                    std::string& fullName, std::set<std::string>& absent);
+  // Whether the path names a file that is no directory; each answer is
+  // kept for the whole scan.
+  bool IsFile(std::string const& path);
+  // The object's lines from its valid block of the last check.
+  void WriteValidBlock(std::string const& obj,
+                       plDependsInternal::Block const& block,
+                       std::ostream& makeDepends,
+                       std::ostream& internalDepends);
   void WriteObjectDependencies(std::string const& obj,
-                               std::vector<std::string> const& deps,
+                               std::set<std::string> const& deps,
+                               std::set<std::string> const& absent,
                                std::ostream& makeDepends,
-                               std::ostream& internalDepends,
-                               bool recorded);
+                               std::ostream& internalDepends);
+  // The object's line of depend.make: the object and its dependees.
+  template <typename Names>
+  void WriteRuleLine(std::string const& obj, Names const& deps,
+                     std::ostream& makeDepends);
   // The object's line of the old depend.make, by its rule name; false
   // when there is none or more than one.
   bool FindOldRuleLine(std::string const& target, std::string& line) const;
@@ -93,7 +109,8 @@ private:
   std::string IncludeRegexTransformHeader;
   plsys::RegularExpression IncludeRegexTransform;
   std::map<std::string, std::string> TransformRules; // macro to replacement
-  DependencyMap const* ValidDependencies; // not owned; may be null
+  // Files found missing during this scan.
+  std::set<std::string> MissingFiles;
   std::set<std::string> EncounteredNames;
   std::queue<UnscannedEntry> UnscannedQueue;
   std::map<std::string, std::unique_ptr<plIncludeLines>> IncludeLinesCache;

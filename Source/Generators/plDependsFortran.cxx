@@ -203,11 +203,13 @@ bool plDependsFortran::WriteDependenciesReal(
   std::string const object = obj;
   std::string const target = this->MakeForm(object, true);
   internalDepends << obj << "\n";
+  this->WriteScanTime(internalDepends);
   internalDepends << " " << info.Source << "\n";
   for (std::string const& inc : info.Includes) {
     makeDepends << target << ": " << this->MakeForm(inc, false) << "\n";
     internalDepends << " " << inc << "\n";
   }
+  this->WriteAbsent(internalDepends, info.Absent);
   makeDepends << "\n";
 
   plDependsFortranInternals const& in = *this->Internals;
@@ -278,26 +280,26 @@ bool plDependsFortran::FindModule(std::string const& name,
 
 bool plDependsFortran::FindIncludeFile(const char* dir,
                                        const char* includeName,
-                                       std::string& fileName)
+                                       std::string& fileName,
+                                       std::set<std::string>* absent)
 {
+  std::vector<std::string> candidates;
   if (plsys::SystemTools::FileIsFullPath(includeName)) {
-    if (!plsys::SystemTools::FileExists(includeName, true)) {
-      return false;
+    candidates.push_back(includeName);
+  } else {
+    candidates.push_back(std::string(dir) + "/" + includeName);
+    for (std::string const& inc : this->IncludePath) {
+      candidates.push_back(inc + "/" + includeName);
     }
-    fileName = this->FoundFileName(includeName);
-    return true;
   }
-  std::string fullName = std::string(dir) + "/" + includeName;
-  if (plsys::SystemTools::FileExists(fullName.c_str(), true)) {
-    fileName = this->FoundFileName(fullName);
-    return true;
-  }
-  for (std::string const& inc : this->IncludePath) {
-    std::string path = inc + "/" + includeName;
+  for (std::string const& path : candidates) {
     if (plsys::SystemTools::FileExists(path.c_str(), true)) {
       fileName = this->FoundFileName(path);
       return true;
     }
+  }
+  if (absent) {
+    absent->insert(candidates.begin(), candidates.end());
   }
   return false;
 }

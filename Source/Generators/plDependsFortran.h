@@ -5,6 +5,7 @@
 
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -35,9 +36,11 @@ public:
                             const char* compilerId);
 
   // The file an include line names, by its one name: beside the including
-  // file, else along the include path.  False when none exists.
+  // file, else along the include path.  False when none exists; the
+  // places looked at then go to absent when given.
   bool FindIncludeFile(const char* dir, const char* includeName,
-                       std::string& fileName);
+                       std::string& fileName,
+                       std::set<std::string>* absent = nullptr);
 
 protected:
   // Scans the source; writes nothing yet.  False for an empty name.

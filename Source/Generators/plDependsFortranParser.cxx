@@ -49,7 +49,8 @@ bool plDependsFortranParser_FilePush(plDependsFortranParser_s* parser,
   plDependsFortranFile f;
   f.OpenFile = std::move(file);
   f.SavedBuffer = plDependsFortranLexer_GetCurrentBuffer(parser->Lexer);
-  f.FileDirectory = plsys::SystemTools::GetParentDirectory(fname);
+  // Only "/" separates: a backslash is part of a name.
+  f.FileDirectory = plsys::SystemTools::GetLiteralFilenamePath(fname);
   f.FullPath = plsys::SystemTools::CollapseFullPath(fname);
   plDependsFortran_yy_switch_to_buffer(
     plDependsFortran_yy_create_buffer(FileBufferSize, parser->Lexer),
@@ -172,7 +173,8 @@ void plDependsFortranParser_RuleInclude(plDependsFortranParser_s* parser,
   }
   std::string dir = parser->FileStack.back().FileDirectory;
   std::string path;
-  if (!parser->Owner->FindIncludeFile(dir.c_str(), name, path)) {
+  if (!parser->Owner->FindIncludeFile(dir.c_str(), name, path,
+                                      &parser->Result.Absent)) {
     return;
   }
   parser->Result.Includes.insert(path);

@@ -16,6 +16,8 @@ struct plDependsFortranSourceInfo
   std::set<std::string> Requires;
   // Full paths of the included files found, from every level.
   std::set<std::string> Includes;
+  // Where an include found nowhere was looked for.
+  std::set<std::string> Absent;
 };
 
 #endif

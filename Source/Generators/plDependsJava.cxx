@@ -11,8 +11,3 @@ bool plDependsJava::WriteDependencies(const char* src, const char*,
   }
   return true;
 }
-
-bool plDependsJava::CheckDependencies(std::istream&, DependencyMap&)
-{
-  return true;
-}

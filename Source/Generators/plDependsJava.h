@@ -3,8 +3,7 @@
 
 #include "Generators/plDepends.h"
 
-// The Java scanner: it finds nothing, and what it recorded never goes out
-// of date.
+// The Java scanner: it finds nothing.
 class plDependsJava : public plDepends
 {
 public:
@@ -15,8 +14,6 @@ protected:
   bool WriteDependencies(const char* src, const char* obj,
                          std::ostream& makeDepends,
                          std::ostream& internalDepends) override;
-  bool CheckDependencies(std::istream& internalDepends,
-                         DependencyMap& validDeps) override;
 };
 
 #endif

@@ -1,14 +1,16 @@
 #include "Generators/plDependsRewrite.h"
 
 #include "Generators/plDependsC.h"
+#include "Generators/plDependsHeaderRules.h"
+#include "Generators/plDependsTarget.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "System/plSystemTools.h"
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 #include <sstream>
-#include <string_view>
 
 namespace {
 
@@ -21,71 +23,52 @@ bool IsIncludeLanguage(std::string const& lang)
 
 const char* const GeneratedHeader = "# PLIMO generated file: DO NOT EDIT!";
 
-const std::ptrdiff_t MostObjectsLookedFor = 32;
+// Each stale pair is looked for through the whole list: for many objects
+// the files are written whole.
+const std::size_t MostObjectsLookedFor = 32;
 
-// The lines that are not comments, as the check reads them.
-bool IsCommentLine(std::string const& text, std::size_t begin,
-                   std::size_t end)
-{
-  return begin == end || text[begin] == '#' || text[begin] == '\r';
-}
+typedef std::set<std::string_view> NameSet;
 
-// Whether the list's items lie plainly between its semicolons, none empty.
-bool IsPlainList(std::string_view list)
+// The dependees of the block.
+void AddNames(plDependsInternal const& internal,
+              plDependsInternal::Block const& block, NameSet& names)
 {
-  return !list.empty() && list.front() != ';' && list.back() != ';' &&
-    list.find(";;") == std::string_view::npos &&
-    !std::memchr(list.data(), '\\', list.size()) &&
-    !std::memchr(list.data(), '[', list.size()) &&
-    !std::memchr(list.data(), ']', list.size());
-}
-
-// The source of the pair whose object, the second item, is exactly object;
-// false when no pair has it.
-bool FindSource(std::string_view list, std::string_view object,
-                std::string& source)
-{
-  // An object is never the first item: it follows a semicolon.
-  std::string needle = ";";
-  needle.append(object.data(), object.size());
-  std::size_t counted = 0;   // the semicolons before this position
-  std::size_t semicolons = 0; // are counted
-  for (std::size_t found = list.find(needle); found != std::string_view::npos;
-       found = list.find(needle, found + 1)) {
-    std::size_t at = found + 1;
-    std::size_t end = at + object.size();
-    if (end != list.size() && list[end] != ';') {
-      continue;
-    }
-    for (const char* p = list.data() + counted;
-         (p = static_cast<const char*>(
-            std::memchr(p, ';', list.data() + at - p)));
-         ++p) {
-      ++semicolons;
-    }
-    counted = at;
-    if (semicolons % 2 == 1) {
-      std::size_t begin = list.rfind(';', at - 2);
-      begin = begin == std::string_view::npos ? 0 : begin + 1;
-      source.assign(list.data() + begin, at - 1 - begin);
-      return true;
-    }
+  for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
+    names.insert(internal.GetDependee(i));
   }
-  return false;
 }
 
 } // namespace
 
 plDependsRewrite::plDependsRewrite(plLocalGenerator* lg,
                                    std::string const& targetDir,
-                                   plFileTimeComparison* ftc)
+                                   plFileTimeComparison* ftc,
+                                   long long scanTime)
   : LocalGenerator(lg)
   , TargetDirectory(targetDir)
   , FileTimeComparer(ftc)
+  , ScanTime(scanTime)
 {
 }
 
 plDependsRewrite::~plDependsRewrite() = default;
+
+bool plDependsRewrite::Rewrite(plDependsInternal const& previous,
+                               std::vector<plDepends::Verdict> const& verdicts,
+                               std::string const& oldMake,
+                               plDependsTarget& target, Text& makeDepends,
+                               Text& internalDepends)
+{
+  if (!this->TakesApart(previous, verdicts, oldMake) ||
+      !this->FindStale(previous, verdicts, oldMake, target)) {
+    return false;
+  }
+  this->ScanStale();
+  this->UpdateHeaderRules(previous, verdicts, oldMake, target);
+  this->JoinInternal(previous, internalDepends);
+  this->JoinMake(oldMake, makeDepends);
+  return true;
+}
 
 bool plDependsRewrite::ReadLanguages()
 {
@@ -97,63 +80,62 @@ bool plDependsRewrite::ReadLanguages()
                 IsIncludeLanguage);
 }
 
-void plDependsRewrite::SplitBlocks(std::string const& text,
-                                   std::size_t& prefixEnd,
-                                   std::vector<Block>& blocks)
+bool plDependsRewrite::TakesApart(
+  plDependsInternal const& previous,
+  std::vector<plDepends::Verdict> const& verdicts, std::string const& oldMake)
 {
-  prefixEnd = text.size();
-  const char* data = text.data();
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    const char* eol = static_cast<const char*>(
-      std::memchr(data + begin, '\n', text.size() - begin));
-    std::size_t end = eol ? static_cast<std::size_t>(eol - data) : text.size();
-    std::size_t next = eol ? end + 1 : end;
-    if (end != begin && text[end - 1] == '\r') {
-      --end;
-    }
-    if (!IsCommentLine(text, begin, end) && text[begin] != ' ') {
-      if (blocks.empty()) {
-        prefixEnd = begin;
-      } else {
-        blocks.back().End = begin;
-      }
-      blocks.push_back(Block{ begin, text.size(), end });
-    }
-    begin = next;
-  }
-}
-
-bool plDependsRewrite::FindPair(std::string const& object, std::string& lang,
-                                std::string& source) const
-{
-  std::string full = object;
-  if (full.empty() || full[0] != '/') {
-    full = this->LocalGenerator->GetMakefile()->GetHomeOutputDirectory();
-    full += '/';
-    full += object;
-  }
-  if (this->LocalGenerator->Convert(full.c_str(),
-                                    plLocalGenerator::RootBinaryTop) !=
-      object) {
+  if (!this->ReadLanguages() || previous.GetOrphansEnd() != 0 ||
+      oldMake.compare(0, strlen(GeneratedHeader), GeneratedHeader) != 0) {
     return false;
   }
-  plMakefile* mf = this->LocalGenerator->GetMakefile();
-  for (std::string const& l : this->Languages) {
-    std::string var = "PLIMO_DEPENDS_CHECK_" + l;
-    const char* value = mf->GetDefinition(var.c_str());
-    if (!value || !*value) {
+  this->RulesBegin = plDependsHeaderRules::Find(oldMake);
+  std::size_t stale = static_cast<std::size_t>(std::count_if(
+    verdicts.begin(), verdicts.end(),
+    [](plDepends::Verdict v) { return v != plDepends::BlockValid; }));
+  return this->RulesBegin != std::string::npos && stale > 0 &&
+    stale <= MostObjectsLookedFor;
+}
+
+bool plDependsRewrite::FindStale(
+  plDependsInternal const& previous,
+  std::vector<plDepends::Verdict> const& verdicts, std::string const& oldMake,
+  plDependsTarget& target)
+{
+  std::vector<plDependsInternal::Block> const& blocks = previous.GetBlocks();
+  for (std::size_t i = 0; i < blocks.size(); ++i) {
+    if (verdicts[i] == plDepends::BlockValid) {
       continue;
     }
-    if (!IsPlainList(value)) {
+    Stale s;
+    s.Block = i;
+    s.Object = std::string(blocks[i].Object);
+    // An object that had no line is written whole: the rewrite could not
+    // tell where its line goes.
+    if (!target.PairOfBlock(i, s.Language, s.Source) ||
+        !this->FindLine(oldMake, s.Object, s.OldLine) ||
+        (!this->Todo.empty() &&
+         this->Todo.back().OldLine.End >= s.OldLine.Begin)) {
       return false;
     }
-    if (FindSource(value, full, source)) {
-      lang = l;
-      return true;
-    }
+    this->Todo.push_back(std::move(s));
   }
-  return false;
+  return true;
+}
+
+bool plDependsRewrite::FindLine(std::string const& make,
+                                std::string const& object, Line& line) const
+{
+  std::string needle = "\n";
+  needle += this->LocalGenerator->ConvertToRuleName(object, true);
+  needle += ':';
+  std::size_t at = make.find(needle);
+  if (at == std::string::npos || at >= this->RulesBegin ||
+      make.find(needle, at + 1) < this->RulesBegin) {
+    return false;
+  }
+  line.Begin = at + 1;
+  line.End = make.find('\n', line.Begin);
+  return line.End != std::string::npos;
 }
 
 plDependsC* plDependsRewrite::ScannerOf(std::string const& lang)
@@ -161,18 +143,17 @@ plDependsC* plDependsRewrite::ScannerOf(std::string const& lang)
   std::unique_ptr<plDependsC>& scanner = this->Scanners[lang];
   if (!scanner) {
     scanner.reset(new plDependsC(this->LocalGenerator,
-                                 this->TargetDirectory.c_str(), lang.c_str(),
-                                 nullptr));
+                                 this->TargetDirectory.c_str(), lang.c_str()));
     scanner->SetLocalGenerator(this->LocalGenerator);
     scanner->SetFileTimeComparer(this->FileTimeComparer);
     scanner->SetLanguage(lang.c_str());
     scanner->SetTargetDirectory(this->TargetDirectory.c_str());
+    scanner->SetScanTime(this->ScanTime);
   }
   return scanner.get();
 }
 
-void plDependsRewrite::Scan(Stale const& stale, std::string& makeLine,
-                            std::string& internalBlock)
+void plDependsRewrite::Scan(Stale& stale)
 {
   std::ostringstream makeDepends;
   std::ostringstream internalDepends;
@@ -180,153 +161,95 @@ void plDependsRewrite::Scan(Stale const& stale, std::string& makeLine,
   if (!this->ScannerOf(stale.Language)
          ->WriteObject(stale.Source.c_str(), stale.Object.c_str(),
                        makeDepends, internalDepends)) {
-    makeLine.clear();
-    internalBlock.clear();
     return;
   }
-  makeLine = makeDepends.str();
-  internalBlock = internalDepends.str();
+  stale.NewLine = makeDepends.str();
+  stale.NewBlock = internalDepends.str();
   // The block is the object's line and an empty line, or an empty line.
-  std::size_t eol = makeLine.find('\n');
+  std::size_t eol = stale.NewLine.find('\n');
   if (eol != std::string::npos) {
-    makeLine.erase(eol);
+    stale.NewLine.erase(eol);
   }
 }
 
-int plDependsRewrite::FindLine(std::string const& make,
-                               std::string const& object, Line& line) const
+void plDependsRewrite::ScanStale()
 {
-  std::string needle = "\n";
-  needle += this->LocalGenerator->ConvertToRuleName(object, true);
-  needle += ':';
-  std::size_t at = make.find(needle);
-  if (at == std::string::npos) {
-    return 0;
+  std::string blocks;
+  for (Stale& s : this->Todo) {
+    this->Scan(s);
+    blocks += s.NewBlock;
   }
-  if (make.find(needle, at + 1) != std::string::npos) {
-    return -1;
-  }
-  line.Begin = at + 1;
-  line.End = make.find('\n', line.Begin);
-  if (line.End == std::string::npos) {
-    return -1;
-  }
-  return 1;
+  this->Scanned.Parse(std::move(blocks));
 }
 
-bool plDependsRewrite::Rewrite(plDepends const& checker, Text& makeDepends,
-                               Text& internalDepends)
+void plDependsRewrite::UpdateHeaderRules(
+  plDependsInternal const& previous,
+  std::vector<plDepends::Verdict> const& verdicts, std::string const& oldMake,
+  plDependsTarget& target)
 {
-  std::string const& internal = checker.GetCheckedInternal();
-  std::string const& make = checker.GetClearedMakeDepends();
-  std::vector<bool> const& stale = checker.GetStaleBlocks();
-  if (!this->ReadLanguages() ||
-      make.compare(0, strlen(GeneratedHeader), GeneratedHeader) != 0) {
-    return false;
+  NameSet before;
+  for (Stale const& s : this->Todo) {
+    AddNames(previous, previous.GetBlocks()[s.Block], before);
   }
-  std::size_t prefixEnd = 0;
-  std::vector<Block> blocks;
-  blocks.reserve(stale.size());
-  SplitBlocks(internal, prefixEnd, blocks);
-  if (blocks.size() != stale.size() ||
-      std::find(stale.begin(), stale.end(), true) == stale.end() ||
-      !this->OnlyComments(internal, prefixEnd)) {
-    return false;
+  NameSet after;
+  for (plDependsInternal::Block const& block : this->Scanned.GetBlocks()) {
+    AddNames(this->Scanned, block, after);
   }
+  std::string_view old = std::string_view(oldMake).substr(this->RulesBegin);
+  if (before == after) {
+    this->Rules = std::string(old);
+    return;
+  }
+  // A name the other blocks keep keeps its rule.
+  NameSet kept;
+  std::vector<plDependsInternal::Block> const& blocks = previous.GetBlocks();
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (verdicts[b] == plDepends::BlockValid) {
+      AddNames(previous, blocks[b], kept);
+    }
+  }
+  std::vector<std::string_view> added;
+  std::vector<std::string_view> removed;
+  for (std::string_view name : after) {
+    if (!before.count(name) && !kept.count(name)) {
+      added.push_back(name);
+    }
+  }
+  for (std::string_view name : before) {
+    if (!after.count(name) && !kept.count(name)) {
+      removed.push_back(name);
+    }
+  }
+  plDependsHeaderRules rules(this->LocalGenerator, target);
+  this->Rules = rules.Update(old, added, removed);
+}
 
-  // Each stale object's pair and line, before anything is scanned.  Each
-  // pair is looked for through the whole list: for many objects the files
-  // are written whole.
-  if (std::count(stale.begin(), stale.end(), true) > MostObjectsLookedFor) {
-    return false;
-  }
-  std::vector<Stale>& todo = this->Todo;
-  for (std::size_t i = 0; i < blocks.size(); ++i) {
-    if (!stale[i]) {
-      continue;
-    }
-    Stale s;
-    s.Block = i;
-    s.Object = internal.substr(blocks[i].Begin,
-                               blocks[i].NameEnd - blocks[i].Begin);
-    if (!this->FindPair(s.Object, s.Language, s.Source)) {
-      return false;
-    }
-    int found = this->FindLine(make, s.Object, s.OldLine);
-    if (found < 0) {
-      return false;
-    }
-    s.HadLine = found > 0;
-    todo.push_back(s);
-  }
-  // One object named by two blocks is written whole.
-  std::vector<std::size_t> lines;
-  for (Stale const& s : todo) {
-    if (s.HadLine) {
-      lines.push_back(s.OldLine.Begin);
-    }
-  }
-  std::sort(lines.begin(), lines.end());
-  if (std::adjacent_find(lines.begin(), lines.end()) != lines.end()) {
-    return false;
-  }
-
-  // In the order of the blocks: their new texts.
-  for (Stale& s : todo) {
-    this->Scan(s, s.NewLine, s.NewBlock);
-  }
+void plDependsRewrite::JoinInternal(plDependsInternal const& previous,
+                                    Text& internalDepends)
+{
   // The blocks between two stale ones are written as one.
-  std::string_view const internalText(internal);
+  std::string_view const text(previous.GetText());
   std::size_t copied = 0;
-  for (Stale const& s : todo) {
-    Block const& block = blocks[s.Block];
-    internalDepends.push_back(
-      internalText.substr(copied, block.Begin - copied));
+  for (Stale const& s : this->Todo) {
+    plDependsInternal::Block const& block = previous.GetBlocks()[s.Block];
+    internalDepends.push_back(text.substr(copied, block.Begin - copied));
     internalDepends.push_back(s.NewBlock);
     copied = block.End;
   }
-  internalDepends.push_back(internalText.substr(copied));
-
-  // In the order of the old lines: each is replaced by its object's new
-  // one; an object that had none gets its line at the end.
-  std::vector<Stale const*> byLine;
-  for (Stale const& s : todo) {
-    byLine.push_back(&s);
-  }
-  std::sort(byLine.begin(), byLine.end(), [](Stale const* a, Stale const* b) {
-    return a->OldLine.Begin < b->OldLine.Begin;
-  });
-  std::string_view const makeText(make);
-  copied = 0;
-  for (Stale const* s : byLine) {
-    if (!s->HadLine) {
-      if (!s->NewLine.empty()) {
-        this->Added += s->NewLine + "\n\n";
-      }
-      continue;
-    }
-    makeDepends.push_back(makeText.substr(copied, s->OldLine.Begin - copied));
-    makeDepends.push_back(s->NewLine);
-    // Without a line the object's block is its empty line.
-    copied = s->NewLine.empty() ? s->OldLine.End + 1 : s->OldLine.End;
-  }
-  makeDepends.push_back(makeText.substr(copied));
-  // The pieces view the new texts, which stay with this object.
-  makeDepends.push_back(this->Added);
-  return true;
+  internalDepends.push_back(text.substr(copied));
 }
 
-bool plDependsRewrite::OnlyComments(std::string const& text,
-                                    std::size_t end)
+void plDependsRewrite::JoinMake(std::string const& oldMake, Text& makeDepends)
 {
-  std::size_t begin = 0;
-  while (begin < end) {
-    std::size_t eol = text.find('\n', begin);
-    std::size_t lineEnd = std::min(eol, end);
-    if (!IsCommentLine(text, begin, lineEnd)) {
-      return false;
-    }
-    begin = lineEnd + 1;
+  // The lines follow the blocks: each is replaced by its object's new one.
+  std::string_view const text(oldMake);
+  std::size_t copied = 0;
+  for (Stale const& s : this->Todo) {
+    makeDepends.push_back(text.substr(copied, s.OldLine.Begin - copied));
+    makeDepends.push_back(s.NewLine);
+    // Without a line the object's entry is its empty line.
+    copied = s.NewLine.empty() ? s.OldLine.End + 1 : s.OldLine.End;
   }
-  return true;
+  makeDepends.push_back(text.substr(copied, this->RulesBegin - copied));
+  makeDepends.push_back(this->Rules);
 }

@@ -1,6 +1,9 @@
 #ifndef plDependsRewrite_h
 #define plDependsRewrite_h
 
+#include "Generators/plDepends.h"
+#include "Generators/plDependsInternal.h"
+
 #include <cstddef>
 #include <map>
 #include <memory>
@@ -8,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
-class plDepends;
 class plDependsC;
+class plDependsTarget;
 class plFileTimeComparison;
 class plLocalGenerator;
 
@@ -20,77 +23,84 @@ class plLocalGenerator;
 class plDependsRewrite
 {
 public:
-  // The local generator holds the target's information; not owned.
+  // The local generator holds the target's information; none is owned.
   plDependsRewrite(plLocalGenerator* lg, std::string const& targetDir,
-                   plFileTimeComparison* ftc);
+                   plFileTimeComparison* ftc, long long scanTime);
   ~plDependsRewrite();
   plDependsRewrite(plDependsRewrite const&) = delete;
   plDependsRewrite& operator=(plDependsRewrite const&) = delete;
 
-  // A file's text in pieces, in order; they view the checker's texts and
-  // this object's own, and are valid while both live.
+  // A file's text in pieces, in order; they view the old texts and this
+  // object's own, and are valid while both live.
   typedef std::vector<std::string_view> Text;
 
-  // The new texts of depend.make and depend.internal from what the checker
-  // read; false for files or languages of a form it does not take apart
-  // (the files are then written whole, nothing scanned twice).
-  bool Rewrite(plDepends const& checker, Text& makeDepends,
-               Text& internalDepends);
+  // The new texts of depend.make and depend.internal from the blocks the
+  // check read (their pairs in order, inOrder of AllHaveBlocks), judged by
+  // verdicts, and the old depend.make.  False, before anything is
+  // scanned, for files or languages of a form it does not take apart: the
+  // files are then written whole.
+  bool Rewrite(plDependsInternal const& previous,
+               std::vector<plDepends::Verdict> const& verdicts,
+               std::string const& oldMake, plDependsTarget& target,
+               Text& makeDepends, Text& internalDepends);
+  // The blocks scanned again, taken apart.
+  plDependsInternal const& GetScanned() const { return this->Scanned; }
 
 private:
-  // One block of the internal file: where it starts and ends, and where
-  // the name of its object ends.
-  struct Block
-  {
-    std::size_t Begin;
-    std::size_t End;
-    std::size_t NameEnd;
-  };
   // Where a target's line starts in the old depend.make and where it ends.
   struct Line
   {
     std::size_t Begin = std::string::npos;
     std::size_t End = std::string::npos;
   };
-  // An object to scan again: its block, its pair, its old line if any.
+  // An object to scan again: its block, its pair, its old line.
   struct Stale
   {
     std::size_t Block = 0;
     std::string Object;
     std::string Language;
     std::string Source;
-    bool HadLine = false;
     Line OldLine;
     std::string NewLine;
     std::string NewBlock;
   };
+
+  // The steps of Rewrite, in order.
+  bool TakesApart(plDependsInternal const& previous,
+                  std::vector<plDepends::Verdict> const& verdicts,
+                  std::string const& oldMake);
+  bool FindStale(plDependsInternal const& previous,
+                 std::vector<plDepends::Verdict> const& verdicts,
+                 std::string const& oldMake, plDependsTarget& target);
+  void ScanStale();
+  void JoinInternal(plDependsInternal const& previous, Text& internalDepends);
+  void JoinMake(std::string const& oldMake, Text& makeDepends);
+  void UpdateHeaderRules(plDependsInternal const& previous,
+                         std::vector<plDepends::Verdict> const& verdicts,
+                         std::string const& oldMake, plDependsTarget& target);
+
   // Every language is one of the include scanner.
   bool ReadLanguages();
-  static void SplitBlocks(std::string const& text, std::size_t& prefixEnd,
-                          std::vector<Block>& blocks);
-  static bool OnlyComments(std::string const& text, std::size_t end);
-  // The language and source of the object's pair; false when no pair of
-  // the target converts to that object name.
-  bool FindPair(std::string const& object, std::string& lang,
-                std::string& source) const;
-  // 1 with the object's line found, 0 without one, -1 for a name that
-  // starts several lines.
-  int FindLine(std::string const& make, std::string const& object,
-               Line& line) const;
+  // The object's one line; false without one, or with several.
+  bool FindLine(std::string const& make, std::string const& object,
+                Line& line) const;
   // The object's new line (empty when it names nothing, or when the scan
   // failed and reported itself) and its new block of depend.internal.
-  void Scan(Stale const& stale, std::string& makeLine,
-            std::string& internalBlock);
+  void Scan(Stale& stale);
   plDependsC* ScannerOf(std::string const& lang);
 
   plLocalGenerator* LocalGenerator;
   std::string TargetDirectory;
   plFileTimeComparison* FileTimeComparer;
+  long long ScanTime;
   std::vector<std::string> Languages;
-  // The objects scanned again and the lines of those that had none, which
-  // the texts of Rewrite view.
+  // The objects scanned again, in the order of their blocks.
   std::vector<Stale> Todo;
-  std::string Added;
+  // Where the header rules begin in the old depend.make, and their new
+  // text.
+  std::size_t RulesBegin = std::string::npos;
+  std::string Rules;
+  plDependsInternal Scanned;
   // The scanners made so far, by language; each writes its include cache
   // when destroyed.
   std::map<std::string, std::unique_ptr<plDependsC>> Scanners;

@@ -12,6 +12,7 @@
 
 class plCustomCommand;
 class plDepends;
+class plDependsTarget;
 class plGlobalUnixMakefileGenerator3;
 class plMakefile;
 class plSourceFile;
@@ -219,6 +220,11 @@ public:
   void AddImplicitDepends(plTarget const& tgt, const char* lang,
                           const char* obj, const char* src);
   void WriteDependLanguageInfo(std::ostream& os, plTarget& tgt);
+  // Whether the language's scanner records a list for each object.
+  static bool RecordsLists(std::string const& lang);
+  // Reads the directory information file for the depend step, once; false
+  // when it cannot be read.
+  bool ReadDirectoryInformation();
 
 private:
   void WriteRule(std::ostream& os, const char* comment,
@@ -231,19 +237,36 @@ private:
   // no file, no target and no output of a rule.
   bool IsDependencyPattern(std::string const& name,
                            std::string const& dep) const;
-  // oldMakeDepends: the text depend.make held when the lists of validDeps
-  // were recorded (empty when unknown).
+  // The files of the depend step of one target, and what their times say.
+  struct DependFiles
+  {
+    std::string Info;
+    std::string Directory;
+    std::string Internal;
+    std::string Make;
+    bool InfoNewer = false;
+    bool DirInfoNewer = false;
+    // Every object has its block, and the blocks follow the pairs.
+    bool Complete = false;
+    bool InOrder = false;
+  };
+  // Writes both files again after a check that found them out of date.
+  bool RenewDependencies(DependFiles const& files, plDepends& checker,
+                         bool valid, plDependsTarget& target, bool color);
+  // checked (may be null) holds the blocks still valid, which are written
+  // as they stand; oldMakeDepends the text depend.make held when they
+  // were recorded (empty when unknown).  The lists scanned are dated
+  // scanTime.
   bool ScanDependencies(std::string const& targetDir,
-                        std::map<std::string, std::vector<std::string>>&
-                          validDeps,
-                        std::string const& oldMakeDepends);
+                        plDepends const* checked,
+                        std::string const& oldMakeDepends, long long scanTime,
+                        plDependsTarget& target);
   // Replaces both files of the target directory by the texts, each given
   // in pieces; false when either cannot be written.
   bool WriteDependFiles(std::string const& targetDir,
                         std::vector<std::string_view> const& makeDepends,
                         std::vector<std::string_view> const& internalDepends);
   void CheckMultipleOutputs(bool verbose);
-  bool ReadDirectoryInformation();
   // One SET of the scanners' include search path of the language.
   void WriteIncludePath(std::ostream& os, const char* lang,
                         std::vector<std::string> const& dirs);
@@ -257,11 +280,10 @@ private:
   void WriteGlobalTargetRules(std::ostream& os, plTarget& target);
   void WriteDirectoryEntryRules(std::ostream& os);
   plDepends* NewScanner(std::string const& lang, std::string const& dir,
-                        std::map<std::string, std::vector<std::string>>*
-                          validDeps,
                         std::string const* oldMakeDepends);
 
   ImplicitDependTargetMap ImplicitDepends;
+  bool DirectoryInformationRead = false;
   std::string IncludeDirective;
   std::string ConfigurationName;
   std::string NativeEchoCommand;

@@ -6,8 +6,11 @@
 #include "Driver/plimo.h"
 #include "Generators/plDependsC.h"
 #include "Generators/plDependsFortran.h"
+#include "Generators/plDependsHeaderRules.h"
+#include "Generators/plDependsInternal.h"
 #include "Generators/plDependsJava.h"
 #include "Generators/plDependsRewrite.h"
+#include "Generators/plDependsTarget.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
@@ -38,12 +41,13 @@ bool ReadScript(plMakefile* mf, std::string const& file)
 }
 
 // True, after the verbose report, when the internal file is not newer
-// than the dependee or either is missing.
-bool OlderThan(plFileTimeComparison* ftc, std::string const& internalFile,
-               std::string const& dependee, bool verbose)
+// than the dependee or either is missing: a dependee of the same tick may
+// have been written after the internal file was.
+bool NotNewer(plFileTimeComparison* ftc, std::string const& internalFile,
+              std::string const& dependee, bool verbose)
 {
   int result = 0;
-  if (ftc->FileTimeCompare(internalFile, dependee, &result) && result >= 0) {
+  if (ftc->FileTimeCompare(internalFile, dependee, &result) && result > 0) {
     return false;
   }
   if (verbose) {
@@ -55,6 +59,12 @@ bool OlderThan(plFileTimeComparison* ftc, std::string const& internalFile,
 }
 
 } // namespace
+
+bool plLocalUnixMakefileGenerator3::RecordsLists(std::string const& lang)
+{
+  return lang == "C" || lang == "CXX" || lang == "RC" || lang == "ASM" ||
+    lang == "Fortran";
+}
 
 bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
                                                        bool verbose,
@@ -68,32 +78,66 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   }
   this->CheckMultipleOutputs(verbose);
 
-  std::string dir = plsys::SystemTools::GetFilenamePath(tgtInfo);
-  std::string internalDependFile = dir + "/depend.internal";
-  std::string dependFile = dir + "/depend.make";
+  DependFiles files;
+  files.Info = tgtInfo;
+  files.Directory = plsys::SystemTools::GetFilenamePath(tgtInfo);
+  files.Internal = files.Directory + "/depend.internal";
+  files.Make = files.Directory + "/depend.make";
   plFileTimeComparison* ftc =
     this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
-
-  bool infoNewer = OlderThan(ftc, internalDependFile, tgtInfo, verbose);
+  files.InfoNewer = NotNewer(ftc, files.Internal, tgtInfo, verbose);
   std::string dirInfoFile = this->Makefile->GetStartOutputDirectory();
   dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
-  bool dirInfoNewer = OlderThan(ftc, internalDependFile, dirInfoFile, verbose);
+  files.DirInfoNewer = NotNewer(ftc, files.Internal, dirInfoFile, verbose);
 
-  // The lists still valid are filled only for a scan that needs them.
+  // A new directory information file has every list scanned again.
   plDependsC checker;
   checker.SetVerbose(verbose);
   checker.SetFileTimeComparer(ftc);
-  checker.SetDeferValidLists(true);
-  plDepends::DependencyMap deferred;
-  bool checked = !dirInfoNewer;
-  bool valid = !checked ||
-    checker.Check(dependFile.c_str(), internalDependFile.c_str(), deferred);
-  if (valid && !infoNewer && !dirInfoNewer) {
-    return true;
+  bool valid = files.DirInfoNewer || checker.Check(files.Internal.c_str());
+  plDependsTarget target(this, files.Directory, ftc, verbose);
+  // An object without a block is scanned, whatever the times say.
+  if (!files.InfoNewer && !files.DirInfoNewer &&
+      checker.GetChecked().WasRead()) {
+    bool inOrder = false;
+    files.Complete = target.AllHaveBlocks(checker.GetChecked(), inOrder);
+    files.InOrder = inOrder;
+    if (valid && files.Complete) {
+      return true;
+    }
+  }
+  return this->RenewDependencies(files, checker, valid, target, color);
+}
+
+bool plLocalUnixMakefileGenerator3::RenewDependencies(
+  DependFiles const& files, plDepends& checker, bool valid,
+  plDependsTarget& target, bool color)
+{
+  std::string misplaced;
+  if (!target.PairsInStep(misplaced)) {
+    // Removing a product of the generate step has the next build generate
+    // the files again; nothing is removed on the word of such a list.
+    plSystemTools::Error(
+      ("The pairs of sources and objects in " + files.Info +
+       " are out of step: the source \"" + misplaced +
+       "\" lies among the objects.  The next build generates the build "
+       "files again.")
+        .c_str());
+    plsys::SystemTools::RemoveFile(files.Info.c_str());
+    return false;
+  }
+  target.RemoveStaleObjects(checker.GetChecked(), checker.GetVerdicts());
+  std::string oldMake;
+  if (!plsys::SystemTools::ReadWholeFile(files.Make.c_str(), oldMake)) {
+    oldMake.clear();
+  }
+  if (!valid) {
+    checker.Clear(files.Make.c_str());
+    plsys::SystemTools::RemoveFile(files.Internal.c_str());
   }
 
   // The directory is named after the target with ".dir" behind it.
-  std::string targetName = plsys::SystemTools::GetFilenameName(dir);
+  std::string targetName = plsys::SystemTools::GetFilenameName(files.Directory);
   targetName = targetName.size() < 4
     ? std::string()
     : targetName.substr(0, targetName.size() - 4);
@@ -104,30 +148,44 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   if (!this->ReadDirectoryInformation()) {
     plSystemTools::Error("Directory Information file not found");
   }
+  // Every list made from here on was scanned after this moment; without
+  // it they count as scanned at the beginning of time.
+  long long scanTime = 0;
+  plsys::SystemTools::FileSystemTime(files.Internal, &scanTime);
+  plFileTimeComparison* ftc =
+    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
   // Only the check found lists out of date: the others stay as they are.
-  if (!infoNewer && !dirInfoNewer) {
+  if (!files.InfoNewer && !files.DirInfoNewer && files.InOrder) {
     plDependsRewrite::Text makeDepends;
     plDependsRewrite::Text internalDepends;
-    plDependsRewrite rewrite(this, dir, ftc);
-    if (rewrite.Rewrite(checker, makeDepends, internalDepends)) {
-      return this->WriteDependFiles(dir, makeDepends, internalDepends);
+    plDependsRewrite rewrite(this, files.Directory, ftc, scanTime);
+    if (rewrite.Rewrite(checker.GetChecked(), checker.GetVerdicts(), oldMake,
+                        target, makeDepends, internalDepends)) {
+      target.RemoveOutdatedObjects(rewrite.GetScanned(), scanTime);
+      return this->WriteDependFiles(files.Directory, makeDepends,
+                                    internalDepends);
     }
   }
-  std::map<std::string, std::vector<std::string>> validDependencies;
-  if (checked) {
-    checker.FillValidDependencies(validDependencies);
+  // A new directory information file may name every path anew.
+  if (files.DirInfoNewer) {
+    oldMake.clear();
   }
-  return this->ScanDependencies(dir, validDependencies,
-                                checker.GetClearedMakeDepends());
+  return this->ScanDependencies(files.Directory,
+                                files.DirInfoNewer ? nullptr : &checker,
+                                oldMake, scanTime, target);
 }
 
 bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
 {
+  if (this->DirectoryInformationRead) {
+    return true;
+  }
   std::string dirInfoFile = this->Makefile->GetStartOutputDirectory();
   dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
   if (!ReadScript(this->Makefile.get(), dirInfoFile)) {
     return false;
   }
+  this->DirectoryInformationRead = true;
   plMakefile* mf = this->Makefile.get();
   const char* force = mf->GetDefinition("PLIMO_FORCE_UNIX_PATHS");
   if (force && !plSystemTools::IsOff(force)) {
@@ -145,12 +203,10 @@ bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
 
 plDepends* plLocalUnixMakefileGenerator3::NewScanner(
   std::string const& lang, std::string const& dir,
-  std::map<std::string, std::vector<std::string>>* validDeps,
   std::string const* oldMakeDepends)
 {
   if (lang == "C" || lang == "CXX" || lang == "RC" || lang == "ASM") {
-    return new plDependsC(this, dir.c_str(), lang.c_str(), validDeps,
-                          oldMakeDepends);
+    return new plDependsC(this, dir.c_str(), lang.c_str(), oldMakeDepends);
   }
   if (lang == "Java") {
     return new plDependsJava();
@@ -162,9 +218,9 @@ plDepends* plLocalUnixMakefileGenerator3::NewScanner(
 }
 
 bool plLocalUnixMakefileGenerator3::ScanDependencies(
-  std::string const& targetDir,
-  std::map<std::string, std::vector<std::string>>& validDeps,
-  std::string const& oldMakeDepends)
+  std::string const& targetDir, plDepends const* checked,
+  std::string const& oldMakeDepends, long long scanTime,
+  plDependsTarget& target)
 {
   std::ostringstream ruleStream;
   std::ostringstream internalRuleStream;
@@ -178,7 +234,7 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
     this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
   for (std::string const& lang : langs) {
     std::unique_ptr<plDepends> scanner(
-      this->NewScanner(lang, targetDir, &validDeps, &oldMakeDepends));
+      this->NewScanner(lang, targetDir, &oldMakeDepends));
     if (!scanner) {
       continue;
     }
@@ -186,12 +242,21 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
     scanner->SetFileTimeComparer(ftc);
     scanner->SetLanguage(lang.c_str());
     scanner->SetTargetDirectory(targetDir.c_str());
+    scanner->SetScanTime(scanTime);
+    if (checked) {
+      scanner->SetPrevious(&checked->GetChecked(), &checked->GetVerdicts());
+    }
     // A failed scan has reported itself; the other languages still run.
     scanner->Write(ruleStream, internalRuleStream);
   }
+  plDependsInternal written;
+  written.Parse(internalRuleStream.str());
+  target.RemoveOutdatedObjects(written, scanTime);
   std::string make = ruleStream.str();
-  std::string internal = internalRuleStream.str();
-  return this->WriteDependFiles(targetDir, { make }, { internal });
+  plDependsHeaderRules rules(this, target);
+  std::string headers = rules.Write(written);
+  return this->WriteDependFiles(targetDir, { make, headers },
+                                { written.GetText() });
 }
 
 bool plLocalUnixMakefileGenerator3::WriteDependFiles(
@@ -206,6 +271,9 @@ bool plLocalUnixMakefileGenerator3::WriteDependFiles(
     return false;
   }
   std::string internalDependFileName = targetDir + "/depend.internal";
+  // An empty folder in its place goes; one holding anything stays, and the
+  // write fails.
+  plsys::SystemTools::RemoveEmptyDirectory(internalDependFileName.c_str());
   plGeneratedFileStream internalRuleFileStream(
     internalDependFileName.c_str());
   if (!internalRuleFileStream) {
@@ -288,6 +356,22 @@ void plLocalUnixMakefileGenerator3::AddImplicitDepends(plTarget const& tgt,
 
 namespace {
 
+// Whether a list item written as QuoteListItem writes it is read back as
+// itself, followed by another: a backslash takes the character after it
+// along, so one before a semicolon, or at the end, joins two items.
+bool ListReadsBack(std::string const& item)
+{
+  if (item.find('\\') == std::string::npos) {
+    return true;
+  }
+  std::string value = item;
+  plsys::SystemTools::ReplaceString(value, ";", "\\;");
+  value += ";x";
+  std::vector<std::string> items;
+  plSystemTools::ExpandListArgument(value, items);
+  return items.size() == 2 && items[0] == item;
+}
+
 void AppendListProperty(std::vector<std::string>& out, const char* value)
 {
   if (value) {
@@ -331,8 +415,13 @@ void plLocalUnixMakefileGenerator3::WriteDependLanguageInfo(std::ostream& os,
   for (auto const& lang : implicitLangs) {
     os << "SET(PLIMO_DEPENDS_CHECK_" << lang.first << "\n";
     for (auto const& pair : lang.second) {
-      os << "  " << plScriptGenerator::QuoteListItem(pair.second) << " "
-         << plScriptGenerator::QuoteListItem(pair.first) << "\n";
+      // A pair the list would read back otherwise would put every later
+      // object out of step with its source: it is left out, and its object
+      // is built from its source alone.
+      if (ListReadsBack(pair.second) && ListReadsBack(pair.first)) {
+        os << "  " << plScriptGenerator::QuoteListItem(pair.second) << " "
+           << plScriptGenerator::QuoteListItem(pair.first) << "\n";
+      }
     }
     os << "  )\n";
     std::string idVar = "PLIMO_" + lang.first + "_COMPILER_ID";

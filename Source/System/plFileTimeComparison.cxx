@@ -93,6 +93,12 @@ bool plFileTimeComparison::FileExists(std::string const& f)
   return !f.empty() && this->Comparer->Stat(f, &st);
 }
 
+bool plFileTimeComparison::FileIsFile(std::string const& f)
+{
+  struct stat st;
+  return !f.empty() && this->Comparer->Stat(f, &st) && !S_ISDIR(st.st_mode);
+}
+
 bool plFileTimeComparison::FileTime(std::string const& f,
                                     long long* nanoseconds)
 {

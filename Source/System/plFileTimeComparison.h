@@ -28,6 +28,8 @@ public:
   // Whether the file can be examined; its status is kept for the
   // comparisons that follow.
   bool FileExists(std::string const& f);
+  // Whether it can be examined and is no directory, as a header is found.
+  bool FileIsFile(std::string const& f);
 
   // The file's modification time in nanoseconds since the epoch; false
   // when the file cannot be examined.  Two times order as FileTimeCompare

@@ -28,24 +28,24 @@
 #include <ctime>
 #include <fstream>
 #include <iostream>
+#include <exception>
 #include <new>
 
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
-#include <utime.h>
 
 #include <archive.h>
 #include <archive_entry.h>
 
 extern char** environ;
 
-// Times in whole seconds, as utime takes them.
+// Times to the nanosecond: a file given its old time back must not look
+// older than what was made from it in the same second.
 struct plSystemToolsFileTime
 {
-  time_t AccessTime;
-  time_t ModificationTime;
+  plsys::SystemTools::FileTimes Times;
 };
 
 plSystemTools::ErrorCallback plSystemTools::s_ErrorCallback = nullptr;
@@ -1169,7 +1169,7 @@ bool plSystemTools::CopyFileTime(const char* fromFile, const char* toFile)
 
 plSystemToolsFileTime* plSystemTools::FileTimeNew()
 {
-  return new plSystemToolsFileTime{ 0, 0 };
+  return new plSystemToolsFileTime;
 }
 
 void plSystemTools::FileTimeDelete(plSystemToolsFileTime* t)
@@ -1179,25 +1179,45 @@ void plSystemTools::FileTimeDelete(plSystemToolsFileTime* t)
 
 bool plSystemTools::FileTimeGet(const char* fname, plSystemToolsFileTime* t)
 {
-  struct stat st;
-  if (!fname || !t || stat(fname, &st) != 0) {
-    return false;
-  }
-  t->AccessTime = st.st_atime;
-  t->ModificationTime = st.st_mtime;
-  return true;
+  return t && plsys::SystemTools::GetFileTimes(fname, t->Times);
 }
 
 bool plSystemTools::FileTimeSet(const char* fname, plSystemToolsFileTime* t)
 {
-  if (!fname || !t) {
-    return false;
-  }
-  struct utimbuf times;
-  times.actime = t->AccessTime;
-  times.modtime = t->ModificationTime;
-  return utime(fname, &times) == 0;
+  return t && plsys::SystemTools::SetFileTimes(fname, t->Times);
 }
+
+namespace {
+
+// "<program>: <what> while running: <the command line>", written piece by
+// piece: nothing here may ask for memory.
+int ReportEnd(int argc, char const* const* argv, void (*beforeReport)(),
+              const char* what, const char* detail = nullptr)
+{
+  if (beforeReport) {
+    beforeReport();
+  }
+  const char* program = argc > 0 && argv[0] ? argv[0] : "";
+  const char* slash = strrchr(program, '/');
+  fflush(stdout);
+  fputs(slash ? slash + 1 : program, stderr);
+  fputs(": ", stderr);
+  fputs(what, stderr);
+  if (detail) {
+    fputs(" (", stderr);
+    fputs(detail, stderr);
+    fputc(')', stderr);
+  }
+  fputs(" while running:", stderr);
+  for (int i = 0; i < argc; ++i) {
+    fputc(' ', stderr);
+    fputs(argv[i] ? argv[i] : "", stderr);
+  }
+  fputc('\n', stderr);
+  return 1;
+}
+
+} // namespace
 
 int plSystemTools::RunProgram(ProgramBody body, int argc,
                               char const* const* argv,
@@ -1206,21 +1226,10 @@ int plSystemTools::RunProgram(ProgramBody body, int argc,
   try {
     return body(argc, argv);
   } catch (std::bad_alloc const&) {
-    if (beforeReport) {
-      beforeReport();
-    }
-    // Written piece by piece: nothing here may ask for memory.
-    const char* program = argc > 0 && argv[0] ? argv[0] : "";
-    const char* slash = strrchr(program, '/');
-    fflush(stdout);
-    fputs(slash ? slash + 1 : program, stderr);
-    fputs(": out of memory while running:", stderr);
-    for (int i = 0; i < argc; ++i) {
-      fputc(' ', stderr);
-      fputs(argv[i] ? argv[i] : "", stderr);
-    }
-    fputc('\n', stderr);
-    return 1;
+    return ReportEnd(argc, argv, beforeReport, "out of memory");
+  } catch (std::exception const& e) {
+    // A fault of this program, told as one rather than as an abort.
+    return ReportEnd(argc, argv, beforeReport, "internal error", e.what());
   }
 }
 

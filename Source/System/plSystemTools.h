@@ -292,7 +292,8 @@ public:
   // The body of a program's main.  Memory running out ends it with
   // "<program>: out of memory while running: <the command line>" on
   // standard error and status 1, after beforeReport (when given) has put
-  // the terminal back.
+  // the terminal back; any other exception the same way, with
+  // "internal error (<what it says>)" in place of "out of memory".
   typedef int (*ProgramBody)(int argc, char const* const* argv);
   static int RunProgram(ProgramBody body, int argc, char const* const* argv,
                         void (*beforeReport)() = nullptr);

@@ -1618,6 +1618,63 @@ bool SystemTools::Touch(const char* filename, bool create)
   return utimensat(AT_FDCWD, filename, times, 0) == 0;
 }
 
+namespace {
+
+long long Nanoseconds(struct timespec const& t)
+{
+  return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
+}
+
+struct timespec TimeSpec(long long nanoseconds)
+{
+  struct timespec t;
+  if (nanoseconds < 0) {
+    t.tv_sec = 0;
+    t.tv_nsec = UTIME_OMIT;
+    return t;
+  }
+  t.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
+  t.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+  return t;
+}
+
+} // namespace
+
+bool SystemTools::GetFileTimes(const char* filename, FileTimes& times)
+{
+  struct stat st;
+  if (!filename || stat(filename, &st) != 0) {
+    return false;
+  }
+  times.Access = Nanoseconds(st.st_atim);
+  times.Modified = Nanoseconds(st.st_mtim);
+  return true;
+}
+
+bool SystemTools::SetFileTimes(const char* filename, FileTimes const& times)
+{
+  struct timespec t[2] = { TimeSpec(times.Access), TimeSpec(times.Modified) };
+  return filename && utimensat(AT_FDCWD, filename, t, 0) == 0;
+}
+
+bool SystemTools::FileSystemTime(const std::string& path,
+                                 long long* nanoseconds)
+{
+  std::string probe = SystemTools::UniqueTemporaryName(path);
+  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return false;
+  }
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0;
+  close(fd);
+  unlink(probe.c_str());
+  if (ok) {
+    *nanoseconds = Nanoseconds(st.st_mtim);
+  }
+  return ok;
+}
+
 std::string SystemTools::UniqueTemporaryName(const std::string& path)
 {
   return TemporaryName::Unique(path);

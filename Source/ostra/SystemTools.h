@@ -342,6 +342,23 @@ public:
   static bool MakeLiteralDirectory(const char* path);
   // Sets the modification time to now, or creates an empty file.
   static bool Touch(const char* filename, bool create);
+  // A file's access and modification times, in nanoseconds since the
+  // epoch.
+  struct FileTimes
+  {
+    long long Access = 0;
+    long long Modified = 0;
+  };
+  // False when the file cannot be examined.
+  static bool GetFileTimes(const char* filename, FileTimes& times);
+  // Sets both to the nanosecond, or as near as the file system keeps them;
+  // a negative time leaves that one as it is.  False when they cannot be
+  // set.
+  static bool SetFileTimes(const char* filename, FileTimes const& times);
+  // The modification time the file system gives a file written now beside
+  // path: that of a file made there for the purpose and removed again.
+  // False when none can be made.
+  static bool FileSystemTime(const std::string& path, long long* nanoseconds);
   // A name beside path for a temporary file that no other process, nor
   // another call in this one, is given (TemporaryName::Unique); it also
   // removes the temporary files of path that killed writers left.
@@ -360,6 +377,9 @@ public:
   static bool IsFileSystemRoot(const std::string& path);
   // False when unlink fails (a missing file included).
   static bool RemoveFile(const char* source);
+  // False, removing nothing, unless path is an empty directory (not a
+  // link to one).
+  static bool RemoveEmptyDirectory(const char* path);
   // Removes a tree as TreeRemoval::Remove does: false, with the reason in
   // errno, when something stays.
   static bool RemoveADirectory(const char* source);
@@ -368,7 +388,7 @@ public:
   {
     unsigned long Mode = 0;   // permissions; 0 leaves a new file's own
     bool SourceMode = false;  // the source's permissions instead of Mode
-    bool SourceTimes = false; // the source's times, in whole seconds
+    bool SourceTimes = false; // the source's times
     // Run once the source is open and its size taken, before its data is
     // read: a test changes the source there.
     void (*SourceOpened)(void* context) = nullptr;

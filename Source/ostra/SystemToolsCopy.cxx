@@ -179,12 +179,13 @@ mode_t CopyMode(SystemTools::CopyOptions const& options,
   return mode;
 }
 
-// Gives the copy the source's times, in whole seconds, where the options
-// ask for them.
+// Gives the copy the source's times, to the nanosecond, where the options
+// ask for them: a copy made in the second its source was written must not
+// look older than what was built from the source since.
 bool SetCopyTimes(int out, SystemTools::CopyOptions const& options,
                   struct stat const& st)
 {
-  struct timespec times[2] = { { st.st_atime, 0 }, { st.st_mtime, 0 } };
+  struct timespec times[2] = { st.st_atim, st.st_mtim };
   return !options.SourceTimes || futimens(out, times) == 0;
 }
 

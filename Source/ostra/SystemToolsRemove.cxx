@@ -42,6 +42,13 @@ bool SystemTools::RemoveFile(const char* source)
   return false;
 }
 
+bool SystemTools::RemoveEmptyDirectory(const char* path)
+{
+  struct stat st;
+  return lstat(path, &st) == 0 && S_ISDIR(st.st_mode) &&
+    !SystemTools::IsFileSystemRoot(path) && rmdir(path) == 0;
+}
+
 bool SystemTools::RemoveADirectory(const char* source)
 {
   TreeRemoval::Failure failure;

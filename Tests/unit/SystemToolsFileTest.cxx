@@ -256,7 +256,10 @@ TEST(SystemToolsFile, CopyFileIntoPlace)
   EXPECT_TRUE(SystemTools::CopyFileIntoPlace(src.c_str(), dest, options, &step));
   EXPECT_TRUE(ReadFile(dest) == data);
   EXPECT_EQ(Mode(dest), 0640u);
-  EXPECT_EQ(SystemTools::ModifiedTime(dest.c_str()), 1000000000);
+  // To the nanosecond: a copy made in the second its source was written
+  // must not look older than what was built from the source since.
+  EXPECT_EQ(SystemTools::GetFileStatus(dest.c_str(), true).ModifiedNanoseconds,
+            1000000000600000000LL);
 
   // A pseudo file whose size says nothing is copied through a buffer.
   std::string version = ReadFile("/proc/version");

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <new>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -228,4 +230,35 @@ TEST_F(plSystemToolsMessages, ErrorFlagAccessors)
   plSystemTools::ResetErrorFlags();
   EXPECT_FALSE(plSystemTools::GetErrorFlag());
   EXPECT_FALSE(plSystemTools::GetFatalErrorFlag());
+}
+
+namespace {
+
+int ThrowsLogicError(int, char const* const*)
+{
+  throw std::length_error("basic_string::_M_create");
+}
+
+int ThrowsBadAlloc(int, char const* const*)
+{
+  throw std::bad_alloc();
+}
+
+} // namespace
+
+// An exception at the top of a program ends it with a message naming the
+// command line and status 1, not with an abort.
+TEST(plSystemToolsRunProgram, ExceptionsBecomeMessages)
+{
+  char const* argv[] = { "/bin/plimo", "-E", "plimo_depends", nullptr };
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(plSystemTools::RunProgram(ThrowsLogicError, 3, argv), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "plimo: internal error (basic_string::_M_create) while running: "
+            "/bin/plimo -E plimo_depends\n");
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(plSystemTools::RunProgram(ThrowsBadAlloc, 3, argv), 1);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(),
+            "plimo: out of memory while running: /bin/plimo -E "
+            "plimo_depends\n");
 }

@@ -11,6 +11,7 @@
 #include <utility>
 #include <vector>
 
+#include <fcntl.h>
 #include <sys/stat.h>
 #include <utime.h>
 
@@ -230,6 +231,18 @@ TEST_F(plSystemToolsFileTimes, CopyGetSet)
   EXPECT_TRUE(plSystemTools::FileTimeSet(A.c_str(), t));
   ASSERT_TRUE(Times(A, at, mt));
   EXPECT_EQ(mt, 1100000000);
+
+  // The times come back to the nanosecond.
+  struct timespec fine[2] = { { 1000000000, 123456789 },
+                              { 1100000000, 987654321 } };
+  ASSERT_EQ(utimensat(AT_FDCWD, A.c_str(), fine, 0), 0);
+  EXPECT_TRUE(plSystemTools::FileTimeGet(A.c_str(), t));
+  EXPECT_TRUE(plSystemTools::FileTimeSet(B.c_str(), t));
+  struct stat st;
+  ASSERT_EQ(stat(B.c_str(), &st), 0);
+  EXPECT_EQ(st.st_atim.tv_nsec, 123456789);
+  EXPECT_EQ(st.st_mtim.tv_sec, 1100000000);
+  EXPECT_EQ(st.st_mtim.tv_nsec, 987654321);
 
   std::string missing = Dir + "/missing";
   EXPECT_FALSE(plSystemTools::FileTimeGet(missing.c_str(), t));

@@ -1,0 +1,94 @@
+#ifndef plDependsTarget_h
+#define plDependsTarget_h
+
+#include "Generators/plDepends.h"
+
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+class plDependsInternal;
+class plFileTimeComparison;
+class plLocalUnixMakefileGenerator3;
+
+// The depend step's view of one target: the source and object pairs of
+// its information file, and its objects as the step may remove them,
+// which it does only inside the target's directory: the objects lie there,
+// and nothing anyone wrote by hand.
+class plDependsTarget
+{
+public:
+  // lg's directory state holds the information file; neither is owned.
+  plDependsTarget(plLocalUnixMakefileGenerator3* lg,
+                  std::string const& targetDir, plFileTimeComparison* ftc,
+                  bool verbose);
+
+  // Whether every object of a language whose scanner records its list
+  // has a block in the internal file; the first without one is reported.
+  // inOrder tells whether the blocks are those of the pairs, one each, in
+  // order, every language recording them.
+  bool AllHaveBlocks(plDependsInternal const& internal, bool& inOrder);
+  // The language and source of the index-th pair; false when there are
+  // fewer.
+  bool PairOfBlock(std::size_t index, std::string& lang, std::string& source);
+  // False, with the source, when a pair's source lies in the target's
+  // directory and its object outside: the list lost an item (a bad merge,
+  // a hand edit) and its objects stand where sources should.
+  bool PairsInStep(std::string& misplaced);
+  // Whether the path, as depend.internal names it, is the source of a
+  // pair.
+  bool IsSource(std::string_view path);
+
+  // Removes the objects of the blocks judged so.
+  void RemoveStaleObjects(plDependsInternal const& internal,
+                          std::vector<plDepends::Verdict> const& verdicts);
+  // After a scan: removes the object of each block scanned at scanTime
+  // that was made before a file its list names, or before a folder where
+  // a file it did not find was looked for changed (that file may have
+  // been there when the object was made).
+  void RemoveOutdatedObjects(plDependsInternal const& scanned,
+                             long long scanTime);
+
+private:
+  struct Pair
+  {
+    std::string_view Source;
+    std::string_view Object;
+  };
+  // The pairs of one language's list, in order.
+  struct LanguagePairs
+  {
+    std::string Language;
+    std::vector<std::string> Items; // for a list not split in place
+    std::vector<Pair> Pairs;
+  };
+  // The lists of every language, read on first use.
+  std::vector<LanguagePairs> const& PairLists();
+  void SplitPairs(const char* value, LanguagePairs& pairs);
+  // The object's name in depend.internal: relative to the top build
+  // directory where Write makes it so.
+  std::string BlockName(std::string_view object);
+  // Whether Write names the object so.
+  bool Names(std::string_view object, std::string_view name);
+  bool InTargetDirectory(std::string_view name) const;
+  // False when it was removed already or is no object of the target.
+  bool RemoveObject(std::string_view name, std::string const& why);
+  // The time of the folder that holds the path, or of the nearest one
+  // above it that exists.
+  bool FolderTime(std::string const& path, long long* time);
+
+  plLocalUnixMakefileGenerator3* LocalGenerator;
+  std::string TargetDirectory;
+  std::string TopBuildDirectory;
+  plFileTimeComparison* FileTimeComparer;
+  bool Verbose;
+  std::set<std::string> Removed;
+  std::vector<LanguagePairs> Lists;
+  bool ListsRead = false;
+  std::unordered_set<std::string> Sources; // filled on the first IsSource
+  bool SourcesRead = false;
+};
+
+#endif
