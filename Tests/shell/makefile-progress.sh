@@ -102,11 +102,21 @@ for color in ON OFF; do
   [ -e opts/build/x ] && fail "opts $color: a comment moved the progress"
 done
 
-# Above 100 actions the marks are percentages, each given once.
+# Above 100 actions the marks are percentages, each given once; only the
+# actions with a mark have a line, and the others report none.
 tree big 3 247
-check "big a" "PLIMO_PROGRESS_1 = 
-PLIMO_PROGRESS_2 = 
-PLIMO_PROGRESS_3 = 1" "$(progress big a)"
+check "big a" "PLIMO_PROGRESS_3 = 1" "$(progress big a)"
+(cd big/build && make >out 2>&1) || fail "big: make"
+check "big build" "Scanning dependencies of target a
+[  0%] a 1
+[  0%] a 2
+[  1%] a 3
+[  1%] Built target a
+Scanning dependencies of target b
+[  1%] b 1
+[  2%] b 2" "$(without_directory_lines big/build/out | head -n 8)"
+check "big end" "[100%] b 247
+[100%] Built target b" "$(without_directory_lines big/build/out | tail -n 2)"
 check "big marks" 100 "$(cat big/build/PlimoFiles/progress.marks)"
 check "big b marks" 99 "$(grep -c '= [0-9]' big/build/PlimoFiles/b.dir/progress.make)"
 check "big b last" "PLIMO_PROGRESS_247 = 100" \
