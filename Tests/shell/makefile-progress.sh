@@ -59,6 +59,41 @@ Scanning dependencies of target b
 (cd small/build && make clean >/dev/null && make b >out 2>&1) || fail "make b"
 check "b alone" "[ 60%] Built target a" "$(grep 'Built target a' small/build/out)"
 
+# Make itself records the marks of "Built target" and prints the line,
+# running one job at a time where no terminal may show colour or COLOR is
+# off; under -j or -n, for a total it has no percentages of, or where a
+# terminal may show colour, the tool does, here one that fails.
+folder=$WORK/small/build/PlimoFiles
+built() { # [VAR=VALUE...]: the "Built target" step of a alone
+  (cd small/build && env "$@" make -s -f PlimoFiles/Makefile2 \
+    -o PlimoFiles/a.dir/steps PlimoFiles/a.dir/all PLIMO_COMMAND=false)
+}
+"$plimo" -E plimo_progress_start "$folder" 5
+check "by make" "[ 60%] Built target a" "$(built)"
+check "marks by make" "1 2 3 count.txt" "$(ls "$folder/Progress" | tr '\n' ' ' | sed 's/ $//')"
+echo empty >"$folder/Progress/4"
+check "a mark of another target" "[ 80%] Built target a" "$(built)"
+check "COLOR off" "[ 80%] Built target a" "$(built MAKE_TERMOUT=/dev/tty COLOR=OFF)"
+"$plimo" -E plimo_progress_start "$folder" 0
+check "no count" "Built target a" "$(built)"
+check "-n" "false -E plimo_echo_color --switch= --progress-dir=$folder --progress-num=1,2,3 -- 'Built target a'" \
+  "$(built MAKEFLAGS=n)"
+for case in MAKEFLAGS=-j2 MAKE_TERMOUT=/dev/tty "MAKE_TERMOUT=/dev/tty COLOR=ON"; do
+  # shellcheck disable=SC2086
+  built $case >/dev/null 2>&1 && fail "$case: make reported the marks"
+done
+"$plimo" -E plimo_progress_start "$folder" 7
+built >/dev/null 2>&1 && fail "a total of no target: make reported the marks"
+# The same without the colour echo, whose report and echo are two commands.
+(cd small/build && "$plimo" -DPLIMO_COLOR_MAKEFILE=OFF . >/dev/null) || fail "colour echo off"
+"$plimo" -E plimo_progress_start "$folder" 5
+check "by make, plain echo" "[ 60%] Built target a" "$(built MAKE_TERMOUT=/dev/tty)"
+built MAKEFLAGS=-j2 >/dev/null 2>&1 && fail "plain echo, -j2: make reported the marks"
+check "plain echo, -n" "false -E plimo_progress_report $folder  1 2 3
+echo \"Built target a\"" "$(built MAKEFLAGS=n)"
+"$plimo" -E plimo_progress_start "$folder" 0
+(cd small/build && "$plimo" -DPLIMO_COLOR_MAKEFILE=ON . >/dev/null) || fail "colour echo on"
+
 # Under make -j each line leaves in one write, its mark with it, so no
 # rule's output can land inside another's line (the helper shows each
 # write as one line).
