@@ -126,9 +126,12 @@ protected:
   // false, writing nothing, when rule messages are off or make cannot
   // name the progress folder there.
   bool WriteMakeProgress(std::ostream& os);
-  // The commands that report the target's marks and message, made of the
-  // commands of the tool, which run when make cannot do it as they would.
-  // False, changing nothing, for a message make cannot take as written.
+  // Turns the tool's commands that report the target's marks and message
+  // into commands that have make report them where it can as the tool
+  // would, and run the tool elsewhere: true when they do, and must then
+  // run after the target's steps, in a rule of their own.  False for a
+  // message make cannot take as written, where they still tell make's
+  // later reports of the marks; and when Makefile2 has no functions.
   bool AppendMakeProgress(std::vector<std::string>& commands,
                           plLocalUnixMakefileGenerator3* lg,
                           plTarget& target);

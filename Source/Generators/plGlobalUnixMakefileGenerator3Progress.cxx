@@ -48,42 +48,52 @@ std::string PercentRow(unsigned int total)
   return row;
 }
 
-// The functions, in make's own text.  plimo_built leaves the report to
-// the tool under -n (make would run it), under -j (make writes the text of
-// $(info) and its line end in two writes, between which another job's
-// output could come) and -O, before make 4.2 (which reads no files), for a
-// total without percentages or more reached marks than it, and for the
-// colour echo where a terminal may show colour.  A mark is known reached
-// by its file's text: make keeps what it first read of a folder.
+// The functions, in make's own text.  Make leaves the report to the tool
+// under -n (make would run it), under -j (make writes the text of $(info)
+// and its line end in two writes, between which another job's output
+// could come) and -O, before make 4.2 (which reads no files), for a total
+// without percentages or more reached marks than it, and for the colour
+// echo where a terminal may show colour.
+//
+// The tool counts the marks in the folder.  Make, running one job at a
+// time, knows them without looking: those in the folder when it first
+// reports (it keeps what it read of a folder), then those of each target
+// it reported or ran the tool for, the only ones its jobs write.  What
+// does not change while make runs is found once; a function call costs
+// make more than all the rest, so there is one.
 const char MakeProgressFunctions[] =
   "# $(call plimo_built,MARKS,TEXT[,plain]): records MARKS when the build\n"
   "# counts marks and prints the percentage and TEXT as the progress tool\n"
   "# would, and expands to \"done\"; or, where make cannot, does nothing\n"
-  "# and expands to nothing.  plimo_done keeps the answer for the next\n"
-  "# command; \"plain\" says the tool prints no colour.\n"
-  "plimo_built = $(eval plimo_done := $(call plimo_built_here,$(1),$(2),"
-  "$(3)))$(plimo_done)\n"
-  "plimo_built_here = $(if $(findstring n,$(firstword -$(MAKEFLAGS)))"
-  "$(filter-out -j1,$(filter -j% -O% --output-sync%,$(MAKEFLAGS)))"
-  "$(filter 3.% 4.0 4.0.% 4.1 4.1.%,$(MAKE_VERSION))"
-  "$(if $(3),,$(plimo_ink)),,$(call plimo_built_total,$(1),$(2),"
-  "$(file <$(PLIMO_PROGRESS_FOLDER)/count.txt)))\n"
-  "\n"
-  "# Not empty when a terminal may show the colour of the colour echo.\n"
-  "plimo_ink = $(if $(filter undefined,$(origin MAKE_TERMOUT))"
-  "$(if $(filter 1,$(words $(COLOR))),"
-  "$(filter OFF Off off 0 NO No no FALSE False false N n,$(COLOR))),,ink)\n"
-  "\n"
-  "# $(call plimo_built_total,MARKS,TEXT,TOTAL): the percentage of TOTAL\n"
-  "# once MARKS are reached too; no percentage without a total.\n"
-  "plimo_built_total = $(if $(3),$(call plimo_built_shown,$(1),$(2),"
-  "$(word $(words x $(1) $(foreach f,$(addprefix $(PLIMO_PROGRESS_FOLDER)/,"
-  "$(filter-out $(1),$(PLIMO_PROGRESS_MARKS))),$(if $(file <$(f)),x))),"
-  "$(PLIMO_PERCENT_$(3)))),$(info $(2))done)\n"
-  "# $(call plimo_built_shown,MARKS,TEXT,PERCENTAGE): nothing without one.\n"
-  "plimo_built_shown = $(if $(3),$(if $(foreach f,"
+  "# and expands to nothing.  \"plain\" says the tool prints no colour.\n"
+  "plimo_built = $(eval plimo_reached += $(1))"
+  "$(if $(if $(3),$(plimo_plain),$(plimo_quiet)),$(if $(plimo_total),"
+  "$(eval plimo_shown := $(word $(words x $(sort $(plimo_found) "
+  "$(plimo_reached))),$(PLIMO_PERCENT_$(plimo_total))))"
+  "$(if $(plimo_shown),$(if $(foreach f,"
   "$(addprefix $(PLIMO_PROGRESS_FOLDER)/,$(1)),$(file >$(f),empty)),)"
-  "$(info [$(subst _, ,$(3))%] $(2))done)\n"
+  "$(info [$(subst _, ,$(plimo_shown))%] $(2))done),$(info $(2))done))\n"
+  "plimo_reached :=\n"
+  "\n"
+  "# The total of the build's marks, empty when it counts none.\n"
+  "plimo_total = $(file <$(PLIMO_PROGRESS_FOLDER)/count.txt)\n"
+  "\n"
+  "# The marks in the folder when make first reports.\n"
+  "plimo_found = $(eval plimo_found := $(filter $(PLIMO_PROGRESS_MARKS),"
+  "$(notdir $(wildcard $(PLIMO_PROGRESS_FOLDER)/*))))$(plimo_found)\n"
+  "\n"
+  "# Not empty where make reports as the tool would: one job at a time,\n"
+  "# without -n and -O, make 4.2 on; plimo_quiet also where the colour\n"
+  "# echo shows no colour: no terminal, or COLOR off.\n"
+  "plimo_plain = $(eval plimo_plain := $(if "
+  "$(findstring n,$(firstword -$(MAKEFLAGS)))"
+  "$(filter-out -j1,$(filter -j% -O% --output-sync%,$(MAKEFLAGS)))"
+  "$(filter 3.% 4.0 4.0.% 4.1 4.1.%,$(MAKE_VERSION)),,yes))$(plimo_plain)\n"
+  "plimo_quiet = $(eval plimo_quiet := $(if $(and $(plimo_plain),"
+  "$(or $(filter undefined,$(origin MAKE_TERMOUT)),"
+  "$(if $(filter 1,$(words $(COLOR))),"
+  "$(filter OFF Off off 0 NO No no FALSE False false N n,$(COLOR))))),"
+  "yes))$(plimo_quiet)\n"
   "\n";
 
 } // namespace
@@ -143,19 +153,27 @@ bool plGlobalUnixMakefileGenerator3::AppendMakeProgress(
   std::vector<std::string>& commands, plLocalUnixMakefileGenerator3* lg,
   plTarget& target)
 {
-  std::string built = std::string("Built target ") + target.GetName();
-  if (!this->MakeReportsProgress || !PlainForMake(built, "")) {
+  if (!this->MakeReportsProgress) {
     return false;
   }
   std::string marks;
   for (unsigned int mark : this->ProgressTable[&target].Marks) {
     marks += (marks.empty() ? "" : " ") + std::to_string(mark);
   }
+  std::string built = std::string("Built target ") + target.GetName();
+  if (!PlainForMake(built, "")) {
+    // Make's later reports count the marks the tool writes.
+    commands.insert(commands.begin(),
+                    "@$(eval plimo_reached += " + marks + ")");
+    return false;
+  }
   // The plain echo shows no colour; the colour echo may.  The first
-  // command reports, the others run where the tool does.  A command is
-  // the last argument of $(if), which keeps its commas.
-  std::string done = "$(call plimo_built," + marks + "," + built +
-    (lg->ColorEchoes() ? ")" : ",plain)");
+  // command reports, the others, of the plain echo, run where the tool
+  // does.  A command is the last argument of $(if), which keeps its commas.
+  std::string call = "$(call plimo_built," + marks + "," + built;
+  std::string done = lg->ColorEchoes()
+    ? call + ")"
+    : "$(eval plimo_done := " + call + ",plain))$(plimo_done)";
   for (std::string& command : commands) {
     bool silent = !command.empty() && command[0] == '@';
     command = std::string(silent ? "@" : "") + "$(if " + done + ",," +

@@ -1,0 +1,102 @@
+#!/bin/sh
+# The no-op build of a small project shaped like zlib's (a static and a
+# shared library of 15 sources and four small programs, six targets;
+# bench/small-project.sh), by plimo's Makefiles and by a hand-written flat
+# Makefile of the same build: the processes each starts (strace -f), the
+# instructions of all of them (callgrind, when valgrind is there), and the
+# wall time of interleaved pairs, their medians and ratio.  The goals:
+# at most 17 processes, and the wall time within 6 times the flat
+# Makefile's.
+# Usage: bench/small-noop.sh [pairs]   (after make; default 21)
+# BIN=dir takes the programs of another build; OLD=dir times the programs
+# of an earlier build beside them, in the same rounds, as "old".
+set -e
+TOP=$(cd "$(dirname "$0")/.." && pwd)
+BIN=${BIN:-$TOP/bin}
+PAIRS=${1:-21}
+for b in "$BIN" ${OLD:+"$OLD"}; do
+  [ -x "$b/plimo" ] || { echo "no plimo in $b: make -j8" >&2; exit 2; }
+done
+for tool in gcc make strace; do
+  command -v $tool >/dev/null || { echo "needs $tool (scripts/install-deps)" >&2; exit 2; }
+done
+have_valgrind=
+command -v valgrind >/dev/null 2>&1 && have_valgrind=1
+WORK=$(mktemp -d "${TMPDIR:-/tmp}/plimo-bench.XXXXXX")
+trap 'rm -rf "$WORK"' EXIT INT TERM
+unset MAKEFLAGS MFLAGS MAKELEVEL
+
+. "$TOP/bench/small-project.sh"
+small_project "$WORK/src" "$WORK/flat"
+
+# quiet DIR COMMAND...: runs the command in DIR, its output only on failure.
+quiet() {
+  _dir=$1
+  shift
+  (cd "$_dir" && "$@") >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
+}
+# processes DIR: the programs the no-op make in DIR starts, itself too.
+processes() {
+  quiet "$1" strace -f -e trace=execve -o "$WORK/strace.txt" make
+  grep -c 'execve(.*= 0$' "$WORK/strace.txt"
+}
+# instructions DIR: those of the no-op make in DIR and every program it starts.
+instructions() {
+  if [ -z "$have_valgrind" ]; then
+    echo -
+    return
+  fi
+  rm -f "$WORK"/vg.*
+  quiet "$1" valgrind --tool=callgrind --trace-children=yes \
+    --callgrind-out-file=/dev/null --log-file="$WORK/vg.%p" make
+  cat "$WORK"/vg.* | sed -n 's/.*Collected : *//p' |
+    awk '{ n += $1 } END { printf "%.0f", n }'
+}
+now() { date +%s.%N; }
+# timed NAME DIR: appends the seconds of a no-op make in DIR to NAME.times.
+timed() {
+  _t0=$(now)
+  (cd "$2" && make >"$WORK/last.log" 2>&1) || { cat "$WORK/last.log" >&2; exit 1; }
+  _t1=$(now)
+  echo "$_t0 $_t1" | awk '{ printf "%.5f\n", $2 - $1 }' >>"$WORK/$1.times"
+}
+median() {
+  sort -n "$WORK/$1.times" | awk '{ t[NR] = $1 }
+    END { printf "%.5f", (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+}
+
+PEERS=new
+[ -n "$OLD" ] && PEERS="new old"
+for p in $PEERS; do
+  b=$BIN
+  [ $p = old ] && b=$OLD
+  mkdir "$WORK/$p"
+  quiet "$WORK/$p" "$b/plimo" "$WORK/src"
+  quiet "$WORK/$p" make -j8
+  # A first no-op settles what the first build leaves to do.
+  quiet "$WORK/$p" make
+done
+quiet "$WORK/flat" make -j8
+quiet "$WORK/flat" make
+for p in $PEERS flat; do
+  echo "$(processes "$WORK/$p") $(instructions "$WORK/$p")" >"$WORK/$p.counts"
+done
+r=0
+while [ $r -lt "$PAIRS" ]; do
+  for p in $PEERS flat; do
+    timed $p "$WORK/$p"
+  done
+  r=$((r + 1))
+done
+for p in $PEERS; do
+  [ "$("$WORK/$p/examplesh")" = "$("$WORK/flat/examplesh")" ] ||
+    { echo "the programs differ" >&2; exit 1; }
+done
+
+echo "no-op of six targets (two libraries of 15 sources, four programs); $PAIRS interleaved rounds"
+printf '%-6s %10s %14s %12s %8s\n' "" processes instructions "wall (s)" "/ flat"
+for p in $PEERS flat; do
+  echo "$(cat "$WORK/$p.counts") $(median $p) $(median flat)" |
+    awk -v p=$p '{ printf "%-6s %10s %14s %12.4f %8.2f\n", p, $1, $2, $3, $3 / $4 }'
+done
+echo "(goals: at most 17 processes, the wall time at most 6 times the flat Makefile's)"
