@@ -29,12 +29,7 @@ unset MAKEFLAGS MFLAGS MAKELEVEL
 . "$TOP/bench/small-project.sh"
 small_project "$WORK/src" "$WORK/flat"
 
-# quiet DIR COMMAND...: runs the command in DIR, its output only on failure.
-quiet() {
-  _dir=$1
-  shift
-  (cd "$_dir" && "$@") >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
-}
+. "$TOP/bench/counting.sh"
 # processes DIR: the programs the no-op make in DIR starts, itself too.
 processes() {
   quiet "$1" strace -f -e trace=execve -o "$WORK/strace.txt" make
@@ -46,11 +41,7 @@ instructions() {
     echo -
     return
   fi
-  rm -f "$WORK"/vg.*
-  quiet "$1" valgrind --tool=callgrind --trace-children=yes \
-    --callgrind-out-file=/dev/null --log-file="$WORK/vg.%p" make
-  cat "$WORK"/vg.* | sed -n 's/.*Collected : *//p' |
-    awk '{ n += $1 } END { printf "%.0f", n }'
+  count "$1" make
 }
 now() { date +%s.%N; }
 # timed NAME DIR: appends the seconds of a no-op make in DIR to NAME.times.

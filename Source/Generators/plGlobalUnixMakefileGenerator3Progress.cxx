@@ -103,7 +103,8 @@ bool plGlobalUnixMakefileGenerator3::WriteMakeProgress(std::ostream& os)
   std::string folder = this->PlimoInstance->GetHomeOutputDirectory();
   folder += "/";
   folder += plUnixMakefileNames::ProgressFolder;
-  if (this->RuleMessagesOff || !PlainForMake(folder, " ")) {
+  // $(wildcard) reads the folder's name as a pattern.
+  if (this->RuleMessagesOff || !PlainForMake(folder, " *?[")) {
     return false;
   }
   // The totals a build counts: those of the directories' "all" and of

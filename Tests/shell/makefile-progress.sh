@@ -93,6 +93,11 @@ check "plain echo, -n" "false -E plimo_progress_report $folder  1 2 3
 echo \"Built target a\"" "$(built MAKEFLAGS=n)"
 "$plimo" -E plimo_progress_start "$folder" 0
 (cd small/build && "$plimo" -DPLIMO_COLOR_MAKEFILE=ON . >/dev/null) || fail "colour echo on"
+# A build folder whose name make would read as a pattern keeps the tool.
+tree 'pattern[1]' 1 1
+grep -q plimo_built 'pattern[1]/build/PlimoFiles/Makefile2' && fail "pattern: make reports"
+(cd 'pattern[1]/build' && make >out 2>&1) || fail "pattern: make"
+check "pattern build" "[100%] Built target b" "$(grep 'Built target b' 'pattern[1]/build/out')"
 
 # Under make -j each line leaves in one write, its mark with it, so no
 # rule's output can land inside another's line (the helper shows each
