@@ -4,7 +4,8 @@
 # bench/small-project.sh), by plimo's Makefiles and by a hand-written flat
 # Makefile of the same build: the processes each starts (strace -f), the
 # instructions of all of them (callgrind, when valgrind is there), and the
-# wall time of interleaved pairs, their medians and ratio.  The goals:
+# wall time of interleaved rounds (python3 reads the clock), their medians
+# and ratio.  The goals:
 # at most 17 processes, and the wall time within 6 times the flat
 # Makefile's.
 # Usage: bench/small-noop.sh [pairs]   (after make; default 21)
@@ -17,7 +18,7 @@ PAIRS=${1:-21}
 for b in "$BIN" ${OLD:+"$OLD"}; do
   [ -x "$b/plimo" ] || { echo "no plimo in $b: make -j8" >&2; exit 2; }
 done
-for tool in gcc make strace; do
+for tool in gcc make strace python3; do
   command -v $tool >/dev/null || { echo "needs $tool (scripts/install-deps)" >&2; exit 2; }
 done
 have_valgrind=
@@ -43,17 +44,24 @@ instructions() {
   fi
   count "$1" make
 }
-now() { date +%s.%N; }
-# timed NAME DIR: appends the seconds of a no-op make in DIR to NAME.times.
-timed() {
-  _t0=$(now)
-  (cd "$2" && make >"$WORK/last.log" 2>&1) || { cat "$WORK/last.log" >&2; exit 1; }
-  _t1=$(now)
-  echo "$_t0 $_t1" | awk '{ printf "%.5f\n", $2 - $1 }' >>"$WORK/$1.times"
-}
-median() {
-  sort -n "$WORK/$1.times" | awk '{ t[NR] = $1 }
-    END { printf "%.5f", (NR % 2) ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2 }'
+# pairs ROUNDS DIR...: the median seconds of a no-op make in each DIR, one
+# line each, timed in rounds that run each DIR in turn (every other round
+# backwards); the clock is read in the timing process, which a no-op of a
+# few milliseconds needs.
+pairs() {
+  python3 - "$@" <<'PY'
+import statistics, subprocess, sys, time
+rounds, dirs = int(sys.argv[1]), sys.argv[2:]
+times = {d: [] for d in dirs}
+for r in range(rounds):
+    for d in (dirs if r % 2 == 0 else dirs[::-1]):
+        t0 = time.perf_counter()
+        if subprocess.run(["make"], cwd=d, stdout=subprocess.DEVNULL).returncode:
+            sys.exit("make failed in " + d)
+        times[d].append(time.perf_counter() - t0)
+for d in dirs:
+    print("%.5f" % statistics.median(times[d]))
+PY
 }
 
 PEERS=new
@@ -72,12 +80,14 @@ quiet "$WORK/flat" make
 for p in $PEERS flat; do
   echo "$(processes "$WORK/$p") $(instructions "$WORK/$p")" >"$WORK/$p.counts"
 done
-r=0
-while [ $r -lt "$PAIRS" ]; do
-  for p in $PEERS flat; do
-    timed $p "$WORK/$p"
-  done
-  r=$((r + 1))
+dirs=
+for p in $PEERS flat; do dirs="$dirs $WORK/$p"; done
+# shellcheck disable=SC2086
+pairs "$PAIRS" $dirs >"$WORK/medians"
+i=0
+for p in $PEERS flat; do
+  i=$((i + 1))
+  sed -n "${i}p" "$WORK/medians" >"$WORK/$p.median"
 done
 for p in $PEERS; do
   [ "$("$WORK/$p/examplesh")" = "$("$WORK/flat/examplesh")" ] ||
@@ -87,7 +97,7 @@ done
 echo "no-op of six targets (two libraries of 15 sources, four programs); $PAIRS interleaved rounds"
 printf '%-6s %10s %14s %12s %8s\n' "" processes instructions "wall (s)" "/ flat"
 for p in $PEERS flat; do
-  echo "$(cat "$WORK/$p.counts") $(median $p) $(median flat)" |
+  echo "$(cat "$WORK/$p.counts") $(cat "$WORK/$p.median") $(cat "$WORK/flat.median")" |
     awk -v p=$p '{ printf "%-6s %10s %14s %12.4f %8.2f\n", p, $1, $2, $3, $3 / $4 }'
 done
 echo "(goals: at most 17 processes, the wall time at most 6 times the flat Makefile's)"
