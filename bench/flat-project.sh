@@ -3,6 +3,10 @@
 # N one-function C sources that include common.h, a main that calls them
 # all, and the PlimoLists.txt and meson.build that build them into one
 # program; it sets SOURCES to their names and TOUCHED to the middle one.
+# flat_ninja DIR SRC then writes into the new directory DIR a hand-written
+# build.ninja of the same program: one build line per object, the
+# headers of each from the compiler (deps = gcc), the link through a
+# response file.
 flat_project() {
   mkdir "$1"
   echo '#define VALUE(n) ((n) % 7)' >"$1/common.h"
@@ -32,4 +36,24 @@ flat_project() {
     for f in $SOURCES; do printf ", '%s'" $f; done
     echo ")"
   } >"$1/meson.build"
+}
+
+flat_ninja() {
+  mkdir "$1"
+  {
+    echo "cc = $(command -v gcc)"
+    echo 'rule cc'
+    echo '  command = $cc -MD -MF $out.d -o $out -c $in'
+    echo '  depfile = $out.d'
+    echo '  deps = gcc'
+    echo 'rule link'
+    echo '  command = $cc @$out.rsp -o $out -rdynamic'
+    echo '  rspfile = $out.rsp'
+    echo '  rspfile_content = $in'
+    echo "build obj/main.o: cc $2/main.c"
+    for f in $SOURCES; do echo "build obj/${f%.c}.o: cc $2/$f"; done
+    printf 'build app: link obj/main.o'
+    for f in $SOURCES; do printf ' obj/%s' "${f%.c}.o"; done
+    echo
+  } >"$1/build.ninja"
 }

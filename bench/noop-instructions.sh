@@ -25,18 +25,7 @@ trap 'rm -rf "$WORK"' EXIT INT TERM
 unset MAKEFLAGS MFLAGS MAKELEVEL
 
 . "$TOP/bench/one-target.sh"
-
-# count DIR COMMAND...: the instructions of the command and its children.
-count() {
-  _dir=$1
-  shift
-  rm -f "$WORK"/vg.*
-  (cd "$_dir" && valgrind --tool=callgrind --trace-children=yes \
-    --callgrind-out-file=/dev/null --log-file="$WORK/vg.%p" "$@") \
-    >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
-  cat "$WORK"/vg.* | sed -n 's/.*Collected : *//p' |
-    awk '{ n += $1 } END { printf "%.0f", n }'
-}
+. "$TOP/bench/counting.sh"
 
 PEERS=new
 [ -n "$OLD" ] && PEERS="new old"

@@ -1,10 +1,12 @@
 #!/bin/sh
 # The no-op build and the depend step of one program of N C sources that
-# each include one header, built by plimo's Makefiles and by meson + ninja,
-# counted by callgrind (instructions of make or ninja and every program
-# they start, which no other load on the machine moves) and by strace
-# (processes and status calls, when strace is there).  It prints the whole
-# no-op of each and their ratio, and the target's depend step
+# each include one header, built by plimo's Makefiles, by ninja from a
+# hand-written build.ninja (one build line per object, deps = gcc) and by
+# meson + ninja, counted by callgrind (instructions of make or ninja and
+# every program they start, which no other load on the machine moves) and
+# by strace (processes and status calls, when strace is there).  It prints
+# the whole no-op of each and its ratio to the hand-written ninja's, and
+# the target's depend step
 # ("plimo -E plimo_depends", the first command of its rule in Makefile2)
 # with nothing to do and after one touched source, and their ratio.
 # Usage: bench/noop-ninja.sh [N]   (after make; default 1000)
@@ -28,24 +30,9 @@ trap 'rm -rf "$WORK"' EXIT INT TERM
 unset MAKEFLAGS MFLAGS MAKELEVEL
 
 . "$TOP/bench/flat-project.sh"
+. "$TOP/bench/counting.sh"
 flat_project "$WORK/src" "$N"
-
-# quiet DIR COMMAND...: runs the command in DIR, its output only on failure.
-quiet() {
-  _dir=$1
-  shift
-  (cd "$_dir" && "$@") >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
-}
-# count DIR COMMAND...: the instructions of the command and its children.
-count() {
-  _dir=$1
-  shift
-  rm -f "$WORK"/vg.*
-  quiet "$_dir" valgrind --tool=callgrind --trace-children=yes \
-    --callgrind-out-file=/dev/null --log-file="$WORK/vg.%p" "$@"
-  cat "$WORK"/vg.* | sed -n 's/.*Collected : *//p' |
-    awk '{ n += $1 } END { printf "%.0f", n }'
-}
+flat_ninja "$WORK/ninja" "$WORK/src"
 # calls DIR COMMAND...: "processes status-calls" of the command.
 calls() {
   _dir=$1
@@ -89,23 +76,25 @@ for p in $PEERS; do
   count "$d" "$b/plimo" "$@" >"$WORK/$p.touched"
   quiet "$d" make
 done
-meson setup --buildtype=plain "$WORK/ninja" "$WORK/src" >"$WORK/last.log" 2>&1 ||
+meson setup --buildtype=plain "$WORK/meson" "$WORK/src" >"$WORK/last.log" 2>&1 ||
   { cat "$WORK/last.log" >&2; exit 1; }
-quiet "$WORK/ninja" ninja -j8
-quiet "$WORK/ninja" ninja
-count "$WORK/ninja" ninja >"$WORK/ninja.noop"
-calls "$WORK/ninja" ninja >"$WORK/ninja.calls"
+for p in ninja meson; do
+  quiet "$WORK/$p" ninja -j8
+  quiet "$WORK/$p" ninja
+  count "$WORK/$p" ninja >"$WORK/$p.noop"
+  calls "$WORK/$p" ninja >"$WORK/$p.calls"
+done
 
-echo "$N sources + main, each including one header"
-printf '%-6s %14s %10s %14s %10s\n' "" "no-op instr." "/ ninja" "processes" "stats/src"
-for p in $PEERS ninja; do
-  echo "$(cat "$WORK/$p.noop") $(cat "$WORK/ninja.noop") $(cat "$WORK/$p.calls")" |
+echo "$N sources + main, each including one header; ninja: the hand-written build.ninja"
+printf '%-6s %14s %10s %10s %14s %10s\n' "" "no-op instr." "/ ninja" "/ meson" "processes" "stats/src"
+for p in $PEERS ninja meson; do
+  echo "$(cat "$WORK/$p.noop") $(cat "$WORK/ninja.noop") $(cat "$WORK/meson.noop") $(cat "$WORK/$p.calls")" |
     awk -v p=$p -v n=$N '{
-      stats = ($4 == "-") ? "-" : sprintf("%.2f", $4 / (n + 1))
-      printf "%-6s %14.0f %10.2f %14s %10s\n", p, $1, $1 / $2, $3, stats
+      stats = ($5 == "-") ? "-" : sprintf("%.2f", $5 / (n + 1))
+      printf "%-6s %14.0f %10.2f %10.2f %14s %10s\n", p, $1, $1 / $2, $1 / $3, $4, stats
     }'
 done
-echo "(goal: plimo's no-op at most 1.5 times ninja's instructions)"
+echo "(goal: plimo's no-op at most 1.8 times the hand-written ninja's instructions)"
 printf '%-6s %14s %14s %10s\n' "" "depend step" "one touched" ratio
 for p in $PEERS; do
   echo "$(cat "$WORK/$p.step") $(cat "$WORK/$p.touched")" |

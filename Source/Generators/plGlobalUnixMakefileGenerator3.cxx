@@ -339,20 +339,21 @@ void plGlobalUnixMakefileGenerator3::RecordTargetProgress(
 void plGlobalUnixMakefileGenerator3::TargetProgress::WriteProgressVariables(
   unsigned int total, unsigned int& current)
 {
+  // Only the actions with a mark get a line: make reads every line of the
+  // file, and an unset PLIMO_PROGRESS_<i> reports no mark as an empty one.
   plGeneratedFileStream fout(this->ProgressFile.c_str());
   for (unsigned int i = 1; i <= this->ActionCount; ++i) {
-    fout << "PLIMO_PROGRESS_" << i << " = ";
     unsigned long num = current + i;
-    if (total <= 100) {
-      fout << num;
-      this->Marks.push_back(num);
-    } else if (num * 100 / total > (num - 1) * 100 / total) {
+    unsigned int mark = num;
+    if (total > 100) {
       // Above 100 actions each percentage is one mark.
-      unsigned int mark = num * 100 / total;
-      fout << mark;
-      this->Marks.push_back(mark);
+      mark = num * 100 / total;
+      if (mark == (num - 1) * 100 / total) {
+        continue;
+      }
     }
-    fout << "\n";
+    fout << "PLIMO_PROGRESS_" << i << " = " << mark << "\n";
+    this->Marks.push_back(mark);
   }
   fout << "\n";
   current += this->ActionCount;

@@ -119,6 +119,23 @@ protected:
   void WriteProgressVariables();
   void WriteProgressMarks();
 
+  // Progress reported by make (plGlobalUnixMakefileGenerator3Progress.cxx)
+
+  // Writes into Makefile2 the variables and functions with which make
+  // itself records a target's marks and prints its "Built target" line;
+  // false, writing nothing, when rule messages are off or make cannot
+  // name the progress folder there.
+  bool WriteMakeProgress(std::ostream& os);
+  // Turns the tool's commands that report the target's marks and message
+  // into commands that have make report them where it can as the tool
+  // would, and run the tool elsewhere: true when they do, and must then
+  // run after the target's steps, in a rule of their own.  False for a
+  // message make cannot take as written, where they still tell make's
+  // later reports of the marks; and when Makefile2 has no functions.
+  bool AppendMakeProgress(std::vector<std::string>& commands,
+                          plLocalUnixMakefileGenerator3* lg,
+                          plTarget& target);
+
 private:
   // The progress actions of one target and the marks they report.
   struct TargetProgress
@@ -141,6 +158,12 @@ private:
                             std::string const& path, bool optional);
   void WriteTargetRules2(std::ostream& os, plLocalUnixMakefileGenerator3* lg,
                          plTarget& target);
+  // The tool commands that record the target's marks and print its
+  // "Built target" line.
+  void AppendBuiltTargetCommands(std::vector<std::string>& commands,
+                                 plLocalUnixMakefileGenerator3* lg,
+                                 plTarget& target,
+                                 std::string const& progressDir);
   // Sets RULE_MESSAGES from PLIMO_RULE_MESSAGES when the project did not.
   void InitializeRuleMessages();
 
@@ -159,6 +182,9 @@ private:
   // The files being written that gather their phony names.
   std::map<std::ostream const*, PhonyNames> GatheredPhonyNames;
   bool RuleMessagesOff;
+  // Whether the Makefile2 being written has the functions of
+  // WriteMakeProgress.
+  bool MakeReportsProgress = false;
 };
 
 #endif

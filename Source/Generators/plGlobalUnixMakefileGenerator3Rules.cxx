@@ -193,9 +193,11 @@ void plGlobalUnixMakefileGenerator3::WriteMainMakefile2()
   lg->WriteMakeRule(makefileStream, "The main recursive preinstall target",
                     Names::PreinstallRule, none, none, true);
   lg->WriteSpecialTargetsTop(makefileStream);
+  this->MakeReportsProgress = this->WriteMakeProgress(makefileStream);
   for (auto const& gen : this->LocalGenerators) {
     this->WriteConvenienceRules2(makefileStream, UnixGenerator(gen.get()));
   }
+  this->MakeReportsProgress = false;
   lg->WriteSpecialTargetsBottom(makefileStream);
   this->WritePhonyNames(makefileStream);
 }
@@ -241,29 +243,21 @@ void plGlobalUnixMakefileGenerator3::WriteTargetRules2(
   }
   commands.push_back(
     lg->GetRecursiveMakeCall(makefileName.c_str(), tdir + "/build"));
+  std::vector<std::string> built;
   if (!this->RuleMessagesOff) {
-    std::string built = std::string("Built target ") + target.GetName();
-    std::vector<unsigned int> const& marks = this->ProgressTable[&target].Marks;
-    if (lg->ColorEchoes()) {
-      // One process reports the marks and prints the message.
-      std::string list;
-      for (unsigned int mark : marks) {
-        list += (list.empty() ? "" : ",") + std::to_string(mark);
-      }
-      lg->AppendEcho(commands, built, plLocalUnixMakefileGenerator3::EchoNormal,
-                     &list);
-    } else {
-      std::string report = "$(PLIMO_COMMAND) -E plimo_progress_report ";
-      report += progressDir + " ";
-      for (unsigned int mark : marks) {
-        report += " " + std::to_string(mark);
-      }
-      commands.push_back(report);
-      lg->AppendEcho(commands, built);
-    }
+    this->AppendBuiltTargetCommands(built, lg, target, progressDir);
   }
   std::vector<std::string> depends;
   this->AppendGlobalTargetDepends(depends, target);
+  if (this->AppendMakeProgress(built, lg, target)) {
+    // make expands all commands of a rule when it starts the rule: the
+    // report is a rule of its own, after the steps.
+    lg->WriteMakeRule(os, "The depend and build steps of target.",
+                      tdir + "/steps", depends, commands, true);
+    depends.assign(1, tdir + "/steps");
+    commands.clear();
+  }
+  commands.insert(commands.end(), built.begin(), built.end());
   lg->WriteMakeRule(os, "All Build rule for target.", tdir + "/all", depends,
                     commands, true);
   if (inAll) {
@@ -311,6 +305,31 @@ void plGlobalUnixMakefileGenerator3::WriteTargetRules2(
   depends.assign(1, tdir + "/clean");
   lg->WriteMakeRule(os, "clean rule for target.", "clean", depends, none,
                     true);
+}
+
+void plGlobalUnixMakefileGenerator3::AppendBuiltTargetCommands(
+  std::vector<std::string>& commands, plLocalUnixMakefileGenerator3* lg,
+  plTarget& target, std::string const& progressDir)
+{
+  std::string built = std::string("Built target ") + target.GetName();
+  std::vector<unsigned int> const& marks = this->ProgressTable[&target].Marks;
+  if (lg->ColorEchoes()) {
+    // One process reports the marks and prints the message.
+    std::string list;
+    for (unsigned int mark : marks) {
+      list += (list.empty() ? "" : ",") + std::to_string(mark);
+    }
+    lg->AppendEcho(commands, built, plLocalUnixMakefileGenerator3::EchoNormal,
+                   &list);
+    return;
+  }
+  std::string report = "$(PLIMO_COMMAND) -E plimo_progress_report ";
+  report += progressDir + " ";
+  for (unsigned int mark : marks) {
+    report += " " + std::to_string(mark);
+  }
+  commands.push_back(report);
+  lg->AppendEcho(commands, built);
 }
 
 void plGlobalUnixMakefileGenerator3::AppendGlobalTargetDepends(

@@ -144,7 +144,13 @@ void plLocalUnixMakefileGenerator3::WriteLocalMakefile()
   this->WriteObjectRulesFile(ruleFileStream);
   // A target named help keeps its own rule.
   if (emitted.insert("help").second) {
-    gg->WriteHelpRule(ruleFileStream, this);
+    this->WriteGoalRulesFile(
+      ruleFileStream, Names::HelpRules,
+      "# The help rule, read only for the goal that names it.\n",
+      [this, gg](std::ostream& os) {
+        gg->WriteHelpRule(os, this);
+        return std::string("help");
+      });
   }
   this->WriteSpecialTargetsBottom(ruleFileStream);
   gg->WritePhonyNames(ruleFileStream);
@@ -204,34 +210,58 @@ void plLocalUnixMakefileGenerator3::WriteObjectRulesFile(
   if (this->LocalObjectFiles.empty()) {
     return;
   }
-  std::string path = this->ConvertToFullPath(Names::ObjectRules);
+  // A build of everything has no use for the rules of single files, and
+  // make would read them for every build.
+  this->WriteGoalRulesFile(
+    makefile, Names::ObjectRules,
+    "# The rules of single object, preprocessed and assembly files, read\n"
+    "# only for goals that name them.\n",
+    [this](std::ostream& os) {
+      std::set<std::string> patterns;
+      this->WriteObjectConvenienceRules(os, patterns);
+      std::string text;
+      for (std::string const& pattern : patterns) {
+        text += (text.empty() ? "" : " ") + pattern;
+      }
+      return text;
+    });
+}
+
+void plLocalUnixMakefileGenerator3::WriteGoalRulesFile(
+  std::ostream& makefile, const char* name, const char* comment,
+  std::function<std::string(std::ostream&)> const& write)
+{
+  std::string path = this->ConvertToFullPath(name);
   plGeneratedFileStream os(path.c_str());
   if (!os) {
     return;
   }
   os.SetCopyIfDifferent(true);
+  // A lost file is made again by the build-system check, which lists it
+  // among the generated files.
   this->AddGeneratedFile(path);
   this->WriteDisclaimer(os);
   plGlobalUnixMakefileGenerator3* gg = this->GetUnixGlobalGenerator();
   gg->BeginPhonyNames(os);
-  this->WriteObjectConvenienceRules(os);
+  std::string patterns = write(os);
   gg->WritePhonyNames(os);
-  // A build of everything has no use for the rules of single files, and
-  // make reads them for every build.
-  // A lost file is made again by the build-system check, which lists it
-  // among the generated files.
-  makefile << "# The rules of single object, preprocessed and assembly "
-              "files.\n"
-           << "ifneq ($(filter-out all,$(MAKECMDGOALS)),)\n";
-  this->WriteMakeRule(makefile, nullptr, Names::ObjectRules,
-                      std::vector<std::string>(),
-                      this->CheckBuildSystemCommands(), false);
-  makefile << "include " << Names::ObjectRules << "\n"
-           << "endif\n\n";
+  this->WriteGoalInclude(makefile, comment, patterns, name);
 }
 
+namespace {
+
+// A make pattern that matches the rule name: its last extension after a
+// "%", or the name itself when it has none.
+std::string GoalPattern(std::string const& name)
+{
+  std::string::size_type dot = name.rfind('.');
+  return dot == std::string::npos ? name : "%" + name.substr(dot);
+}
+
+} // namespace
+
 void plLocalUnixMakefileGenerator3::WriteObjectConvenienceRules(
-  std::ostream& os)
+  std::ostream& os, std::set<std::string>& patterns)
 {
   bool doPreprocess = !this->SkipPreprocessedSourceRules;
   bool doAssemble = !this->SkipAssemblySourceRules;
@@ -239,6 +269,8 @@ void plLocalUnixMakefileGenerator3::WriteObjectConvenienceRules(
     LocalObjectInfo& info = entry.second;
     this->WriteObjectConvenienceRule(os, "target to build an object file",
                                      entry.first, info);
+    // Its alias has the same extension.
+    patterns.insert(GoalPattern(entry.first));
     bool cLike = false;
     for (LocalObjectEntry const& e : info.Entries) {
       cLike = cLike || e.Language == "C" || e.Language == "CXX";
@@ -251,11 +283,13 @@ void plLocalUnixMakefileGenerator3::WriteObjectConvenienceRules(
       this->WriteObjectConvenienceRule(
         os, "target to preprocess a source file", base + ".i", info);
       info.HasPreprocessRule = true;
+      patterns.insert("%.i");
     }
     if (doAssemble) {
       this->WriteObjectConvenienceRule(
         os, "target to generate assembly for a file", base + ".s", info);
       info.HasAssembleRule = true;
+      patterns.insert("%.s");
     }
   }
 }

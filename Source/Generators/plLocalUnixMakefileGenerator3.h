@@ -3,6 +3,7 @@
 
 #include "Generators/plLocalGenerator.h"
 
+#include <functional>
 #include <iosfwd>
 #include <map>
 #include <set>
@@ -159,6 +160,13 @@ public:
   // "$(MAKE) -f <file> <target>"; ends in a blank without a target.
   std::string GetRecursiveMakeCall(const char* makefile,
                                    std::string const& tgt);
+  // The lines of a Makefile or rule file that read the rule file path only
+  // for goals matching one of the make patterns, and that have the
+  // build-system check write it again when it was lost; comment holds
+  // whole comment lines.
+  void WriteGoalInclude(std::ostream& os, const char* comment,
+                        std::string const& patterns,
+                        std::string const& path);
   // Prefixes each command with "cd <tgtDir> && " unless tgtDir is the
   // directory of the return kind.
   void CreateCDCommand(std::vector<std::string>& commands, const char* tgtDir,
@@ -273,10 +281,18 @@ private:
   void WriteObjectConvenienceRule(std::ostream& os, const char* comment,
                                   std::string const& output,
                                   LocalObjectInfo const& info);
-  void WriteObjectConvenienceRules(std::ostream& os);
+  // Adds to patterns one that matches each rule name written.
+  void WriteObjectConvenienceRules(std::ostream& os,
+                                   std::set<std::string>& patterns);
   // Writes those rules into their own file, which the Makefile reads only
-  // for goals other than all; nothing without object files.
+  // for goals that name them; nothing without object files.
   void WriteObjectRulesFile(std::ostream& makefile);
+  // Writes the file name of the directory's build directory with write,
+  // which returns the patterns of the goals that name its rules, and the
+  // lines of the Makefile that read it for those goals.
+  void WriteGoalRulesFile(
+    std::ostream& makefile, const char* name, const char* comment,
+    std::function<std::string(std::ostream&)> const& write);
   void WriteGlobalTargetRules(std::ostream& os, plTarget& target);
   void WriteDirectoryEntryRules(std::ostream& os);
   plDepends* NewScanner(std::string const& lang, std::string const& dir,

@@ -208,6 +208,18 @@ void plLocalUnixMakefileGenerator3::WriteSpecialTargetsBottom(
                       this->CheckBuildSystemCommands(), true);
 }
 
+void plLocalUnixMakefileGenerator3::WriteGoalInclude(
+  std::ostream& os, const char* comment, std::string const& patterns,
+  std::string const& path)
+{
+  os << comment << "ifneq ($(filter " << patterns << ",$(MAKECMDGOALS)),)\n";
+  // A file removed since generation is written again before make reads it.
+  this->WriteMakeRule(os, nullptr, path, std::vector<std::string>(),
+                      this->CheckBuildSystemCommands(), false);
+  os << this->IncludeDirective << " " << path << "\n"
+     << "endif\n\n";
+}
+
 std::vector<std::string>
 plLocalUnixMakefileGenerator3::CheckBuildSystemCommands()
 {

@@ -120,20 +120,12 @@ std::ostream& plMakefileTargetGenerator::RequiresRuleStream()
 void plMakefileTargetGenerator::WriteExtraRulesInclude()
 {
   // Most builds name none of these rules, and make would read them all.
-  *this->RuleFileStream
-    << "# The rules of preprocessed and assembly files and of the requires\n"
-    << "# and provides steps, read only for goals that name them.\n"
-    << "ifneq ($(filter %.i %.s %requires %.provides %.provides.build,"
-    << "$(MAKECMDGOALS)),)\n";
-  // A file removed since generation is written again before make reads it.
-  std::string extras =
-    this->IncludePath(this->TargetDirectoryPath + "/extras.make");
-  this->LocalGenerator->WriteMakeRule(
-    *this->RuleFileStream, nullptr, extras, std::vector<std::string>(),
-    this->LocalGenerator->CheckBuildSystemCommands(), false);
-  *this->RuleFileStream << this->LocalGenerator->GetIncludeDirective() << " "
-                        << extras << "\n"
-                        << "endif\n\n";
+  this->LocalGenerator->WriteGoalInclude(
+    *this->RuleFileStream,
+    "# The rules of preprocessed and assembly files and of the requires\n"
+    "# and provides steps, read only for goals that name them.\n",
+    "%.i %.s %requires %.provides %.provides.build",
+    this->IncludePath(this->TargetDirectoryPath + "/extras.make"));
 }
 
 void plMakefileTargetGenerator::WriteProgressInclude()

@@ -19,6 +19,7 @@ const char* const plUnixMakefileNames::CheckBuildSystemRule =
 
 const char* const plUnixMakefileNames::Makefile = "Makefile";
 const char* const plUnixMakefileNames::ObjectRules = "PlimoFiles/objects.make";
+const char* const plUnixMakefileNames::HelpRules = "PlimoFiles/help.make";
 const char* const plUnixMakefileNames::ProgressMarks =
   "PlimoFiles/progress.marks";
 const char* const plUnixMakefileNames::DirectoryInformation =
@@ -75,6 +76,7 @@ const WrittenName WrittenNames[] = {
   // Make remakes the Makefile it reads before anything else.
   { &plUnixMakefileNames::Makefile, "file", false },
   { &plUnixMakefileNames::ObjectRules, "file", false },
+  { &plUnixMakefileNames::HelpRules, "file", false },
   { &plUnixMakefileNames::ProgressMarks, "file", false },
   { &plUnixMakefileNames::DirectoryInformation, "file", false },
   { &plUnixMakefileNames::Makefile2, "file", true },

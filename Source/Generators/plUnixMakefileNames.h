@@ -27,6 +27,7 @@ public:
   // Files of every build directory, relative to it.
   static const char* const Makefile;
   static const char* const ObjectRules;
+  static const char* const HelpRules;
   static const char* const ProgressMarks;
   static const char* const DirectoryInformation;
 

@@ -59,6 +59,46 @@ Scanning dependencies of target b
 (cd small/build && make clean >/dev/null && make b >out 2>&1) || fail "make b"
 check "b alone" "[ 60%] Built target a" "$(grep 'Built target a' small/build/out)"
 
+# Make itself records the marks of "Built target" and prints the line,
+# running one job at a time where no terminal may show colour or COLOR is
+# off; under -j or -n, for a total it has no percentages of, or where a
+# terminal may show colour, the tool does, here one that fails.
+folder=$WORK/small/build/PlimoFiles
+built() { # [VAR=VALUE...]: the "Built target" step of a alone
+  (cd small/build && env "$@" make -s -f PlimoFiles/Makefile2 \
+    -o PlimoFiles/a.dir/steps PlimoFiles/a.dir/all PLIMO_COMMAND=false)
+}
+"$plimo" -E plimo_progress_start "$folder" 5
+check "by make" "[ 60%] Built target a" "$(built)"
+check "marks by make" "1 2 3 count.txt" "$(ls "$folder/Progress" | tr '\n' ' ' | sed 's/ $//')"
+echo empty >"$folder/Progress/4"
+check "a mark of another target" "[ 80%] Built target a" "$(built)"
+check "COLOR off" "[ 80%] Built target a" "$(built MAKE_TERMOUT=/dev/tty COLOR=OFF)"
+"$plimo" -E plimo_progress_start "$folder" 0
+check "no count" "Built target a" "$(built)"
+check "-n" "false -E plimo_echo_color --switch= --progress-dir=$folder --progress-num=1,2,3 -- 'Built target a'" \
+  "$(built MAKEFLAGS=n)"
+for case in MAKEFLAGS=-j2 MAKE_TERMOUT=/dev/tty "MAKE_TERMOUT=/dev/tty COLOR=ON"; do
+  # shellcheck disable=SC2086
+  built $case >/dev/null 2>&1 && fail "$case: make reported the marks"
+done
+"$plimo" -E plimo_progress_start "$folder" 7
+built >/dev/null 2>&1 && fail "a total of no target: make reported the marks"
+# The same without the colour echo, whose report and echo are two commands.
+(cd small/build && "$plimo" -DPLIMO_COLOR_MAKEFILE=OFF . >/dev/null) || fail "colour echo off"
+"$plimo" -E plimo_progress_start "$folder" 5
+check "by make, plain echo" "[ 60%] Built target a" "$(built MAKE_TERMOUT=/dev/tty)"
+built MAKEFLAGS=-j2 >/dev/null 2>&1 && fail "plain echo, -j2: make reported the marks"
+check "plain echo, -n" "false -E plimo_progress_report $folder  1 2 3
+echo \"Built target a\"" "$(built MAKEFLAGS=n)"
+"$plimo" -E plimo_progress_start "$folder" 0
+(cd small/build && "$plimo" -DPLIMO_COLOR_MAKEFILE=ON . >/dev/null) || fail "colour echo on"
+# A build folder whose name make would read as a pattern keeps the tool.
+tree 'pattern[1]' 1 1
+grep -q plimo_built 'pattern[1]/build/PlimoFiles/Makefile2' && fail "pattern: make reports"
+(cd 'pattern[1]/build' && make >out 2>&1) || fail "pattern: make"
+check "pattern build" "[100%] Built target b" "$(grep 'Built target b' 'pattern[1]/build/out')"
+
 # Under make -j each line leaves in one write, its mark with it, so no
 # rule's output can land inside another's line (the helper shows each
 # write as one line).
@@ -102,11 +142,21 @@ for color in ON OFF; do
   [ -e opts/build/x ] && fail "opts $color: a comment moved the progress"
 done
 
-# Above 100 actions the marks are percentages, each given once.
+# Above 100 actions the marks are percentages, each given once; only the
+# actions with a mark have a line, and the others report none.
 tree big 3 247
-check "big a" "PLIMO_PROGRESS_1 = 
-PLIMO_PROGRESS_2 = 
-PLIMO_PROGRESS_3 = 1" "$(progress big a)"
+check "big a" "PLIMO_PROGRESS_3 = 1" "$(progress big a)"
+(cd big/build && make >out 2>&1) || fail "big: make"
+check "big build" "Scanning dependencies of target a
+[  0%] a 1
+[  0%] a 2
+[  1%] a 3
+[  1%] Built target a
+Scanning dependencies of target b
+[  1%] b 1
+[  2%] b 2" "$(without_directory_lines big/build/out | head -n 8)"
+check "big end" "[100%] b 247
+[100%] Built target b" "$(without_directory_lines big/build/out | tail -n 2)"
 check "big marks" 100 "$(cat big/build/PlimoFiles/progress.marks)"
 check "big b marks" 99 "$(grep -c '= [0-9]' big/build/PlimoFiles/b.dir/progress.make)"
 check "big b last" "PLIMO_PROGRESS_247 = 100" \

@@ -254,9 +254,11 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
     lg->WriteLocalMakefile();
     std::string text = this->Read("build/Makefile");
     // The rules of single files are in their own file, which the Makefile
-    // reads only for goals other than all; the build-system check makes it
+    // reads only for goals that name them; the build-system check makes it
     // again when it is lost.
-    EXPECT_NE(text.find("ifneq ($(filter-out all,$(MAKECMDGOALS)),)\n"
+    std::string patterns = skip ? "%.o" : "%.i %.o %.s";
+    EXPECT_NE(text.find("ifneq ($(filter " + patterns +
+                        ",$(MAKECMDGOALS)),)\n"
                         "PlimoFiles/objects.make:\n"
                         "\t$(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) "
                         "-B$(PLIMO_BINARY_DIR) --check-build-system "
@@ -293,7 +295,7 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
                           ".PHONY : default_target plimo_force edit_cache "
                           "edit_cache/fast rebuild_cache rebuild_cache/fast "
                           "all clean clean/fast preinstall preinstall/fast "
-                          "depend u u/fast help plimo_check_build_system\n\n"));
+                          "depend u u/fast plimo_check_build_system\n\n"));
     EXPECT_EQ(objectRules.substr(
                 objectRules.rfind("\n# Targets that are not files.") + 1),
               std::string("# Targets that are not files.\n"
@@ -302,7 +304,12 @@ TEST_F(UnixMakefilePrimitives, ObjectConvenienceRules)
                 "\n\n");
     EXPECT_NE(objectRules.find("# target to build an object file\nf.o:"),
               std::string::npos);
-    std::string help = text.substr(text.find("# Help Target"));
+    // So is the help rule, read only for the goal help.
+    EXPECT_NE(text.find("ifneq ($(filter help,$(MAKECMDGOALS)),)\n"
+                        "PlimoFiles/help.make:\n"),
+              std::string::npos);
+    EXPECT_EQ(text.find("# Help Target"), std::string::npos);
+    std::string help = this->Read("build/PlimoFiles/help.make");
     help = help.substr(0, help.find(".PHONY :"));
     EXPECT_NE(help.find("... u\"\n\t@echo \"... f.o\"\n"
                         "\t@echo \"... hello.o\"\n"),

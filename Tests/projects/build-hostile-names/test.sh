@@ -109,6 +109,7 @@ Makefile2||written Makefile2 'has the name of the file "PlimoFiles/Makefile2" th
 Makefile.plimo||written Makefile.plimo 'has the name of the file "PlimoFiles/Makefile.plimo" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
 objects.make||written objects.make 'has the name of the file "PlimoFiles/objects.make" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
 progress.marks|-DSUB=1|taken Error progress.marks 'sub/PlimoLists.txt:1 (add_custom_target)' "$SRC/sub" 'has the name of the file "PlimoFiles/progress.marks" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
+help.make|-DSUB=1|taken Error help.make 'sub/PlimoLists.txt:1 (add_custom_target)' "$SRC/sub" 'has the name of the file "PlimoFiles/help.make" that the "Unix Makefiles"' 'generator writes into its build directory.  Rename the target.'
 other.dir||written other.dir 'has the name of the folder "PlimoFiles/other.dir" that the "Unix Makefiles"' 'generator writes into its build directory.  Rename the target.'
 PlimoOutput.log||written PlimoOutput.log 'has the name of the file "PlimoFiles/PlimoOutput.log" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
 PlimoError.log||written PlimoError.log 'has the name of the file "PlimoFiles/PlimoError.log" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'

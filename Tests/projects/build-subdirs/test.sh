@@ -19,10 +19,10 @@ grep -q 'lib/libutil.a' PlimoFiles/app.dir/link.txt ||
 rm lib/PlimoFiles/objects.make lib/PlimoFiles/util.dir/util.c.o
 (cd lib && make util.o >../sub.log 2>&1) || fail "make util.o: $(cat sub.log)"
 [ -f lib/PlimoFiles/util.dir/util.c.o ] || fail "util.o: $(cat sub.log)"
-rm PlimoFiles/objects.make
+rm PlimoFiles/help.make
 make help >help.log 2>&1 || fail "make help: $(cat help.log)"
 grep -qx '\.\.\. main\.o' help.log || fail "help: $(cat help.log)"
-[ -f PlimoFiles/objects.make ] || fail "objects.make not made again"
+[ -f PlimoFiles/help.make ] || fail "help.make not made again"
 # So is a target's extras.make, in a subdirectory too.
 rm lib/PlimoFiles/util.dir/extras.make
 (cd lib && make util.i >../sub.log 2>&1) || fail "make util.i: $(cat sub.log)"

@@ -142,8 +142,10 @@ tty_make() {
   TERM=xterm script -qec make /dev/null </dev/null | od -An -c | tr -d ' \n'
 }
 if script -qec true /dev/null >/dev/null 2>&1; then
+  # "Built target" in the normal ink, by the colour echo: make, which
+  # prints it elsewhere, cannot tell whether the terminal shows colour.
   case $(tty_make) in
-    *'033[34m033[1mGenerating'*) ;;
+    *'033[34m033[1mGenerating'*'033[0mBuilttargethello033[0m'*) ;;
     *) fail "colour: $(tty_make)" ;;
   esac
   "$plimo" -DPLIMO_COLOR_MAKEFILE=OFF . >/dev/null 2>&1 || fail "colour off"

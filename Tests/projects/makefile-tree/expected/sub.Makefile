@@ -108,17 +108,13 @@ gen: sub/PlimoFiles/gen.dir/rule
 gen/fast:
 	cd @BIN@ && $(MAKE) -f sub/PlimoFiles/gen.dir/build.make sub/PlimoFiles/gen.dir/build
 
-# Help Target
-help:
-	@echo "The following are some of the valid targets for this Makefile:"
-	@echo "... all (the default if no target is provided)"
-	@echo "... clean"
-	@echo "... depend"
-	@echo "... edit_cache"
-	@echo "... gen"
-	@echo "... rebuild_cache"
+# The help rule, read only for the goal that names it.
+ifneq ($(filter help,$(MAKECMDGOALS)),)
+PlimoFiles/help.make:
+	cd @BIN@ && $(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) -B$(PLIMO_BINARY_DIR) --check-build-system PlimoFiles/Makefile.plimo 0
 
-
+include PlimoFiles/help.make
+endif
 
 #=============================================================================
 # Special targets to cleanup operation of make.
@@ -130,5 +126,5 @@ plimo_check_build_system:
 	cd @BIN@ && $(PLIMO_COMMAND) -H$(PLIMO_SOURCE_DIR) -B$(PLIMO_BINARY_DIR) --check-build-system PlimoFiles/Makefile.plimo 0
 
 # Targets that are not files.
-.PHONY : default_target plimo_force edit_cache edit_cache/fast rebuild_cache rebuild_cache/fast all clean clean/fast preinstall preinstall/fast depend sub/PlimoFiles/gen.dir/rule gen gen/fast help plimo_check_build_system
+.PHONY : default_target plimo_force edit_cache edit_cache/fast rebuild_cache rebuild_cache/fast all clean clean/fast preinstall preinstall/fast depend sub/PlimoFiles/gen.dir/rule gen gen/fast plimo_check_build_system
 

@@ -1,0 +1,19 @@
+# Sourced by the benchmark scripts that count, after they set WORK (a
+# scratch directory).
+# quiet DIR COMMAND...: runs the command in DIR, its output only on failure.
+quiet() {
+  _dir=$1
+  shift
+  (cd "$_dir" && "$@") >"$WORK/last.log" 2>&1 || { cat "$WORK/last.log" >&2; exit 1; }
+}
+# count DIR COMMAND...: the instructions of the command and every program
+# it starts, counted by callgrind.
+count() {
+  _dir=$1
+  shift
+  rm -f "$WORK"/vg.*
+  quiet "$_dir" valgrind --tool=callgrind --trace-children=yes \
+    --callgrind-out-file=/dev/null --log-file="$WORK/vg.%p" "$@"
+  cat "$WORK"/vg.* | sed -n 's/.*Collected : *//p' |
+    awk '{ n += $1 } END { printf "%.0f", n }'
+}
