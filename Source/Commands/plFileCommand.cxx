@@ -4,6 +4,7 @@
 #include "ostra/Glob.h"
 #include "ostra/RegularExpression.h"
 #include "ostra/SystemTools.h"
+#include "ostra/TreeRemoval.h"
 #include "Language/plCommandArgumentsHelper.h"
 #include "Commands/plFileInstaller.h"
 #include "System/plHexFileConverter.h"
@@ -493,16 +494,16 @@ namespace {
 // there.  A link goes, never what it points to; REMOVE leaves a directory
 // alone; a missing name is removed already.
 bool RemovePath(std::string const& path, bool recurse,
-                plsys::SystemTools::RemoveFailure& failure)
+                plsys::TreeRemoval::Failure& failure)
 {
-  failure = plsys::SystemTools::RemoveFailure();
+  failure = plsys::TreeRemoval::Failure();
   failure.Path = path;
   // "link/" names the link as much as "link" does.
   std::string entry = plsys::SystemTools::GetEntryPath(path);
   if (!plsys::SystemTools::FileIsSymlink(entry.c_str()) &&
       plsys::SystemTools::FileIsDirectory(entry.c_str())) {
     if (recurse) {
-      return plsys::SystemTools::RemoveADirectory(path.c_str(), failure);
+      return plsys::TreeRemoval::Remove(path.c_str(), failure);
     }
     // REMOVE of the root is refused as REMOVE_RECURSE's is.
     if (plsys::SystemTools::IsFileSystemRoot(entry)) {
@@ -537,7 +538,7 @@ bool plFileCommand::HandleRemove(std::vector<std::string> const& args,
       continue;
     }
     std::string path = this->ResolvePath(args[i]);
-    plsys::SystemTools::RemoveFailure failure;
+    plsys::TreeRemoval::Failure failure;
     if (RemovePath(path, recurse, failure)) {
       continue;
     }

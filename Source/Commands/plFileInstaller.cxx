@@ -280,10 +280,9 @@ bool plFileInstaller::CheckStagingTargets()
   this->CheckedTargets.assign(targets.size(), false);
   std::unordered_map<std::string_view, std::size_t> first;
   first.reserve(targets.size());
-  this->CheckingBeforeCopy = true;
   bool inside = true;
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    if (!this->CheckStagingRoot(targets[i].To, targets[i].From)) {
+    if (!this->CheckStagingRoot(targets[i].To, targets[i].From, true)) {
       inside = false;
       break;
     }
@@ -291,15 +290,16 @@ bool plFileInstaller::CheckStagingTargets()
     this->CheckedTargets[i] = named.second;
     this->CheckedTargets[named.first->second] = named.second;
   }
-  this->CheckingBeforeCopy = false;
   for (auto& folder : this->PhysicalDirectories) {
     folder.second.Missing = false;
   }
-  return inside && this->CheckStagingRoot(this->DestinationDir, std::string());
+  return inside &&
+    this->CheckStagingRoot(this->DestinationDir, std::string(), false);
 }
 
 bool plFileInstaller::CheckStagingRoot(std::string const& path,
-                                       std::string const& linkSource)
+                                       std::string const& linkSource,
+                                       bool beforeCopy)
 {
   if (this->StagingRoot.empty()) {
     return true;
@@ -308,7 +308,7 @@ bool plFileInstaller::CheckStagingRoot(std::string const& path,
   const char* reason = nullptr;
   if (!this->LiesTextuallyInside(collapsed)) {
     reason = "it lies";
-  } else if (!this->LiesPhysicallyInside(path, linkSource)) {
+  } else if (!this->LiesPhysicallyInside(path, linkSource, beforeCopy)) {
     reason = "a symbolic link leads it";
   } else {
     return true;
@@ -346,7 +346,7 @@ bool plFileInstaller::LiesTextuallyInside(std::string const& collapsed)
 // The entries of one directory share its resolution and its verdict, so
 // that a large install resolves and judges each directory once.
 plFileInstaller::Folder const& plFileInstaller::FolderOf(
-  std::string const& path, std::size_t slash)
+  std::string const& path, std::size_t slash, bool beforeCopy)
 {
   auto known = this->LastFolder;
   if (known != this->PhysicalDirectories.end() &&
@@ -361,7 +361,7 @@ plFileInstaller::Folder const& plFileInstaller::FolderOf(
     folder.Physical = plsys::SystemTools::GetPhysicalPath(parent);
     folder.Inside = plsys::SystemTools::LiesInside(
       folder.Physical, this->PhysicalStagingRoot, plsys::SystemTools::Textual);
-    folder.Missing = this->CheckingBeforeCopy &&
+    folder.Missing = beforeCopy &&
       !plsys::SystemTools::GetFileStatus(parent.c_str(), true).Exists;
     known =
       this->PhysicalDirectories.emplace(std::move(parent), std::move(folder))
@@ -372,7 +372,8 @@ plFileInstaller::Folder const& plFileInstaller::FolderOf(
 }
 
 bool plFileInstaller::LiesPhysicallyInside(std::string const& path,
-                                           std::string const& linkSource)
+                                           std::string const& linkSource,
+                                           bool beforeCopy)
 {
   auto inside = [this](std::string const& physical) {
     return plsys::SystemTools::LiesInside(
@@ -385,7 +386,7 @@ bool plFileInstaller::LiesPhysicallyInside(std::string const& path,
   if (slash == std::string::npos || slash == 0) {
     return inside(plsys::SystemTools::GetPhysicalPath(path));
   }
-  Folder const& folder = this->FolderOf(path, slash);
+  Folder const& folder = this->FolderOf(path, slash, beforeCopy);
   if (!folder.Missing && plsys::SystemTools::FileIsSymlink(path.c_str()) &&
       (linkSource.empty() ||
        !plsys::SystemTools::FileIsSymlink(linkSource.c_str()))) {
@@ -420,7 +421,7 @@ bool plFileInstaller::Install(std::string const& fromFile,
 {
   // A link is replaced, not written through.
   if (!this->StagingRoot.empty() &&
-      !this->CheckStagingRoot(toFile, fromFile)) {
+      !this->CheckStagingRoot(toFile, fromFile, false)) {
     return false;
   }
   return this->InstallChecked(fromFile, toFile);

@@ -54,15 +54,16 @@ protected:
   // fatal-error flag set so that the install script stops.  A link at the
   // end of the path is followed unless the source copied there, linkSource,
   // is a link itself (its copy replaces the one in the path's place); an
-  // empty linkSource always follows.
+  // empty linkSource always follows.  beforeCopy tells the checks of a
+  // call before anything is created, which note the folders missing then.
   bool CheckStagingRoot(std::string const& path,
-                        std::string const& linkSource);
+                        std::string const& linkSource, bool beforeCopy);
   // Whether the collapsed path lies inside the staging root as written.
   bool LiesTextuallyInside(std::string const& collapsed);
   // Whether the path, with the links of its directory resolved and its own
   // link as CheckStagingRoot says, lies inside the physical staging root.
   bool LiesPhysicallyInside(std::string const& path,
-                            std::string const& linkSource);
+                            std::string const& linkSource, bool beforeCopy);
 
 private:
   plTarget::TargetType TargetKind;
@@ -85,13 +86,14 @@ private:
     bool Inside = false;
     bool Missing = false;
   };
-  // The folder for the part of the path before its last slash.
-  Folder const& FolderOf(std::string const& path, std::size_t slash);
+  // The folder for the part of the path before its last slash; one met
+  // first before the copy is noted missing when it is.
+  Folder const& FolderOf(std::string const& path, std::size_t slash,
+                         bool beforeCopy);
   std::map<std::string, Folder> PhysicalDirectories;
   // The one met last: the entries of a directory come one after another.
   std::map<std::string, Folder>::const_iterator LastFolder =
     PhysicalDirectories.cend();
-  bool CheckingBeforeCopy = false;
   // The collapsed folder of the path judged last as written, and whether
   // it lies inside the root: every name below such a folder does.
   std::string TextualFolder;

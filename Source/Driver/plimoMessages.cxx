@@ -35,6 +35,33 @@ bool IsErrorKind(plimo::MessageType t)
   return t == plimo::FATAL_ERROR || t == plimo::INTERNAL_ERROR;
 }
 
+bool SameCall(plListFileContext const& a, plListFileContext const& b)
+{
+  return a.Line == b.Line && a.Name == b.Name && a.FilePath == b.FilePath;
+}
+
+// Writes the frames from i on, one a line.  A run of four or more
+// identical frames, as a call to itself makes, shows its first and its
+// last with the count of those between, so the stack fits a screen.
+void PrintCallStack(std::ostream& msg, plListFileBacktrace::const_iterator i,
+                    plListFileBacktrace::const_iterator end)
+{
+  while (i != end) {
+    auto last = i;
+    while (last + 1 != end && SameCall(*i, *(last + 1))) {
+      ++last;
+    }
+    auto between = last - i - 1;
+    if (between >= 2) {
+      msg << "  " << *i << "\n  ... the same call " << between
+          << " more times\n";
+      i = last;
+    }
+    msg << "  " << *i << "\n";
+    ++i;
+  }
+}
+
 } // namespace
 
 void plimo::IssueMessage(MessageType t, std::string const& text)
@@ -69,9 +96,7 @@ void plimo::IssueMessage(MessageType t, std::string const& text,
 
   if (i != backtrace.end()) {
     msg << "Call Stack (most recent call first):\n";
-    for (; i != backtrace.end(); ++i) {
-      msg << "  " << *i << "\n";
-    }
+    PrintCallStack(msg, i, backtrace.end());
   }
   if (t == AUTHOR_WARNING) {
     msg << "This warning is for project developers.  "

@@ -14,6 +14,7 @@
 #include "ostra/Process.h"
 #include "ostra/SystemTools.h"
 #include "ostra/Terminal.h"
+#include "ostra/TreeRemoval.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -144,7 +145,7 @@ int MakeDirectoryTool(const Args& a)
 // Tells the refusal of the root, naming the path as given.
 void TellRefusedRoot(const std::string& path)
 {
-  plsys::SystemTools::RemoveFailure root;
+  plsys::TreeRemoval::Failure root;
   root.Why = root.Root;
   std::cerr << "Refusing to remove \"" << path << "\": " << root.Reason()
             << "\n";
@@ -164,9 +165,9 @@ bool RefusedRoot(const std::string& path)
 int RemoveDirectoryTool(const Args& a)
 {
   const char* dir = a[2].c_str();
-  plsys::SystemTools::RemoveFailure failure;
+  plsys::TreeRemoval::Failure failure;
   if (plsys::SystemTools::FileIsDirectory(dir) &&
-      !plsys::SystemTools::RemoveADirectory(dir, failure)) {
+      !plsys::TreeRemoval::Remove(dir, failure)) {
     std::cerr << "Error removing directory \"" << a[2] << "\".\n";
     if (failure.Why == failure.Root && failure.Path == a[2]) {
       TellRefusedRoot(a[2]);

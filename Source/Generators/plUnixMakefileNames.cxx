@@ -1,9 +1,12 @@
 #include "Generators/plUnixMakefileNames.h"
 
+#include "Generators/plGlobalGenerator.h"
+#include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "Model/plTarget.h"
 
 #include <cstring>
+#include <vector>
 
 const char* const plUnixMakefileNames::AllRule = "all";
 const char* const plUnixMakefileNames::CleanRule = "clean";
@@ -36,6 +39,23 @@ namespace {
 const char* const StampFolder = "PlimoFiles/";
 const char FolderSuffix[] = ".dir";
 
+// Written into PlimoFiles/ by configure, the modules and the commands, not
+// by this generator's writers; named here for the check below.  Each
+// enabled language adds "PlimoFiles/Plimo<lang>Compiler.plimo".
+const char* const SystemFile = "PlimoFiles/PlimoSystem.plimo";
+const char* const OutputLog = "PlimoFiles/PlimoOutput.log";
+const char* const ErrorLog = "PlimoFiles/PlimoError.log";
+const char* const TrialFolder = "PlimoFiles/PlimoTmp";
+const char* const RuleHashes = "PlimoFiles/PlimoRuleHashes.txt";
+const char* const BuildTreeFiles = "PlimoFiles/BuildTreeFiles.plimo";
+const char* const VardoTemplate = "PlimoFiles/VardoConfiguration.ini.in";
+const char* const FortranCFolder = "PlimoFiles/FortranCInterface";
+const char* const ExternalFolder = "PlimoFiles/ExternalProject";
+const char* const RelinkFolder = "PlimoFiles/PlimoRelink.dir";
+const char* const StringsFile = "PlimoFiles/FileCommandStringsBinaryFile";
+const char CompilerPrefix[] = "PlimoFiles/Plimo";
+const char CompilerSuffix[] = "Compiler.plimo";
+
 struct WrittenName
 {
   const char* const* Name;
@@ -62,6 +82,17 @@ const WrittenName WrittenNames[] = {
   { &plUnixMakefileNames::CheckCacheStamp, "file", true },
   { &plUnixMakefileNames::TargetDirectories, "file", true },
   { &plUnixMakefileNames::ProgressFolder, "folder", true },
+  { &SystemFile, "file", true },
+  { &OutputLog, "file", true },
+  { &ErrorLog, "file", true },
+  { &TrialFolder, "folder", true },
+  { &RuleHashes, "file", true },
+  { &BuildTreeFiles, "file", true },
+  { &VardoTemplate, "file", true },
+  { &FortranCFolder, "folder", true },
+  { &ExternalFolder, "folder", false },
+  { &RelinkFolder, "folder", false },
+  { &StringsFile, "file", false },
 };
 
 // The name a target takes when its rule, or its stamp, is the file: a file
@@ -75,6 +106,22 @@ bool TakesName(plTarget const& target, const char* written)
   }
   return target.GetType() == plTarget::UTILITY &&
     strcmp(target.GetName(), written + n) == 0;
+}
+
+// The compiler file of an enabled language that the target's stamp would
+// be, or empty.
+std::string TakenCompilerFile(plTarget const& target)
+{
+  std::vector<std::string> languages;
+  target.GetMakefile()->GetLocalGenerator()->GetGlobalGenerator()
+    ->GetEnabledLanguages(languages);
+  for (std::string const& lang : languages) {
+    std::string file = CompilerPrefix + lang + CompilerSuffix;
+    if (TakesName(target, file.c_str())) {
+      return file;
+    }
+  }
+  return std::string();
 }
 
 bool HasRuleFiles(plTarget const& target)
@@ -99,6 +146,11 @@ std::string plUnixMakefileNames::FindTaken(plTarget const& target,
       kind = written.Kind;
       return *written.Name;
     }
+  }
+  std::string compilerFile = topDirectory ? TakenCompilerFile(target) : "";
+  if (!compilerFile.empty()) {
+    kind = "file";
+    return compilerFile;
   }
   // The stamp of a utility target "<other>.dir" is the folder of <other>.
   std::string name = target.GetName();

@@ -43,7 +43,9 @@ public:
   // What a project target would collide with: the rule or file of its
   // directory's build files that has its name (its own rule, or for a
   // utility target the stamp "PlimoFiles/<name>" that stands for it), or
-  // the folder of another target of its directory.  Kind is "rule", "file"
+  // the folder of another target of its directory, or a file or folder
+  // that configure writes into PlimoFiles/ (the trial logs, the system and
+  // compiler files of the enabled languages, ...).  Kind is "rule", "file"
   // or "folder" then, and the result the name as written; empty when the
   // name is free.
   static std::string FindTaken(plTarget const& target, bool topDirectory,

@@ -45,8 +45,12 @@ plKestoAbsoluteDestinationGuard::~plKestoAbsoluteDestinationGuard()
   if (this->Scratch.empty()) {
     return;
   }
-  std::string destDir = "DESTDIR=" + this->OldDestDir;
-  plsys::SystemTools::PutEnv(destDir.c_str());
+  if (this->HadDestDir) {
+    std::string destDir = "DESTDIR=" + this->OldDestDir;
+    plsys::SystemTools::PutEnv(destDir.c_str());
+  } else {
+    plSystemTools::UnsetEnv("DESTDIR");
+  }
   this->WarnUnannounced();
   // The links are removed, never followed.
   if (this->Removal) {
@@ -61,7 +65,8 @@ bool plKestoAbsoluteDestinationGuard::Start(std::string const& stagingDir,
                                             std::string const& root,
                                             std::string const& prefix)
 {
-  plsys::SystemTools::GetEnv("DESTDIR", this->OldDestDir);
+  this->HadDestDir =
+    plsys::SystemTools::GetEnv("DESTDIR", this->OldDestDir);
   this->StagingDirectory =
     plsys::SystemTools::CollapseFullPath(stagingDir.c_str());
   this->Root = plsys::SystemTools::CollapseFullPath(root.c_str());

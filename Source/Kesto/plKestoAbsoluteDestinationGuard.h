@@ -34,7 +34,8 @@ public:
   // not null.
   plKestoAbsoluteDestinationGuard(plMakefile* mf, plKestoLog* log,
                                   plKestoBackgroundRemoval* removal);
-  // Removes the scratch tree and gives DESTDIR back its value.
+  // Removes the scratch tree and gives DESTDIR back its value, or unsets
+  // it when it was unset.
   ~plKestoAbsoluteDestinationGuard();
   plKestoAbsoluteDestinationGuard(const plKestoAbsoluteDestinationGuard&) =
     delete;
@@ -85,6 +86,7 @@ private:
   std::string Prefix;
   std::string Scratch;
   std::string OldDestDir;
+  bool HadDestDir = false;
   // The collapsed places of the listed files that were left out.
   std::vector<std::string> Announced;
 };

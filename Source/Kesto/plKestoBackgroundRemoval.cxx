@@ -4,6 +4,7 @@
 #include "System/plSystemTools.h"
 #include "ostra/SystemTools.h"
 
+#include <exception>
 #include <system_error>
 #include <thread>
 
@@ -17,6 +18,8 @@ struct plKestoBackgroundRemoval::Job
   std::string Moved;
   std::thread Worker;
   bool Removed = false;
+  // What the thread threw, memory running out above all.
+  std::exception_ptr Thrown;
 };
 
 plKestoBackgroundRemoval::plKestoBackgroundRemoval(
@@ -28,21 +31,47 @@ plKestoBackgroundRemoval::plKestoBackgroundRemoval(
 
 plKestoBackgroundRemoval::~plKestoBackgroundRemoval()
 {
-  for (std::unique_ptr<Job> const& job : this->Jobs) {
+  // Reached without Finish only while something else is thrown.
+  try {
+    this->Finish();
+  } catch (...) {
+  }
+}
+
+void plKestoBackgroundRemoval::Finish()
+{
+  // Every thread is joined before anything here may throw.
+  std::vector<std::unique_ptr<Job>> jobs;
+  jobs.swap(this->Jobs);
+  for (std::unique_ptr<Job> const& job : jobs) {
     if (job->Worker.joinable()) {
       job->Worker.join();
+    }
+  }
+  std::exception_ptr thrown;
+  for (std::unique_ptr<Job> const& job : jobs) {
+    if (job->Thrown) {
+      // The tree is tried again here, as a removal without a thread is.
+      thrown = thrown ? thrown : job->Thrown;
+      job->Removed = plsys::SystemTools::RemoveADirectory(job->Moved.c_str());
     }
     if (!job->Removed) {
       plKesto_Log(this->Log, plKestoLog::MSG_WARNING,
                   "Cannot remove the scratch tree " << job->Tree);
     }
   }
+  if (thrown) {
+    std::rethrow_exception(thrown);
+  }
 }
 
 void plKestoBackgroundRemoval::Remove(std::string const& tree,
                                       std::string const& out)
 {
-  std::unique_ptr<Job> job(new Job);
+  // Listed before its thread starts: no thread is left unjoined when
+  // memory runs out on the way.
+  this->Jobs.push_back(std::unique_ptr<Job>(new Job));
+  Job* job = this->Jobs.back().get();
   job->Tree = tree;
   job->Moved = tree;
   std::string moved =
@@ -57,7 +86,6 @@ void plKestoBackgroundRemoval::Remove(std::string const& tree,
   if (!job->Worker.joinable()) {
     job->Removed = plsys::SystemTools::RemoveADirectory(job->Moved.c_str());
   }
-  this->Jobs.push_back(std::move(job));
 }
 
 void plKestoBackgroundRemoval::Start(Job& job)
@@ -70,7 +98,12 @@ void plKestoBackgroundRemoval::Start(Job& job)
   pthread_sigmask(SIG_SETMASK, &all, &old);
   try {
     job.Worker = std::thread([&job] {
-      job.Removed = plsys::SystemTools::RemoveADirectory(job.Moved.c_str());
+      try {
+        job.Removed =
+          plsys::SystemTools::RemoveADirectory(job.Moved.c_str());
+      } catch (...) {
+        job.Thrown = std::current_exception();
+      }
     });
   } catch (std::system_error const&) {
     // No thread to be had: the caller removes the tree.

@@ -11,13 +11,14 @@ class plKestoLog;
 // discards freed blocks at once waits for the device at each directory it
 // removes; a tree handed here is moved out of its place under a name of
 // its own in the work directory and removed there on a thread of its own
-// while the package is written.  The destructor waits for the removals
-// and warns once for each tree that could not be removed.
+// while the package is written.  Finish, or else the destructor, waits for
+// the removals and warns once for each tree that could not be removed.
 class plKestoBackgroundRemoval
 {
 public:
   // Trees are moved into directory, a full path kesto works in.
   plKestoBackgroundRemoval(plKestoLog* log, std::string const& directory);
+  // Finishes what Finish has not, throwing nothing.
   ~plKestoBackgroundRemoval();
   plKestoBackgroundRemoval(plKestoBackgroundRemoval const&) = delete;
   plKestoBackgroundRemoval& operator=(plKestoBackgroundRemoval const&) =
@@ -27,6 +28,11 @@ public:
   // where the work directory lies inside "out" or the tree cannot be
   // moved, otherwise on a thread.  The warning names the tree as given.
   void Remove(std::string const& tree, std::string const& out);
+
+  // Waits for the removals so far and warns of each tree that stays.  What
+  // a thread threw (memory running out) is thrown again here, after its
+  // tree was tried again on this thread.
+  void Finish();
 
 private:
   struct Job;

@@ -100,8 +100,9 @@ public:
 
   // The work-tree names of the run; 0 on a missing required option.
   int PrepareNames();
-  // 0 after the error when a symbolic link lies on the way from the package
-  // directory to a work directory.
+  // Fixes each work directory option to the name the system resolves it
+  // to now; 0 after the error when a symbolic link lies on the way from
+  // the package directory to one, or one is or holds a tree of the project.
   int CheckWorkDirectories();
   // 1 when the staging directory is gone or was absent.
   int CleanTemporaryDirectory();
@@ -123,6 +124,9 @@ protected:
   std::string PackagingRoot;
   // Full paths of every file below the staging directory.
   std::vector<std::string> StagedFiles;
+  // Full paths of every folder below the staging directory that holds
+  // nothing.
+  std::vector<std::string> EmptyStagedFolders;
   std::string ModulesRoot;
 
   // Records point at each other; entries are only added.
@@ -164,12 +168,16 @@ private:
   // depth, a link to a directory included and not entered; none when dir
   // cannot be opened.  False, with the folder named in an error, when a
   // folder below it cannot be listed: the package would lack its files.
+  // emptyFolders, when given, gets the full paths of the folders below
+  // dir that hold nothing.
   bool FindFilesBelow(const std::string& dir,
-                      std::vector<std::string>& files);
+                      std::vector<std::string>& files,
+                      std::vector<std::string>* emptyFolders = nullptr);
   // The same without a message: false with the folder in failed.
   static bool ListFilesBelow(const std::string& dir,
                              std::vector<std::string>& files,
-                             std::string& failed);
+                             std::string& failed,
+                             std::vector<std::string>* emptyFolders = nullptr);
   void AssignFilesToComponents();
   int CopyPackagesOut();
   int ReadDescriptionFile(const char* file);
@@ -187,18 +195,10 @@ private:
   int RunPreinstall(const std::string& buildDir, const std::string& project,
                     const char* config);
   // Warns of each component the build tree's install scripts name that the
-  // list leaves out and that installs files, with their number.
+  // list leaves out, by its name; nothing of it is installed.
   void WarnOfLeftOutComponents(const std::string& buildDir,
                                const std::string& listOption,
-                               const std::vector<std::string>& listed,
-                               const char* config);
-  // The files the component's own install puts into a scratch tree below
-  // the top-level directory, which is removed; failure says why when they
-  // cannot be counted.  Nothing of the install reaches the user or the
-  // error flags.
-  std::size_t CountComponentFiles(const std::string& buildDir,
-                                  const std::string& component,
-                                  const char* config, std::string& failure);
+                               const std::vector<std::string>& listed);
   // The install prefix the build tree of the directory was configured
   // with (PLIMO_INSTALL_PREFIX of its cache); empty when unknown.
   static std::string ProjectInstallPrefix(std::string const& dir);
@@ -213,6 +213,13 @@ private:
   // no link on its way leads it out; otherwise false after an error naming
   // both.
   bool IsInsideStagingRoot(const std::string& dir);
+  // Takes out of folders those the staging made for an install prefix:
+  // left empty, they hold nothing the project installed.
+  void DropPrefixFolders(std::vector<std::string>& folders) const;
+
+  // The folders the staging made for the install prefix of a project's
+  // install, before the install ran; collapsed full paths.
+  std::vector<std::string> PrefixFolders;
 };
 
 // The progress callback of the nested drivers of a staging install; the

@@ -29,6 +29,7 @@ int plKestoGenerator::DoPackage()
   this->Removals = &removals;
   int done = this->StageAndPackage();
   this->Removals = nullptr;
+  removals.Finish();
   return done;
 }
 
@@ -46,6 +47,7 @@ int plKestoGenerator::StageAndPackage()
     }
   }
   plKestoLogger(MSG_DEBUG, "About to install project ");
+  this->PrefixFolders.clear();
   if (!this->InstallProject()) {
     return 0;
   }
@@ -58,7 +60,8 @@ int plKestoGenerator::StageAndPackage()
 
   plKestoLogger(MSG_DEBUG, "Find files");
   std::vector<std::string> files;
-  if (!this->FindFilesBelow(tempDirectory, files)) {
+  std::vector<std::string> emptyFolders;
+  if (!this->FindFilesBelow(tempDirectory, files, &emptyFolders)) {
     return 0;
   }
   if (files.empty()) {
@@ -77,6 +80,8 @@ int plKestoGenerator::StageAndPackage()
     root = this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY");
   }
   this->StagedFiles = std::move(files);
+  this->DropPrefixFolders(emptyFolders);
+  this->EmptyStagedFolders = std::move(emptyFolders);
   if (!this->ComponentsByName.empty()) {
     this->AssignFilesToComponents();
   }
@@ -96,10 +101,11 @@ int plKestoGenerator::StageAndPackage()
 }
 
 bool plKestoGenerator::FindFilesBelow(const std::string& dir,
-                                      std::vector<std::string>& files)
+                                      std::vector<std::string>& files,
+                                      std::vector<std::string>* emptyFolders)
 {
   std::string failed;
-  if (ListFilesBelow(dir, files, failed)) {
+  if (ListFilesBelow(dir, files, failed, emptyFolders)) {
     return true;
   }
   plKestoLogger(MSG_ERROR, "Cannot list the folder "
@@ -110,7 +116,8 @@ bool plKestoGenerator::FindFilesBelow(const std::string& dir,
 
 bool plKestoGenerator::ListFilesBelow(const std::string& dir,
                                       std::vector<std::string>& files,
-                                      std::string& failed)
+                                      std::string& failed,
+                                      std::vector<std::string>* emptyFolders)
 {
   // A link to a directory is an entry as a link to a file is: the package
   // holds the link, not what it leads to.
@@ -118,22 +125,43 @@ bool plKestoGenerator::ListFilesBelow(const std::string& dir,
   if (!walk.Open(dir, true)) {
     return true;
   }
+  // A folder is empty when the walk leaves it right after entering it.
+  bool entered = false;
   for (;;) {
     plsys::DirectoryWalk::Step step = walk.Next();
     if (step == plsys::DirectoryWalk::End) {
       return true;
     }
     if (step == plsys::DirectoryWalk::Leave) {
+      if (entered && emptyFolders) {
+        emptyFolders->push_back(walk.GetPath());
+      }
+      entered = false;
       continue;
     }
+    entered = false;
     if (step == plsys::DirectoryWalk::Entry &&
         walk.GetKind() != plsys::Directory::KindDirectory) {
       files.push_back(walk.GetPath());
     } else if (step == plsys::DirectoryWalk::Failed || !walk.Enter(false)) {
       failed = walk.GetPath();
       return false;
+    } else {
+      entered = true;
     }
   }
+}
+
+void plKestoGenerator::DropPrefixFolders(
+  std::vector<std::string>& folders) const
+{
+  auto made = [this](const std::string& folder) {
+    std::string full = plsys::SystemTools::CollapseFullPath(folder.c_str());
+    return std::find(this->PrefixFolders.begin(), this->PrefixFolders.end(),
+                     full) != this->PrefixFolders.end();
+  };
+  folders.erase(std::remove_if(folders.begin(), folders.end(), made),
+                folders.end());
 }
 
 // Each file belongs to the component named by its first path element below
@@ -194,12 +222,14 @@ int plKestoGenerator::PrepareNames()
     return 0;
   }
   std::string name = packageName;
-  // The name makes paths of the work tree and the package: it must not
-  // lead out of them.  The path functions read a backslash as a slash.
-  if (name.find_first_of("/\\") != std::string::npos ||
-      name.find("..") != std::string::npos) {
+  // The name makes paths of the work tree and the package: it must be one
+  // path component of its own.  The path functions read a backslash as a
+  // slash.
+  if (name.find_first_of("/\\") != std::string::npos || name.empty() ||
+      name == "." || name == "..") {
     plKestoLogger(MSG_ERROR, "KESTO_PACKAGE_FILE_NAME must be a file name "
-                             "without \"/\", \"\\\" or \"..\": "
+                             "without \"/\" or \"\\\", and not \".\", "
+                             "\"..\" or empty: "
                     << name);
     return 0;
   }
@@ -259,11 +289,15 @@ std::string FirstLinkBelow(std::string const& base, std::string const& dir)
   if (!plsys::SystemTools::IsSubDirectory(dir.c_str(), base.c_str())) {
     path = plsys::SystemTools::GetParentDirectory(dir.c_str());
   }
-  std::string rest = dir.substr(std::min(path.size() + 1, dir.size()));
+  // A folder ending in "/" is the root.
+  std::size_t skip =
+    path.size() + (!path.empty() && path.back() == '/' ? 0 : 1);
+  std::string rest = dir.substr(std::min(skip, dir.size()));
   std::string::size_type start = 0;
   while (start < rest.size()) {
     std::string::size_type end = std::min(rest.find('/', start), rest.size());
-    path += "/" + rest.substr(start, end - start);
+    path = plsys::SystemTools::JoinFolderAndName(
+      path, rest.substr(start, end - start));
     if (plsys::SystemTools::FileIsSymlink(path.c_str())) {
       return path;
     }
@@ -325,7 +359,9 @@ std::vector<ProjectTree> ProjectTrees(plMakefile const& options)
 } // namespace
 
 // kesto removes and writes its work directories: none may lead elsewhere
-// through a link, nor be or hold a tree of the project.
+// through a link, nor be or hold a tree of the project.  Each is judged,
+// and from here on removed and filled, by one name fixed now: the one the
+// system resolves it to (GetPhysicalEntryPath), which the option takes.
 int plKestoGenerator::CheckWorkDirectories()
 {
   std::string package = plsys::SystemTools::CollapseFullPath(
@@ -335,20 +371,26 @@ int plKestoGenerator::CheckWorkDirectories()
   for (const char* option :
        { "KESTO_TOPLEVEL_DIRECTORY", "KESTO_TEMPORARY_DIRECTORY",
          "KESTO_TEMPORARY_INSTALL_DIRECTORY" }) {
-    std::string dir = plsys::SystemTools::CollapseFullPath(
-      this->OptionStore->GetSafeDefinition(option));
+    std::string given = this->OptionStore->GetSafeDefinition(option);
+    std::string dir = plsys::SystemTools::CollapseFullPath(given.c_str());
+    // As written, and as resolved, where its own entry may be a link.
+    std::string work = plsys::SystemTools::GetPhysicalEntryPath(given);
     std::string link = FirstLinkBelow(package, dir);
+    if (link.empty()) {
+      link = FirstLinkBelow(package, work);
+    }
     if (!link.empty()) {
       plKestoLogger(MSG_ERROR, "Cannot work in " << dir << ": " << link
                                  << " is a symbolic link");
       return 0;
     }
+    this->SetOption(option, work.c_str());
     for (ProjectTree const& tree : trees) {
       plsys::SystemTools::PathRelation relation =
-        plsys::SystemTools::RelatePath(tree.Path, dir,
+        plsys::SystemTools::RelatePath(tree.Path, work,
                                        plsys::SystemTools::Physical);
       if (relation != plsys::SystemTools::PathOutside) {
-        plKestoLogger(MSG_ERROR, option << " " << dir << " "
+        plKestoLogger(MSG_ERROR, option << " " << given << " "
                         << (relation == plsys::SystemTools::PathIsFolder
                               ? "is"
                               : "holds")

@@ -8,14 +8,12 @@
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalGenerator.h"
 #include "Kesto/plKestoAbsoluteDestinationGuard.h"
-#include "Kesto/plKestoBackgroundRemoval.h"
 #include "Language/plListFileCache.h"
 #include "Language/plMakefile.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
 #include <algorithm>
-#include <cstring>
 #include <memory>
 #include <set>
 
@@ -103,86 +101,6 @@ void AddInstallComponents(std::string const& script, plMakefile& expander,
     }
   }
 }
-
-// A message of the interpreter on one line, without the position that
-// its first line gives.
-std::string MessageText(std::string text)
-{
-  std::string::size_type line = text.find('\n');
-  if (line != std::string::npos && text.compare(0, 6, "Plimo ") == 0) {
-    text.erase(0, line + 1);
-  }
-  std::string oneLine;
-  for (char c : text) {
-    if (c != ' ' && c != '\n' && c != '\t') {
-      oneLine += c;
-    } else if (!oneLine.empty() && oneLine.back() != ' ') {
-      oneLine += ' ';
-    }
-  }
-  if (!oneLine.empty() && oneLine.back() == ' ') {
-    oneLine.pop_back();
-  }
-  return oneLine;
-}
-
-// While it lives, the messages of an install that only counts are kept
-// from the user, the first one for the caller; it gives back the error
-// flags and DESTDIR as they were.
-class QuietInstall
-{
-public:
-  QuietInstall()
-    : Callback(plSystemTools::s_ErrorCallback)
-    , ClientData(plSystemTools::s_ErrorCallbackClientData)
-    , Error(plSystemTools::s_ErrorOccured)
-    , Fatal(plSystemTools::s_FatalErrorOccured)
-  {
-    plsys::SystemTools::GetEnv("DESTDIR", this->DestDir);
-    plSystemTools::ResetErrorFlags();
-    plSystemTools::SetErrorCallback(Keep, this);
-  }
-  ~QuietInstall()
-  {
-    plSystemTools::SetErrorCallback(this->Callback, this->ClientData);
-    plSystemTools::s_ErrorOccured = this->Error;
-    plSystemTools::s_FatalErrorOccured = this->Fatal;
-    std::string destDir = "DESTDIR=" + this->DestDir;
-    plsys::SystemTools::PutEnv(destDir.c_str());
-  }
-  QuietInstall(const QuietInstall&) = delete;
-  QuietInstall& operator=(const QuietInstall&) = delete;
-
-  // The text of the first error, else of the first message, on one line
-  // without the position the interpreter puts first; empty when there was
-  // none.
-  std::string const& GetFirstMessage() const
-  {
-    return this->FirstError.empty() ? this->First : this->FirstError;
-  }
-
-private:
-  static void Keep(const char* message, const char*, bool&, void* self)
-  {
-    QuietInstall* quiet = static_cast<QuietInstall*>(self);
-    std::string oneLine = MessageText(message);
-    bool error = std::strncmp(message, "Plimo Error", 11) == 0;
-    if (quiet->First.empty()) {
-      quiet->First = oneLine;
-    }
-    if (error && quiet->FirstError.empty()) {
-      quiet->FirstError = oneLine;
-    }
-  }
-
-  plSystemTools::ErrorCallback Callback;
-  void* ClientData;
-  bool Error;
-  bool Fatal;
-  std::string DestDir;
-  std::string First;
-  std::string FirstError;
-};
 
 } // namespace
 
@@ -301,92 +219,30 @@ int plKestoGenerator::InstallPlimoProject(const std::vector<std::string>& items,
     }
   }
   if (byComponent) {
-    this->WarnOfLeftOutComponents(buildDir, listOption, components,
-                                  configArg);
+    this->WarnOfLeftOutComponents(buildDir, listOption, components);
   }
   return 1;
 }
 
 // The packages hold the components of the list alone: each other one the
-// install scripts name, with the files its own install would stage.
+// install scripts name is told by its name.  Nothing of it runs: its
+// install code may act outside the staging tree, and its manifest in the
+// build tree is the real install's.
 void plKestoGenerator::WarnOfLeftOutComponents(
   const std::string& buildDir, const std::string& listOption,
-  const std::vector<std::string>& listed, const char* config)
+  const std::vector<std::string>& listed)
 {
   std::vector<std::string> named;
   std::set<std::string> read;
   AddInstallComponents(buildDir + "/plimo_install.plimo", *this->OptionStore,
                        read, named);
   for (std::string const& component : named) {
-    if (std::find(listed.begin(), listed.end(), component) != listed.end()) {
-      continue;
-    }
-    std::string failure;
-    std::size_t files =
-      this->CountComponentFiles(buildDir, component, config, failure);
-    if (!failure.empty()) {
+    if (std::find(listed.begin(), listed.end(), component) == listed.end()) {
       plKestoLogger(MSG_WARNING, listOption << " leaves out the component \""
-                      << ShownName(component) << "\", whose files kesto "
-                      "cannot count: " << failure);
-    } else if (files != 0) {
-      plKestoLogger(MSG_WARNING, listOption << " leaves out the component \""
-                      << ShownName(component) << "\": its " << files
-                      << (files == 1 ? " installed file is" : " installed "
-                                                               "files are")
-                      << " in no package");
+                      << ShownName(component)
+                      << "\": what it installs is in no package");
     }
   }
-}
-
-std::size_t plKestoGenerator::CountComponentFiles(const std::string& buildDir,
-                                                  const std::string& component,
-                                                  const char* config,
-                                                  std::string& failure)
-{
-  std::string base = plsys::SystemTools::CollapseFullPath(
-    this->OptionStore->GetSafeDefinition("KESTO_TOPLEVEL_DIRECTORY"));
-  base += "/.kesto-left-out";
-  std::string scratch = base;
-  for (int i = 1; !plsys::SystemTools::FileIsMissing(scratch.c_str()); ++i) {
-    scratch = base + "-" + std::to_string(i);
-  }
-  if (!plsys::SystemTools::MakeDirectory(scratch.c_str())) {
-    failure = "cannot create " + scratch + ": " +
-      plsys::SystemTools::GetLastSystemError();
-    return 0;
-  }
-  {
-    // The scratch tree is prefix and DESTDIR both: what follows either,
-    // an absolute destination included, stays inside it.
-    QuietInstall quiet;
-    NestedDriver nested(this);
-    plMakefile* mf = nested.GetMakefile();
-    mf->AddDefinition("PLIMO_INSTALL_PREFIX", scratch.c_str());
-    mf->AddDefinition("PLIMO_INSTALL_COMPONENT", component.c_str());
-    mf->AddDefinition("KESTO_STAGING_ROOT", scratch.c_str());
-    if (config && *config) {
-      mf->AddDefinition("BUILD_TYPE", config);
-    }
-    std::string destDir = "DESTDIR=" + scratch;
-    plsys::SystemTools::PutEnv(destDir.c_str());
-    std::string script = buildDir + "/plimo_install.plimo";
-    if (!mf->ReadListFile(nullptr, script.c_str(), nullptr, true) ||
-        plSystemTools::GetErrorFlag()) {
-      failure = quiet.GetFirstMessage().empty() ? "its install fails"
-                                                : quiet.GetFirstMessage();
-    }
-  }
-  std::vector<std::string> files;
-  std::string unlisted;
-  if (failure.empty() && !ListFilesBelow(scratch, files, unlisted)) {
-    failure = "cannot list " + unlisted;
-  }
-  if (this->Removals) {
-    this->Removals->Remove(scratch, scratch);
-  } else {
-    plsys::SystemTools::RemoveADirectory(scratch.c_str());
-  }
-  return files.size();
 }
 
 int plKestoGenerator::RunPreinstall(const std::string& buildDir,
@@ -490,6 +346,8 @@ int plKestoGenerator::InstallPlimoComponent(
                       << create);
       return 0;
     }
+    this->PrefixFolders.push_back(
+      plsys::SystemTools::CollapseFullPath(create.c_str()));
   } else {
     dir = FullStagingDirectory(dir);
     mf->AddDefinition("PLIMO_INSTALL_PREFIX", dir.c_str());
@@ -501,6 +359,8 @@ int plKestoGenerator::InstallPlimoComponent(
                       << dir);
       return 0;
     }
+    this->PrefixFolders.push_back(
+      plsys::SystemTools::CollapseFullPath(dir.c_str()));
     plKestoLogger(MSG_DEBUG, "- Using non-DESTDIR install... "
                              "(mf->AddDefinition)");
     plKestoLogger(MSG_DEBUG, "- Setting PLIMO_INSTALL_PREFIX to '" << dir

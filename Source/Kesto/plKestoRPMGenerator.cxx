@@ -96,20 +96,52 @@ bool plKestoRPMGenerator::RunScript()
   return false;
 }
 
-bool plKestoRPMGenerator::SetFileList(const std::vector<std::string>& names)
+bool plKestoRPMGenerator::AddFilesEntry(std::string& list,
+                                        const std::string& name,
+                                        const char* directive)
+{
+  std::string path = "/" + name;
+  if (const char* why = UnheldNameReason(path)) {
+    plKestoLogger(MSG_ERROR, "Cannot package \"" << ShownName(path)
+                                                  << "\": " << why);
+    return false;
+  }
+  list += directive + FilesEntry(path) + "\n";
+  return true;
+}
+
+bool plKestoRPMGenerator::SetFileList(
+  const std::vector<std::string>& names,
+  const std::vector<std::string>& folders)
 {
   std::string list;
   for (std::string const& name : names) {
-    std::string path = "/" + name;
-    if (const char* why = UnheldNameReason(path)) {
-      plKestoLogger(MSG_ERROR, "Cannot package \"" << ShownName(path)
-                                                    << "\": " << why);
+    if (!this->AddFilesEntry(list, name, "")) {
       return false;
     }
-    list += FilesEntry(path) + "\n";
+  }
+  // rpm makes the folders of the files it installs, and only those: an
+  // empty folder is in the package as a folder of its own.
+  for (std::string const& folder : folders) {
+    if (!this->AddFilesEntry(list, folder, "%dir ")) {
+      return false;
+    }
   }
   this->SetOption("KESTO_RPM_FILE_LIST", list.c_str());
   return true;
+}
+
+std::vector<std::string> plKestoRPMGenerator::EmptyFoldersBelow(
+  const std::string& dir) const
+{
+  std::string top = dir + "/";
+  std::vector<std::string> names;
+  for (std::string const& folder : this->EmptyStagedFolders) {
+    if (folder.compare(0, top.size(), top) == 0) {
+      names.push_back(folder.substr(top.size()));
+    }
+  }
+  return names;
 }
 
 int plKestoRPMGenerator::PackageFiles()
@@ -139,7 +171,9 @@ int plKestoRPMGenerator::PackageFiles()
       this->SetOption("KESTO_OUTPUT_FILE_NAME", componentFile.c_str());
       this->SetOption("KESTO_TEMPORARY_PACKAGE_FILE_NAME", package.c_str());
       this->SetOption("KESTO_RPM_PACKAGE_COMPONENT", name.c_str());
-      bool listed = this->SetFileList(entry.second.Files);
+      bool listed = this->SetFileList(entry.second.Files,
+                                      this->EmptyFoldersBelow(first + "/" +
+                                                              name));
       ran = ran || listed;
       if (!listed || !this->RunScript()) {
         result = 0;
@@ -159,7 +193,7 @@ int plKestoRPMGenerator::PackageFiles()
                         : plSystemTools::RelativePath(dir.c_str(),
                                                       file.c_str()));
     }
-    ran = this->SetFileList(names);
+    ran = this->SetFileList(names, this->EmptyFoldersBelow(dir));
     if (!ran || !this->RunScript()) {
       result = 0;
     }

@@ -26,9 +26,17 @@ public:
 
 private:
   // Sets KESTO_RPM_FILE_LIST to the lines of the %files section that name
-  // the files (paths below the packaged tree); false, after an error, at
-  // the first name rpm cannot hold.
-  bool SetFileList(const std::vector<std::string>& names);
+  // the files and, as folders of the package, the empty folders (paths
+  // below the packaged tree); false, after an error, at the first name rpm
+  // cannot hold.
+  bool SetFileList(const std::vector<std::string>& names,
+                   const std::vector<std::string>& folders);
+  // Appends the line of one name, after the directive; false, after an
+  // error, when rpm cannot hold the name.
+  bool AddFilesEntry(std::string& list, const std::string& name,
+                     const char* directive);
+  // The names below dir of the empty staged folders that lie inside it.
+  std::vector<std::string> EmptyFoldersBelow(const std::string& dir) const;
   // False, with the error logged, when the script cannot be run.
   bool RunScript();
 };

@@ -147,8 +147,10 @@ bool plArchiveFile::Commit(plArchiveWrite& archive)
   if (this->Done) {
     return false;
   }
-  this->Done = true;
+  // Memory running out in the close leaves the temporary file to the
+  // destructor.
   bool closed = archive.Close();
+  this->Done = true;
   bool flushed = static_cast<bool>(this->Stream.flush());
   bool written = this->File->Close() && flushed;
   bool whole = closed && written;

@@ -57,17 +57,28 @@ struct plArchiveWrite::File
 // library that its bytes were taken: after a failed write its filters go
 // wrong (the compress filter writes past its buffer, the zip writer keeps
 // its deflate state), while a writer that sees only success closes cleanly.
+// What they throw is kept the same way, to be thrown again once the
+// library has returned: no exception crosses its frames.
 struct plArchiveWrite::Callback
 {
   static la_ssize_t Write(struct archive*, void* cd, const void* b, size_t n)
   {
     plArchiveWrite* self = static_cast<plArchiveWrite*>(cd);
-    if (!self->Okay()) {
-      return static_cast<la_ssize_t>(n);
+    if (self->Okay()) {
+      try {
+        WriteOut(self, b, n);
+      } catch (...) {
+        self->Thrown = std::current_exception();
+      }
     }
+    return static_cast<la_ssize_t>(n);
+  }
+
+  static void WriteOut(plArchiveWrite* self, const void* b, size_t n)
+  {
     if (!self->GzipWriter) {
       self->Emit(static_cast<const char*>(b), n);
-      return static_cast<la_ssize_t>(n);
+      return;
     }
     self->Compressed.clear();
     if (!self->GzipWriter->Write(b, n, self->Compressed)) {
@@ -75,7 +86,6 @@ struct plArchiveWrite::Callback
     } else {
       self->Emit(self->Compressed.data(), self->Compressed.size());
     }
-    return static_cast<la_ssize_t>(n);
   }
 
   // After the end of the archive: the end of the gzip stream, written
@@ -86,11 +96,15 @@ struct plArchiveWrite::Callback
     if (!self->GzipWriter || !self->Okay()) {
       return ARCHIVE_OK;
     }
-    self->Compressed.clear();
-    if (!self->GzipWriter->Finish(self->Compressed)) {
-      self->SetFirstError("gzip compression failed");
-    } else {
-      self->Emit(self->Compressed.data(), self->Compressed.size());
+    try {
+      self->Compressed.clear();
+      if (!self->GzipWriter->Finish(self->Compressed)) {
+        self->SetFirstError("gzip compression failed");
+      } else {
+        self->Emit(self->Compressed.data(), self->Compressed.size());
+      }
+    } catch (...) {
+      self->Thrown = std::current_exception();
     }
     return ARCHIVE_OK;
   }
@@ -194,14 +208,21 @@ plArchiveWrite::plArchiveWrite(std::ostream& os, Compress c, Type t)
 plArchiveWrite::~plArchiveWrite()
 {
   archive_read_free(this->DiskReader);
-  this->Close();
+  this->CloseWriter();
   archive_write_free(this->Writer);
 }
 
 bool plArchiveWrite::Close()
 {
+  this->CloseWriter();
+  this->ThrowAgain();
+  return this->Okay();
+}
+
+void plArchiveWrite::CloseWriter()
+{
   if (this->Closed) {
-    return this->Okay();
+    return;
   }
   this->Closed = true;
   // Closing writes the end of the archive through the callbacks, which
@@ -209,7 +230,13 @@ bool plArchiveWrite::Close()
   if (archive_write_close(this->Writer) != ARCHIVE_OK) {
     this->SetFirstError("archive_write_close: " + ErrorOf(this->Writer));
   }
-  return this->Okay();
+}
+
+void plArchiveWrite::ThrowAgain()
+{
+  if (this->Thrown) {
+    std::rethrow_exception(this->Thrown);
+  }
 }
 
 void plArchiveWrite::SetFirstError(std::string const& text)
@@ -247,6 +274,7 @@ bool plArchiveWrite::Add(std::string path, size_t skip, const char* prefix)
   // locale the program runs in.
   plsys::Utf8LocaleScope utf8(*this->NameLocale);
   this->AddPath(path.c_str(), skip, prefix);
+  this->ThrowAgain();
   return this->Okay();
 }
 

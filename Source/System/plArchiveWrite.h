@@ -2,6 +2,7 @@
 #define plArchiveWrite_h
 
 #include <cstddef>
+#include <exception>
 #include <iosfwd>
 #include <memory>
 #include <string>
@@ -51,7 +52,8 @@ public:
 
   // Writes the end of the archive (and of its compression) into the stream;
   // later calls do nothing.  False when that or anything before failed, the
-  // first failure in GetErrorText.  The stream may still hold buffered
+  // first failure in GetErrorText.  Memory running out here or in Add, on
+  // the compressing thread too, is thrown on the caller's thread.  The stream may still hold buffered
   // bytes: its own flush or close tells whether they reached the file.
   bool Close();
 
@@ -89,12 +91,16 @@ private:
   // Opens a regular file for reading, neither following a link nor waiting
   // for a writer; -1 with errno set on failure.
   int OpenForReading(const char* path) const;
-  bool Okay() const { return this->ErrorText.empty(); }
+  bool Okay() const { return this->ErrorText.empty() && !this->Thrown; }
   // Writes to the output; false once the stream has gone bad, with the
   // system's reason as the error when it gave one.
   bool Emit(const char* data, size_t n);
   // A failure seen in a callback stays the one told.
   void SetFirstError(std::string const& text);
+  // Writes the end of the archive once, keeping what the callbacks throw.
+  void CloseWriter();
+  // Throws again what a callback threw.
+  void ThrowAgain();
 
   std::ostream& Output;
   struct archive* Writer;
@@ -117,6 +123,10 @@ private:
   bool Closed = false;
   // The text of the first failure; empty while all is well.
   std::string ErrorText;
+  // What a callback threw (memory running out, also on the compressing
+  // thread), kept while the library runs; it fails the writer as an
+  // error does.
+  std::exception_ptr Thrown;
 };
 
 #endif

@@ -1,6 +1,7 @@
 #include "System/plParallelGzip.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -24,6 +25,8 @@ struct plParallelGzip::Shared
   // Compresses Input onto the end of Output and empties Input; Last ends
   // the stream.
   void Compress();
+  // Throws what the thread threw, once; the stream stays failed.
+  void ThrowAgain();
 
   std::thread Worker;
   std::mutex Lock;
@@ -36,6 +39,9 @@ struct plParallelGzip::Shared
   std::string Output;
   bool Last = false;
   bool Failed = false;
+  // What the thread threw, memory running out above all, for the caller
+  // to throw again on its own thread.
+  std::exception_ptr Thrown;
   // Set by the caller, cleared by the thread when the part is done.
   bool Busy = false;
   // Set by the caller when the thread is to end.
@@ -66,6 +72,15 @@ void plParallelGzip::Shared::Compress()
     }
   }
   this->Input.clear();
+}
+
+void plParallelGzip::Shared::ThrowAgain()
+{
+  if (this->Thrown) {
+    std::exception_ptr thrown = this->Thrown;
+    this->Thrown = nullptr;
+    std::rethrow_exception(thrown);
+  }
 }
 
 plParallelGzip::plParallelGzip()
@@ -121,7 +136,12 @@ void plParallelGzip::Run()
       return;
     }
     lock.unlock();
-    s.Compress();
+    try {
+      s.Compress();
+    } catch (...) {
+      s.Thrown = std::current_exception();
+      s.Failed = true;
+    }
     lock.lock();
     s.Busy = false;
     s.Changed.notify_all();
@@ -149,6 +169,7 @@ bool plParallelGzip::Finish(std::string& out)
   Shared& s = *this->State;
   std::unique_lock<std::mutex> lock(s.Lock);
   s.Changed.wait(lock, [&s] { return !s.Busy; });
+  s.ThrowAgain();
   out += s.Output;
   s.Output.clear();
   return !s.Failed;
@@ -167,6 +188,7 @@ bool plParallelGzip::Hand(bool last, std::string& out)
   }
   std::unique_lock<std::mutex> lock(s.Lock);
   s.Changed.wait(lock, [&s] { return !s.Busy; });
+  s.ThrowAgain();
   out += s.Output;
   s.Output.clear();
   // The thread's emptied input becomes the next one to fill.

@@ -9,7 +9,9 @@
 // Compresses a byte stream into the gzip format on a second thread while
 // the caller produces the next part, as "tar | gzip" runs two processes.
 // The caller writes what comes out; the thread only compresses.  Where no
-// thread can be started, the caller's own thread compresses.
+// thread can be started, the caller's own thread compresses.  What the
+// thread throws (memory running out) is thrown again on the caller's
+// thread by the next Write or Finish that waits for it.
 class plParallelGzip
 {
 public:

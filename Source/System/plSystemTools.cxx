@@ -14,6 +14,7 @@
 #include "ostra/System.h"
 #include "ostra/SystemTools.h"
 #include "ostra/Terminal.h"
+#include "ostra/TreeRemoval.h"
 #include "ostra/Utf8LocaleScope.h"
 
 #include <algorithm>
@@ -1322,8 +1323,8 @@ bool plSystemTools::VersionCompare(CompareOp op, const char* lhs,
 bool plSystemTools::RepeatedRemoveDirectory(const char* dir)
 {
   for (int attempt = 0; attempt < 10; ++attempt) {
-    plsys::SystemTools::RemoveFailure failure;
-    if (plsys::SystemTools::RemoveADirectory(dir, failure)) {
+    plsys::TreeRemoval::Failure failure;
+    if (plsys::TreeRemoval::Remove(dir, failure)) {
       return true;
     }
     if (failure.Why == failure.Root) {

@@ -329,8 +329,15 @@ public:
 
   // HTTP and URLs (plVardoHTTP.cxx) ---------------------------------------
 
+  // A dashboard answer is refused past this many bytes (1 MiB): a server
+  // answers an upload, a trigger or a version query with a few hundred.
+  static const std::size_t AnswerLimit = 1 << 20;
+  // The message of an answer refused so.
+  static std::string AnswerLimitText();
   // The transfer's libcurl code (0 for success), or -1 for a PUT of a
-  // missing file.  The reply is appended to response.
+  // missing file.  The reply is appended to response; an answer past
+  // AnswerLimit ends the transfer (a write error), and only the message
+  // is appended then.
   static int HTTPRequest(std::string url, HTTPMethod method,
                          std::string& response, std::string fields = "",
                          std::string putFile = "", int timeout = 0);

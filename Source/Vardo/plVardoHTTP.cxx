@@ -15,8 +15,12 @@ extern "C" size_t HTTPResponseCallback(void* ptr, size_t size, size_t nmemb,
                                        void* data)
 {
   size_t realsize = size * nmemb;
-  static_cast<std::string*>(data)->append(static_cast<char*>(ptr),
-                                          realsize);
+  std::string* response = static_cast<std::string*>(data);
+  // A short count ends the transfer with a write error.
+  if (response->size() + realsize > plVardo::AnswerLimit) {
+    return 0;
+  }
+  response->append(static_cast<char*>(ptr), realsize);
   return realsize;
 }
 
@@ -86,6 +90,7 @@ int plVardo::HTTPRequest(std::string url, HTTPMethod method,
       url += "?" + fields;
     }
   }
+  std::string::size_type kept = response.size();
   curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, static_cast<long>(timeout));
   curl_easy_setopt(curl, CURLOPT_FOLLOWLOCATION, 1L);
@@ -93,6 +98,10 @@ int plVardo::HTTPRequest(std::string url, HTTPMethod method,
   curl_easy_setopt(curl, CURLOPT_WRITEDATA, &response);
   curl_easy_setopt(curl, CURLOPT_FAILONERROR, 1L);
   CURLcode res = curl_easy_perform(curl);
+  if (res == CURLE_WRITE_ERROR) {
+    response.resize(kept);
+    response += "Error: " + AnswerLimitText() + "\n";
+  }
   if (file) {
     fclose(file);
   }
@@ -100,6 +109,12 @@ int plVardo::HTTPRequest(std::string url, HTTPMethod method,
   curl_slist_free_all(headers);
   curl_global_cleanup();
   return static_cast<int>(res);
+}
+
+std::string plVardo::AnswerLimitText()
+{
+  return "The server's answer passed " + std::to_string(AnswerLimit) +
+    " bytes, more than a dashboard answer holds; it is not read further";
 }
 
 std::string plVardo::GetRindleVersion()

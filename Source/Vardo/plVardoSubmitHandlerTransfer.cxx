@@ -2,6 +2,7 @@
 
 #include "System/plPasswordMask.h"
 #include "System/plSystemTools.h"
+#include "Vardo/plVardo.h"
 
 #include "ostra/SystemTools.h"
 
@@ -21,6 +22,10 @@ extern "C" size_t plVardoSubmitHandlerWriteMemoryCallback(void* ptr,
 {
   size_t realsize = size * nmemb;
   std::vector<char>* vec = static_cast<std::vector<char>*>(data);
+  // A short count ends the transfer with a write error.
+  if (vec->size() + realsize > plVardo::AnswerLimit) {
+    return 0;
+  }
   const char* chPtr = static_cast<char*>(ptr);
   vec->insert(vec->end(), chPtr, chPtr + realsize);
   return realsize;
@@ -151,12 +156,27 @@ void SetProxy(CURL* curl, std::string const& proxy, int type,
   }
 }
 
-// Performs the upload.  An answer of 300 to 399 is no acceptance: the
-// upload fails as on an error status, naming the status and where the
-// server pointed; nothing is sent there.
-CURLcode PerformUpload(CURL* curl, char* errorBuffer)
+// Performs the transfer whose answer goes to reply.  An answer past the
+// limit ends it: the error text says why, and what came is dropped.
+CURLcode PerformBounded(CURL* curl, char* errorBuffer,
+                        std::vector<char>& reply)
 {
   CURLcode res = curl_easy_perform(curl);
+  if (res == CURLE_WRITE_ERROR) {
+    snprintf(errorBuffer, CURL_ERROR_SIZE, "%s",
+             plVardo::AnswerLimitText().c_str());
+    std::vector<char>().swap(reply);
+  }
+  return res;
+}
+
+// Performs an upload or a trigger (what), bounded.  An answer of 300 to
+// 399 is no acceptance: the request fails as on an error status, naming
+// the status and where the server pointed; nothing is sent there.
+CURLcode PerformUnredirected(CURL* curl, char* errorBuffer,
+                             std::vector<char>& reply, const char* what)
+{
+  CURLcode res = PerformBounded(curl, errorBuffer, reply);
   long status = 0;
   if (res != CURLE_OK ||
       curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &status) != CURLE_OK ||
@@ -169,7 +189,7 @@ CURLcode PerformUpload(CURL* curl, char* errorBuffer)
   text += location
     ? " with Location: " + plSystemTools::EscapeForDisplay(location)
     : std::string(" without a Location");
-  text += "; a redirected upload is not taken";
+  text += std::string("; a redirected ") + what + " is not taken";
   snprintf(errorBuffer, CURL_ERROR_SIZE, "%s", text.c_str());
   return CURLE_HTTP_RETURNED_ERROR;
 }
@@ -297,7 +317,7 @@ bool plVardoSubmitHandler::SubmitUsingFTP(std::string const& localprefix,
     SetBuffers(curl, chunk, chunkDebug, error_buffer);
     this->SetCredentials(curl, true);
 
-    CURLcode res = curl_easy_perform(curl);
+    CURLcode res = PerformBounded(curl, error_buffer, chunk);
     this->LogReply(chunk);
     this->LogDebugOutput(chunkDebug);
     fclose(ftpfile);
@@ -421,7 +441,7 @@ bool plVardoSubmitHandler::SubmitUsingHTTP(std::string const& localprefix,
 
     // Each file is judged by its own replies.
     this->HasErrors = false;
-    CURLcode res = PerformUpload(curl, error_buffer);
+    CURLcode res = PerformUnredirected(curl, error_buffer, chunk, "upload");
     if (plSystemTools::IsOn(internalTest) &&
         plSystemTools::VersionCompare(
           plSystemTools::LessThan, this->Driver->GetRindleVersion().c_str(),
@@ -504,7 +524,7 @@ int plVardoSubmitHandler::RetryUpload(void* handle, std::string const& local,
     chunkDebug.clear();
     this->HasErrors = false;
     errorBuffer[0] = 0;
-    res = PerformUpload(curl, errorBuffer);
+    res = PerformUnredirected(curl, errorBuffer, chunk, "upload");
     if (!chunk.empty()) {
       this->LogReply(chunk);
       this->ParseResponse(chunk);
@@ -551,7 +571,7 @@ bool plVardoSubmitHandler::TriggerUsingHTTP(FileSet const& files,
                      "   Trigger url: " << turl << std::endl);
     curl_easy_setopt(curl, CURLOPT_HTTPAUTH, static_cast<long>(CURLAUTH_ANY));
     curl_easy_setopt(curl, CURLOPT_URL, turl.c_str());
-    CURLcode res = curl_easy_perform(curl);
+    CURLcode res = PerformUnredirected(curl, error_buffer, chunk, "trigger");
     if (res != CURLE_OK) {
       plVardoSubmitLog(this, ERROR_MESSAGE,
                        "   Error when triggering: " << turl << std::endl);

@@ -149,14 +149,31 @@ bool DirectoryWalk::NextEntry()
 
 bool DirectoryWalk::Enter(bool followLink)
 {
+  return this->EnterBelow(followLink, false);
+}
+
+bool DirectoryWalk::EnterOnSameMount()
+{
+  return this->EnterBelow(false, true);
+}
+
+bool DirectoryWalk::EnterBelow(bool followLink, bool sameMount)
+{
   if (this->Frames.empty()) {
     errno = EINVAL;
     return false;
   }
-  int descriptor =
-    this->OpenBelow(this->Frames.back()->Descriptor, this->Name, followLink);
-  return descriptor >= 0 &&
-    this->Push(descriptor, this->Kind == Directory::KindSymlink);
+  int parent = this->Frames.back()->Descriptor;
+  int descriptor = this->OpenBelow(parent, this->Name, followLink);
+  if (descriptor < 0) {
+    return false;
+  }
+  if (sameMount && !MountInfo::SameMount(descriptor, parent)) {
+    close(descriptor);
+    errno = EXDEV;
+    return false;
+  }
+  return this->Push(descriptor, this->Kind == Directory::KindSymlink);
 }
 
 // Takes the descriptor, which is closed when the directory cannot be listed.

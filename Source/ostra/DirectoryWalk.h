@@ -48,6 +48,11 @@ public:
   // followed only with followLink.  False, with the reason in errno and
   // the walk unchanged, when it cannot be opened and listed.
   bool Enter(bool followLink);
+  // The same, a link not followed, for a directory that the descriptor
+  // opened shows on the current directory's mount (MountInfo::SameMount);
+  // one on another, mounted there since the entry was looked at, is not
+  // entered: false with EXDEV.
+  bool EnterOnSameMount();
 
   // The current entry: its name, and its path (the root joined with the
   // names below it, which may be longer than PATH_MAX).
@@ -73,6 +78,7 @@ public:
 
 private:
   bool NextEntry();
+  bool EnterBelow(bool followLink, bool sameMount);
   bool Push(int descriptor, bool throughLink);
   void Pop();
   bool Reopen(std::size_t index);

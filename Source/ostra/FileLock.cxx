@@ -1,5 +1,6 @@
 #include "FileLock.h"
 
+#include "FileContents.h"
 #include "MountInfo.h"
 #include "ProcessStat.h"
 
@@ -128,8 +129,9 @@ long FileLock::GetHolderAmongAncestors() const
   unsigned devMajor;
   unsigned devMinor;
   lockDevice(this->Descriptor, st, &devMajor, &devMinor);
-  std::vector<long> holders =
-    HoldersIn(MountInfo::ReadText("/proc/locks"), devMajor, devMinor, st.st_ino);
+  std::string locks;
+  FileContents::Read("/proc/locks", locks);
+  std::vector<long> holders = HoldersIn(locks, devMajor, devMinor, st.st_ino);
   // The chain of parents ends at the first process, or where a record is
   // missing; the count stops a chain that a race made circular.
   long pid = getpid();

@@ -1,5 +1,7 @@
 #include "MountInfo.h"
 
+#include "FileContents.h"
+
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
@@ -61,10 +63,11 @@ bool statxPlace(int at, const char* name, MountPlace& place)
 #if PLSYS_HAVE_FDINFO_MOUNT
 bool fdinfoMount(int descriptor, unsigned long long& id)
 {
-  return MountInfo::ParseFdinfoMount(
-    MountInfo::ReadText(
-      ("/proc/self/fdinfo/" + std::to_string(descriptor)).c_str()),
-    id);
+  std::string fdinfo;
+  return FileContents::Read(
+           ("/proc/self/fdinfo/" + std::to_string(descriptor)).c_str(),
+           fdinfo) &&
+    MountInfo::ParseFdinfoMount(fdinfo, id);
 }
 #endif
 
@@ -123,6 +126,17 @@ MountInfo::Answer MountInfo::IsMountPoint(int at, const char* name)
 #endif
 }
 
+bool MountInfo::SameMount(int first, int second)
+{
+  MountPlace a;
+  MountPlace b;
+  if (!placeOf(first, "", a) || !placeOf(second, "", b)) {
+    return false;
+  }
+  return a.HasMountId && b.HasMountId ? a.MountId == b.MountId
+                                      : a.Device == b.Device;
+}
+
 bool MountInfo::MountOf(int descriptor, unsigned long long& id)
 {
   MountPlace place;
@@ -136,8 +150,9 @@ bool MountInfo::MountOf(int descriptor, unsigned long long& id)
 bool MountInfo::DeviceOf(unsigned long long id, unsigned& devMajor,
                          unsigned& devMinor)
 {
-  return ParseMountDevice(ReadText("/proc/self/mountinfo"), id, devMajor,
-                          devMinor);
+  std::string mountinfo;
+  return FileContents::Read("/proc/self/mountinfo", mountinfo) &&
+    ParseMountDevice(mountinfo, id, devMajor, devMinor);
 }
 
 bool MountInfo::ParseFdinfoMount(const std::string& fdinfo,
@@ -180,20 +195,6 @@ bool MountInfo::ParseMountDevice(const std::string& mountinfo,
     }
   }
   return false;
-}
-
-std::string MountInfo::ReadText(const char* path)
-{
-  std::string text;
-  if (FILE* f = fopen(path, "re")) {
-    char buffer[4096];
-    std::size_t n;
-    while ((n = fread(buffer, 1, sizeof(buffer), f)) > 0) {
-      text.append(buffer, n);
-    }
-    fclose(f);
-  }
-  return text;
 }
 
 } // namespace plsys

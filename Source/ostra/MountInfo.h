@@ -25,6 +25,11 @@ public:
   // which has a device of its own on the same mount.
   static Answer IsMountPoint(int at, const char* name);
 
+  // Whether two open files lie on one mount: their mount ids where the
+  // system tells both, else their devices; false when either cannot be
+  // examined.
+  static bool SameMount(int first, int second);
+
   // The id of the mount that holds the open file, as mountinfo numbers
   // it; false when the system does not tell it.
   static bool MountOf(int descriptor, unsigned long long& id);
@@ -43,10 +48,6 @@ public:
   static bool ParseMountDevice(const std::string& mountinfo,
                                unsigned long long id, unsigned& devMajor,
                                unsigned& devMinor);
-
-  // The whole text of a file of /proc, whose size the system does not
-  // tell; empty when it cannot be read.
-  static std::string ReadText(const char* path);
 };
 
 } // namespace plsys

@@ -1,9 +1,10 @@
 #include "ProcessStat.h"
 
-#include <cerrno>
+#include "FileContents.h"
+
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -22,16 +23,7 @@ bool ProcessStat::Read(long pid)
   // name holds.
   char line[1024];
   size_t n = 0;
-  while (n < sizeof(line) - 1) {
-    ssize_t r = read(fd, line + n, sizeof(line) - 1 - n);
-    if (r < 0 && errno == EINTR) {
-      continue;
-    }
-    if (r <= 0) {
-      break;
-    }
-    n += static_cast<size_t>(r);
-  }
+  FileContents::ReadInto(fd, line, sizeof(line) - 1, n);
   close(fd);
   line[n] = '\0';
   return this->Parse(line);
@@ -61,20 +53,21 @@ int ProcessStat::ReadEnvironmentEntry(long pid, const char* entry,
 {
   char path[64];
   snprintf(path, sizeof(path), "/proc/%ld/environ", pid);
-  FILE* f = fopen(path, "re");
-  if (!f) {
+  std::string entries;
+  if (!FileContents::Read(path, entries)) {
     return -1;
   }
-  char* item = nullptr;
-  size_t size = 0;
+  // The entries end each with a NUL.
   int found = -1;
   size_t length = strlen(entry);
-  while (found != 1 && getdelim(&item, &size, '\0', f) > 0) {
+  for (size_t pos = 0; found != 1 && pos < entries.size();) {
+    size_t end = entries.find('\0', pos);
+    end = end == std::string::npos ? entries.size() : end;
+    const char* item = entries.c_str() + pos;
     found = prefix ? strncmp(item, entry, length) == 0
                    : strcmp(item, entry) == 0;
+    pos = end + 1;
   }
-  free(item);
-  fclose(f);
   return found;
 }
 

@@ -1,5 +1,6 @@
 #include "Process.h"
 
+#include "FileContents.h"
 #include "ProcessGuard.h"
 #include "ProcessStat.h"
 #include "System.h"
@@ -1212,23 +1213,6 @@ static void ostraProcessChildExecute(plsysProcess* cp, int index,
   ostraProcessChildErrorExit(si->ErrorPipe[1]);
 }
 
-// Reads up to size bytes until end of file; returns the count.
-static size_t ostraProcessReadAll(int fd, char* buffer, size_t size)
-{
-  size_t total = 0;
-  while (total < size) {
-    ssize_t n = read(fd, buffer + total, size - total);
-    if (n < 0 && errno == EINTR) {
-      continue;
-    }
-    if (n <= 0) {
-      break;
-    }
-    total += static_cast<size_t>(n);
-  }
-  return total;
-}
-
 // The child forks again at once and the grandchild, which no one waits
 // for, becomes the child.  The grandchild sends its own identifier before
 // anything else goes into the error pipe, so that the text of a failed exec
@@ -1252,8 +1236,9 @@ static pid_t ostraProcessForkDetached(const ostraProcessCreateInformation* si)
 static pid_t ostraProcessReadDetachedPid(int errorPipe, pid_t middle)
 {
   int id = 0;
-  size_t n = ostraProcessReadAll(errorPipe, reinterpret_cast<char*>(&id),
-                                 sizeof(id));
+  size_t n = 0;
+  plsys::FileContents::ReadInto(errorPipe, reinterpret_cast<char*>(&id),
+                                sizeof(id), n);
   int status = 0;
   while (waitpid(middle, &status, 0) < 0 && errno == EINTR) {
   }
@@ -1326,8 +1311,9 @@ static int ostraProcessStartDetached(plsysProcess* cp, int index,
   }
   cp->ChildPids[index] = pid;
   ++cp->LiveChildren;
-  size_t n = ostraProcessReadAll(si->ErrorPipe[0], cp->ErrorText,
-                                 OSTRA_PIPE_BUFFER_SIZE);
+  size_t n = 0;
+  plsys::FileContents::ReadInto(si->ErrorPipe[0], cp->ErrorText,
+                                OSTRA_PIPE_BUFFER_SIZE, n);
   cp->ErrorText[n] = '\0';
   return n == 0;
 }

@@ -1,6 +1,7 @@
 #include "SystemTools.h"
 
 #include "Directory.h"
+#include "FileContents.h"
 #include "FileStream.h"
 #include "RegularExpression.h"
 #include "TemporaryName.h"
@@ -1698,34 +1699,7 @@ bool SystemTools::CommitTemporaryFile(const std::string& temporary,
 
 bool SystemTools::ReadWholeFile(const char* path, std::string& text)
 {
-  int fd = open(path, O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    return false;
-  }
-  struct stat st;
-  std::size_t chunk = 65536;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    // One more byte shows the end without a second read of the size.
-    chunk = static_cast<std::size_t>(st.st_size) + 1;
-  }
-  text.clear();
-  bool ok = true;
-  for (;;) {
-    std::size_t had = text.size();
-    text.resize(had + chunk);
-    ssize_t got = read(fd, &text[had], chunk);
-    if (got < 0 && errno == EINTR) {
-      text.resize(had);
-      continue;
-    }
-    text.resize(had + (got > 0 ? static_cast<std::size_t>(got) : 0));
-    if (got <= 0) {
-      ok = got == 0;
-      break;
-    }
-  }
-  close(fd);
-  return ok;
+  return FileContents::Read(path, text);
 }
 
 bool SystemTools::CreateSymlink(const char* origName, const char* newName)

@@ -203,8 +203,8 @@ public:
 
   // -- Files and directories -----------------------------------------------
 
-  // The whole file read into text in as few reads as its size takes;
-  // false when it cannot be opened or read.
+  // The whole file read into text (FileContents::Read); false when it
+  // cannot be opened or read.
   static bool ReadWholeFile(const char* path, std::string& text);
   // False for null, empty or unreadable paths.
   static bool FileExists(const char* filename);
@@ -291,6 +291,13 @@ public:
   // unchanged when a relative one meets no working directory.
   static std::string GetPhysicalPath(const std::string& path,
                                      const std::string& base = "");
+  // The path that an act on the entry itself reaches, fixed once: its
+  // folder as GetPhysicalPath finds it now and its own last name kept, so
+  // that a link there stays the link; a last name "." or ".." is resolved
+  // with the folder.  Every check and act on the entry then uses this one
+  // name, and a link among its folders changed later leads none elsewhere.
+  static std::string GetPhysicalEntryPath(const std::string& path,
+                                          const std::string& base = "");
   // Where a path lies against a folder.
   enum PathRelation
   {
@@ -373,40 +380,9 @@ public:
   // False, removing nothing, unless path is an empty directory (not a
   // link to one).
   static bool RemoveEmptyDirectory(const char* path);
-  // Why a removal left something.
-  struct RemoveFailure
-  {
-    enum Cause
-    {
-      SystemError, // the system's error, in Error (EBUSY for a mount)
-      Root,        // the root of the file system, refused (EPERM)
-      UnknownMount // a folder kept, for nothing tells whether it is a
-                   // mount point (EBUSY)
-    };
-    Cause Why = SystemError;
-    int Error = 0;
-    // What stays, or could not be walked; the source for Root.
-    std::string Path;
-    // "it is the root of the file system", "cannot tell whether it is a
-    // mount point", or the system's text for Error.
-    std::string Reason() const;
-  };
-  // Removes a tree, however deep, as far as it lies on the source's own
-  // file system.  Symbolic links are removed, never followed, the source
-  // included (which is then no directory), and a "/" or "/." at its end
-  // changes nothing.  The root of the file system is refused, judged by
-  // the directory the removal opens and by every one it enters, so that a
-  // name that comes to lead there meanwhile changes nothing; the source
-  // itself goes from the folder that held it when it was opened.  A mount
-  // point below the source stays, with what is mounted there and the
-  // directories above it; so does a folder of which nothing tells whether
-  // it is one; a source that is a mount point itself is emptied and stays.
-  // The rest goes: false, with EBUSY, naming the first that stays.  Any
-  // other failure stops the removal: false, with the reason in errno.
+  // Removes a tree as TreeRemoval::Remove does: false, with the reason in
+  // errno, when something stays.
   static bool RemoveADirectory(const char* source);
-  // The same, telling in failure what could not be removed or walked, and
-  // why.
-  static bool RemoveADirectory(const char* source, RemoveFailure& failure);
   // What a copy into place gives the new file besides the data.
   struct CopyOptions
   {

@@ -93,6 +93,19 @@ std::string SystemTools::GetPhysicalPath(const std::string& path,
   return resolved;
 }
 
+std::string SystemTools::GetPhysicalEntryPath(const std::string& path,
+                                              const std::string& base)
+{
+  std::string entry = SystemTools::GetEntryPath(path);
+  std::string name = SystemTools::GetFilenameName(entry);
+  if (name.empty() || name == "." || name == "..") {
+    return SystemTools::GetPhysicalPath(entry, base);
+  }
+  std::string folder = SystemTools::GetLiteralFilenamePath(entry);
+  return SystemTools::JoinFolderAndName(
+    SystemTools::GetPhysicalPath(folder, base), name);
+}
+
 namespace {
 
 // Walks a path's names as written, empty and "." ones skipped, without

@@ -173,9 +173,12 @@ void TemporaryName::RemoveOnSignals()
   memset(&action, 0, sizeof(action));
   action.sa_handler = TemporaryName::EndBySignal;
   sigemptyset(&action.sa_mask);
-  sigaddset(&action.sa_mask, SIGINT);
-  sigaddset(&action.sa_mask, SIGTERM);
-  for (int sig : { SIGINT, SIGTERM }) {
+  // A closed terminal or ssh session ends the run by SIGHUP.
+  const int ended[] = { SIGHUP, SIGINT, SIGTERM };
+  for (int sig : ended) {
+    sigaddset(&action.sa_mask, sig);
+  }
+  for (int sig : ended) {
     struct sigaction old;
     if (sigaction(sig, nullptr, &old) == 0 && !(old.sa_flags & SA_SIGINFO) &&
         old.sa_handler == SIG_DFL) {

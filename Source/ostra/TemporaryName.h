@@ -21,9 +21,9 @@ public:
   // name is noted as below.
   static std::string Unique(const std::string& path);
 
-  // From now on SIGINT and SIGTERM, where their action is the default one,
-  // remove the noted temporary files of this process before they end it
-  // by EndBySignal.
+  // From now on SIGHUP, SIGINT and SIGTERM, where their action is the
+  // default one, remove the noted temporary files of this process before
+  // they end it by EndBySignal.
   static void RemoveOnSignals();
   // Notes a temporary file this process writes (a name relative to the
   // working directory of the moment, or a full one); noted names that are

@@ -6,8 +6,10 @@ GET serves the files of --root.  POST and PUT are logged and answered with
 target holds, or with --status when that is given; --fail-first N answers
 the first N of them with 503; --redirect STATUS --location URL answers
 them with that status and Location.  A GET whose path begins with /trigger is the
-trigger: it is answered with --trigger-status (200 by default).  A target
-in absolute form (a request to a proxy) is answered for its path.
+trigger: it is answered with --trigger-status (200 by default), and with
+--location when that status is a redirect.  --answer-bytes N answers every
+request with 200 and N bytes, made while they are sent.  A target in
+absolute form (a request to a proxy) is answered for its path.
 
 Every request is logged to --log as "METHOD TARGET", and the body of a POST
 or PUT as one more line "BODY <text>".  With --details every request header
@@ -61,17 +63,38 @@ def make_handler(args):
             self.close_connection = True
             super().end_headers()
 
-        def answer(self, status, data):
+        def answer(self, status, data, location=""):
             self.send_response(status)
+            if location:
+                self.send_header("Location", location)
             self.send_header("Content-Length", str(len(data)))
             self.end_headers()
             self.wfile.write(data)
 
+        def answer_huge(self):
+            self.send_response(200)
+            self.send_header("Content-Length", str(args.answer_bytes))
+            self.end_headers()
+            piece = b"x" * 65536
+            left = args.answer_bytes
+            try:
+                while left > 0:
+                    self.wfile.write(piece[:left])
+                    left -= len(piece)
+            except (BrokenPipeError, ConnectionResetError):
+                pass
+
         def do_GET(self):
             self.parse_target()
             self.record()
+            if args.answer_bytes:
+                self.answer_huge()
+                return
             if self.path.startswith("/trigger"):
-                self.answer(args.trigger_status, b"triggered\n")
+                status = args.trigger_status
+                redirect = 300 <= status <= 399
+                self.answer(status, b"triggered\n",
+                            args.location if redirect else "")
                 return
             super().do_GET()
 
@@ -82,6 +105,9 @@ def make_handler(args):
             state["uploads"] += 1
             if state["uploads"] <= args.fail_first:
                 self.send_error(503)
+                return
+            if args.answer_bytes:
+                self.answer_huge()
                 return
             if args.redirect:
                 self.send_response(args.redirect)
@@ -118,6 +144,7 @@ def main():
     parser.add_argument("--redirect", type=int, default=0)
     parser.add_argument("--location", default="")
     parser.add_argument("--trigger-status", type=int, default=200)
+    parser.add_argument("--answer-bytes", type=int, default=0)
     parser.add_argument("--details", action="store_true")
     parser.add_argument("--cert")
     parser.add_argument("--key")

@@ -1,6 +1,7 @@
 # Calls that nest without end stop at a fixed depth with an error at the
-# innermost call and the whole chain below it, exit 1, instead of running
-# out of stack; a deep but finite recursion runs.
+# innermost call and the whole chain below it, its run of one call folded
+# into a few lines, exit 1, instead of running out of stack; a deep but
+# finite recursion runs.
 plimo=$PLIMO_BIN/plimo
 fail() { echo "$@"; exit 1; }
 
@@ -21,8 +22,12 @@ $want
 --- got
 $got"
   grep -q '^Call Stack (most recent call first):$' err || fail "$name: no call stack"
-  calls=$(grep -c '^  case.plimo:[0-9]* (' err)
-  [ "$calls" -gt 150 ] && [ "$calls" -le 800 ] || fail "$name: $calls calls shown"
+  lines=$(sed -n '/^Call Stack/,$p' err | grep -c .)
+  [ "$lines" -le 8 ] || fail "$name: $lines lines of call stack"
+  shown=$(grep -c '^  case.plimo:[0-9]* (' err)
+  folded=$(sed -n 's/^  \.\.\. the same call \([0-9]*\) more times$/\1/p' err)
+  calls=$((shown + ${folded:-0}))
+  [ "$calls" -gt 150 ] && [ "$calls" -le 800 ] || fail "$name: $calls calls"
   grep -q 'not reached' err && fail "$name: the script went on"
 done <<'TABLE'
 function%function(f)\n  f()\nendfunction()\nf()\nmessage("not reached")%case.plimo:2 (f)

@@ -1,5 +1,6 @@
-# SIGINT or SIGTERM while plimo writes its files removes the temporary
-# files being written, and ends plimo by the signal.  A shim sends the
+# SIGHUP (a closed terminal), SIGINT or SIGTERM while plimo writes its
+# files removes the temporary files being written, and ends plimo by the
+# signal.  A shim sends the
 # signal at a known moment: when the temporary of the file named is about
 # to be renamed into place, with what else is being written still open.
 P=$PLIMO_BIN/plimo
@@ -66,6 +67,9 @@ done <<'CASES'
 15 SIGTERM PlimoDirectoryInformation.plimo src
 2 SIGINT t40.dir/build.make many
 15 SIGTERM Makefile2 many
+1 SIGHUP build.make src
+1 SIGHUP PlimoCache.txt src
+1 SIGHUP t40.dir/build.make many
 CASES
 
 # A script's file(WRITE) over a file it replaces.
@@ -75,4 +79,8 @@ interrupted 15 notes.txt "$P" -P write.plimo >log 2>&1; rc=$?
 [ $rc = 143 ] || fail "file(WRITE): status $rc: $(cat log)"
 [ "$(cat notes.txt)" = old ] || fail "file(WRITE): $(cat notes.txt)"
 [ -z "$(find . -name 'notes.txt.*')" ] || fail "file(WRITE): left $(find . -name 'notes.txt.*')"
+# Run with SIGHUP ignored (nohup), plimo keeps on and writes the file.
+(trap '' HUP && interrupted 1 notes.txt "$P" -P write.plimo >log 2>&1) ||
+  fail "file(WRITE) under nohup: $(cat log)"
+[ "$(cat notes.txt)" = new ] || fail "file(WRITE) under nohup: $(cat notes.txt)"
 exit 0

@@ -11,7 +11,6 @@ command -v gcc >/dev/null 2>&1 || { echo "SKIP: no gcc"; exit 77; }
 cat >shim.c <<'EOF'
 #define _GNU_SOURCE
 #include <fcntl.h>
-#include <stdarg.h>
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
@@ -43,35 +42,12 @@ static void swap(const char* name, const char* when)
   }
 }
 
-static int openAt(int at, const char* name, int flags, va_list ap)
+static int shimOpen(int at, const char* name, int flags, mode_t mode)
 {
-  mode_t mode = (flags & (O_CREAT | O_TMPFILE)) ? va_arg(ap, mode_t) : 0;
   swap(name, "open");
   return syscall(SYS_openat, at, name, flags, mode);
 }
-
-#define OPEN(f)                                                               \
-  int f(const char* name, int flags, ...)                                     \
-  {                                                                           \
-    va_list ap;                                                               \
-    va_start(ap, flags);                                                      \
-    int fd = openAt(AT_FDCWD, name, flags, ap);                               \
-    va_end(ap);                                                               \
-    return fd;                                                                \
-  }
-#define OPENAT(f)                                                             \
-  int f(int at, const char* name, int flags, ...)                             \
-  {                                                                           \
-    va_list ap;                                                               \
-    va_start(ap, flags);                                                      \
-    int fd = openAt(at, name, flags, ap);                                     \
-    va_end(ap);                                                               \
-    return fd;                                                                \
-  }
-OPEN(open)
-OPEN(open64)
-OPENAT(openat)
-OPENAT(openat64)
+#include "open-shim.h"
 
 int rmdir(const char* name)
 {
@@ -87,7 +63,7 @@ int unlinkat(int at, const char* name, int flags)
   return syscall(SYS_unlinkat, at, name, flags);
 }
 EOF
-gcc -shared -fPIC -o swap.so shim.c || { echo "FAIL: building the shim"; exit 1; }
+gcc -shared -fPIC -I "$SRC/../lib" -o swap.so shim.c || { echo "FAIL: building the shim"; exit 1; }
 SANDBOX_SETUP='cp swap.so "$SANDBOX_ROOT/work/"'
 
 cat >inner.sh <<'EOF'

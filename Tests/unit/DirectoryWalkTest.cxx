@@ -1,5 +1,6 @@
 #include "ostra/DirectoryWalk.h"
 #include "ostra/SystemTools.h"
+#include "ostra/TreeRemoval.h"
 
 #include "SystemToolsTestSupport.h"
 
@@ -151,12 +152,10 @@ TEST(DirectoryWalk, RemoveDeepTree)
   ASSERT_EQ(0, symlink("kept", (tmp / "alias").c_str()));
 
   // A link given as the tree goes itself, never what it leads to.
-  plsys::SystemTools::RemoveFailure failed;
-  EXPECT_TRUE(plsys::SystemTools::RemoveADirectory((tmp / "alias").c_str(),
-                                                   failed));
+  plsys::TreeRemoval::Failure failed;
+  EXPECT_TRUE(plsys::TreeRemoval::Remove((tmp / "alias").c_str(), failed));
   EXPECT_FALSE(plsys::SystemTools::FileIsSymlink((tmp / "alias").c_str()));
-  EXPECT_TRUE(plsys::SystemTools::RemoveADirectory((tmp / "tree").c_str(),
-                                                   failed))
+  EXPECT_TRUE(plsys::TreeRemoval::Remove((tmp / "tree").c_str(), failed))
     << failed.Path << ": " << failed.Reason();
   EXPECT_FALSE(plsys::SystemTools::FileExists((tmp / "tree").c_str()));
   EXPECT_TRUE(plsys::SystemTools::FileExists((tmp / "kept/file").c_str()));

@@ -97,7 +97,7 @@ protected:
 };
 
 // DESTDIR names the scratch tree of the absolute destinations while the
-// script runs, and is empty again afterwards.
+// script runs, and is as it was again afterwards: empty, or unset.
 TEST_F(KestoProjectInstallTest, WithoutDestDirTheStagingDirectoryIsThePrefix)
 {
   ASSERT_EQ(this->Install("libs", true, false, "Release"), 1);
@@ -109,6 +109,10 @@ TEST_F(KestoProjectInstallTest, WithoutDestDirTheStagingDirectoryIsThePrefix)
   EXPECT_EQ(this->Absolute, "");
   EXPECT_FALSE(this->IsDir("/stage/.kesto-absolute"));
   EXPECT_STREQ(plsys::SystemTools::GetEnv("DESTDIR"), "");
+  plSystemTools::UnsetEnv("DESTDIR");
+  ASSERT_EQ(this->Install("libs", true, false), 1);
+  EXPECT_EQ(this->Seen(), "T/stage/libs/||libs||T/stage/.kesto-absolute\n");
+  EXPECT_EQ(plsys::SystemTools::GetEnv("DESTDIR"), nullptr);
 }
 
 TEST_F(KestoProjectInstallTest, DestDirModeGathersAbsoluteDestinations)

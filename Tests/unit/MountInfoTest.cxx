@@ -1,3 +1,4 @@
+#include "ostra/FileContents.h"
 #include "ostra/MountInfo.h"
 
 #include "SystemToolsTestSupport.h"
@@ -54,8 +55,9 @@ TEST(MountInfo, MountDevice)
   EXPECT_FALSE(MountInfo::ParseMountDevice("", 22, ma, mi));
 }
 
-// A plain folder is no mount point, and the mount of an open file is the
-// one its fdinfo names; an entry that is gone cannot be told.
+// A plain folder is no mount point and lies on its parent's mount, /proc
+// on another; the mount of an open file is the one its fdinfo names; an
+// entry that is gone cannot be told.
 TEST(MountInfo, ThisSystem)
 {
 #if !defined(__linux__)
@@ -67,19 +69,27 @@ TEST(MountInfo, ThisSystem)
   ASSERT_GE(at, 0);
   EXPECT_EQ(MountInfo::No, MountInfo::IsMountPoint(at, "sub"));
   EXPECT_EQ(MountInfo::CannotTell, MountInfo::IsMountPoint(at, "gone"));
+  int sub = open((tmp / "sub").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  int proc = open("/proc", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  ASSERT_GE(sub, 0);
+  ASSERT_GE(proc, 0);
+  EXPECT_TRUE(MountInfo::SameMount(sub, at));
+  EXPECT_FALSE(MountInfo::SameMount(proc, at));
+  EXPECT_FALSE(MountInfo::SameMount(-1, at));
+  close(sub);
+  close(proc);
   unsigned long long id = 0;
   unsigned long long listed = 0;
   EXPECT_TRUE(MountInfo::MountOf(at, id));
-  EXPECT_TRUE(MountInfo::ParseFdinfoMount(
-    MountInfo::ReadText(
-      ("/proc/self/fdinfo/" + std::to_string(at)).c_str()),
-    listed));
+  std::string fdinfo;
+  ASSERT_TRUE(plsys::FileContents::Read(
+    ("/proc/self/fdinfo/" + std::to_string(at)).c_str(), fdinfo));
+  EXPECT_TRUE(MountInfo::ParseFdinfoMount(fdinfo, listed));
   EXPECT_EQ(listed, id);
   unsigned ma = 0;
   unsigned mi = 0;
   EXPECT_TRUE(MountInfo::DeviceOf(id, ma, mi));
   close(at);
-  EXPECT_EQ("", MountInfo::ReadText((tmp / "missing").c_str()));
 }
 
 } // namespace

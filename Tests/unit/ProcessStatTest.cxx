@@ -1,6 +1,9 @@
+#include "ostra/FileContents.h"
 #include "ostra/ProcessStat.h"
 
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include <unistd.h>
 
@@ -51,6 +54,29 @@ TEST(ProcessStat, ReadsThisProcess)
   EXPECT_EQ(static_cast<long>(getsid(0)), stat.Session);
   EXPECT_FALSE(stat.HasEnded());
   EXPECT_FALSE(plsys::ProcessStat().Read(-1));
+}
+
+// The entries of a process's environment end each with a NUL: the first
+// and the last are found, whole or by their beginning, and a part of one
+// is no entry.
+TEST(ProcessStat, EnvironmentEntries)
+{
+#if !defined(__linux__)
+  GTEST_SKIP() << "read from /proc";
+#endif
+  std::string entries;
+  ASSERT_TRUE(plsys::FileContents::Read("/proc/self/environ", entries));
+  ASSERT_FALSE(entries.empty());
+  std::string first = entries.c_str();
+  std::string last = entries.substr(entries.rfind('\0', entries.size() - 2) + 1);
+  last.resize(last.size() - 1);
+  long self = getpid();
+  EXPECT_EQ(1, plsys::ProcessStat::ReadEnvironmentEntry(self, first.c_str(), false));
+  EXPECT_EQ(1, plsys::ProcessStat::ReadEnvironmentEntry(self, last.c_str(), false));
+  std::string name = last.substr(0, last.find('=') + 1);
+  EXPECT_EQ(1, plsys::ProcessStat::ReadEnvironmentEntry(self, name.c_str(), true));
+  EXPECT_EQ(0, plsys::ProcessStat::ReadEnvironmentEntry(self, name.c_str(), false));
+  EXPECT_EQ(-1, plsys::ProcessStat::ReadEnvironmentEntry(-1, "X=", true));
 }
 
 } // namespace

@@ -490,7 +490,9 @@ TEST(SystemToolsFile, CopyAndRemoveDirectory)
   EXPECT_TRUE(SystemTools::RemoveADirectory(dst.c_str()));
   EXPECT_FALSE(SystemTools::FileExists(dst.c_str()));
   EXPECT_EQ(ReadFile(outside + "/keep"), "keep");
-  EXPECT_FALSE(SystemTools::RemoveADirectory((tmp / "gone").c_str()));
+  // Gone already, as another removal would leave it.
+  EXPECT_TRUE(SystemTools::RemoveADirectory((tmp / "gone").c_str()));
+  EXPECT_TRUE(SystemTools::RemoveADirectory((tmp / "gone/below").c_str()));
 
   EXPECT_TRUE(SystemTools::RemoveFile((src + "/top").c_str()));
   EXPECT_FALSE(SystemTools::RemoveFile((src + "/top").c_str()));
@@ -564,6 +566,43 @@ TEST(SystemToolsFile, PhysicalPath)
     EXPECT_EQ(SystemTools::GetPhysicalPath("../f"), t + "/real/f");
     EXPECT_EQ(SystemTools::GetPhysicalPath(""), t + "/real/deep");
   }
+}
+
+// The folders as the system finds them, the last name kept: a link there
+// stays the link, and a last "." or ".." goes with its folder.
+TEST(SystemToolsFile, PhysicalEntryPath)
+{
+  TempDir tmp;
+  std::string t = SystemTools::GetRealPath(tmp.Path.c_str());
+  ASSERT_EQ(mkdir((t + "/real").c_str(), 0755), 0);
+  ASSERT_EQ(mkdir((t + "/real/deep").c_str(), 0755), 0);
+  ASSERT_EQ(symlink("real", (t + "/alias").c_str()), 0);
+  ASSERT_EQ(symlink("real/deep", (t + "/down").c_str()), 0);
+  struct Case
+  {
+    std::string Path;
+    std::string Entry;
+  };
+  const Case cases[] = {
+    { t + "/alias/deep", t + "/real/deep" },
+    { t + "/alias", t + "/alias" },
+    { t + "/alias/", t + "/alias" },
+    { t + "/alias/.", t + "/alias" },
+    { t + "/down/..", t + "/real" },
+    { t + "/down/../..", t },
+    { t + "/alias/gone/x", t + "/real/gone/x" },
+    { "/", "/" },
+    { "/..", "/" },
+  };
+  for (Case const& c : cases) {
+    EXPECT_EQ(SystemTools::GetPhysicalEntryPath(c.Path), c.Entry) << c.Path;
+  }
+  EXPECT_EQ(SystemTools::GetPhysicalEntryPath("alias/deep", t),
+            t + "/real/deep");
+  sttest::CwdGuard cwd(t + "/down");
+  ASSERT_TRUE(cwd.Ok);
+  EXPECT_EQ(SystemTools::GetPhysicalEntryPath("x"), t + "/real/deep/x");
+  EXPECT_EQ(SystemTools::GetPhysicalEntryPath("."), t + "/real/deep");
 }
 
 TEST(SystemToolsFile, PathRelations)

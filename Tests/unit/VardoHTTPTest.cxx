@@ -2,6 +2,7 @@
 
 #include "VardoTestSupport.h"
 
+#include <curl/curl.h>
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -143,6 +144,23 @@ TEST_F(HTTP, ErrorStatusesFail)
   EXPECT_NE(plVardo::HTTPRequest(this->Base + "/submit.php",
                                  plVardo::HTTP_POST, response, "x"),
             0);
+}
+
+// An answer past the limit ends the transfer: only the message is kept,
+// and the version query falls back on the configured version.
+TEST_F(HTTP, AnswersPastTheLimitAreRefused)
+{
+  this->StartServer({ "--answer-bytes", std::to_string(8 << 20) });
+  std::string response = "kept:";
+  EXPECT_EQ(plVardo::HTTPRequest(this->Base + "/file.txt", plVardo::HTTP_GET,
+                                 response),
+            CURLE_WRITE_ERROR);
+  EXPECT_EQ(response, "kept:Error: The server's answer passed 1048576 "
+                      "bytes, more than a dashboard answer holds; it is "
+                      "not read further\n");
+  this->Vardo->SetVardoConfiguration("DropSite", this->Site.c_str());
+  this->Vardo->SetVardoConfiguration("RindleVersion", "1.4");
+  EXPECT_EQ(this->Vardo->GetRindleVersion(), "1.4");
 }
 
 TEST_F(HTTP, ServerVersion)

@@ -259,6 +259,8 @@ TEST_F(plSystemToolsFileTimes, RepeatedRemoveDirectory)
   std::ofstream((tree + "/f").c_str()) << "f";
   EXPECT_TRUE(plSystemTools::RepeatedRemoveDirectory(tree.c_str()));
   EXPECT_FALSE(plsys::SystemTools::FileExists(tree.c_str()));
-  // Ten failed attempts, about a second.
+  // A file is no tree: ten failed attempts, about a second.
+  std::ofstream(tree.c_str()) << "f";
   EXPECT_FALSE(plSystemTools::RepeatedRemoveDirectory(tree.c_str()));
+  EXPECT_TRUE(plsys::SystemTools::FileExists(tree.c_str()));
 }

@@ -110,11 +110,21 @@ Makefile.plimo||written Makefile.plimo 'has the name of the file "PlimoFiles/Mak
 objects.make||written objects.make 'has the name of the file "PlimoFiles/objects.make" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
 progress.marks|-DSUB=1|taken Error progress.marks 'sub/PlimoLists.txt:1 (add_custom_target)' "$SRC/sub" 'has the name of the file "PlimoFiles/progress.marks" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
 other.dir||written other.dir 'has the name of the folder "PlimoFiles/other.dir" that the "Unix Makefiles"' 'generator writes into its build directory.  Rename the target.'
+PlimoOutput.log||written PlimoOutput.log 'has the name of the file "PlimoFiles/PlimoOutput.log" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
+PlimoError.log||written PlimoError.log 'has the name of the file "PlimoFiles/PlimoError.log" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
+PlimoTmp||written PlimoTmp 'has the name of the folder "PlimoFiles/PlimoTmp" that the "Unix Makefiles"' 'generator writes into its build directory.  Rename the target.'
+PlimoSystem.plimo||written PlimoSystem.plimo 'has the name of the file "PlimoFiles/PlimoSystem.plimo" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
+PlimoCCompiler.plimo|-DLANG=C|written PlimoCCompiler.plimo 'has the name of the file "PlimoFiles/PlimoCCompiler.plimo" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
+PlimoCXXCompiler.plimo|-DLANG=CXX|written PlimoCXXCompiler.plimo 'has the name of the file "PlimoFiles/PlimoCXXCompiler.plimo" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
+PlimoRuleHashes.txt||written PlimoRuleHashes.txt 'has the name of the file "PlimoFiles/PlimoRuleHashes.txt" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
+ExternalProject|-DSUB=1|taken Error ExternalProject 'sub/PlimoLists.txt:1 (add_custom_target)' "$SRC/sub" 'has the name of the folder "PlimoFiles/ExternalProject" that the "Unix' 'Makefiles" generator writes into its build directory.  Rename the target.'
 rebuild_cache||replaced Running Plimo to regenerate build system...
 edit_cache|-DSUB=1 -DPLIMO_EDIT_COMMAND=true|replaced Running Plimo cache editor...
 install|-DINSTALL=1|replaced Install the project...
 test|-DTESTS=1|replaced Running tests...
 Makefile2|-DSUB=1|runs
+PlimoOutput.log|-DSUB=1|runs
+PlimoCCompiler.plimo||runs
 install||runs
 test||runs
 build.make||runs

@@ -44,7 +44,8 @@ sh ./$pkg.sh --prefix="$PWD/unpacked" --exclude-subdir --skip-license \
 grep -q "No license was given" $pkg.sh || fail "no license in $pkg.sh"
 
 # Packages read back by the system's tools; the summary went through the
-# configuration file with its quotes, semicolon, dollar and at sign.
+# configuration file, which kesto reads a second time, with its quotes,
+# semicolon, dollar and at sign.
 "$K" -G DEB >deb.log 2>&1 || fail "DEB: $(cat deb.log)"
 dpkg-deb -I $pkg.deb >info || fail "dpkg-deb -I"
 for line in "Package: greet" "Version: 1.2.3" "Maintainer: greet developers"; do
@@ -111,21 +112,21 @@ include(Kesto)
 include(Vardo)
 EOF
 "$PLIMO_BIN/plimo" . >../own.log 2>&1 || fail "own: $(cat ../own.log)"
-for line in 'set(KESTO_GENERATOR "ZIP")' 'set(KESTO_PACKAGE_VERSION "0.1.0")' \
+for line in 'set(KESTO_GENERATOR "ZIP")' 'set(KESTO_PACKAGE_VERSION "0.1.1")' \
   'set(KESTO_PACKAGE_DESCRIPTION "Its own text.")' \
-  'set(KESTO_PACKAGE_FILE_NAME "own-0.1.0-'"$(uname -s)"'")'; do
+  'set(KESTO_PACKAGE_FILE_NAME "own-0.1.1-'"$(uname -s)"'")'; do
   grep -qxF "$line" KestoConfig.plimo || fail "no '$line' in: $(cat KestoConfig.plimo)"
 done
 grep -q "DESCRIPTION_FILE" KestoConfig.plimo && fail "a description file besides the text"
 mkdir -p Testing/Temporary doc/Testing && echo log >Testing/Temporary/LastTest.log &&
   echo kept >doc/Testing/notes.txt && echo /x >install_manifest.txt &&
-  echo log >PlimoOutput.log && echo zip >"own-0.1.0-$(uname -s).zip" || exit 1
+  echo log >PlimoOutput.log && echo zip >"own-0.1.1-$(uname -s).zip" || exit 1
 for run in 1 2; do
   "$K" --config KestoSourceConfig.plimo -G TGZ >../own.log 2>&1 || fail "$(cat ../own.log)"
 done
-[ "$(tar -tzf own-0.1.0-Source.tar.gz | grep -v '/$' | sort | tr '\n' ' ')" = \
-  "own-0.1.0-Source/PlimoLists.txt own-0.1.0-Source/doc/Testing/notes.txt " ] ||
-  fail "in-source archive: $(tar -tzf own-0.1.0-Source.tar.gz)"
+[ "$(tar -tzf own-0.1.1-Source.tar.gz | grep -v '/$' | sort | tr '\n' ' ')" = \
+  "own-0.1.1-Source/PlimoLists.txt own-0.1.1-Source/doc/Testing/notes.txt " ] ||
+  fail "in-source archive: $(tar -tzf own-0.1.1-Source.tar.gz)"
 echo 'kesto_add_component(x DISPLAY_NAME X Y)' >>"$WORK/own/PlimoLists.txt"
 "$PLIMO_BIN/plimo" . >../own.log 2>&1 && fail "a second word of a text accepted"
 grep -q 'kesto_add_component given unknown argument "Y"' ../own.log ||

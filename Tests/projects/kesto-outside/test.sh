@@ -33,15 +33,38 @@ kesto() {
 }
 
 # The work tree is $WORK/d1/d2/d3/_Kesto_Packages/TGZ: five ".." from it
-# name $WORK/victim.
-for name in ../../../../../victim sub/name .. 'a..b' 'back\slash'; do
-  kesto -B "$WORK/d1/d2/d3" -D "KESTO_PACKAGE_FILE_NAME=$name"
-  [ "$rc" = 1 ] || fail "$name: exit $rc"
-  printf '%s\n' "Kesto Error: KESTO_PACKAGE_FILE_NAME must be a file name without \"/\", \"\\\" or \"..\": $name" \
-    "Kesto Error: Error when generating package: Outside" | diff - err || fail "$name: messages"
-  [ -e "$WORK/d1/d2/d3/_Kesto_Packages" ] && fail "$name: staged"
+# name $WORK/victim.  A name is refused when it holds "/" or "\\" or is
+# ".", ".." or empty; any other name is one file of the package directory
+# (here one in the build tree), dots and all.
+while IFS='|' read -r verdict name; do
+  if [ "$verdict" = ok ]; then
+    rm -rf "$build/names"
+    kesto -B "$build/names" -D "KESTO_PACKAGE_FILE_NAME=$name"
+    [ "$rc" = 0 ] || fail "$name: $(cat err)"
+    [ "$(cd "$build/names" && ls -A | grep -v '^_Kesto_Packages$')" = "$name.tar.gz" ] ||
+      fail "$name: $(ls -A "$build/names")"
+  else
+    kesto -B "$WORK/d1/d2/d3" -D "KESTO_PACKAGE_FILE_NAME=$name"
+    [ "$rc" = 1 ] || fail "$name: exit $rc"
+    printf '%s\n' "Kesto Error: KESTO_PACKAGE_FILE_NAME must be a file name without \"/\" or \"\\\", and not \".\", \"..\" or empty: $name" \
+      "Kesto Error: Error when generating package: Outside" | diff - err || fail "$name: messages"
+    [ -e "$WORK/d1/d2/d3/_Kesto_Packages" ] && fail "$name: staged"
+  fi
   unchanged "$name"
-done
+done <<'NAMES'
+no|../../../../../victim
+no|sub/name
+no|/abs
+no|back\slash
+no|..
+no|.
+no|
+ok|fn-1..2
+ok|fn..x
+ok|dynamicEDT3D-..
+ok|...
+ok|..x
+NAMES
 
 # Outside DESTDIR mode an absolute destination outside the install prefix
 # is left out of the package with a warning, whether the build tree or an

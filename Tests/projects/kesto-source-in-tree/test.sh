@@ -12,7 +12,7 @@ make >"$log" 2>&1 || fail "make: $(cat "$log")"
 [ -f config.h ] && [ -x hello ] && [ -f libgreet.so.1.2 ] && [ -f sub/made.txt ] ||
   fail "build: $(ls -R)"
 make package_source >"$log" 2>&1 || fail "make package_source: $(cat "$log")"
-name=intree-0.1.0-Source
+name=intree-0.1.1-Source
 for archive in $name.tar.gz $name.tar.bz2 $name.tar.Z; do
   case $archive in
     *.bz2) bzip2 -dc $archive ;;

@@ -1,0 +1,29 @@
+#ifndef plsys_FileContents_h
+#define plsys_FileContents_h
+
+#include <cstddef>
+#include <string>
+
+namespace plsys {
+
+// The one reader of whole files: into a caller's buffer, which allocates
+// nothing, and into a text that grows to what the file holds.
+class FileContents
+{
+public:
+  // Reads from the open file into buffer until size bytes are in or the
+  // file ends, a read that a signal broke off tried again; got counts the
+  // bytes in.  False, with errno, when a read fails.  Allocates nothing,
+  // so a process just forked may use it.
+  static bool ReadInto(int descriptor, char* buffer, std::size_t size,
+                       std::size_t& got);
+  // The whole file read into text, in as few reads as its size takes (a
+  // file of /proc, whose size says nothing, in pieces).  False when it
+  // cannot be opened (text is left as it was) or read (text holds what
+  // was read).
+  static bool Read(const char* path, std::string& text);
+};
+
+} // namespace plsys
+
+#endif

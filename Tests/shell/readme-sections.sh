@@ -1,0 +1,195 @@
+# README.md's sections "First-day mistakes", "A package that find_package
+# finds" and "Deleting PlimoCache.txt, moving the source folder": the
+# package example's files and commands, as written between the
+# "readme-check" lines, run here; then each behaviour the README names,
+# with the messages it quotes, which must stand in the README as well.
+fail() { echo "FAIL: $*"; exit 1; }
+top=$(cd "$SRC/../.." && pwd)
+readme=$top/README.md
+# The README with its lines joined, so that a quote may wrap.
+joined=$(tr -s ' \n' '  ' <"$readme")
+said() { # text...: the README holds each text, its blanks squeezed too
+  for t; do
+    t=$(printf %s "$t" | tr -s ' ')
+    case $joined in *"$t"*) ;; *) fail "the README does not say: $t" ;; esac
+  done
+}
+# run LOG COMMAND...: runs the command with its output in LOG; its status.
+run() { log=$1; shift; "$@" >"$log" 2>&1; }
+has() { grep -qxF -- "$2" "$1" || fail "$1 lacks the line '$2': $(cat "$1")"; }
+mkdir home && export HOME="$WORK/home" PATH="$PLIMO_BIN:$PATH" || exit 1
+unset PLIMO_ROOT DESTDIR PLIMO_PREFIX_PATH VARDO_OUTPUT_ON_FAILURE
+
+# --- The package example, as the README writes it.
+mkdir frob app || exit 1
+awk '
+  /^<!-- readme-check: file .* -->$/ { out = $4; files++; next }
+  /^<!-- readme-check: run -->$/ { out = "run.sh"; next }
+  /^<!-- readme-check: end -->$/ { out = ""; next }
+  out != "" { sub(/^    /, ""); print > out }
+  END { if (files != 3) exit 1 }
+' "$readme" || fail "the README's package example has not three files"
+[ -s run.sh ] || fail "no commands for the package example"
+printf 'int frob(int x);\n' >frob/frob.h
+printf '#include "frob.h"\nint frob(int x) { return 2 * x; }\n' >frob/frob.c
+printf '#include <stdio.h>\n#include "frob.h"\nint main(void) { printf("%%d\\n", frob(21)); return 0; }\n' >app/app.c
+run example.log sh run.sh || fail "the package example: $(cat example.log)"
+[ "$(tail -n 1 example.log)" = 42 ] || fail "app: $(tail -n 3 example.log)"
+has app-build/PlimoCache.txt "Frob_DIR:PATH=$HOME/frob/lib/frob"
+said '$HOME/frob/lib/frob/FrobConfig.plimo' 'Frob_DIR'
+# The import file names no include folder, which is why the file sets one.
+! grep -q INCLUDE_DIR "$HOME"/frob/lib/frob/FrobTargets*.plimo ||
+  fail "the import file names an include folder"
+# A second find_package in a subfolder, the installed tree moved.
+mv "$HOME/frob" "$HOME/moved" && mkdir app2 app2/sub b2 || exit 1
+{ cat app/PlimoLists.txt && echo 'add_subdirectory(sub)'; } >app2/PlimoLists.txt
+cp app/app.c app2/ && printf 'find_package(Frob REQUIRED)\n' >app2/sub/PlimoLists.txt
+(cd b2 && run ../moved.log plimo -D PLIMO_PREFIX_PATH="$HOME/moved" ../app2 &&
+  run ../moved.log make && [ "$(./app)" = 42 ]) ||
+  fail "a second find_package, the installed tree moved: $(cat moved.log)"
+# A version asked for and no version file.
+sed 's/find_package(Frob REQUIRED)/find_package(Frob 1.0 REQUIRED)/' app/PlimoLists.txt >app2/PlimoLists.txt
+mkdir b3 && cd b3 || exit 1
+! run ../version.log plimo -D PLIMO_PREFIX_PATH="$HOME/moved" ../app2 ||
+  fail "a version without a version file was accepted"
+msg='Could not find a configuration file for package "Frob" that is compatible with requested version "1.0".'
+tr -s ' \n' '  ' <../version.log | grep -qF "$msg" || fail "the version: $(cat ../version.log)"
+said "$msg"
+cd "$WORK" || exit 1
+
+# --- add_test without enable_testing(); then in a subfolder, then at the top.
+mkdir -p t/src/sub t/b || exit 1
+printf 'plimo_minimum_required(VERSION 2.8)\nproject(T NONE)\nadd_subdirectory(sub)\n' >t/src/PlimoLists.txt
+printf 'add_test(net-a %s -E echo a)\nadd_test(disk-b %s -E echo b)\n' \
+  '${PLIMO_COMMAND}' '${PLIMO_COMMAND}' >t/src/sub/PlimoLists.txt
+cd t/b && run cfg.log plimo ../src || fail "configure: $(cat cfg.log)"
+run vardo.log vardo || fail "vardo without a test list failed"
+[ "$(sed -n 1,3p vardo.log)" = '*********************************
+No test configuration file found!
+*********************************' ] || fail "vardo: $(cat vardo.log)"
+grep -q '^Usage' vardo.log || fail "vardo printed no usage: $(cat vardo.log)"
+run vardo.log vardo -j4 || fail "vardo -j4 without a test list failed"
+has vardo.log 'No tests were found!!!'
+! run make.log make test || fail "make test without a test list passed"
+has make.log "make: *** No rule to make target 'test'.  Stop."
+said 'No test configuration file found!' '`vardo -j4` prints `No tests were found!!!`' \
+  "make: *** No rule to make target 'test'.  Stop."
+sed -i '1s/^/enable_testing()\n/' ../src/sub/PlimoLists.txt
+run cfg.log plimo . && run vardo.log vardo || fail "enable_testing in sub: $(cat cfg.log vardo.log)"
+has vardo.log 'No test configuration file found!'
+sed -i 's/^project(T NONE)$/&\nenable_testing()/' ../src/PlimoLists.txt
+run cfg.log plimo . && run vardo.log vardo || fail "enable_testing: $(cat cfg.log vardo.log)"
+has vardo.log '100% tests passed, 0 tests failed out of 2'
+
+# --- vardo and options it does not know: every test, one at a time.
+# order LOG: the tests ran one after the other, each started when the one
+# before had ended.
+order() {
+  [ "$(grep -E '^ *(Start|[0-9]/)' "$1" | sed 's/^ *//; s/ *\..*//')" = 'Start 1: net-a
+1/2 Test #1: net-a
+Start 2: disk-b
+2/2 Test #2: disk-b' ] || fail "not both, one at a time: $(cat "$1")"
+}
+for opts in '--parralel 4' '--tests-regexp net' '-R'; do
+  run vardo.log vardo $opts || fail "vardo $opts: $(cat vardo.log)"
+  order vardo.log
+  ! grep -qi -e parralel -e regexp -e unknown vardo.log || fail "vardo $opts said something: $(cat vardo.log)"
+done
+run vardo.log vardo -R net && has vardo.log '100% tests passed, 0 tests failed out of 1'
+run vardo.log vardo -N --tests-regexp net && has vardo.log 'Total Tests: 2'
+said '`vardo --parralel 4`' '`vardo --tests-regexp net`' '(`vardo -R`)'
+cd "$WORK" || exit 1
+
+# --- A custom command whose output no target uses.
+mkdir -p c/src c/b || exit 1
+cat >c/src/PlimoLists.txt <<'EOF'
+plimo_minimum_required(VERSION 2.8)
+project(C NONE)
+add_custom_command(OUTPUT ${PLIMO_CURRENT_BINARY_DIR}/made.txt
+  COMMAND ${PLIMO_COMMAND} -E touch ${PLIMO_CURRENT_BINARY_DIR}/made.txt)
+EOF
+cd c/b && run cfg.log plimo ../src && run make.log make || fail "$(cat cfg.log make.log)"
+[ ! -e made.txt ] && [ ! -s make.log ] || fail "the custom command ran: $(cat make.log)"
+! run make.log make made.txt || fail "make made.txt passed"
+has make.log "make: *** No rule to make target 'made.txt'.  Stop."
+said "make: *** No rule to make target 'made.txt'.  Stop."
+line='add_custom_target(made ALL DEPENDS ${PLIMO_CURRENT_BINARY_DIR}/made.txt)'
+said "$line" && echo "$line" >>../src/PlimoLists.txt
+run make.log make && [ -e made.txt ] || fail "the target did not make it: $(cat make.log)"
+cd "$WORK" || exit 1
+
+# --- A type plimo does not know in -D NAME:TYPE=VALUE.
+mkdir -p d/src || exit 1
+printf 'plimo_minimum_required(VERSION 2.8)\nproject(D NONE)\noption(WITH_X "x" OFF)\nmessage("WITH_X is ${WITH_X}")\n' >d/src/PlimoLists.txt
+for case in 'WITH_X:bool=ON|WITH_X:STRING=ON' 'WITH_X=ON|WITH_X:BOOL=ON'; do
+  def=${case%|*} want=${case#*|}
+  rm -rf d/b && mkdir d/b && cd d/b || exit 1
+  run cfg.log plimo -D "$def" ../src || fail "-D $def: $(cat cfg.log)"
+  ! grep -qi warn cfg.log || fail "-D $def warned: $(cat cfg.log)"
+  has cfg.log 'WITH_X is ON'
+  plimo -N -L . >list.log 2>&1 && has list.log "$want"
+  said "-D $def" "$want"
+  cd "$WORK" || exit 1
+done
+
+# --- project(X CPP) and project(X C++); CXX and the default build .cpp.
+mkdir -p p/src || exit 1
+printf 'int main() { return 0; }\n' >p/src/hi.cpp
+printf 'int lo(void) { return 0; }\n' >p/src/lo.c
+for langs in CPP C++ CXX ''; do
+  srcs=hi.cpp; [ -n "$langs" ] || srcs='hi.cpp lo.c'
+  printf 'plimo_minimum_required(VERSION 2.8)\nproject(X %s)\nadd_executable(hi %s)\n' \
+    "$langs" "$srcs" >p/src/PlimoLists.txt
+  rm -rf p/b && mkdir p/b && cd p/b || exit 1
+  case $langs in
+    CPP | C++)
+      ! run cfg.log plimo ../src || fail "project(X $langs) configured"
+      has cfg.log 'Plimo Error: Could not find plimo module file:'
+      has cfg.log "Plimo Error: PLIMO_${langs}_COMPILER not set, after EnableLanguage"
+      [ "$(tail -n 1 cfg.log)" = '-- Configuring incomplete, errors occurred!' ] ||
+        fail "project(X $langs): $(cat cfg.log)" ;;
+    *)
+      run cfg.log plimo ../src && run make.log make && [ -x hi ] ||
+        fail "project(X $langs): $(cat cfg.log make.log)" ;;
+  esac
+  cd "$WORK" || exit 1
+done
+said '`Plimo Error: Could not find plimo module file:`' \
+  '`Plimo Error: PLIMO_CPP_COMPILER not set, after EnableLanguage`' \
+  '`-- Configuring incomplete, errors occurred!`' \
+  '`project(X C++)` fails the same way, naming `PLIMO_C++_COMPILER`'
+
+# --- PlimoCache.txt deleted: configured as new, the settings gone.
+cp -R "$top/Example" src && mkdir build && cd build || exit 1
+run cfg.log plimo -D PLIMO_BUILD_TYPE=Release ../src && run make.log make ||
+  fail "the example: $(cat cfg.log make.log)"
+rm PlimoCache.txt
+run make.log make || fail "make without the cache: $(cat make.log)"
+has make.log '-- Looking for unistd.h - found'
+grep -q 'Building C object' make.log || fail "nothing compiled again: $(cat make.log)"
+has PlimoCache.txt 'PLIMO_BUILD_TYPE:STRING='
+rm PlimoCache.txt
+! run plimo.log plimo . || fail "plimo . without the cache passed"
+has plimo.log "Plimo Error: The source directory \"$WORK/build\" does not appear to contain PlimoLists.txt."
+said 'Plimo Error: The source directory "…/build" does not appear to contain PlimoLists.txt.'
+run cfg.log plimo -D PLIMO_BUILD_TYPE=Release ../src || fail "again: $(cat cfg.log)"
+has PlimoCache.txt 'PLIMO_BUILD_TYPE:STRING=Release'
+
+# --- The source folder moved.
+run make.log make || fail "make: $(cat make.log)"
+mv ../src ../moved || exit 1
+! run make.log make || fail "make after the move passed"
+has make.log "Plimo Error: The source directory \"$WORK/src\" does not exist."
+grep -qx 'make: \*\*\* \[Makefile:[0-9]*: plimo_check_build_system\] Error 1' make.log ||
+  fail "make after the move: $(cat make.log)"
+! run plimo.log plimo ../moved || fail "plimo ../moved passed"
+msg="Plimo Error: The source \"$WORK/moved/PlimoLists.txt\" does not match the source \"$WORK/src/PlimoLists.txt\" used to generate cache."
+tr -s ' \n' '  ' <plimo.log | grep -qF "$msg" || fail "plimo ../moved: $(cat plimo.log)"
+said 'Plimo Error: The source directory "…/src" does not exist.' \
+  '[Makefile:…: plimo_check_build_system] Error 1' \
+  'Plimo Error: The source "…/moved/PlimoLists.txt" does not match the source "…/src/PlimoLists.txt" used to generate cache.'
+rm PlimoCache.txt
+run cfg.log plimo ../moved && run make.log make || fail "configured from the new place: $(cat cfg.log make.log)"
+[ "$(grep -c 'Building C object' make.log)" = 3 ] || fail "not every object compiled again: $(cat make.log)"
+[ "$(./hello)" = "Hello, world!" ] || fail "hello after the move"
+exit 0

@@ -1,0 +1,94 @@
+#include "ostra/FileContents.h"
+
+#include "SystemToolsTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <string>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+using plsys::FileContents;
+
+// Bytes of every value, NULs included, longer than one piece of /proc.
+std::string Pattern(std::size_t size)
+{
+  std::string text(size, '\0');
+  for (std::size_t i = 0; i < size; ++i) {
+    text[i] = static_cast<char>(i * 7 % 251);
+  }
+  return text;
+}
+
+// A buffer fills from a pipe without waiting for its end once it is full;
+// a pipe that ends first gives what came; a bad descriptor fails.
+TEST(FileContents, ReadInto)
+{
+  int p[2];
+  ASSERT_EQ(0, pipe(p));
+  ASSERT_EQ(3, write(p[1], "abc", 3));
+  ASSERT_EQ(3, write(p[1], "def", 3));
+  char buffer[8];
+  std::size_t got = 99;
+  EXPECT_TRUE(FileContents::ReadInto(p[0], buffer, 4, got));
+  EXPECT_EQ("abcd", std::string(buffer, got));
+  close(p[1]);
+  EXPECT_TRUE(FileContents::ReadInto(p[0], buffer, sizeof(buffer), got));
+  EXPECT_EQ("ef", std::string(buffer, got));
+  EXPECT_TRUE(FileContents::ReadInto(p[0], buffer, sizeof(buffer), got));
+  EXPECT_EQ(0u, got);
+  close(p[0]);
+  EXPECT_FALSE(FileContents::ReadInto(-1, buffer, sizeof(buffer), got));
+  EXPECT_EQ(EBADF, errno);
+  EXPECT_EQ(0u, got);
+}
+
+// A regular file comes whole; so does a pipe, whose size says nothing,
+// through more pieces than one; a missing file leaves the text alone.
+TEST(FileContents, Read)
+{
+  sttest::TempDir tmp;
+  std::string data = Pattern(200000);
+  {
+    std::ofstream out(tmp / "data", std::ios::binary);
+    out << data;
+  }
+  std::string text = "old";
+  ASSERT_TRUE(FileContents::Read((tmp / "data").c_str(), text));
+  EXPECT_TRUE(text == data);
+
+  int p[2];
+  ASSERT_EQ(0, pipe(p));
+  pid_t writer = fork();
+  ASSERT_GE(writer, 0);
+  if (writer == 0) {
+    close(p[0]);
+    for (std::size_t at = 0; at < data.size(); at += 1000) {
+      if (write(p[1], data.data() + at, 1000) != 1000) {
+        _exit(1);
+      }
+    }
+    _exit(0);
+  }
+  close(p[1]);
+  text.clear();
+  EXPECT_TRUE(
+    FileContents::Read(("/proc/self/fd/" + std::to_string(p[0])).c_str(),
+                       text));
+  close(p[0]);
+  int status = 0;
+  ASSERT_EQ(writer, waitpid(writer, &status, 0));
+  EXPECT_EQ(data.size(), text.size());
+  EXPECT_TRUE(text == data);
+
+  text = "old";
+  EXPECT_FALSE(FileContents::Read((tmp / "missing").c_str(), text));
+  EXPECT_EQ("old", text);
+}
+
+} // namespace
