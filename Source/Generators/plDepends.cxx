@@ -208,6 +208,7 @@ bool plDepends::CheckBlocks()
   plDependsInternal const& in = this->Checked;
   std::vector<plDependsInternal::Block> const& blocks = in.GetBlocks();
   this->Verdicts.assign(blocks.size(), BlockValid);
+  this->ChangedFiles.clear();
   plFileTimeComparison* ftc = this->FileTimeComparer;
   AbsentFiles absent(ftc);
   bool okay = true;
@@ -236,6 +237,9 @@ bool plDepends::CheckBlocks()
       }
       std::string why = "Dependee " + Quoted(name);
       long long made = 0;
+      if (exists) {
+        this->ChangedFiles.insert(name);
+      }
       if (!exists) {
         why += " does not exist for depender ";
         verdict = BlockStaleObject;
@@ -288,9 +292,16 @@ std::string_view plDepends::BlockBody(
   return std::string_view(text).substr(begin, block.End - begin);
 }
 
-void plDepends::WriteScanTime(std::ostream& internalDepends) const
+void plDepends::WriteScanTime(std::ostream& internalDepends,
+                              std::string const& obj)
 {
-  plDependsInternal::WriteScanTime(internalDepends, this->ScanTime);
+  long long time = this->ScanTime;
+  long long made = 0;
+  if (this->FileTimeComparer && this->FileTimeComparer->FileTime(obj, &made) &&
+      made < time) {
+    time = made;
+  }
+  plDependsInternal::WriteScanTime(internalDepends, time);
 }
 
 void plDepends::WriteAbsent(std::ostream& internalDepends,

@@ -79,6 +79,17 @@ public:
   bool Check(const char* internalFile);
   plDependsInternal const& GetChecked() const { return this->Checked; }
   std::vector<Verdict> const& GetVerdicts() const { return this->Verdicts; }
+  // The dependees the check found not older than their lists: a scan reads
+  // them again whatever a cache says of them (a file moved in with an old
+  // time looks unchanged to it).
+  std::set<std::string> const& GetChangedFiles() const
+  {
+    return this->ChangedFiles;
+  }
+  void SetChangedFiles(std::set<std::string> const* changed)
+  {
+    this->Changed = changed;
+  }
   // Replaces the file by an empty dependencies file.
   void Clear(const char* file);
 
@@ -105,9 +116,11 @@ protected:
   {
     return this->Previous->GetDependee(i);
   }
-  // The marks a new block carries after its object's line: the scan time,
-  // then after the dependees what was looked for and not found.
-  void WriteScanTime(std::ostream& internalDepends) const;
+  // The marks a new block carries after its object's line: its time,
+  // then after the dependees what was looked for and not found.  The time
+  // is the scan's, or the object's when the object is older: it may have
+  // been made from texts older than the scan.
+  void WriteScanTime(std::ostream& internalDepends, std::string const& obj);
   static void WriteAbsent(std::ostream& internalDepends,
                           std::set<std::string> const& absent);
 
@@ -119,6 +132,7 @@ protected:
   std::string TargetDirectory;
   std::vector<std::string> IncludePath;
   long long ScanTime = 0;
+  std::set<std::string> const* Changed = nullptr; // not owned
 
 private:
   // Each block's verdict into Verdicts; false when any is stale, or a
@@ -128,6 +142,7 @@ private:
 
   plDependsInternal Checked;
   std::vector<Verdict> Verdicts;
+  std::set<std::string> ChangedFiles;
   plDependsInternal const* Previous = nullptr;
   std::vector<Verdict> const* PreviousVerdicts = nullptr;
   // Relative paths and paths with dot components to their FoundFileName.

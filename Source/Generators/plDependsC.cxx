@@ -165,7 +165,7 @@ void plDependsC::WriteObjectDependencies(std::string const& obj,
                                          std::ostream& internalDepends)
 {
   internalDepends << obj << "\n";
-  this->WriteScanTime(internalDepends);
+  this->WriteScanTime(internalDepends, obj);
   for (std::string const& dep : deps) {
     // Neither file has a line for a header make cannot name.
     if (!plLocalGenerator::FindRuleNameProblem(dep)) {
@@ -514,7 +514,9 @@ plDependsC::plIncludeLines* plDependsC::CachedIncludeLines(
     return known->second.get();
   }
   std::pair<std::size_t, std::size_t> range;
-  if (this->CacheText.empty() || !this->FindCacheRecord(fullName, range)) {
+  if (this->CacheText.empty() ||
+      (this->Changed && this->Changed->count(fullName)) ||
+      !this->FindCacheRecord(fullName, range)) {
     return nullptr;
   }
   // Only a file not changed since the cache was written keeps its record.

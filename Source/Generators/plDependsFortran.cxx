@@ -203,7 +203,7 @@ bool plDependsFortran::WriteDependenciesReal(
   std::string const object = obj;
   std::string const target = this->MakeForm(object, true);
   internalDepends << obj << "\n";
-  this->WriteScanTime(internalDepends);
+  this->WriteScanTime(internalDepends, object);
   internalDepends << " " << info.Source << "\n";
   for (std::string const& inc : info.Includes) {
     makeDepends << target << ": " << this->MakeForm(inc, false) << "\n";

@@ -21,21 +21,16 @@ public:
   // lg converts the names, target tells its sources; neither is owned.
   plDependsHeaderRules(plLocalGenerator* lg, plDependsTarget& target);
 
-  // The rules of every dependee of the blocks, the comment line first.
-  std::string Write(plDependsInternal const& internal);
+  // The rules for the names, the comment line first.
+  std::string Write(std::vector<std::string_view> const& dependees);
+  // The dependees of the blocks into the list.
+  static void AddNames(plDependsInternal const& internal,
+                       std::vector<std::string_view>& dependees);
   // Where the rules begin in a depend.make text: their comment line; npos
   // without them.
   static std::size_t Find(std::string const& makeDepends);
-  // The rules of old (from its comment line on) with those of the names
-  // added and removed.
-  std::string Update(std::string_view old,
-                     std::vector<std::string_view> const& added,
-                     std::vector<std::string_view> const& removed);
 
 private:
-  // Empty for a name that gets no rule.
-  std::string RuleLine(std::string_view name);
-
   plLocalGenerator* LocalGenerator;
   plDependsTarget& Target;
 };

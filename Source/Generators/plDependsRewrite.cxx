@@ -43,11 +43,13 @@ void AddNames(plDependsInternal const& internal,
 plDependsRewrite::plDependsRewrite(plLocalGenerator* lg,
                                    std::string const& targetDir,
                                    plFileTimeComparison* ftc,
-                                   long long scanTime)
+                                   long long scanTime,
+                                   std::set<std::string> const* changed)
   : LocalGenerator(lg)
   , TargetDirectory(targetDir)
   , FileTimeComparer(ftc)
   , ScanTime(scanTime)
+  , Changed(changed)
 {
 }
 
@@ -149,6 +151,7 @@ plDependsC* plDependsRewrite::ScannerOf(std::string const& lang)
     scanner->SetLanguage(lang.c_str());
     scanner->SetTargetDirectory(this->TargetDirectory.c_str());
     scanner->SetScanTime(this->ScanTime);
+    scanner->SetChangedFiles(this->Changed);
   }
   return scanner.get();
 }
@@ -195,33 +198,24 @@ void plDependsRewrite::UpdateHeaderRules(
   for (plDependsInternal::Block const& block : this->Scanned.GetBlocks()) {
     AddNames(this->Scanned, block, after);
   }
-  std::string_view old = std::string_view(oldMake).substr(this->RulesBegin);
   if (before == after) {
-    this->Rules = std::string(old);
+    this->Rules = oldMake.substr(this->RulesBegin);
     return;
   }
-  // A name the other blocks keep keeps its rule.
-  NameSet kept;
+  // The names changed: the rules of every block's.
+  std::vector<std::string_view> dependees;
   std::vector<plDependsInternal::Block> const& blocks = previous.GetBlocks();
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     if (verdicts[b] == plDepends::BlockValid) {
-      AddNames(previous, blocks[b], kept);
+      for (std::size_t i = blocks[b].DependeesBegin;
+           i < blocks[b].DependeesEnd; ++i) {
+        dependees.push_back(previous.GetDependee(i));
+      }
     }
   }
-  std::vector<std::string_view> added;
-  std::vector<std::string_view> removed;
-  for (std::string_view name : after) {
-    if (!before.count(name) && !kept.count(name)) {
-      added.push_back(name);
-    }
-  }
-  for (std::string_view name : before) {
-    if (!after.count(name) && !kept.count(name)) {
-      removed.push_back(name);
-    }
-  }
+  plDependsHeaderRules::AddNames(this->Scanned, dependees);
   plDependsHeaderRules rules(this->LocalGenerator, target);
-  this->Rules = rules.Update(old, added, removed);
+  this->Rules = rules.Write(dependees);
 }
 
 void plDependsRewrite::JoinInternal(plDependsInternal const& previous,

@@ -7,6 +7,7 @@
 #include <cstddef>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -24,8 +25,11 @@ class plDependsRewrite
 {
 public:
   // The local generator holds the target's information; none is owned.
+  // The lists scanned are dated scanTime; the files changed are read
+  // again whatever the include cache says (not owned).
   plDependsRewrite(plLocalGenerator* lg, std::string const& targetDir,
-                   plFileTimeComparison* ftc, long long scanTime);
+                   plFileTimeComparison* ftc, long long scanTime,
+                   std::set<std::string> const* changed);
   ~plDependsRewrite();
   plDependsRewrite(plDependsRewrite const&) = delete;
   plDependsRewrite& operator=(plDependsRewrite const&) = delete;
@@ -93,6 +97,7 @@ private:
   std::string TargetDirectory;
   plFileTimeComparison* FileTimeComparer;
   long long ScanTime;
+  std::set<std::string> const* Changed;
   std::vector<std::string> Languages;
   // The objects scanned again, in the order of their blocks.
   std::vector<Stale> Todo;

@@ -32,6 +32,15 @@ std::string Quoted(std::string_view text)
   return "\"" + std::string(text) + "\"";
 }
 
+// Whether the check found the object's block valid: a scan wrote it again
+// as it stood.
+bool IsCarried(plDepends const& checked, std::string_view object)
+{
+  long b = checked.GetChecked().FindBlock(object);
+  return b >= 0 &&
+    checked.GetVerdicts()[static_cast<std::size_t>(b)] == plDepends::BlockValid;
+}
+
 } // namespace
 
 plDependsTarget::plDependsTarget(plLocalUnixMakefileGenerator3* lg,
@@ -217,7 +226,9 @@ bool plDependsTarget::RemoveObject(std::string_view name,
   if (this->Verbose && !why.empty()) {
     plSystemTools::Stdout(why.c_str());
   }
-  plsys::SystemTools::RemoveFile(std::string(name).c_str());
+  std::string object(name);
+  plsys::SystemTools::RemoveFile(object.c_str());
+  this->FileTimeComparer->Forget(object);
   return true;
 }
 
@@ -250,12 +261,13 @@ bool plDependsTarget::FolderTime(std::string const& path, long long* time)
   return this->FileTimeComparer->FileTime(".", time);
 }
 
-void plDependsTarget::RemoveOutdatedObjects(
-  plDependsInternal const& scanned, long long scanTime)
+void plDependsTarget::RemoveOutdatedObjects(plDependsInternal const& scanned,
+                                            plDepends const* checked)
 {
   for (plDependsInternal::Block const& block : scanned.GetBlocks()) {
     long long made = 0;
-    if (block.ScanTime != scanTime || !this->InTargetDirectory(block.Object) ||
+    if ((checked && IsCarried(*checked, block.Object)) ||
+        !this->InTargetDirectory(block.Object) ||
         this->Removed.count(std::string(block.Object)) ||
         !this->FileTimeComparer->FileTime(std::string(block.Object), &made)) {
       continue;

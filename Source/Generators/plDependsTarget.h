@@ -44,12 +44,12 @@ public:
   // Removes the objects of the blocks judged so.
   void RemoveStaleObjects(plDependsInternal const& internal,
                           std::vector<plDepends::Verdict> const& verdicts);
-  // After a scan: removes the object of each block scanned at scanTime
-  // that was made before a file its list names, or before a folder where
-  // a file it did not find was looked for changed (that file may have
-  // been there when the object was made).
+  // After a scan: removes the object of each block scanned again (not one
+  // checked holds valid, when given) that was made before a file its list
+  // names, or before a folder where a file it did not find was looked for
+  // changed (that file may have been there when the object was made).
   void RemoveOutdatedObjects(plDependsInternal const& scanned,
-                             long long scanTime);
+                             plDepends const* checked);
 
 private:
   struct Pair

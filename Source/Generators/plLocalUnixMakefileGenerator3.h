@@ -258,17 +258,29 @@ private:
     bool Complete = false;
     bool InOrder = false;
   };
+  // What a scan after the check takes and leaves.
+  struct ScanState
+  {
+    DependFiles const& Files;
+    plDepends& Checker;
+    std::string const& OldMake; // what depend.make held, maybe empty
+    plDependsTarget& Target;
+    long long ScanTime; // the date of the lists scanned
+    bool Rewritten = false;
+  };
   // Writes both files again after a check that found them out of date.
   bool RenewDependencies(DependFiles const& files, plDepends& checker,
                          bool valid, plDependsTarget& target, bool color);
-  // checked (may be null) holds the blocks still valid, which are written
-  // as they stand; oldMakeDepends the text depend.make held when they
-  // were recorded (empty when unknown).  The lists scanned are dated
-  // scanTime.
-  bool ScanDependencies(std::string const& targetDir,
-                        plDepends const* checked,
-                        std::string const& oldMakeDepends, long long scanTime,
-                        plDependsTarget& target);
+  // False, removing nothing, when the information file's pairs are out of
+  // step; else removes the stale objects and takes the old depend.make.
+  bool PrepareRenewal(DependFiles const& files, plDepends& checker,
+                      bool valid, plDependsTarget& target,
+                      std::string& oldMake);
+  // The stale lists alone scanned again, where the files allow it.
+  bool RewriteDependencies(ScanState& scan);
+  // Every list written again; checked (may be null) holds the blocks still
+  // valid, which are written as they stand.
+  bool ScanDependencies(ScanState& scan, plDepends const* checked);
   // Replaces both files of the target directory by the texts, each given
   // in pieces; false when either cannot be written.
   bool WriteDependFiles(std::string const& targetDir,

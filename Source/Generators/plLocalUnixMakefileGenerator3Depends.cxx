@@ -109,9 +109,11 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
   return this->RenewDependencies(files, checker, valid, target, color);
 }
 
-bool plLocalUnixMakefileGenerator3::RenewDependencies(
-  DependFiles const& files, plDepends& checker, bool valid,
-  plDependsTarget& target, bool color)
+bool plLocalUnixMakefileGenerator3::PrepareRenewal(DependFiles const& files,
+                                                   plDepends& checker,
+                                                   bool valid,
+                                                   plDependsTarget& target,
+                                                   std::string& oldMake)
 {
   std::string misplaced;
   if (!target.PairsInStep(misplaced)) {
@@ -127,7 +129,6 @@ bool plLocalUnixMakefileGenerator3::RenewDependencies(
     return false;
   }
   target.RemoveStaleObjects(checker.GetChecked(), checker.GetVerdicts());
-  std::string oldMake;
   if (!plsys::SystemTools::ReadWholeFile(files.Make.c_str(), oldMake)) {
     oldMake.clear();
   }
@@ -135,7 +136,17 @@ bool plLocalUnixMakefileGenerator3::RenewDependencies(
     checker.Clear(files.Make.c_str());
     plsys::SystemTools::RemoveFile(files.Internal.c_str());
   }
+  return true;
+}
 
+bool plLocalUnixMakefileGenerator3::RenewDependencies(
+  DependFiles const& files, plDepends& checker, bool valid,
+  plDependsTarget& target, bool color)
+{
+  std::string oldMake;
+  if (!this->PrepareRenewal(files, checker, valid, target, oldMake)) {
+    return false;
+  }
   // The directory is named after the target with ".dir" behind it.
   std::string targetName = plsys::SystemTools::GetFilenameName(files.Directory);
   targetName = targetName.size() < 4
@@ -152,27 +163,40 @@ bool plLocalUnixMakefileGenerator3::RenewDependencies(
   // it they count as scanned at the beginning of time.
   long long scanTime = 0;
   plsys::SystemTools::FileSystemTime(files.Internal, &scanTime);
-  plFileTimeComparison* ftc =
-    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
-  // Only the check found lists out of date: the others stay as they are.
-  if (!files.InfoNewer && !files.DirInfoNewer && files.InOrder) {
-    plDependsRewrite::Text makeDepends;
-    plDependsRewrite::Text internalDepends;
-    plDependsRewrite rewrite(this, files.Directory, ftc, scanTime);
-    if (rewrite.Rewrite(checker.GetChecked(), checker.GetVerdicts(), oldMake,
-                        target, makeDepends, internalDepends)) {
-      target.RemoveOutdatedObjects(rewrite.GetScanned(), scanTime);
-      return this->WriteDependFiles(files.Directory, makeDepends,
-                                    internalDepends);
-    }
+  ScanState scan{ files, checker, oldMake, target, scanTime };
+  bool ok = this->RewriteDependencies(scan);
+  if (scan.Rewritten) {
+    return ok;
   }
   // A new directory information file may name every path anew.
   if (files.DirInfoNewer) {
     oldMake.clear();
   }
-  return this->ScanDependencies(files.Directory,
-                                files.DirInfoNewer ? nullptr : &checker,
-                                oldMake, scanTime, target);
+  return this->ScanDependencies(scan, files.DirInfoNewer ? nullptr : &checker);
+}
+
+bool plLocalUnixMakefileGenerator3::RewriteDependencies(ScanState& scan)
+{
+  DependFiles const& files = scan.Files;
+  // Only the check found lists out of date: the others stay as they are.
+  if (files.InfoNewer || files.DirInfoNewer || !files.InOrder) {
+    return false;
+  }
+  plFileTimeComparison* ftc =
+    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
+  plDependsRewrite::Text makeDepends;
+  plDependsRewrite::Text internalDepends;
+  plDependsRewrite rewrite(this, files.Directory, ftc, scan.ScanTime,
+                           &scan.Checker.GetChangedFiles());
+  if (!rewrite.Rewrite(scan.Checker.GetChecked(), scan.Checker.GetVerdicts(),
+                       scan.OldMake, scan.Target, makeDepends,
+                       internalDepends)) {
+    return false;
+  }
+  scan.Rewritten = true;
+  scan.Target.RemoveOutdatedObjects(rewrite.GetScanned(), nullptr);
+  return this->WriteDependFiles(files.Directory, makeDepends,
+                                internalDepends);
 }
 
 bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
@@ -217,11 +241,10 @@ plDepends* plLocalUnixMakefileGenerator3::NewScanner(
   return nullptr;
 }
 
-bool plLocalUnixMakefileGenerator3::ScanDependencies(
-  std::string const& targetDir, plDepends const* checked,
-  std::string const& oldMakeDepends, long long scanTime,
-  plDependsTarget& target)
+bool plLocalUnixMakefileGenerator3::ScanDependencies(ScanState& scan,
+                                                     plDepends const* checked)
 {
+  std::string const& targetDir = scan.Files.Directory;
   std::ostringstream ruleStream;
   std::ostringstream internalRuleStream;
   this->WriteDisclaimer(ruleStream);
@@ -234,7 +257,7 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
     this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
   for (std::string const& lang : langs) {
     std::unique_ptr<plDepends> scanner(
-      this->NewScanner(lang, targetDir, &oldMakeDepends));
+      this->NewScanner(lang, targetDir, &scan.OldMake));
     if (!scanner) {
       continue;
     }
@@ -242,19 +265,22 @@ bool plLocalUnixMakefileGenerator3::ScanDependencies(
     scanner->SetFileTimeComparer(ftc);
     scanner->SetLanguage(lang.c_str());
     scanner->SetTargetDirectory(targetDir.c_str());
-    scanner->SetScanTime(scanTime);
+    scanner->SetScanTime(scan.ScanTime);
     if (checked) {
       scanner->SetPrevious(&checked->GetChecked(), &checked->GetVerdicts());
+      scanner->SetChangedFiles(&checked->GetChangedFiles());
     }
     // A failed scan has reported itself; the other languages still run.
     scanner->Write(ruleStream, internalRuleStream);
   }
   plDependsInternal written;
   written.Parse(internalRuleStream.str());
-  target.RemoveOutdatedObjects(written, scanTime);
+  scan.Target.RemoveOutdatedObjects(written, checked);
   std::string make = ruleStream.str();
-  plDependsHeaderRules rules(this, target);
-  std::string headers = rules.Write(written);
+  std::vector<std::string_view> dependees;
+  plDependsHeaderRules::AddNames(written, dependees);
+  plDependsHeaderRules rules(this, scan.Target);
+  std::string headers = rules.Write(dependees);
   return this->WriteDependFiles(targetDir, { make, headers },
                                 { written.GetText() });
 }

@@ -144,12 +144,15 @@ void plMakefileTargetGenerator::WriteCommonCodeRules()
   os << "# Include any dependencies generated for this target.\n"
      << this->IncludeLine(dependFile);
   this->WriteProgressInclude();
-  // Scanned dependencies replace the placeholder at build time.
+  // Scanned dependencies replace the placeholder at build time; lists
+  // recorded without their depend.make are scanned again.
   if (!plsys::SystemTools::FileExists(dependFile.c_str())) {
     plGeneratedFileStream depFileStream(dependFile.c_str());
     depFileStream << "# Empty dependencies file for "
                   << this->Target->GetName() << ".\n"
                   << "# This may be replaced when dependencies are built.\n";
+    std::string internal = this->TargetDirectoryPath + "/depend.internal";
+    plsys::SystemTools::RemoveFile(internal.c_str());
   }
   this->LocalGenerator->AddGeneratedFile(dependFile);
   this->FlagFilePath = this->TargetDirectoryPath + "/flags.make";

@@ -38,6 +38,7 @@ public:
 
   // Fails, caching nothing, when the file cannot be examined.
   bool Stat(std::string const& fname, struct stat* st);
+  void Forget(std::string const& fname) { this->StatusCache.erase(fname); }
 
 private:
   // Only successful reads are kept, so a missing file is looked up again.
@@ -97,6 +98,11 @@ bool plFileTimeComparison::FileIsFile(std::string const& f)
 {
   struct stat st;
   return !f.empty() && this->Comparer->Stat(f, &st) && !S_ISDIR(st.st_mode);
+}
+
+void plFileTimeComparison::Forget(std::string const& f)
+{
+  this->Comparer->Forget(f);
 }
 
 bool plFileTimeComparison::FileTime(std::string const& f,

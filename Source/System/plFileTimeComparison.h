@@ -30,6 +30,8 @@ public:
   bool FileExists(std::string const& f);
   // Whether it can be examined and is no directory, as a header is found.
   bool FileIsFile(std::string const& f);
+  // Drops what was read of the file (one this process removed).
+  void Forget(std::string const& f);
 
   // The file's modification time in nanoseconds since the epoch; false
   // when the file cannot be examined.  Two times order as FileTimeCompare

@@ -57,7 +57,6 @@ dir=$(dirname "$0")
 if [ -f "$dir/pending.sh" ] && mv "$dir/pending.sh" "$dir/running.sh" 2>/dev/null; then
   sh "$dir/running.sh"
   rm -f "$dir/running.sh"
-  : >"$dir/fired"
 fi
 out= prev= n=$#
 for a; do
@@ -363,8 +362,9 @@ depends_random() {
   STEP=0
   while [ "$STEP" -lt "$3" ]; do
     STEP=$((STEP + 1))
-    rm -f "$S/fired"
     dr_edit
+    _pending=
+    [ -f "$S/pending.sh" ] && _pending=1
     dr_action
     echo "  step $STEP: $EDIT; $ACTION"
     # A pending edit the action did not reach is made now.
@@ -373,10 +373,10 @@ depends_random() {
       rm -f "$S/pending.sh"
     fi
     dr_reference
-    # A full build that ran to its end, no edit made during it, is
-    # compared as it stands.
-    if [ "$ACTION" = make ] || [ "$ACTION" = make-j ]; then
-      [ -f "$S/fired" ] || dr_compare "$ACTION" "$RC" || return 1
+    # A full build that ran to its end, with no edit pending, is compared
+    # as it stands.
+    if [ -z "$_pending" ] && { [ "$ACTION" = make ] || [ "$ACTION" = make-j ]; }; then
+      dr_compare "$ACTION" "$RC" || return 1
     fi
     dr_make "$B"
     dr_compare "make after it" "$RC" || return 1

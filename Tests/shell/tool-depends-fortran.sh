@@ -164,6 +164,7 @@ PlimoFiles/cyc.dir/c.f90.o
 # it: beside its includer, then along the include path.  Its arrival sends
 # the object back to the scanner.
 printf "program l\ninclude 'late.inc'\nend\n" >"$S/l.f90"
+touch -d 2000-01-01 "$S/l.f90"
 mkdir -p "$L/late.dir"
 { echo 'SET(PLIMO_DEPENDS_LANGUAGES "Fortran")'
   echo "SET(PLIMO_DEPENDS_CHECK_Fortran \"$S/l.f90\" \"$L/late.dir/l.f90.o\")"; } >"$L/late.dir/DependInfo.plimo"

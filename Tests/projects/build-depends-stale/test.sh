@@ -181,6 +181,39 @@ echo '#define OH 1' >"$S/oh.h"
 project_make
 expect "beside a source with a backslash" 35
 
+# 3, again: a list scanned again while its object was kept, the object
+# made by prog/fast from the new text before the scan, dates from the
+# object.  A header moved in afterwards with a time between the object's
+# build and that scan is scanned.
+tick
+printf '#include "r.h"\n#define V (R + 1)\n' >"$S/inc/q.h"
+project_make prog/fast
+project_make
+expect "prog/fast, then a scan" 36
+o=PlimoFiles/prog.dir/main.c.o
+printf '#include "u.h"\n#define R U\n' >"$S/stash/r.h"
+echo '#define U 30' >"$S/inc/u.h"
+t=$(stat -c %.9Y "$o" | tr -d .)
+t=$((t + 1))
+touch -d "@${t%?????????}.${t#??????????}" "$S/stash/r.h"
+mv "$S/stash/r.h" "$S/inc/r.h"
+project_make
+expect "moved in after a scan of a kept object" 50
+tick
+echo '#define U 40' >"$S/inc/u.h"
+project_make
+expect "moved in after a scan of a kept object, its include changed" 60
+
+# A depend.make removed: generating again writes its placeholder and
+# drops the lists recorded without it, so they are scanned again.
+rm PlimoFiles/prog.dir/depend.make
+"$PLIMO_BIN/plimo" . >configure.log 2>&1 || fail "configure: $(cat configure.log)"
+project_make
+tick
+echo '#define U 50' >"$S/inc/u.h"
+project_make
+expect "depend.make removed" 70
+
 # 10. A list of pairs that lost an object: no source is taken for an
 # object and removed; the step fails and the next build generates the
 # files again.
@@ -193,7 +226,7 @@ for f in main.c other.c added.c "back\\slash.c"; do
   [ -f "$S/$f" ] || fail "$f removed"
 done
 project_make
-expect "pairs generated again" 35
+expect "pairs generated again" 70
 
 # 9. A depend.internal that is a folder: an empty one is replaced; one
 # holding a file fails the step with a message, not an abort.
@@ -203,7 +236,7 @@ tick
 echo '#define S 19' >"$S/inc/s.h"
 project_make
 [ -f PlimoFiles/prog.dir/depend.internal ] || fail "empty folder not replaced"
-expect "folder in place of depend.internal" 36
+expect "folder in place of depend.internal" 71
 rm PlimoFiles/prog.dir/depend.internal
 mkdir -p PlimoFiles/prog.dir/depend.internal/x
 make >make.raw 2>&1 && fail "built over a folder: $(cat make.raw)"

@@ -1,6 +1,9 @@
 # Every module a project includes, used as a project uses it: after the
 # first build a second make neither configures again nor runs a compiler
-# or a generator, and neither does a make after configuring again.
+# or a generator, and neither does a make after configuring again.  The
+# second make scans again what included a header generated after its scan
+# (stamp.h, a dependency of an object the depend step does not make
+# first); a third does nothing at all.
 . "$SRC/../../lib/project.sh"
 
 # Each module of the module list is used by the fixture, save those that
@@ -22,16 +25,19 @@ svn_q() { svn --non-interactive --config-dir "$WORK/svnconfig" -q "$@"; }
 svn_q mkdir -m "Make the trunk" "file://$WORK/repo/trunk" &&
   svn_q checkout "file://$WORK/repo/trunk" "$WORK/wc" || fail "svn checkout"
 
-# quiet_make: a make that only says that each target is built.
+# quiet_make WHICH [SCANS]: a make that only says that each target is
+# built (and, given SCANS, that it scans a target's dependencies).
 quiet_make() {
   project_make
-  other=$(grep -v '^\[ *[0-9]*%\] Built target ' make.log)
+  other=$(grep -v '^\[ *[0-9]*%\] Built target ' make.log |
+    { [ -n "$2" ] && grep -v '^Scanning dependencies of target ' || cat; })
   [ -z "$other" ] || fail "$1 make did work:
 $other"
 }
 project_configure -DWC="$WORK/wc"
 project_make -j6
-quiet_make second
+quiet_make second scans
+quiet_make third
 "$PLIMO_BIN/plimo" . >again.log 2>&1 || fail "configure again: $(cat again.log)"
 quiet_make "after configuring again, a"
 exit 0
