@@ -14,6 +14,17 @@ cat >shim.c <<'T'
 #include <string.h>
 #include <unistd.h>
 
+/* A run started in the background of a shell inherits the signal
+   ignored, and plimo leaves an ignored signal alone: start from the
+   default, as a run from a terminal does, unless $SHIM_KEEP is set. */
+__attribute__((constructor)) static void default_disposition(void)
+{
+  const char* sig = getenv("SHIM_SIGNAL");
+  if (sig && !getenv("SHIM_KEEP")) {
+    signal(atoi(sig), SIG_DFL);
+  }
+}
+
 /* rename() of a temporary file whose name holds $SHIM_MATCH first sends
    $SHIM_SIGNAL to the process. */
 int rename(const char* from, const char* to)
@@ -80,7 +91,7 @@ interrupted 15 notes.txt "$P" -P write.plimo >log 2>&1; rc=$?
 [ "$(cat notes.txt)" = old ] || fail "file(WRITE): $(cat notes.txt)"
 [ -z "$(find . -name 'notes.txt.*')" ] || fail "file(WRITE): left $(find . -name 'notes.txt.*')"
 # Run with SIGHUP ignored (nohup), plimo keeps on and writes the file.
-(trap '' HUP && interrupted 1 notes.txt "$P" -P write.plimo >log 2>&1) ||
+(trap '' HUP && SHIM_KEEP=1 interrupted 1 notes.txt "$P" -P write.plimo >log 2>&1) ||
   fail "file(WRITE) under nohup: $(cat log)"
 [ "$(cat notes.txt)" = new ] || fail "file(WRITE) under nohup: $(cat notes.txt)"
 exit 0
