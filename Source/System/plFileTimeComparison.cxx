@@ -16,17 +16,27 @@ std::uint64_t HashName(std::string_view name)
   std::uint64_t h = name.size() * k;
   const char* p = name.data();
   std::size_t n = name.size();
-  for (; n >= 8; p += 8, n -= 8) {
+  for (; n > 8; p += 8, n -= 8) {
     std::uint64_t word;
     std::memcpy(&word, p, 8);
     h = (h ^ word) * k;
     h ^= h >> 32;
   }
+  // The last eight bytes, some of them hashed already; a short name's
+  // bytes one by one.
   std::uint64_t rest = 0;
-  for (; n != 0; --n) {
-    rest = (rest << 8) | static_cast<unsigned char>(p[n - 1]);
+  if (name.size() >= 8) {
+    std::memcpy(&rest, p + n - 8, 8);
+  } else {
+    for (; n != 0; --n) {
+      rest = (rest << 8) | static_cast<unsigned char>(p[n - 1]);
+    }
   }
+  // The product's low bits, which pick the slot, see only the low bits
+  // of the word: the high ones are folded down.
   h = (h ^ rest) * k;
+  h ^= h >> 32;
+  h *= k;
   return h ^ (h >> 29);
 }
 
