@@ -102,7 +102,7 @@ void plSetScriptReader::JoinValues(Call& call)
     if (i != 0) {
       call.Value += ';';
     }
-    call.Value.append(p + 1, close);
+    call.Value.append(p + 1, static_cast<std::size_t>(close - p - 1));
     p = close + 1;
   }
   call.Begin = call.End = nullptr;
