@@ -284,11 +284,11 @@ plDependsInternal::Block const* plDepends::FindValidBlock(
 std::string_view plDepends::BlockBody(
   plDependsInternal::Block const& block) const
 {
-  std::string const& text = this->Previous->GetText();
+  std::string_view text = this->Previous->GetText();
   std::size_t begin = text.find('\n', block.Begin);
-  begin = begin == std::string::npos || begin > block.End ? block.End
-                                                           : begin + 1;
-  return std::string_view(text).substr(begin, block.End - begin);
+  begin = begin == std::string_view::npos || begin > block.End ? block.End
+                                                                : begin + 1;
+  return text.substr(begin, block.End - begin);
 }
 
 void plDepends::WriteScanTime(std::ostream& internalDepends,

@@ -1,7 +1,7 @@
 #include "Language/plSetScriptReader.h"
 
 #include "Language/plMakefile.h"
-#include "ostra/SystemTools.h"
+#include "ostra/FileContents.h"
 
 #include <cstring>
 
@@ -57,14 +57,14 @@ bool HasSubstitution(const char* begin, std::size_t size)
 
 } // namespace
 
-bool plSetScriptReader::Parse(std::string const& text)
+bool plSetScriptReader::Parse(std::string_view text)
 {
   this->Calls.clear();
   this->InCall = false;
   const char* p = text.data();
   const char* end = p + text.size();
   // Most texts hold none of them, and their values need no search.
-  this->MaySubstitute = HasSubstitution(p, text.size());
+  this->MaySubstitute = !text.empty() && HasSubstitution(p, text.size());
   while (p != end) {
     const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
     const char* lineEnd = eol ? eol : end;
@@ -202,9 +202,11 @@ void plSetScriptReader::Define(std::map<std::string, std::string>& variables)
 
 bool plSetScriptReader::ReadText(std::string const& file)
 {
-  std::string text;
-  return plsys::SystemTools::ReadWholeFile(file.c_str(), text) &&
-    this->Parse(text);
+  // Read into memory that nothing fills first.
+  std::unique_ptr<char[]> text;
+  std::size_t size = 0;
+  return plsys::FileContents::Read(file.c_str(), text, size) &&
+    this->Parse(std::string_view(text.get(), size));
 }
 
 bool plSetScriptReader::Read(std::string const& file, plMakefile* mf)

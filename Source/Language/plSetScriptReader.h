@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class plMakefile;
@@ -17,7 +18,7 @@ class plSetScriptReader
 {
 public:
   // False, keeping nothing, when the text is not of the form.
-  bool Parse(std::string const& text);
+  bool Parse(std::string_view text);
   // Defines in mf, in order, the variables of the text parsed last, and
   // forgets them.
   void Define(plMakefile* mf);
