@@ -209,10 +209,12 @@ bool plDependsTarget::IsSource(std::string_view path)
 
 bool plDependsTarget::InTargetDirectory(std::string_view name) const
 {
-  std::string full(name);
-  if (full.empty() || full[0] != '/') {
-    full = this->TopBuildDirectory + "/" + full;
+  if (!name.empty() && name[0] == '/') {
+    return PlainBelow(name, this->TargetDirectory);
   }
+  std::string full = this->TopBuildDirectory;
+  full += '/';
+  full.append(name.data(), name.size());
   return PlainBelow(full, this->TargetDirectory);
 }
 
