@@ -175,7 +175,7 @@ public:
     auto known = this->Known.find(name);
     if (known == this->Known.end()) {
       known = this->Known
-                .emplace(name, this->Comparer->FileIsFile(std::string(name)))
+                .emplace(name, this->Comparer->FileIsFile(name))
                 .first;
     }
     return known->second;
@@ -214,11 +214,10 @@ bool plDepends::CheckBlocks()
   bool okay = true;
   // One status read for each name (the comparer keeps it), whatever the
   // number of blocks that name it.
-  std::string name;
   long long time = 0;
   // Lines before any object belong to no list: only a missing file counts.
   for (std::size_t i = 0; i < in.GetOrphansEnd(); ++i) {
-    name.assign(in.GetDependee(i));
+    std::string_view name = in.GetDependee(i);
     if (!ftc->FileTime(name, &time)) {
       this->Report("Dependee " + Quoted(name) + " does not exist.\n");
       okay = false;
@@ -228,7 +227,7 @@ bool plDepends::CheckBlocks()
     plDependsInternal::Block const& block = blocks[b];
     Verdict& verdict = this->Verdicts[b];
     for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
-      name.assign(in.GetDependee(i));
+      std::string_view name = in.GetDependee(i);
       bool exists = ftc->FileTime(name, &time);
       // The same tick counts as newer: the scan may have read the file
       // before it was written.
@@ -238,12 +237,12 @@ bool plDepends::CheckBlocks()
       std::string why = "Dependee " + Quoted(name);
       long long made = 0;
       if (exists) {
-        this->ChangedFiles.insert(name);
+        this->ChangedFiles.emplace(name);
       }
       if (!exists) {
         why += " does not exist for depender ";
         verdict = BlockStaleObject;
-      } else if (ftc->FileTime(std::string(block.Object), &made) &&
+      } else if (ftc->FileTime(block.Object, &made) &&
                  time >= made) {
         // The object's time is read only when a dependee changed after
         // the scan: it was made after every older one.
@@ -285,11 +284,11 @@ plDependsInternal::Block const* plDepends::FindValidBlock(
 std::string_view plDepends::BlockBody(
   plDependsInternal::Block const& block) const
 {
-  std::string const& text = this->Previous->GetText();
+  std::string_view text = this->Previous->GetText();
   std::size_t begin = text.find('\n', block.Begin);
-  begin = begin == std::string::npos || begin > block.End ? block.End
-                                                           : begin + 1;
-  return std::string_view(text).substr(begin, block.End - begin);
+  begin = begin == std::string_view::npos || begin > block.End ? block.End
+                                                                : begin + 1;
+  return text.substr(begin, block.End - begin);
 }
 
 void plDepends::WriteScanTime(std::ostream& internalDepends,

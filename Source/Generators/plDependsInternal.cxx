@@ -1,6 +1,6 @@
 #include "Generators/plDependsInternal.h"
 
-#include "ostra/SystemTools.h"
+#include "ostra/FileContents.h"
 
 #include <cstdio>
 #include <cstring>
@@ -45,15 +45,27 @@ long long ParseScanTime(const char* begin, const char* end)
 
 bool plDependsInternal::Read(const char* path)
 {
-  std::string text;
-  this->Readable = plsys::SystemTools::ReadWholeFile(path, text);
-  this->Parse(this->Readable ? std::move(text) : std::string());
+  // Read into memory that nothing fills first.
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  this->Readable = plsys::FileContents::Read(path, data, size);
+  this->Given.clear();
+  this->ReadText = this->Readable ? std::move(data) : nullptr;
+  this->ParseText(this->Readable ? std::string_view(this->ReadText.get(), size)
+                                 : std::string_view());
   return this->Readable;
 }
 
 void plDependsInternal::Parse(std::string text)
 {
-  this->Text = std::move(text);
+  this->Given = std::move(text);
+  this->ReadText.reset();
+  this->ParseText(this->Given);
+}
+
+void plDependsInternal::ParseText(std::string_view text)
+{
+  this->Text = text;
   this->Blocks.clear();
   this->Dependees.clear();
   this->Absent.clear();

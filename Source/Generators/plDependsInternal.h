@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <iosfwd>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -38,7 +39,7 @@ public:
 
   // Whether the last Read found a file to read.
   bool WasRead() const { return this->Readable; }
-  std::string const& GetText() const { return this->Text; }
+  std::string_view GetText() const { return this->Text; }
   std::vector<Block> const& GetBlocks() const { return this->Blocks; }
   std::string_view GetDependee(std::size_t i) const
   {
@@ -59,9 +60,14 @@ public:
   static void WriteAbsent(std::ostream& os, std::string const& path);
 
 private:
+  void ParseText(std::string_view text);
   void AddLine(const char* begin, const char* end);
 
-  std::string Text;
+  // The text is the one given to Parse or the one read, whichever came
+  // last.
+  std::string Given;
+  std::unique_ptr<char[]> ReadText;
+  std::string_view Text;
   std::vector<Block> Blocks;
   std::vector<std::string_view> Dependees;
   std::vector<std::string_view> Absent;

@@ -209,10 +209,12 @@ bool plDependsTarget::IsSource(std::string_view path)
 
 bool plDependsTarget::InTargetDirectory(std::string_view name) const
 {
-  std::string full(name);
-  if (full.empty() || full[0] != '/') {
-    full = this->TopBuildDirectory + "/" + full;
+  if (!name.empty() && name[0] == '/') {
+    return PlainBelow(name, this->TargetDirectory);
   }
+  std::string full = this->TopBuildDirectory;
+  full += '/';
+  full.append(name.data(), name.size());
   return PlainBelow(full, this->TargetDirectory);
 }
 
@@ -269,13 +271,13 @@ void plDependsTarget::RemoveOutdatedObjects(plDependsInternal const& scanned,
     if ((checked && IsCarried(*checked, block.Object)) ||
         !this->InTargetDirectory(block.Object) ||
         this->Removed.count(std::string(block.Object)) ||
-        !this->FileTimeComparer->FileTime(std::string(block.Object), &made)) {
+        !this->FileTimeComparer->FileTime(block.Object, &made)) {
       continue;
     }
     std::string why;
     for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
       long long time = 0;
-      std::string dependee(scanned.GetDependee(i));
+      std::string_view dependee = scanned.GetDependee(i);
       if (this->FileTimeComparer->FileTime(dependee, &time) && time >= made) {
         why = "Dependee " + Quoted(dependee) + " is newer than depender ";
         break;
@@ -284,8 +286,8 @@ void plDependsTarget::RemoveOutdatedObjects(plDependsInternal const& scanned,
     for (std::size_t i = block.AbsentBegin; why.empty() && i < block.AbsentEnd;
          ++i) {
       long long time = 0;
-      std::string absent(scanned.GetAbsent(i));
-      if (this->FolderTime(absent, &time) && time >= made) {
+      std::string_view absent = scanned.GetAbsent(i);
+      if (this->FolderTime(std::string(absent), &time) && time >= made) {
         why = "The folder of " + Quoted(absent) +
           ", not found, changed after depender ";
       }

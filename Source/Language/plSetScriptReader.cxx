@@ -1,7 +1,7 @@
 #include "Language/plSetScriptReader.h"
 
 #include "Language/plMakefile.h"
-#include "ostra/SystemTools.h"
+#include "ostra/FileContents.h"
 
 #include <cstring>
 
@@ -37,23 +37,34 @@ bool StartsSetCall(const char* p, const char* end)
 // The words set() reads as its keywords wherever quoting put them.
 bool IsSetKeyword(const char* begin, const char* end)
 {
-  std::size_t n = static_cast<std::size_t>(end - begin);
-  for (const char* word : { "PARENT_SCOPE", "CACHE", "FORCE" }) {
-    if (n == std::strlen(word) && std::memcmp(begin, word, n) == 0) {
-      return true;
-    }
+  switch (end - begin) {
+    case 5:
+      return std::memcmp(begin, "CACHE", 5) == 0 ||
+        std::memcmp(begin, "FORCE", 5) == 0;
+    case 12:
+      return std::memcmp(begin, "PARENT_SCOPE", 12) == 0;
+    default:
+      return false;
   }
-  return false;
+}
+
+// Escapes, "${NAME}" and "@NAME@" have meanings of their own.
+bool HasSubstitution(const char* begin, std::size_t size)
+{
+  return std::memchr(begin, '\\', size) || std::memchr(begin, '$', size) ||
+    std::memchr(begin, '@', size);
 }
 
 } // namespace
 
-bool plSetScriptReader::Parse(std::string const& text)
+bool plSetScriptReader::Parse(std::string_view text)
 {
   this->Calls.clear();
   this->InCall = false;
   const char* p = text.data();
   const char* end = p + text.size();
+  // Most texts hold none of them, and their values need no search.
+  this->MaySubstitute = !text.empty() && HasSubstitution(p, text.size());
   while (p != end) {
     const char* eol = static_cast<const char*>(std::memchr(p, '\n', end - p));
     const char* lineEnd = eol ? eol : end;
@@ -70,7 +81,31 @@ bool plSetScriptReader::Parse(std::string const& text)
     this->Calls.clear();
     return false;
   }
+  for (Call& call : this->Calls) {
+    JoinValues(call);
+  }
   return true;
+}
+
+void plSetScriptReader::JoinValues(Call& call)
+{
+  // Between the values of a call the text holds only blanks and line
+  // ends, and no value holds a quote.
+  call.Value.reserve(call.Size);
+  const char* p = call.Begin;
+  for (std::size_t i = 0; i < call.Count; ++i) {
+    while (*p != '"') {
+      ++p;
+    }
+    const char* close = static_cast<const char*>(
+      std::memchr(p + 1, '"', static_cast<std::size_t>(call.End - p - 1)));
+    if (i != 0) {
+      call.Value += ';';
+    }
+    call.Value.append(p + 1, static_cast<std::size_t>(close - p - 1));
+    p = close + 1;
+  }
+  call.Begin = call.End = nullptr;
 }
 
 // line -> blanks ( "#" comment | set "(" NAME values | values )?
@@ -100,6 +135,7 @@ bool plSetScriptReader::ParseLine(const char* p, const char* end)
   }
   this->Calls.emplace_back();
   this->Calls.back().Name.assign(name, p);
+  this->Calls.back().Begin = p;
   this->InCall = true;
   return this->ParseValues(p, end, false);
 }
@@ -118,6 +154,7 @@ bool plSetScriptReader::ParseValues(const char* p, const char* end,
     }
     if (*p == ')') {
       this->InCall = false;
+      call.End = p;
       return SkipBlanks(p + 1, end) == end;
     }
     if (*p != '"' || !separated) {
@@ -125,19 +162,15 @@ bool plSetScriptReader::ParseValues(const char* p, const char* end,
     }
     const char* close =
       static_cast<const char*>(std::memchr(p + 1, '"', end - p - 1));
-    std::size_t size = close ? static_cast<std::size_t>(close - p - 1) : 0;
-    // Escapes, "${NAME}" and "@NAME@" have meanings of their own.
-    if (!close || std::memchr(p + 1, '\\', size) ||
-        std::memchr(p + 1, '$', size) || std::memchr(p + 1, '@', size)) {
+    if (!close) {
       return false;
     }
-    if (IsSetKeyword(p + 1, close)) {
+    std::size_t size = static_cast<std::size_t>(close - p - 1);
+    if ((this->MaySubstitute && HasSubstitution(p + 1, size)) ||
+        IsSetKeyword(p + 1, close)) {
       return false;
     }
-    if (call.Count++ != 0) {
-      call.Value += ';';
-    }
-    call.Value.append(p + 1, close);
+    call.Size += call.Count++ != 0 ? size + 1 : size;
     p = close + 1;
     separated = false;
   }
@@ -169,9 +202,11 @@ void plSetScriptReader::Define(std::map<std::string, std::string>& variables)
 
 bool plSetScriptReader::ReadText(std::string const& file)
 {
-  std::string text;
-  return plsys::SystemTools::ReadWholeFile(file.c_str(), text) &&
-    this->Parse(text);
+  // Read into memory that nothing fills first.
+  std::unique_ptr<char[]> text;
+  std::size_t size = 0;
+  return plsys::FileContents::Read(file.c_str(), text, size) &&
+    this->Parse(std::string_view(text.get(), size));
 }
 
 bool plSetScriptReader::Read(std::string const& file, plMakefile* mf)

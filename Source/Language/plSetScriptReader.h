@@ -3,6 +3,7 @@
 
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class plMakefile;
@@ -17,7 +18,7 @@ class plSetScriptReader
 {
 public:
   // False, keeping nothing, when the text is not of the form.
-  bool Parse(std::string const& text);
+  bool Parse(std::string_view text);
   // Defines in mf, in order, the variables of the text parsed last, and
   // forgets them.
   void Define(plMakefile* mf);
@@ -37,15 +38,26 @@ private:
     std::string Name;
     std::string Value; // the values joined by ";"
     std::size_t Count = 0; // of values; none: the variable is removed
+    // While Parse runs: the text after the name up to the ")", and the
+    // size of the joined values.
+    const char* Begin = nullptr;
+    const char* End = nullptr;
+    std::size_t Size = 0;
   };
 
   bool ParseLine(const char* p, const char* end);
   // separated: p follows a blank or starts a line, so a value may open
   // there.
   bool ParseValues(const char* p, const char* end, bool separated);
+  // Joins the values of a call the text was found to hold, in one piece
+  // of memory.
+  static void JoinValues(Call& call);
 
   std::vector<Call> Calls;
   bool InCall = false; // after "set(NAME", before its ")"
+  // Whether the text may hold a backslash, "$" or "@", which each value
+  // is then searched for.
+  bool MaySubstitute = true;
 };
 
 #endif

@@ -1,29 +1,60 @@
 #include "System/plFileTimeComparison.h"
 
 #include <cstdint>
-#include <string>
-#include <unordered_map>
+#include <cstring>
+#include <vector>
 
 #include <sys/stat.h>
 
 namespace {
 
-struct NameHash
+// Eight bytes at a time: the names of one build share long prefixes, so
+// every byte counts, and most of them are looked up more than once.
+std::uint64_t HashName(std::string_view name)
 {
-  size_t operator()(std::string const& name) const
-  {
-    size_t h = 0;
-    for (char c : name) {
-      h = 5 * h + static_cast<size_t>(static_cast<signed char>(c));
-    }
-    return h;
+  std::uint64_t const k = 0x9e3779b97f4a7c15ull;
+  std::uint64_t h = name.size() * k;
+  const char* p = name.data();
+  std::size_t n = name.size();
+  for (; n > 8; p += 8, n -= 8) {
+    std::uint64_t word;
+    std::memcpy(&word, p, 8);
+    h = (h ^ word) * k;
+    h ^= h >> 32;
   }
+  // The last eight bytes, some of them hashed already; a short name's
+  // bytes one by one.
+  std::uint64_t rest = 0;
+  if (name.size() >= 8) {
+    std::memcpy(&rest, p + n - 8, 8);
+  } else {
+    for (; n != 0; --n) {
+      rest = (rest << 8) | static_cast<unsigned char>(p[n - 1]);
+    }
+  }
+  // The product's low bits, which pick the slot, see only the low bits
+  // of the word: the high ones are folded down.
+  h = (h ^ rest) * k;
+  h ^= h >> 32;
+  h *= k;
+  return h ^ (h >> 29);
+}
+
+// What was read of one name.  Name points into the comparer's store of
+// names, with a NUL after its Size characters.
+struct Entry
+{
+  const char* Name;
+  std::size_t Size;
+  std::uint64_t Hash;
+  struct timespec Time;
+  bool Known; // false until a status was read, and once forgotten
+  bool Directory;
 };
 
-int64_t NanosecondsOf(struct stat const& st)
+int64_t NanosecondsOf(struct timespec const& t)
 {
-  return static_cast<int64_t>(st.st_mtim.tv_sec) * 1000000000 +
-    st.st_mtim.tv_nsec;
+  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
 } // namespace
@@ -31,33 +62,141 @@ int64_t NanosecondsOf(struct stat const& st)
 class plFileTimeComparisonInternal
 {
 public:
-  plFileTimeComparisonInternal()
-    : StatusCache(100)
-  {
-  }
-
-  // Fails, caching nothing, when the file cannot be examined.
-  bool Stat(std::string const& fname, struct stat* st);
-  void Forget(std::string const& fname) { this->StatusCache.erase(fname); }
+  // Null, keeping no status, when the file cannot be examined.  An entry
+  // stays where it is as long as the comparer lives.
+  Entry const* Stat(std::string_view name);
+  void Forget(std::string_view name);
 
 private:
-  // Only successful reads are kept, so a missing file is looked up again.
-  std::unordered_map<std::string, struct stat, NameHash> StatusCache;
+  static std::size_t const BlockSize = 256;
+
+  // The slot holding the name, or the empty one where it would go.
+  std::size_t Probe(std::string_view name, std::uint64_t hash) const;
+  Entry& At(std::uint32_t slot) const
+  {
+    std::size_t i = slot - 1;
+    return this->Entries[i / BlockSize][i % BlockSize];
+  }
+  Entry& Add(std::string_view name, std::uint64_t hash, std::size_t slot);
+  const char* Keep(std::string_view name);
+  void Grow();
+
+  // Open addressing, probed one slot after another: an entry's number
+  // plus one, 0 where there is none.  A power of two long, at most half
+  // full.
+  std::vector<std::uint32_t> Slots;
+  // Blocks of BlockSize entries that never move, so that the entries
+  // handed out stay valid and go in a few frees.
+  std::vector<std::unique_ptr<Entry[]>> Entries;
+  std::size_t Count = 0;
+  // The names, one after another in blocks.
+  std::vector<std::unique_ptr<char[]>> Names;
+  char* NameEnd = nullptr;
+  std::size_t NameRoom = 0;
 };
 
-bool plFileTimeComparisonInternal::Stat(std::string const& fname,
-                                        struct stat* st)
+std::size_t plFileTimeComparisonInternal::Probe(std::string_view name,
+                                                std::uint64_t hash) const
 {
-  auto it = this->StatusCache.find(fname);
-  if (it != this->StatusCache.end()) {
-    *st = it->second;
-    return true;
+  std::size_t mask = this->Slots.size() - 1;
+  for (std::size_t i = hash & mask;; i = (i + 1) & mask) {
+    std::uint32_t slot = this->Slots[i];
+    if (slot == 0) {
+      return i;
+    }
+    Entry const& e = this->At(slot);
+    if (e.Hash == hash && std::string_view(e.Name, e.Size) == name) {
+      return i;
+    }
   }
-  if (stat(fname.c_str(), st) != 0) {
-    return false;
+}
+
+Entry const* plFileTimeComparisonInternal::Stat(std::string_view name)
+{
+  if (this->Slots.empty()) {
+    this->Slots.assign(256, 0);
   }
-  this->StatusCache.emplace(fname, *st);
-  return true;
+  std::uint64_t hash = HashName(name);
+  std::size_t slot = this->Probe(name, hash);
+  Entry& e = this->Slots[slot] != 0 ? this->At(this->Slots[slot])
+                                    : this->Add(name, hash, slot);
+  if (!e.Known) {
+    // A missing file is looked up again the next time.
+    struct stat st;
+    if (stat(e.Name, &st) != 0) {
+      return nullptr;
+    }
+    e.Time = st.st_mtim;
+    e.Directory = S_ISDIR(st.st_mode);
+    e.Known = true;
+  }
+  return &e;
+}
+
+void plFileTimeComparisonInternal::Forget(std::string_view name)
+{
+  if (this->Slots.empty()) {
+    return;
+  }
+  std::size_t slot = this->Probe(name, HashName(name));
+  if (this->Slots[slot] != 0) {
+    this->At(this->Slots[slot]).Known = false;
+  }
+}
+
+Entry& plFileTimeComparisonInternal::Add(std::string_view name,
+                                         std::uint64_t hash, std::size_t slot)
+{
+  std::size_t i = this->Count++;
+  if (i % BlockSize == 0) {
+    this->Entries.emplace_back(new Entry[BlockSize]);
+  }
+  Entry& e = this->Entries.back()[i % BlockSize];
+  e.Name = this->Keep(name);
+  e.Size = name.size();
+  e.Hash = hash;
+  e.Time = timespec();
+  e.Known = false;
+  e.Directory = false;
+  this->Slots[slot] = static_cast<std::uint32_t>(i + 1);
+  if (this->Count * 2 > this->Slots.size()) {
+    this->Grow();
+  }
+  return e;
+}
+
+const char* plFileTimeComparisonInternal::Keep(std::string_view name)
+{
+  std::size_t need = name.size() + 1;
+  if (need > this->NameRoom) {
+    std::size_t size = need > 16384 ? need : 16384;
+    this->Names.emplace_back(new char[size]);
+    this->NameEnd = this->Names.back().get();
+    this->NameRoom = size;
+  }
+  char* kept = this->NameEnd;
+  if (!name.empty()) {
+    std::memcpy(kept, name.data(), name.size());
+  }
+  kept[name.size()] = '\0';
+  this->NameEnd += need;
+  this->NameRoom -= need;
+  return kept;
+}
+
+void plFileTimeComparisonInternal::Grow()
+{
+  std::vector<std::uint32_t> slots(this->Slots.size() * 2, 0);
+  std::size_t mask = slots.size() - 1;
+  for (std::size_t n = 1; n <= this->Count; ++n) {
+    std::uint32_t slot = static_cast<std::uint32_t>(n);
+    std::size_t i = this->At(slot).Hash & mask;
+    while (slots[i] != 0) {
+      i = (i + 1) & mask;
+    }
+    slots[i] = slot;
+  }
+  this->Slots.swap(slots);
 }
 
 plFileTimeComparison::plFileTimeComparison()
@@ -67,17 +206,17 @@ plFileTimeComparison::plFileTimeComparison()
 
 plFileTimeComparison::~plFileTimeComparison() = default;
 
-bool plFileTimeComparison::FileTimeCompare(std::string const& f1,
-                                           std::string const& f2, int* result)
+bool plFileTimeComparison::FileTimeCompare(std::string_view f1,
+                                           std::string_view f2, int* result)
 {
-  struct stat s1;
-  struct stat s2;
-  if (!this->Comparer->Stat(f1, &s1) || !this->Comparer->Stat(f2, &s2)) {
+  Entry const* s1 = this->Comparer->Stat(f1);
+  Entry const* s2 = s1 ? this->Comparer->Stat(f2) : nullptr;
+  if (!s2) {
     *result = 0;
     return false;
   }
-  struct timespec const& t1 = s1.st_mtim;
-  struct timespec const& t2 = s2.st_mtim;
+  struct timespec const& t1 = s1->Time;
+  struct timespec const& t2 = s2->Time;
   if (t1.tv_sec != t2.tv_sec) {
     *result = t1.tv_sec < t2.tv_sec ? -1 : 1;
   } else if (t1.tv_nsec != t2.tv_nsec) {
@@ -88,43 +227,42 @@ bool plFileTimeComparison::FileTimeCompare(std::string const& f1,
   return true;
 }
 
-bool plFileTimeComparison::FileExists(std::string const& f)
+bool plFileTimeComparison::FileExists(std::string_view f)
 {
-  struct stat st;
-  return !f.empty() && this->Comparer->Stat(f, &st);
+  return !f.empty() && this->Comparer->Stat(f);
 }
 
-bool plFileTimeComparison::FileIsFile(std::string const& f)
+bool plFileTimeComparison::FileIsFile(std::string_view f)
 {
-  struct stat st;
-  return !f.empty() && this->Comparer->Stat(f, &st) && !S_ISDIR(st.st_mode);
+  Entry const* e = f.empty() ? nullptr : this->Comparer->Stat(f);
+  return e && !e->Directory;
 }
 
-void plFileTimeComparison::Forget(std::string const& f)
+void plFileTimeComparison::Forget(std::string_view f)
 {
   this->Comparer->Forget(f);
 }
 
-bool plFileTimeComparison::FileTime(std::string const& f,
+bool plFileTimeComparison::FileTime(std::string_view f,
                                     long long* nanoseconds)
 {
-  struct stat st;
-  if (!this->Comparer->Stat(f, &st)) {
+  Entry const* e = this->Comparer->Stat(f);
+  if (!e) {
     return false;
   }
-  *nanoseconds = NanosecondsOf(st);
+  *nanoseconds = NanosecondsOf(e->Time);
   return true;
 }
 
-bool plFileTimeComparison::FileTimesDiffer(std::string const& f1,
-                                           std::string const& f2)
+bool plFileTimeComparison::FileTimesDiffer(std::string_view f1,
+                                           std::string_view f2)
 {
-  struct stat s1;
-  struct stat s2;
-  if (!this->Comparer->Stat(f1, &s1) || !this->Comparer->Stat(f2, &s2)) {
+  Entry const* s1 = this->Comparer->Stat(f1);
+  Entry const* s2 = s1 ? this->Comparer->Stat(f2) : nullptr;
+  if (!s2) {
     return true;
   }
-  int64_t d = NanosecondsOf(s1) - NanosecondsOf(s2);
+  int64_t d = NanosecondsOf(s1->Time) - NanosecondsOf(s2->Time);
   if (d < 0) {
     d = -d;
   }

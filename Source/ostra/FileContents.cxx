@@ -1,6 +1,7 @@
 #include "FileContents.h"
 
 #include <cerrno>
+#include <cstring>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -25,6 +26,45 @@ bool FileContents::ReadInto(int descriptor, char* buffer, std::size_t size,
   return true;
 }
 
+namespace {
+
+// The first piece to ask for: one byte more than the size, so that the
+// piece that comes short shows the end and no second piece is asked for;
+// a file whose size says nothing (one of /proc) in pieces.
+std::size_t FirstPiece(int descriptor)
+{
+  struct stat st;
+  if (fstat(descriptor, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
+    return static_cast<std::size_t>(st.st_size) + 1;
+  }
+  return 65536;
+}
+
+// Reads the open file to its end, each piece into the room that
+// room(had, piece) makes after the bytes in, and closes it; total counts
+// the bytes in.
+template <typename Room>
+bool ReadPieces(int descriptor, Room room, std::size_t& total)
+{
+  std::size_t piece = FirstPiece(descriptor);
+  total = 0;
+  bool ok;
+  for (;;) {
+    std::size_t got = 0;
+    ok = FileContents::ReadInto(descriptor, room(total, piece), piece, got);
+    total += got;
+    if (!ok || got < piece) {
+      break;
+    }
+  }
+  int reason = errno;
+  close(descriptor);
+  errno = reason;
+  return ok;
+}
+
+} // namespace
+
 bool FileContents::Read(const char* path, std::string& text)
 {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
@@ -32,27 +72,42 @@ bool FileContents::Read(const char* path, std::string& text)
     return false;
   }
   text.clear();
-  struct stat st;
-  std::size_t chunk = 65536;
-  if (fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0) {
-    // One byte more than the size: the piece that comes short shows the
-    // end, and no second piece is asked for.
-    chunk = static_cast<std::size_t>(st.st_size) + 1;
+  std::size_t total = 0;
+  bool ok = ReadPieces(
+    fd,
+    [&text](std::size_t had, std::size_t piece) {
+      text.resize(had + piece);
+      return &text[had];
+    },
+    total);
+  text.resize(total);
+  return ok;
+}
+
+bool FileContents::Read(const char* path, std::unique_ptr<char[]>& data,
+                        std::size_t& size)
+{
+  int fd = open(path, O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
   }
-  bool ok;
-  for (;;) {
-    std::size_t had = text.size();
-    std::size_t got = 0;
-    text.resize(had + chunk);
-    ok = ReadInto(fd, &text[had], chunk, got);
-    text.resize(had + got);
-    if (!ok || got < chunk) {
-      break;
-    }
-  }
-  int reason = errno;
-  close(fd);
-  errno = reason;
+  std::unique_ptr<char[]> buffer;
+  std::size_t room = 0;
+  bool ok = ReadPieces(
+    fd,
+    [&buffer, &room](std::size_t had, std::size_t piece) {
+      if (had + piece > room) {
+        std::unique_ptr<char[]> more(new char[had + piece]);
+        if (had != 0) {
+          std::memcpy(more.get(), buffer.get(), had);
+        }
+        buffer = std::move(more);
+        room = had + piece;
+      }
+      return buffer.get() + had;
+    },
+    size);
+  data = std::move(buffer);
   return ok;
 }
 

@@ -2,6 +2,7 @@
 #define plsys_FileContents_h
 
 #include <cstddef>
+#include <memory>
 #include <string>
 
 namespace plsys {
@@ -22,6 +23,11 @@ public:
   // cannot be opened (text is left as it was) or read (text holds what
   // was read).
   static bool Read(const char* path, std::string& text);
+  // The same into memory of its own that nothing fills before the read:
+  // data holds the size bytes read, and room for one more.  False as
+  // above; data is left as it was when the file cannot be opened.
+  static bool Read(const char* path, std::unique_ptr<char[]>& data,
+                   std::size_t& size);
 };
 
 } // namespace plsys

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <memory>
 #include <string>
 
 #include <fcntl.h>
@@ -48,8 +49,24 @@ TEST(FileContents, ReadInto)
   EXPECT_EQ(0u, got);
 }
 
-// A regular file comes whole; so does a pipe, whose size says nothing,
-// through more pieces than one; a missing file leaves the text alone.
+// The file read into a text, or into memory of its own (buffer).
+bool ReadAs(bool buffer, std::string const& path, std::string& text)
+{
+  if (!buffer) {
+    return FileContents::Read(path.c_str(), text);
+  }
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  if (!FileContents::Read(path.c_str(), data, size)) {
+    return false;
+  }
+  text.assign(data.get(), size);
+  return true;
+}
+
+// A regular file comes whole, into either form; so does a pipe, whose
+// size says nothing, through more pieces than one; a missing file leaves
+// the text alone.
 TEST(FileContents, Read)
 {
   sttest::TempDir tmp;
@@ -58,37 +75,43 @@ TEST(FileContents, Read)
     std::ofstream out(tmp / "data", std::ios::binary);
     out << data;
   }
-  std::string text = "old";
-  ASSERT_TRUE(FileContents::Read((tmp / "data").c_str(), text));
-  EXPECT_TRUE(text == data);
-
-  int p[2];
-  ASSERT_EQ(0, pipe(p));
-  pid_t writer = fork();
-  ASSERT_GE(writer, 0);
-  if (writer == 0) {
-    close(p[0]);
-    for (std::size_t at = 0; at < data.size(); at += 1000) {
-      if (write(p[1], data.data() + at, 1000) != 1000) {
-        _exit(1);
-      }
-    }
-    _exit(0);
+  {
+    std::ofstream out(tmp / "empty", std::ios::binary);
   }
-  close(p[1]);
-  text.clear();
-  EXPECT_TRUE(
-    FileContents::Read(("/proc/self/fd/" + std::to_string(p[0])).c_str(),
-                       text));
-  close(p[0]);
-  int status = 0;
-  ASSERT_EQ(writer, waitpid(writer, &status, 0));
-  EXPECT_EQ(data.size(), text.size());
-  EXPECT_TRUE(text == data);
+  for (bool buffer : { false, true }) {
+    SCOPED_TRACE(buffer ? "buffer" : "text");
+    std::string text = "old";
+    ASSERT_TRUE(ReadAs(buffer, tmp / "data", text));
+    EXPECT_TRUE(text == data);
+    ASSERT_TRUE(ReadAs(buffer, tmp / "empty", text));
+    EXPECT_EQ("", text);
 
-  text = "old";
-  EXPECT_FALSE(FileContents::Read((tmp / "missing").c_str(), text));
-  EXPECT_EQ("old", text);
+    int p[2];
+    ASSERT_EQ(0, pipe(p));
+    pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+      close(p[0]);
+      for (std::size_t at = 0; at < data.size(); at += 1000) {
+        if (write(p[1], data.data() + at, 1000) != 1000) {
+          _exit(1);
+        }
+      }
+      _exit(0);
+    }
+    close(p[1]);
+    text.clear();
+    EXPECT_TRUE(ReadAs(buffer, "/proc/self/fd/" + std::to_string(p[0]), text));
+    close(p[0]);
+    int status = 0;
+    ASSERT_EQ(writer, waitpid(writer, &status, 0));
+    EXPECT_EQ(data.size(), text.size());
+    EXPECT_TRUE(text == data);
+
+    text = "old";
+    EXPECT_FALSE(ReadAs(buffer, tmp / "missing", text));
+    EXPECT_EQ("old", text);
+  }
 }
 
 } // namespace

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,6 +109,58 @@ TEST_F(FileTimeComparison, CachesByExactName)
 
   plFileTimeComparison fresh;
   EXPECT_TRUE(fresh.FileTimesDiffer(A.c_str(), B.c_str()));
+}
+
+TEST_F(FileTimeComparison, ForgetReadsTheStatusAgain)
+{
+  plFileTimeComparison ftc;
+  long long before = 0;
+  ASSERT_TRUE(ftc.FileTime(A, &before));
+  EXPECT_EQ(before, 1000000000LL * 1000000000 + 100);
+  SetTime(A, 1000000005, 7);
+  long long time = 0;
+  ASSERT_TRUE(ftc.FileTime(A, &time));
+  EXPECT_EQ(time, before);
+  ftc.Forget(A);
+  ftc.Forget(this->Dir + "/never-looked-up");
+  ASSERT_TRUE(ftc.FileTime(A, &time));
+  EXPECT_EQ(time, 1000000005LL * 1000000000 + 7);
+
+  // A forgotten file that is gone is missing, and found once it is back.
+  ftc.Forget(B);
+  std::filesystem::remove(B);
+  EXPECT_FALSE(ftc.FileExists(B));
+  this->Make("b", 1000000000, 900);
+  EXPECT_TRUE(ftc.FileExists(B));
+}
+
+TEST_F(FileTimeComparison, ManyNamesKeepTheirOwnStatus)
+{
+  // Enough names, some long, to grow the table several times; every
+  // status stays with its name.
+  std::string dirs = this->Dir + "/sub";
+  std::filesystem::create_directory(dirs);
+  std::vector<std::string> names;
+  for (int i = 0; i < 1500; ++i) {
+    std::string name = "f" + std::to_string(i);
+    if (i % 100 == 0) {
+      name += std::string(200, 'x');
+    }
+    names.push_back(this->Make(("sub/" + name).c_str(), 1000000000 + i, i));
+  }
+  plFileTimeComparison ftc;
+  for (int round = 0; round < 2; ++round) {
+    for (int i = 0; i < 1500; ++i) {
+      long long time = 0;
+      ASSERT_TRUE(ftc.FileTime(names[i], &time)) << names[i];
+      EXPECT_EQ(time, (1000000000LL + i) * 1000000000 + i) << names[i];
+    }
+  }
+  EXPECT_TRUE(ftc.FileExists(dirs));
+  EXPECT_FALSE(ftc.FileIsFile(dirs));
+  EXPECT_TRUE(ftc.FileIsFile(names[7]));
+  EXPECT_FALSE(ftc.FileExists(""));
+  EXPECT_FALSE(ftc.FileIsFile(""));
 }
 
 } // namespace

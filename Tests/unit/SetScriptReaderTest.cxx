@@ -61,6 +61,8 @@ TEST_F(SetScriptReaderTest, TakesTheGeneratedFormAsTheScriptReaderDoes)
     "  set(Y \"a;b\" \"\")\nSet(X)",
     "SET(Y \"\")\r\n",
     "SET(X \"(a)\" \"#b\")\n",
+    // "$" and "@" in a comment alone.
+    "# ${X} @Y@\nSET(X\n  \"a\" \"\"\n\n  \"b\"\n  )\n",
   };
   for (const char* text : texts) {
     EXPECT_EQ(this->After(text, false), this->After(text, true)) << text;
