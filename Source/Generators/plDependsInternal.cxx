@@ -45,10 +45,11 @@ long long ParseScanTime(const char* begin, const char* end)
 
 bool plDependsInternal::Read(const char* path)
 {
-  // Read into memory that nothing fills first.
+  // Read into memory that nothing fills first.  Anything but a regular
+  // file (a FIFO would hold the build) is older than any file.
   std::unique_ptr<char[]> data;
   std::size_t size = 0;
-  this->Readable = plsys::FileContents::Read(path, data, size);
+  this->Readable = plsys::FileContents::ReadRegular(path, data, size);
   this->Given.clear();
   this->ReadText = this->Readable ? std::move(data) : nullptr;
   this->ParseText(this->Readable ? std::string_view(this->ReadText.get(), size)

@@ -88,13 +88,34 @@ bool FileContents::Read(const char* path, std::unique_ptr<char[]>& data,
                         std::size_t& size)
 {
   int fd = open(path, O_RDONLY | O_CLOEXEC);
+  return fd >= 0 && ReadBuffer(fd, data, size);
+}
+
+bool FileContents::ReadRegular(const char* path,
+                               std::unique_ptr<char[]>& data,
+                               std::size_t& size)
+{
+  // Opening a FIFO without O_NONBLOCK waits for a writer.
+  int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
     return false;
   }
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return false;
+  }
+  return ReadBuffer(fd, data, size);
+}
+
+bool FileContents::ReadBuffer(int descriptor, std::unique_ptr<char[]>& data,
+                              std::size_t& size)
+{
   std::unique_ptr<char[]> buffer;
   std::size_t room = 0;
   bool ok = ReadPieces(
-    fd,
+    descriptor,
     [&buffer, &room](std::size_t had, std::size_t piece) {
       if (had + piece > room) {
         std::unique_ptr<char[]> more(new char[had + piece]);

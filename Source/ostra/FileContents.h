@@ -28,6 +28,15 @@ public:
   // above; data is left as it was when the file cannot be opened.
   static bool Read(const char* path, std::unique_ptr<char[]>& data,
                    std::size_t& size);
+  // The same for a regular file only: a FIFO, a device or a folder is
+  // refused (EINVAL) without waiting for a writer.
+  static bool ReadRegular(const char* path, std::unique_ptr<char[]>& data,
+                          std::size_t& size);
+
+private:
+  // Reads the open file into data and closes it.
+  static bool ReadBuffer(int descriptor, std::unique_ptr<char[]>& data,
+                         std::size_t& size);
 };
 
 } // namespace plsys

@@ -6,9 +6,11 @@
 
 #include <cerrno>
 #include <memory>
+#include <fstream>
 #include <string>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -115,3 +117,25 @@ TEST(FileContents, Read)
 }
 
 } // namespace
+
+// Only a regular file is read: a FIFO without a writer, a folder and a
+// device are refused at once.
+TEST(FileContents, ReadRegular)
+{
+  sttest::TempDir tmp;
+  {
+    std::ofstream out(tmp / "data", std::ios::binary);
+    out << "text";
+  }
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  ASSERT_TRUE(FileContents::ReadRegular((tmp / "data").c_str(), data, size));
+  EXPECT_EQ("text", std::string(data.get(), size));
+  ASSERT_EQ(0, mkfifo((tmp / "fifo").c_str(), 0644));
+  for (std::string path :
+       { tmp / "fifo", tmp.Path, std::string("/dev/null") }) {
+    SCOPED_TRACE(path);
+    EXPECT_FALSE(FileContents::ReadRegular(path.c_str(), data, size));
+    EXPECT_EQ(EINVAL, errno);
+  }
+}

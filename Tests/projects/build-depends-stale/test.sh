@@ -228,8 +228,8 @@ done
 project_make
 expect "pairs generated again" 70
 
-# 9. A depend.internal that is a folder: an empty one is replaced; one
-# holding a file fails the step with a message, not an abort.
+# 9. A depend.internal that is a folder: an empty one is replaced, and
+# so is a FIFO; one holding a file fails the step with a message, not an abort.
 rm PlimoFiles/prog.dir/depend.internal
 mkdir PlimoFiles/prog.dir/depend.internal
 tick
@@ -237,6 +237,14 @@ echo '#define S 19' >"$S/inc/s.h"
 project_make
 [ -f PlimoFiles/prog.dir/depend.internal ] || fail "empty folder not replaced"
 expect "folder in place of depend.internal" 71
+# A FIFO in its place holds no build: it is read as no file and replaced.
+rm PlimoFiles/prog.dir/depend.internal
+mkfifo PlimoFiles/prog.dir/depend.internal
+tick
+echo '#define S 20' >"$S/inc/s.h"
+timeout 60 make >make.raw 2>&1 || fail "over a FIFO: $(cat make.raw)"
+[ -f PlimoFiles/prog.dir/depend.internal ] || fail "FIFO not replaced"
+expect "FIFO in place of depend.internal" 72
 rm PlimoFiles/prog.dir/depend.internal
 mkdir -p PlimoFiles/prog.dir/depend.internal/x
 make >make.raw 2>&1 && fail "built over a folder: $(cat make.raw)"
