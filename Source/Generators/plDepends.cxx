@@ -1,5 +1,7 @@
 #include "Generators/plDepends.h"
 
+#include "Generators/plDependsFolders.h"
+#include "Generators/plDependsTarget.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "System/plFileTimeComparison.h"
@@ -160,32 +162,6 @@ bool plDepends::WriteDependencies(const char*, const char*, std::ostream&,
 
 namespace {
 
-// The files a scan looked for in vain that are there now, as a header is
-// found; each name is looked at once however many blocks name it.
-class AbsentFiles
-{
-public:
-  explicit AbsentFiles(plFileTimeComparison* ftc)
-    : Comparer(ftc)
-  {
-  }
-
-  bool Appeared(std::string_view name)
-  {
-    auto known = this->Known.find(name);
-    if (known == this->Known.end()) {
-      known = this->Known
-                .emplace(name, this->Comparer->FileIsFile(name))
-                .first;
-    }
-    return known->second;
-  }
-
-private:
-  plFileTimeComparison* Comparer;
-  std::unordered_map<std::string_view, bool> Known;
-};
-
 std::string Quoted(std::string_view text)
 {
   std::string q = "\"";
@@ -209,62 +185,125 @@ bool plDepends::CheckBlocks()
   std::vector<plDependsInternal::Block> const& blocks = in.GetBlocks();
   this->Verdicts.assign(blocks.size(), BlockValid);
   this->ChangedFiles.clear();
-  plFileTimeComparison* ftc = this->FileTimeComparer;
-  AbsentFiles absent(ftc);
+  std::vector<std::string> folders(in.GetFolders().begin(),
+                                   in.GetFolders().end());
+  plDependsFolders notFound(std::move(folders), this->FileTimeComparer);
   bool okay = true;
-  // One status read for each name (the comparer keeps it), whatever the
-  // number of blocks that name it.
-  long long time = 0;
   // Lines before any object belong to no list: only a missing file counts.
+  long long time = 0;
   for (std::size_t i = 0; i < in.GetOrphansEnd(); ++i) {
     std::string_view name = in.GetDependee(i);
-    if (!ftc->FileTime(name, &time)) {
+    if (!this->FileTimeComparer->FileTime(name, &time)) {
       this->Report("Dependee " + Quoted(name) + " does not exist.\n");
       okay = false;
     }
   }
   for (std::size_t b = 0; b < blocks.size(); ++b) {
     plDependsInternal::Block const& block = blocks[b];
-    Verdict& verdict = this->Verdicts[b];
-    for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
-      std::string_view name = in.GetDependee(i);
-      bool exists = ftc->FileTime(name, &time);
-      // The same tick counts as newer: the scan may have read the file
-      // before it was written.
-      if (exists && time < block.ScanTime) {
-        continue;
-      }
-      std::string why = "Dependee " + Quoted(name);
-      long long made = 0;
-      if (exists) {
-        this->ChangedFiles.emplace(name);
-      }
-      if (!exists) {
-        why += " does not exist for depender ";
-        verdict = BlockStaleObject;
-      } else if (ftc->FileTime(block.Object, &made) &&
-                 time >= made) {
-        // The object's time is read only when a dependee changed after
-        // the scan: it was made after every older one.
-        why += " is newer than depender ";
-        verdict = BlockStaleObject;
-      } else {
-        why += " is newer than the last scan of depender ";
-        verdict = verdict == BlockValid ? BlockStale : verdict;
-      }
-      this->Report(why + Quoted(block.Object) + ".\n");
+    Verdict verdict = this->CheckDependees(block);
+    if (verdict == BlockValid &&
+        (block.AbsentBegin != block.AbsentEnd || !block.Searched.empty()) &&
+        this->CheckNotFound(block, notFound)) {
+      verdict = BlockStale;
     }
-    for (std::size_t i = block.AbsentBegin; i < block.AbsentEnd; ++i) {
-      if (absent.Appeared(in.GetAbsent(i))) {
-        this->Report("Dependee " + Quoted(in.GetAbsent(i)) +
-                     " appeared after the last scan of depender " +
-                     Quoted(block.Object) + ".\n");
-        verdict = verdict == BlockValid ? BlockStale : verdict;
-      }
+    // A block lists at least its source.
+    if (verdict == BlockValid && block.DependeesBegin == block.DependeesEnd) {
+      this->Report("No dependees recorded for depender " +
+                   Quoted(block.Object) + ".\n");
+      verdict = BlockStale;
     }
+    this->Verdicts[b] = verdict;
     okay = okay && verdict == BlockValid;
   }
   return okay;
+}
+
+plDepends::Verdict plDepends::CheckDependees(
+  plDependsInternal::Block const& block)
+{
+  // One status read for each name (the comparer keeps it), whatever the
+  // number of blocks that name it.  The same tick counts as newer: the
+  // scan may have read the file before it was written.
+  plDependsInternal const& in = this->Checked;
+  Verdict verdict = BlockValid;
+  long long time = 0;
+  for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
+    if (this->FileTimeComparer->FileTime(in.GetDependee(i), &time) &&
+        time < block.Since) {
+      continue;
+    }
+    Verdict v = this->CheckDependee(block, i);
+    verdict = v > verdict ? v : verdict;
+  }
+  return verdict;
+}
+
+plDepends::Verdict plDepends::CheckDependee(
+  plDependsInternal::Block const& block, std::size_t i)
+{
+  plDependsInternal const& in = this->Checked;
+  plFileTimeComparison* ftc = this->FileTimeComparer;
+  std::string_view name = in.GetDependee(i);
+  long long time = 0;
+  long long size = 0;
+  bool exists = ftc->FileTimeAndSize(name, &time, &size);
+  // The object's time is read only when a dependee changed after the
+  // scan: it was made after every older one.
+  long long made = 0;
+  bool built = exists && ftc->FileTime(block.Object, &made);
+  // A file of the scan's own tick that kept the size the scan read is the
+  // text it read, and the object made after it was compiled from it.
+  if (built && time == block.ScanTime && time == block.Since &&
+      made >= time && size == in.GetDependeeSize(i)) {
+    return BlockValid;
+  }
+  std::string why = "Dependee " + Quoted(name);
+  Verdict verdict = BlockStale;
+  if (!exists) {
+    why += " does not exist for depender ";
+    verdict = BlockStaleObject;
+  } else if (built && time >= made) {
+    why += " is newer than depender ";
+    verdict = BlockStaleObject;
+  } else {
+    why += " is newer than the last scan of depender ";
+  }
+  if (exists) {
+    this->ChangedFiles.emplace(name);
+  }
+  this->Report(why + Quoted(block.Object) + ".\n");
+  return verdict;
+}
+
+bool plDepends::CheckNotFound(plDependsInternal::Block const& block,
+                              plDependsFolders& folders)
+{
+  plDependsInternal const& in = this->Checked;
+  for (std::size_t i = block.AbsentBegin; i < block.AbsentEnd; ++i) {
+    if (folders.IsFile(in.GetAbsent(i))) {
+      this->Report("Dependee " + Quoted(in.GetAbsent(i)) +
+                   " appeared after the last scan of depender " +
+                   Quoted(block.Object) + ".\n");
+      return true;
+    }
+  }
+  // The folders' times first: a name's files are looked at only after a
+  // folder it was looked for in changed.
+  if (block.Searched.empty() ||
+      folders.NewestOf(block.Searched) < block.ScanTime) {
+    return false;
+  }
+  std::vector<std::string_view> names;
+  plDependsInternal::SplitSearched(block.Searched, names);
+  for (std::string_view name : names) {
+    if (folders.Newest(name) >= block.ScanTime && folders.Appeared(name)) {
+      this->Report("Dependee <" + std::string(name) +
+                   "> appeared along the include path after the last scan "
+                   "of depender " + Quoted(block.Object) + ".\n");
+      return true;
+    }
+  }
+  return false;
 }
 
 plDependsInternal::Block const* plDepends::FindValidBlock(
@@ -291,35 +330,56 @@ std::string_view plDepends::BlockBody(
   return text.substr(begin, block.End - begin);
 }
 
-void plDepends::WriteScanTime(std::ostream& internalDepends,
-                              std::string const& obj)
+bool plDepends::ObjectExists(std::string const& obj)
 {
-  long long time = this->ScanTime;
   long long made = 0;
-  if (this->FileTimeComparer && this->FileTimeComparer->FileTime(obj, &made) &&
-      made < time) {
-    time = made;
-  }
-  plDependsInternal::WriteScanTime(internalDepends, time);
+  return this->FileTimeComparer && this->FileTimeComparer->FileTime(obj, &made);
 }
 
-void plDepends::WriteAbsent(std::ostream& internalDepends,
-                            std::set<std::string> const& absent)
+void plDepends::WriteBlock(std::ostream& internalDepends,
+                           std::string const& obj, ScannedList const& list)
 {
-  for (std::string const& path : absent) {
+  if (this->Target) {
+    this->Target->RemoveOutdatedObject(obj, list, this->IncludePath);
+  }
+  long long since = this->ScanTime;
+  long long made = 0;
+  if (this->FileTimeComparer && this->FileTimeComparer->FileTime(obj, &made) &&
+      made < since) {
+    since = made;
+  }
+  plDependsInternal::WriteObject(internalDepends, obj);
+  plDependsInternal::WriteScanTime(internalDepends, this->ScanTime, since);
+  for (std::string const& dep : list.Dependees) {
+    // Neither file has a line for a header make cannot name.
+    if (plLocalGenerator::FindRuleNameProblem(dep)) {
+      continue;
+    }
+    plDependsInternal::WriteDependee(internalDepends, dep);
+    auto size = list.TickSizes.find(dep);
+    if (size != list.TickSizes.end()) {
+      plDependsInternal::WriteSize(internalDepends, size->second);
+    }
+  }
+  for (std::string const& path : list.Absent) {
     plDependsInternal::WriteAbsent(internalDepends, path);
+  }
+  plDependsInternal::WriteSearched(internalDepends, list.Searched);
+}
+
+void plDepends::ReadIncludePath(plMakefile* mf, std::string const& lang,
+                                std::vector<std::string>& path)
+{
+  std::string var = "PLIMO_" + lang + "_INCLUDE_PATH";
+  if (const char* value = mf->GetDefinition(var.c_str())) {
+    plSystemTools::ExpandListArgument(value, path);
   }
 }
 
 void plDepends::SetIncludePathFromLanguage(const char* lang)
 {
-  std::string includePathVar = "PLIMO_";
-  includePathVar += lang;
-  includePathVar += "_INCLUDE_PATH";
-  plMakefile* mf = this->LocalGenerator->GetMakefile();
-  if (const char* includePath = mf->GetDefinition(includePathVar.c_str())) {
-    plSystemTools::ExpandListArgument(includePath, this->IncludePath);
-  }
+  ReadIncludePath(this->LocalGenerator->GetMakefile(), lang,
+                  this->IncludePath);
 }
 
 std::string plDepends::FoundFileName(std::string const& path)

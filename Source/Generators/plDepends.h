@@ -9,8 +9,11 @@
 #include <string>
 #include <vector>
 
+class plDependsFolders;
+class plDependsTarget;
 class plFileTimeComparison;
 class plLocalGenerator;
+class plMakefile;
 
 // The scanner of the implicit dependencies of one target and language:
 // writes depend.make and depend.internal, checks the recorded dependencies
@@ -21,6 +24,19 @@ public:
   // The files one object depends on, in the order depend.internal lists
   // them.
   typedef std::vector<std::string> DependencyVector;
+
+  // What a scan found for one object.
+  struct ScannedList
+  {
+    std::set<std::string> Dependees;
+    // The dependees read in the scan's own tick, with the size read: a
+    // later look that finds both as they were knows the text unchanged.
+    std::map<std::string, long long> TickSizes;
+    // Files looked for at a path, and names looked for along the include
+    // folders, and not found.
+    std::set<std::string> Absent;
+    std::set<std::string> Searched;
+  };
 
   // What the check found for one block of the internal file.
   enum Verdict : unsigned char
@@ -49,6 +65,9 @@ public:
   }
   void SetLanguage(const char* lang) { this->Language = lang; }
   void SetTargetDirectory(const char* dir) { this->TargetDirectory = dir; }
+  // The target whose objects a new list may show out of date: each such
+  // object is removed before its list is written.  Not owned; may be null.
+  void SetTarget(plDependsTarget* target) { this->Target = target; }
   // The time taken before this scan read any file (the file system's
   // clock): each list it makes is recorded as scanned then.
   void SetScanTime(long long nanoseconds) { this->ScanTime = nanoseconds; }
@@ -72,10 +91,12 @@ public:
   }
   // Reads the internal file and judges each block; false when a list is
   // out of date or the file cannot be read as a file.  A list is out of
-  // date when a dependee is gone or not older than the list's scan, or a
-  // file the scan did not find is there now; its object is to be built
-  // again when the dependee is gone or not older than the object.  Touches
-  // no file.
+  // date when it names no dependee, a dependee is gone or changed since
+  // the list's time, or a file the scan did not find is there now; its
+  // object is to be built again when the dependee is gone or not older
+  // than the object.  A dependee of the scan's own tick is unchanged when
+  // its size is the one the scan read and the object is not older.
+  // Touches no file.
   bool Check(const char* internalFile);
   plDependsInternal const& GetChecked() const { return this->Checked; }
   std::vector<Verdict> const& GetVerdicts() const { return this->Verdicts; }
@@ -92,6 +113,10 @@ public:
   }
   // Replaces the file by an empty dependencies file.
   void Clear(const char* file);
+  // The include folders of the language, as the directory information
+  // gives them.
+  static void ReadIncludePath(plMakefile* mf, std::string const& lang,
+                              std::vector<std::string>& path);
 
 protected:
   // obj is relative to the top build directory, as it is named on disk.
@@ -116,13 +141,16 @@ protected:
   {
     return this->Previous->GetDependee(i);
   }
-  // The marks a new block carries after its object's line: its time,
-  // then after the dependees what was looked for and not found.  The time
-  // is the scan's, or the object's when the object is older: it may have
-  // been made from texts older than the scan.
-  void WriteScanTime(std::ostream& internalDepends, std::string const& obj);
-  static void WriteAbsent(std::ostream& internalDepends,
-                          std::set<std::string> const& absent);
+  // The object's new block: its line, its times, its dependees and what
+  // was looked for and not found.  An object the list shows out of date
+  // is removed first.  Changes count from the scan, or from the object's
+  // time when the object stays and is older: it may have been made from
+  // texts older than the scan.
+  void WriteBlock(std::ostream& internalDepends, std::string const& obj,
+                  ScannedList const& list);
+  // Whether the object is still there: one about to be compiled has its
+  // headers read again, whatever the include cache says.
+  bool ObjectExists(std::string const& obj);
 
   std::string WorkingDirectory;
   plLocalGenerator* LocalGenerator; // not owned
@@ -133,11 +161,20 @@ protected:
   std::vector<std::string> IncludePath;
   long long ScanTime = 0;
   std::set<std::string> const* Changed = nullptr; // not owned
+  plDependsTarget* Target = nullptr;              // not owned
 
 private:
   // Each block's verdict into Verdicts; false when any is stale, or a
   // dependee line outside a block names a missing file.
   bool CheckBlocks();
+  Verdict CheckDependees(plDependsInternal::Block const& block);
+  // The verdict of a dependee that is gone or changed since the block's
+  // time.
+  Verdict CheckDependee(plDependsInternal::Block const& block,
+                        std::size_t i);
+  // Whether a file the block's scan did not find is there now.
+  bool CheckNotFound(plDependsInternal::Block const& block,
+                     plDependsFolders& folders);
   void Report(std::string const& text) const;
 
   plDependsInternal Checked;

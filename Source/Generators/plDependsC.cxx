@@ -1,15 +1,16 @@
 #include "Generators/plDependsC.h"
 
+#include "Generators/plDependsMakeLines.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
 #include "System/plFileTimeComparison.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
-#include "ostra/FileStream.h"
+#include "ostra/FileContents.h"
 
-#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <ostream>
 
 namespace {
@@ -25,15 +26,11 @@ const char* const TransformKey = "#IncludeRegexTransform: ";
 
 } // namespace
 
-plDependsC::plDependsC()
-  : OldMakeDepends(nullptr)
-{
-}
+plDependsC::plDependsC() = default;
 
 plDependsC::plDependsC(plLocalGenerator* lg, const char* targetDir,
                        const char* lang, std::string const* oldMakeDepends)
   : plDepends(lg, targetDir)
-  , OldMakeDepends(oldMakeDepends)
 {
   this->SetIncludePathFromLanguage(lang);
   plMakefile* mf = lg->GetMakefile();
@@ -61,7 +58,9 @@ plDependsC::plDependsC(plLocalGenerator* lg, const char* targetDir,
   this->IncludeCacheFile += lang;
   this->IncludeCacheFile += ".includecache";
   this->ReadCacheFile();
-  this->ReadOldRuleLines();
+  if (oldMakeDepends) {
+    this->OldLines.reset(new plDependsMakeLines(*oldMakeDepends));
+  }
 }
 
 plDependsC::~plDependsC()
@@ -85,9 +84,19 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     this->WriteValidBlock(obj, *valid, makeDepends, internalDepends);
     return true;
   }
+  ScannedList list;
+  std::string object = obj;
+  // An object make is about to compile has its headers read again.
+  if (!this->Walk(src, !this->ObjectExists(object), list)) {
+    return false;
+  }
+  this->WriteBlock(internalDepends, object, list);
+  this->WriteRuleLine(object, list.Dependees, makeDepends);
+  return true;
+}
 
-  std::set<std::string> dependencies;
-  std::set<std::string> absent;
+bool plDependsC::Walk(const char* src, bool fresh, ScannedList& list)
+{
   std::set<std::string> scanned;
   this->UnscannedQueue = std::queue<UnscannedEntry>();
   this->EncounteredNames.clear();
@@ -99,7 +108,7 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     UnscannedEntry current = this->UnscannedQueue.front();
     this->UnscannedQueue.pop();
     std::string fullName;
-    bool found = this->FindFullName(current, isSource, fullName, absent);
+    bool found = this->FindFullName(current, isSource, fullName, list);
     isSource = false;
     if (!found) {
       if (this->IncludeRegexComplain.find(current.IncludeName)) {
@@ -112,24 +121,21 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
     if (!scanned.insert(fullName).second) {
       continue;
     }
-    if (plIncludeLines* cached = this->CachedIncludeLines(fullName)) {
-      cached->Used = true;
-      dependencies.insert(fullName);
-      for (UnscannedEntry const& entry : cached->Entries) {
-        this->QueueOnce(entry);
-      }
+    plIncludeLines* lines = this->IncludeLinesOf(fullName, fresh);
+    if (!lines) {
+      // Gone since it was found: looked for again at the next check.
+      list.Absent.insert(fullName);
       continue;
     }
-    plsys::ifstream fin(fullName.c_str());
-    if (fin) {
-      dependencies.insert(fullName);
-      // Only "/" separates: a backslash is part of a name.
-      std::string dir = plsys::SystemTools::GetLiteralFilenamePath(fullName);
-      this->Scan(fin, dir.c_str(), fullName);
+    lines->Used = true;
+    list.Dependees.insert(fullName);
+    if (lines->Time == this->ScanTime) {
+      list.TickSizes[fullName] = lines->Size;
+    }
+    for (UnscannedEntry const& entry : lines->Entries) {
+      this->QueueOnce(entry);
     }
   }
-  this->WriteObjectDependencies(obj, dependencies, absent, makeDepends,
-                                internalDepends);
   return true;
 }
 
@@ -138,41 +144,27 @@ void plDependsC::WriteValidBlock(std::string const& obj,
                                  std::ostream& makeDepends,
                                  std::ostream& internalDepends)
 {
-  // The block as it stands, its time and what it did not find with it.
+  // The block as it stands, its times and what it did not find with it.
   std::string_view body = this->BlockBody(block);
-  internalDepends << obj << "\n" << body;
+  plDependsInternal::WriteObject(internalDepends, obj);
+  internalDepends << body;
   if (!body.empty() && body.back() != '\n') {
     internalDepends << "\n";
   }
   // A recorded list has the line it had: its names are not made again.
-  std::string oldLine;
-  if (this->FindOldRuleLine(this->LocalGenerator->ConvertToRuleName(obj, true),
-                            oldLine)) {
-    makeDepends << oldLine << "\n\n";
+  std::size_t begin = 0;
+  std::size_t end = 0;
+  if (this->OldLines &&
+      this->OldLines->Find(this->LocalGenerator->ConvertToRuleName(obj, true),
+                           begin, end)) {
+    std::string_view old = this->OldLines->GetText();
+    makeDepends << old.substr(begin, end - begin) << "\n\n";
     return;
   }
   std::vector<std::string_view> deps;
   for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
     deps.push_back(this->BlockDependee(i));
   }
-  this->WriteRuleLine(obj, deps, makeDepends);
-}
-
-void plDependsC::WriteObjectDependencies(std::string const& obj,
-                                         std::set<std::string> const& deps,
-                                         std::set<std::string> const& absent,
-                                         std::ostream& makeDepends,
-                                         std::ostream& internalDepends)
-{
-  internalDepends << obj << "\n";
-  this->WriteScanTime(internalDepends, obj);
-  for (std::string const& dep : deps) {
-    // Neither file has a line for a header make cannot name.
-    if (!plLocalGenerator::FindRuleNameProblem(dep)) {
-      internalDepends << " " << dep << "\n";
-    }
-  }
-  this->WriteAbsent(internalDepends, absent);
   this->WriteRuleLine(obj, deps, makeDepends);
 }
 
@@ -190,9 +182,10 @@ void plDependsC::WriteRuleLine(std::string const& obj, Names const& deps,
     }
     auto known = this->DependRuleNames.find(dep);
     if (known == this->DependRuleNames.end()) {
-      known = this->DependRuleNames
-                .emplace(dep, this->LocalGenerator->ConvertToRuleName(dep, false))
-                .first;
+      known =
+        this->DependRuleNames
+          .emplace(dep, this->LocalGenerator->ConvertToFileRuleName(dep, false))
+          .first;
     }
     if (!named) {
       makeDepends << this->LocalGenerator->ConvertToRuleName(obj, true) << ":";
@@ -201,47 +194,6 @@ void plDependsC::WriteRuleLine(std::string const& obj, Names const& deps,
     makeDepends << " " << known->second;
   }
   makeDepends << (named ? "\n\n" : "\n");
-}
-
-void plDependsC::ReadOldRuleLines()
-{
-  if (!this->OldMakeDepends) {
-    return;
-  }
-  std::string const& text = *this->OldMakeDepends;
-  std::size_t begin = 0;
-  while (begin < text.size()) {
-    std::size_t end = text.find('\n', begin);
-    if (end == std::string::npos) {
-      end = text.size();
-    }
-    // Only a target written plainly is looked for.
-    std::size_t colon = text.find(':', begin);
-    if (text[begin] != '#' && colon < end &&
-        std::find(text.begin() + begin, text.begin() + colon, '\\') ==
-          text.begin() + colon) {
-      auto entry = this->OldRuleLines.emplace(
-        text.substr(begin, colon - begin),
-        std::make_pair(begin, end - begin));
-      if (!entry.second) {
-        entry.first->second.second = std::string::npos;
-      }
-    }
-    begin = end + 1;
-  }
-}
-
-bool plDependsC::FindOldRuleLine(std::string const& target,
-                                 std::string& line) const
-{
-  auto known = this->OldRuleLines.find(target);
-  if (known == this->OldRuleLines.end() ||
-      known->second.second == std::string::npos) {
-    return false;
-  }
-  line = this->OldMakeDepends->substr(known->second.first,
-                                      known->second.second);
-  return true;
 }
 
 void plDependsC::QueueOnce(UnscannedEntry const& entry)
@@ -274,8 +226,7 @@ bool plDependsC::IsFile(std::string const& path)
 }
 
 bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
-                              std::string& fullName,
-                              std::set<std::string>& absent)
+                              std::string& fullName, ScannedList& list)
 {
   std::string const& name = entry.IncludeName;
   if (isSource || plsys::SystemTools::FileIsFullPath(name.c_str())) {
@@ -283,7 +234,7 @@ bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
       fullName = this->FoundFileName(name);
       return true;
     }
-    absent.insert(name);
+    list.Absent.insert(name);
     return false;
   }
   if (!entry.QuotedPath.empty() && this->IsFile(entry.QuotedPath)) {
@@ -311,25 +262,27 @@ bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
       return true;
     }
   }
-  // Only a quoted include is looked for again: beside its includer, then
-  // along the include path.
+  // Looked for again at each check: beside its includer, and along the
+  // include path by the folders' times.
   if (!entry.QuotedPath.empty()) {
-    absent.insert(entry.QuotedPath);
-    for (std::string const& dir : this->IncludePath) {
-      absent.insert(dir == "." ? name : dir + "/" + name);
-    }
+    list.Absent.insert(entry.QuotedPath);
+  }
+  if (!this->IncludePath.empty()) {
+    list.Searched.insert(name);
   }
   return false;
 }
 
-void plDependsC::Scan(std::istream& is, const char* directory,
-                      std::string const& fullName)
+void plDependsC::Scan(std::string_view text, std::string const& directory,
+                      plIncludeLines& record)
 {
-  std::unique_ptr<plIncludeLines>& record = this->IncludeLinesCache[fullName];
-  record.reset(new plIncludeLines);
-  record->Used = true;
   std::string line;
-  while (plsys::SystemTools::GetLineFromStream(is, line)) {
+  std::size_t begin = 0;
+  while (begin < text.size()) {
+    std::size_t end = text.find('\n', begin);
+    end = end == std::string_view::npos ? text.size() : end;
+    line.assign(text.data() + begin, end - begin);
+    begin = end + 1;
     if (!line.empty() && line.back() == '\r') {
       line.erase(line.size() - 1);
     }
@@ -345,15 +298,53 @@ void plDependsC::Scan(std::istream& is, const char* directory,
     if (this->IncludeRegexLine.match_text(3) == "\"" &&
         !plsys::SystemTools::FileIsFullPath(entry.IncludeName.c_str())) {
       // A file found without a directory is beside the working directory.
-      entry.QuotedPath = *directory
-        ? std::string(directory) + "/" + entry.IncludeName
+      entry.QuotedPath = !directory.empty()
+        ? directory + "/" + entry.IncludeName
         : entry.IncludeName;
     }
     if (this->IncludeRegexScan.find(entry.IncludeName.c_str())) {
-      record->Entries.push_back(entry);
-      this->QueueOnce(entry);
+      record.Entries.push_back(entry);
     }
   }
+}
+
+plDependsC::plIncludeLines* plDependsC::IncludeLinesOf(
+  std::string const& fullName, bool fresh)
+{
+  auto known = this->IncludeLinesCache.find(fullName);
+  if (known != this->IncludeLinesCache.end() &&
+      (known->second->ReadNow || !fresh)) {
+    return known->second.get();
+  }
+  if (!fresh && !(this->Changed && this->Changed->count(fullName))) {
+    if (plIncludeLines* cached = this->CachedIncludeLines(fullName)) {
+      return cached;
+    }
+  }
+  return this->ReadIncludeLines(fullName);
+}
+
+plDependsC::plIncludeLines* plDependsC::ReadIncludeLines(
+  std::string const& fullName)
+{
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  plsys::FileContents::Identity identity;
+  // A FIFO or a folder in a header's place is no header.
+  if (!plsys::FileContents::ReadRegular(fullName.c_str(), data, size,
+                                        identity)) {
+    this->IncludeLinesCache.erase(fullName);
+    return nullptr;
+  }
+  std::unique_ptr<plIncludeLines>& record = this->IncludeLinesCache[fullName];
+  record.reset(new plIncludeLines);
+  record->Time = identity.ModifiedNanoseconds;
+  record->Size = identity.Size;
+  record->ReadNow = true;
+  // Only "/" separates: a backslash is part of a name.
+  std::string dir = plsys::SystemTools::GetLiteralFilenamePath(fullName);
+  this->Scan(std::string_view(data.get(), size), dir, *record);
+  return record.get();
 }
 
 void plDependsC::SetupTransforms()
@@ -424,12 +415,14 @@ void plDependsC::ReadCacheFile()
   if (this->IncludeCacheFile.empty()) {
     return;
   }
-  std::string& text = this->CacheText;
-  if (!plsys::SystemTools::ReadWholeFile(this->IncludeCacheFile.c_str(),
-                                         text)) {
-    text.clear();
+  // A FIFO in its place is no cache.
+  std::size_t size = 0;
+  if (!plsys::FileContents::ReadRegular(this->IncludeCacheFile.c_str(),
+                                        this->CacheData, size)) {
+    this->CacheData.reset();
     return;
   }
+  std::string_view text(this->CacheData.get(), size);
   // The headers name the settings the cache was written under: the cache
   // of other settings is not used.
   const std::pair<const char*, std::string const*> headers[] = {
@@ -441,33 +434,32 @@ void plDependsC::ReadCacheFile()
   std::size_t begin = 0;
   for (auto const& header : headers) {
     std::size_t end = text.find('\n', begin);
-    std::string_view line(text.data() + begin,
-                          (end == std::string::npos ? text.size() : end) -
-                            begin);
+    std::string_view line = text.substr(
+      begin, (end == std::string_view::npos ? text.size() : end) - begin);
     if (line.compare(0, strlen(header.first), header.first) == 0 &&
         line != *header.second) {
-      text.clear();
       return;
     }
-    begin = end == std::string::npos ? text.size() : end + 2;
+    begin = end == std::string_view::npos ? text.size() : end + 2;
   }
+  this->CacheText = text;
 }
 
 bool plDependsC::FindCacheRecord(std::string const& fullName,
                                  std::pair<std::size_t, std::size_t>& range)
 {
+  std::string_view text = this->CacheText;
   // A few files are looked for in the text; more through an index of it.
   if (!this->CacheIndexed && ++this->CacheLookups <= 16) {
     std::string needle = "\n\n" + fullName + "\n";
-    std::size_t at = this->CacheText.find(needle);
-    if (at == std::string::npos) {
+    std::size_t at = text.find(needle);
+    if (at == std::string_view::npos) {
       return false;
     }
     std::size_t first = at + needle.size();
-    std::size_t end = this->CacheText.find("\n\n", first - 1);
-    range = std::make_pair(first, end == std::string::npos
-                             ? this->CacheText.size()
-                             : end + 1);
+    std::size_t end = text.find("\n\n", first - 1);
+    range = std::make_pair(
+      first, end == std::string_view::npos ? text.size() : end + 1);
     return true;
   }
   if (!this->CacheIndexed) {
@@ -484,13 +476,13 @@ bool plDependsC::FindCacheRecord(std::string const& fullName,
 
 void plDependsC::IndexCacheRecords()
 {
-  std::string const& text = this->CacheText;
-  // A record is a file's name after an empty line, then its includes up to
+  std::string_view text = this->CacheText;
+  // A record is a file's name after an empty line, then its lines up to
   // the next empty line; the headers come first, each on its own.
   std::size_t begin = 0;
   while (begin < text.size()) {
     std::size_t end = text.find('\n', begin);
-    if (end == std::string::npos) {
+    if (end == std::string_view::npos) {
       end = text.size();
     }
     if (end == begin || text[begin] == '#') {
@@ -498,54 +490,77 @@ void plDependsC::IndexCacheRecords()
       continue;
     }
     std::size_t recordEnd = text.find("\n\n", end);
-    recordEnd = recordEnd == std::string::npos ? text.size() : recordEnd + 1;
-    this->CacheRecords.emplace(
-      std::string_view(text.data() + begin, end - begin),
-      std::make_pair(end + 1, recordEnd));
+    recordEnd =
+      recordEnd == std::string_view::npos ? text.size() : recordEnd + 1;
+    this->CacheRecords.emplace(text.substr(begin, end - begin),
+                               std::make_pair(end + 1, recordEnd));
     begin = recordEnd;
   }
 }
 
+namespace {
+
+// "<time> <size>": the file's time in nanoseconds and its size.
+bool ParseIdentity(std::string_view line, long long& time, long long& size)
+{
+  std::string text(line);
+  char* end = nullptr;
+  errno = 0;
+  time = std::strtoll(text.c_str(), &end, 10);
+  if (end == text.c_str() || *end != ' ' || errno) {
+    return false;
+  }
+  const char* rest = end + 1;
+  size = std::strtoll(rest, &end, 10);
+  return end != rest && *end == '\0' && !errno && size >= 0;
+}
+
+} // namespace
+
 plDependsC::plIncludeLines* plDependsC::CachedIncludeLines(
   std::string const& fullName)
 {
-  auto known = this->IncludeLinesCache.find(fullName);
-  if (known != this->IncludeLinesCache.end()) {
-    return known->second.get();
-  }
   std::pair<std::size_t, std::size_t> range;
-  if (this->CacheText.empty() ||
-      (this->Changed && this->Changed->count(fullName)) ||
-      !this->FindCacheRecord(fullName, range)) {
+  if (this->CacheText.empty() || !this->FindCacheRecord(fullName, range)) {
     return nullptr;
   }
-  // Only a file not changed since the cache was written keeps its record.
+  // The record's first line tells what its file was; it holds only for
+  // the same file, however old.
+  std::string_view text = this->CacheText;
+  std::size_t eol = text.find('\n', range.first);
+  long long time = 0;
+  long long size = 0;
+  long long nowTime = 0;
+  long long nowSize = 0;
   if (!this->CacheComparer) {
     this->CacheComparer.reset(new plFileTimeComparison);
   }
-  int newer = 0;
-  if (!this->CacheComparer->FileTimeCompare(this->IncludeCacheFile, fullName,
-                                            &newer) ||
-      newer != 1) {
+  if (eol == std::string_view::npos || eol >= range.second ||
+      !ParseIdentity(text.substr(range.first, eol - range.first), time,
+                     size) ||
+      !this->CacheComparer->FileTimeAndSize(fullName, &nowTime, &nowSize) ||
+      nowTime != time || nowSize != size) {
     return nullptr;
   }
   std::unique_ptr<plIncludeLines>& record = this->IncludeLinesCache[fullName];
   record.reset(new plIncludeLines);
-  std::size_t begin = range.first;
+  record->Time = time;
+  record->Size = size;
+  std::size_t begin = eol + 1;
   while (begin < range.second) {
-    std::size_t end = this->CacheText.find('\n', begin);
-    if (end == std::string::npos || end >= range.second) {
+    std::size_t end = text.find('\n', begin);
+    if (end == std::string_view::npos || end >= range.second) {
       break;
     }
-    std::size_t next = this->CacheText.find('\n', end + 1);
+    std::size_t next = text.find('\n', end + 1);
     // A name without its quoted path is dropped.
-    if (next == std::string::npos || next >= range.second) {
+    if (next == std::string_view::npos || next >= range.second) {
       break;
     }
     UnscannedEntry entry;
-    entry.IncludeName.assign(this->CacheText, begin, end - begin);
-    if (next - end - 1 != 1 || this->CacheText[end + 1] != '-') {
-      entry.QuotedPath.assign(this->CacheText, end + 1, next - end - 1);
+    entry.IncludeName.assign(text.data() + begin, end - begin);
+    if (next - end - 1 != 1 || text[end + 1] != '-') {
+      entry.QuotedPath.assign(text.data() + end + 1, next - end - 1);
     }
     record->Entries.push_back(entry);
     begin = next + 1;
@@ -565,15 +580,6 @@ void plDependsC::WriteCacheFile() const
   }
   this->WriteCacheRecords(cacheOut);
   cacheOut.Close();
-  if (cacheOut.WriteFailed()) {
-    return;
-  }
-  // A record holds for a file older than the cache: one written while the
-  // scan read it must be read again.
-  plsys::SystemTools::FileTimes times;
-  times.Access = -1;
-  times.Modified = this->ScanTime;
-  plsys::SystemTools::SetFileTimes(this->IncludeCacheFile.c_str(), times);
 }
 
 void plDependsC::WriteCacheRecords(std::ostream& cacheOut) const
@@ -583,11 +589,13 @@ void plDependsC::WriteCacheRecords(std::ostream& cacheOut) const
   cacheOut << this->IncludeRegexComplainHeader << "\n\n";
   cacheOut << this->IncludeRegexTransformHeader << "\n\n";
   for (auto const& record : this->IncludeLinesCache) {
-    if (!record.second->Used) {
+    plIncludeLines const& lines = *record.second;
+    if (!lines.Used) {
       continue;
     }
-    cacheOut << record.first << "\n";
-    for (UnscannedEntry const& entry : record.second->Entries) {
+    cacheOut << record.first << "\n" << lines.Time << " " << lines.Size
+             << "\n";
+    for (UnscannedEntry const& entry : lines.Entries) {
       cacheOut << entry.IncludeName << "\n";
       cacheOut << (entry.QuotedPath.empty() ? "-" : entry.QuotedPath)
                << "\n";

@@ -15,6 +15,8 @@
 #include <utility>
 #include <vector>
 
+class plDependsMakeLines;
+
 // The scanner of C, C++ and resource sources: follows the include lines
 // breadth-first through the include path and keeps what each file
 // includes in a per-target cache file.
@@ -28,8 +30,7 @@ public:
   // depend.make held when they were recorded).
   plDependsC(plLocalGenerator* lg, const char* targetDir, const char* lang,
              std::string const* oldMakeDepends = nullptr);
-  // Writes the cache file, dated as the scan (SetScanTime): a file
-  // written after the scan began is read again by the next.
+  // Writes the cache file.
   ~plDependsC() override;
 
 protected:
@@ -47,24 +48,37 @@ private:
     std::string IncludeName;
     std::string QuotedPath;
   };
-  // What one file includes.
+  // What one file includes, and what the file was when it was read: a
+  // record of the cache file holds only while its file is the same.
   struct plIncludeLines
   {
     std::vector<UnscannedEntry> Entries;
+    long long Time = 0;
+    long long Size = -1;
     bool Used = false;
+    // Read by this scanner, not taken from the cache file.
+    bool ReadNow = false;
   };
 
-  void Scan(std::istream& is, const char* directory,
-            std::string const& fullName);
+  // The walk of the source's includes; false after an error.  fresh
+  // reads every file again.
+  bool Walk(const char* src, bool fresh, ScannedList& list);
+  // Scans the text of one file into its record.
+  void Scan(std::string_view text, std::string const& directory,
+            plIncludeLines& record);
+  // What the file includes: from this run, from the cache file (unless
+  // fresh or changed) or read now; null when it cannot be read.
+  plIncludeLines* IncludeLinesOf(std::string const& fullName, bool fresh);
+  plIncludeLines* ReadIncludeLines(std::string const& fullName);
   // Reads the cache's text; a record is found, taken apart and its file's
-  // time compared only when a scan reaches the file.
+  // status compared only when a scan reaches the file.
   void ReadCacheFile();
-  // Where the include lines of the file's record lie in CacheText.
+  // Where the lines of the file's record lie in CacheText, after its name.
   bool FindCacheRecord(std::string const& fullName,
                        std::pair<std::size_t, std::size_t>& range);
   void IndexCacheRecords();
-  // What the file includes, from this run or from the cache; null when
-  // neither knows, or the file changed since the cache was written.
+  // The cache file's record of the file when its file is the one the
+  // record was read from; null otherwise.
   plIncludeLines* CachedIncludeLines(std::string const& fullName);
   void WriteCacheFile() const;
   void WriteCacheRecords(std::ostream& cacheOut) const;
@@ -73,11 +87,11 @@ private:
   void TransformLine(std::string& line);
   // Queues the entry unless its name (with its quoted path) was met.
   void QueueOnce(UnscannedEntry const& entry);
-  // False when nothing is found; the places looked at that a file there
-  // would have answered go to absent (nothing for an include in angle
-  // brackets: a header of the system not found here costs nothing).
+  // False when nothing is found; then the path looked at beside the
+  // includer, or the name when it was looked for along the include path,
+  // goes to the list as not found.
   bool FindFullName(UnscannedEntry const& entry, bool isSource,
-                    std::string& fullName, std::set<std::string>& absent);
+                    std::string& fullName, ScannedList& list);
   // Whether the path names a file that is no directory; each answer is
   // kept for the whole scan.
   bool IsFile(std::string const& path);
@@ -86,19 +100,10 @@ private:
                        plDependsInternal::Block const& block,
                        std::ostream& makeDepends,
                        std::ostream& internalDepends);
-  void WriteObjectDependencies(std::string const& obj,
-                               std::set<std::string> const& deps,
-                               std::set<std::string> const& absent,
-                               std::ostream& makeDepends,
-                               std::ostream& internalDepends);
   // The object's line of depend.make: the object and its dependees.
   template <typename Names>
   void WriteRuleLine(std::string const& obj, Names const& deps,
                      std::ostream& makeDepends);
-  // The object's line of the old depend.make, by its rule name; false
-  // when there is none or more than one.
-  bool FindOldRuleLine(std::string const& target, std::string& line) const;
-  void ReadOldRuleLines();
 
   plsys::RegularExpression IncludeRegexLine;
   plsys::RegularExpression IncludeRegexScan;
@@ -114,23 +119,22 @@ private:
   std::set<std::string> EncounteredNames;
   std::queue<UnscannedEntry> UnscannedQueue;
   std::map<std::string, std::unique_ptr<plIncludeLines>> IncludeLinesCache;
-  std::string CacheText;
+  std::unique_ptr<char[]> CacheData;
+  std::string_view CacheText;
   // The records of CacheText, once many are looked for: a file's name to
-  // the range of its include lines.
+  // the range of its lines.
   std::unordered_map<std::string_view, std::pair<std::size_t, std::size_t>>
     CacheRecords;
   bool CacheIndexed = false;
   unsigned CacheLookups = 0;
+  // Reads each file's status when the scan reaches it, after the scan
+  // began, where the shared comparer holds what the check read.
   std::unique_ptr<plFileTimeComparison> CacheComparer;
   std::map<std::string, std::string> HeaderLocations;
   // A header's name in depend.make, by its full path: most headers are
   // named for many objects.
   std::unordered_map<std::string, std::string> DependRuleNames;
-  std::string const* OldMakeDepends; // not owned; may be null
-  // Where each target's line starts in OldMakeDepends and how long it is;
-  // npos as the length for a target of several lines.
-  std::unordered_map<std::string, std::pair<std::size_t, std::size_t>>
-    OldRuleLines;
+  std::unique_ptr<plDependsMakeLines> OldLines; // of oldMakeDepends
   std::string IncludeCacheFile; // empty for a checker
 };
 

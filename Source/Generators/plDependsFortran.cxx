@@ -188,6 +188,11 @@ std::string plDependsFortran::MakeForm(std::string const& path, bool target)
   return this->LocalGenerator->ConvertToRuleName(path, target);
 }
 
+std::string plDependsFortran::FileForm(std::string const& path)
+{
+  return this->LocalGenerator->ConvertToFileRuleName(path, false);
+}
+
 std::string plDependsFortran::ShellForm(std::string const& path)
 {
   return this->LocalGenerator->Convert(path.c_str(),
@@ -202,14 +207,15 @@ bool plDependsFortran::WriteDependenciesReal(
 {
   std::string const object = obj;
   std::string const target = this->MakeForm(object, true);
-  internalDepends << obj << "\n";
-  this->WriteScanTime(internalDepends, object);
-  internalDepends << " " << info.Source << "\n";
+  ScannedList list;
+  list.Dependees.insert(info.Source);
+  list.Dependees.insert(info.Includes.begin(), info.Includes.end());
+  list.Absent = info.Absent;
+  list.Searched = info.Searched;
+  this->WriteBlock(internalDepends, object, list);
   for (std::string const& inc : info.Includes) {
-    makeDepends << target << ": " << this->MakeForm(inc, false) << "\n";
-    internalDepends << " " << inc << "\n";
+    makeDepends << target << ": " << this->FileForm(inc) << "\n";
   }
-  this->WriteAbsent(internalDepends, info.Absent);
   makeDepends << "\n";
 
   plDependsFortranInternals const& in = *this->Internals;
@@ -228,7 +234,7 @@ bool plDependsFortran::WriteDependenciesReal(
     if (!stamp.empty()) {
       makeDepends << target << ": " << this->MakeForm(stamp, false) << "\n";
     } else if (this->FindModule(m, module)) {
-      makeDepends << target << ": " << this->MakeForm(module, false) << "\n";
+      makeDepends << target << ": " << this->FileForm(module) << "\n";
     }
   }
   for (std::string const& m : info.Provides) {
@@ -300,6 +306,31 @@ bool plDependsFortran::FindIncludeFile(const char* dir,
   }
   if (absent) {
     absent->insert(candidates.begin(), candidates.end());
+  }
+  return false;
+}
+
+bool plDependsFortran::FindAngleInclude(const char* includeName,
+                                        std::string& fileName,
+                                        plDependsFortranSourceInfo& info)
+{
+  if (plsys::SystemTools::FileIsFullPath(includeName)) {
+    if (plsys::SystemTools::FileExists(includeName, true)) {
+      fileName = this->FoundFileName(includeName);
+      return true;
+    }
+    info.Absent.insert(includeName);
+    return false;
+  }
+  for (std::string const& inc : this->IncludePath) {
+    std::string path = inc + "/" + includeName;
+    if (plsys::SystemTools::FileExists(path.c_str(), true)) {
+      fileName = this->FoundFileName(path);
+      return true;
+    }
+  }
+  if (!this->IncludePath.empty()) {
+    info.Searched.insert(includeName);
   }
   return false;
 }

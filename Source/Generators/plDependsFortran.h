@@ -41,6 +41,11 @@ public:
   bool FindIncludeFile(const char* dir, const char* includeName,
                        std::string& fileName,
                        std::set<std::string>* absent = nullptr);
+  // The same for a name in angle brackets, along the include path alone;
+  // when none exists, the name (or a full path) goes to the source's
+  // things not found.
+  bool FindAngleInclude(const char* includeName, std::string& fileName,
+                        plDependsFortranSourceInfo& info);
 
 protected:
   // Scans the source; writes nothing yet.  False for an empty name.
@@ -68,6 +73,8 @@ private:
                         std::string const& stampDir);
   // The path as one target (target true) or prerequisite of a rule line.
   std::string MakeForm(std::string const& path, bool target);
+  // A file's name as a prerequisite make reads back as that file.
+  std::string FileForm(std::string const& path);
   std::string ShellForm(std::string const& path);
 
   // Count as defined at the start of every source.

@@ -30,6 +30,7 @@ struct plDependsFortranLexer
   plDependsFortranParser_s* Extra = nullptr;
   plDependsFortranBuffer* Current = nullptr;
   int Condition = Normal;
+  int LastToken = 0;
 };
 
 int plDependsFortran_yylex_init(plDependsFortran_yyscan_t* scanner)
@@ -359,10 +360,34 @@ int ScanString(plDependsFortranLexer* lx, plDependsFortran_yystype_u* value)
   return 0;
 }
 
+// After "#include": "<name>" on the same line, its name into value; 0
+// for anything else.
+int ScanAngleName(plDependsFortranBuffer* b, plDependsFortran_yystype_u* value)
+{
+  std::string const& t = b->Text;
+  std::size_t open = SkipBlanks(t, b->Pos);
+  if (open >= t.size() || t[open] != '<') {
+    return 0;
+  }
+  std::size_t close = t.find_first_of(">\n", open + 1);
+  if (close == std::string::npos || t[close] != '>' || close == open + 1) {
+    return 0;
+  }
+  value->string = CopyText(t.substr(open + 1, close - open - 1));
+  b->Pos = close + 1;
+  return ANGLE_NAME;
+}
+
 // One step in the normal condition: a token kind, or 0 to go on.
 int ScanNormal(plDependsFortranLexer* lx, plDependsFortran_yystype_u* value)
 {
   plDependsFortranBuffer* b = lx->Current;
+  if (lx->LastToken == CPP_INCLUDE) {
+    lx->LastToken = 0;
+    if (int angle = ScanAngleName(b, value)) {
+      return angle;
+    }
+  }
   std::size_t p = b->Pos;
   Match m = MatchNormal(b->Text, p);
   b->Pos = p + m.Length;
@@ -400,6 +425,7 @@ int plDependsFortran_yylex(plDependsFortran_yystype_u* value,
     int token = scanner->Condition == Normal ? ScanNormal(scanner, value)
                                              : ScanString(scanner, value);
     if (token) {
+      scanner->LastToken = token;
       return token;
     }
   }

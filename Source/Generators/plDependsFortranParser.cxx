@@ -165,6 +165,26 @@ void plDependsFortranParser_RuleUndef(plDependsFortranParser_s* parser,
   }
 }
 
+namespace {
+
+// Reads the file found for an include, once per file stack: a file that
+// includes itself, directly or through others, would never end.
+void ReadIncluded(plDependsFortranParser_s* parser, std::string const& path)
+{
+  std::string full = plsys::SystemTools::CollapseFullPath(path.c_str());
+  bool open = std::any_of(
+    parser->FileStack.begin(), parser->FileStack.end(),
+    [&full](plDependsFortranFile const& f) { return f.FullPath == full; });
+  if (open || plDependsFortranParser_FilePush(parser, path.c_str())) {
+    parser->Result.Includes.insert(path);
+  } else {
+    // Gone since it was found: looked for again at the next check.
+    parser->Result.Absent.insert(path);
+  }
+}
+
+} // namespace
+
 void plDependsFortranParser_RuleInclude(plDependsFortranParser_s* parser,
                                         const char* name)
 {
@@ -173,19 +193,21 @@ void plDependsFortranParser_RuleInclude(plDependsFortranParser_s* parser,
   }
   std::string dir = parser->FileStack.back().FileDirectory;
   std::string path;
-  if (!parser->Owner->FindIncludeFile(dir.c_str(), name, path,
-                                      &parser->Result.Absent)) {
+  if (parser->Owner->FindIncludeFile(dir.c_str(), name, path,
+                                     &parser->Result.Absent)) {
+    ReadIncluded(parser, path);
+  }
+}
+
+void plDependsFortranParser_RuleIncludeAngle(plDependsFortranParser_s* parser,
+                                             const char* name)
+{
+  if (parser->FalseBranchDepth != 0 || parser->FileStack.empty()) {
     return;
   }
-  parser->Result.Includes.insert(path);
-  // A file already being read is not read again: a file that includes
-  // itself, directly or through others, would never end.
-  std::string full = plsys::SystemTools::CollapseFullPath(path.c_str());
-  bool open = std::any_of(
-    parser->FileStack.begin(), parser->FileStack.end(),
-    [&full](plDependsFortranFile const& f) { return f.FullPath == full; });
-  if (!open) {
-    plDependsFortranParser_FilePush(parser, path.c_str());
+  std::string path;
+  if (parser->Owner->FindAngleInclude(name, path, parser->Result)) {
+    ReadIncluded(parser, path);
   }
 }
 

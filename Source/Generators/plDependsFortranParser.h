@@ -59,7 +59,9 @@ enum plDependsFortranTokenKind
   DCOLON,
   UNTERMINATED_STRING,
   STRING,
-  WORD
+  WORD,
+  // The name of "#include <name>", between its brackets.
+  ANGLE_NAME
 };
 
 // One open file of a scan.
@@ -128,6 +130,9 @@ void plDependsFortranParser_Error(plDependsFortranParser_s* parser,
 
 void plDependsFortranParser_RuleUse(plDependsFortranParser_s* parser,
                                     const char* name);
+// A name in angle brackets is looked for along the include path alone.
+void plDependsFortranParser_RuleIncludeAngle(plDependsFortranParser_s* parser,
+                                             const char* name);
 void plDependsFortranParser_RuleInclude(plDependsFortranParser_s* parser,
                                         const char* name);
 void plDependsFortranParser_RuleModule(plDependsFortranParser_s* parser,

@@ -56,7 +56,7 @@ private:
     t.Kind = plDependsFortran_yylex(&value, this->Scanner);
     if (value.string) {
       std::unique_ptr<char[]> owned(value.string);
-      if (t.Kind == WORD || t.Kind == STRING) {
+      if (t.Kind == WORD || t.Kind == STRING || t.Kind == ANGLE_NAME) {
         t.Text = owned.get();
       }
     }
@@ -114,6 +114,7 @@ private:
   bool WordStatement(Token const& a, Token& offending);
   bool ListStatement(Token const& a, Token& offending);
   bool DirectiveStatement(int kind, Token& offending);
+  bool CppInclude(Token& offending);
 
   plDependsFortran_yyscan_t Scanner;
   plDependsFortranParser_s* Parser;
@@ -232,7 +233,7 @@ struct Directive
 
 // ORDER TOKENS: every directive kind, "#" and "$" forms.
 const Directive Directives[] = {
-  { CPP_INCLUDE, STRING, plDependsFortranParser_RuleInclude, nullptr },
+  // CPP_INCLUDE takes a name in angle brackets too: CppInclude.
   { F90PPR_INCLUDE, STRING, plDependsFortranParser_RuleInclude, nullptr },
   { COCO_INCLUDE, STRING, plDependsFortranParser_RuleInclude, nullptr },
   { CPP_DEFINE, WORD, plDependsFortranParser_RuleDefine, nullptr },
@@ -258,6 +259,9 @@ const Directive Directives[] = {
 //   | if other EOSTMT | elif ... | else ... | endif ...
 bool StatementParser::DirectiveStatement(int kind, Token& offending)
 {
+  if (kind == CPP_INCLUDE) {
+    return this->CppInclude(offending);
+  }
   for (Directive const& d : Directives) {
     if (d.Kind != kind) {
       continue;
@@ -275,6 +279,26 @@ bool StatementParser::DirectiveStatement(int kind, Token& offending)
     }
     d.Named(this->Parser, name.c_str());
     return true;
+  }
+  return true;
+}
+
+// include -> "#include" STRING other EOSTMT
+//   | "#include" ANGLE_NAME other EOSTMT
+bool StatementParser::CppInclude(Token& offending)
+{
+  Token t = this->Next();
+  if (t.Kind != STRING && t.Kind != ANGLE_NAME) {
+    offending = t;
+    return false;
+  }
+  if (!this->Rest(offending)) {
+    return false;
+  }
+  if (t.Kind == STRING) {
+    plDependsFortranParser_RuleInclude(this->Parser, t.Text.c_str());
+  } else {
+    plDependsFortranParser_RuleIncludeAngle(this->Parser, t.Text.c_str());
   }
   return true;
 }

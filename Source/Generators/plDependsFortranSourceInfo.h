@@ -16,8 +16,10 @@ struct plDependsFortranSourceInfo
   std::set<std::string> Requires;
   // Full paths of the included files found, from every level.
   std::set<std::string> Includes;
-  // Where an include found nowhere was looked for.
+  // Where an include found nowhere was looked for: the paths, and the
+  // names looked for along the include path alone.
   std::set<std::string> Absent;
+  std::set<std::string> Searched;
 };
 
 #endif

@@ -44,7 +44,7 @@ std::string plDependsHeaderRules::Write(
     std::string path(name);
     if (!plLocalGenerator::FindRuleNameProblem(path) &&
         !this->Target.IsSource(path)) {
-      rules.insert(this->LocalGenerator->ConvertToRuleName(path, true));
+      rules.insert(this->LocalGenerator->ConvertToFileRuleName(path, true));
     }
   }
   std::string text = Comment;

@@ -2,43 +2,99 @@
 
 #include "ostra/FileContents.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <ostream>
 
 namespace {
 
+// ORDER MARKS
+const char FolderMark[] = "#folder ";
 const char ScanTimeMark[] = "#scanned ";
+const char SizeMark[] = "#size ";
 const char AbsentMark[] = "#absent ";
+const char SearchedMark[] = "#searched ";
 
-bool StartsWith(const char* begin, const char* end, const char* mark,
-                std::size_t size)
+template <std::size_t N>
+bool StartsWith(const char* begin, const char* end, const char (&mark)[N])
 {
-  return static_cast<std::size_t>(end - begin) >= size &&
-    std::memcmp(begin, mark, size) == 0;
+  return static_cast<std::size_t>(end - begin) >= N - 1 &&
+    std::memcmp(begin, mark, N - 1) == 0;
 }
 
-// "seconds.nanoseconds", nine digits after the point; 0 for any other
-// text, which makes the block older than any file.
-long long ParseScanTime(const char* begin, const char* end)
+template <std::size_t N>
+std::string_view After(const char* begin, const char* end,
+                       const char (&)[N])
 {
-  const char* point =
-    static_cast<const char*>(memchr(begin, '.', end - begin));
-  if (!point || point == begin || point - begin > 12 || end - point != 10) {
-    return 0;
+  return std::string_view(begin + N - 1, end - begin - (N - 1));
+}
+
+// An object name that would read as another kind of line goes after a
+// backslash.
+bool NeedsEscape(std::string_view object)
+{
+  return object.empty() || object[0] == '#' || object[0] == ' ' ||
+    object[0] == '\\' || object[0] == '\r';
+}
+
+// Digits alone, as a number that fits; false for anything else.
+bool ParseDigits(const char* begin, const char* end, long long& value)
+{
+  if (begin == end) {
+    return false;
   }
-  // With nine digits after it, the number without the point is the time.
-  long long nanoseconds = 0;
+  value = 0;
   for (const char* p = begin; p != end; ++p) {
     unsigned digit = static_cast<unsigned char>(*p) - '0';
-    if (p != point) {
-      if (digit > 9) {
-        return 0;
-      }
-      nanoseconds = nanoseconds * 10 + digit;
+    if (digit > 9 || __builtin_mul_overflow(value, 10, &value) ||
+        __builtin_add_overflow(value, static_cast<long long>(digit),
+                               &value)) {
+      return false;
     }
   }
-  return nanoseconds;
+  return true;
+}
+
+// "seconds.nanoseconds", nine digits after the point; false for any other
+// text and for a time past what nanoseconds since the epoch can hold.
+bool ParseTime(const char* begin, const char* end, long long& nanoseconds)
+{
+  const char* point =
+    static_cast<const char*>(std::memchr(begin, '.', end - begin));
+  long long seconds = 0;
+  long long fraction = 0;
+  return point && end - point == 10 && ParseDigits(begin, point, seconds) &&
+    ParseDigits(point + 1, end, fraction) &&
+    !__builtin_mul_overflow(seconds, 1000000000LL, &nanoseconds) &&
+    !__builtin_add_overflow(nanoseconds, fraction, &nanoseconds);
+}
+
+// One time, or two separated by a blank, the second older; both 0 for
+// any other text, which makes the block older than any file.
+void ParseScanTimes(std::string_view text, long long& scanned,
+                    long long& since)
+{
+  const char* begin = text.data();
+  const char* end = begin + text.size();
+  const char* blank =
+    static_cast<const char*>(std::memchr(begin, ' ', text.size()));
+  bool ok = ParseTime(begin, blank ? blank : end, scanned);
+  since = scanned;
+  if (ok && blank) {
+    ok = ParseTime(blank + 1, end, since) && since < scanned;
+  }
+  if (!ok) {
+    scanned = since = 0;
+  }
+}
+
+void WriteTime(std::ostream& os, long long nanoseconds)
+{
+  char text[48];
+  std::snprintf(text, sizeof(text), "%lld.%09lld", nanoseconds / 1000000000,
+                nanoseconds % 1000000000);
+  os << text;
 }
 
 } // namespace
@@ -69,7 +125,9 @@ void plDependsInternal::ParseText(std::string_view text)
   this->Text = text;
   this->Blocks.clear();
   this->Dependees.clear();
+  this->Sizes.clear();
   this->Absent.clear();
+  this->Folders.clear();
   this->Index.clear();
   this->OrphansEnd = 0;
   this->LastTimeText = std::string_view();
@@ -98,47 +156,82 @@ void plDependsInternal::ParseText(std::string_view text)
 void plDependsInternal::AddLine(const char* begin, const char* end)
 {
   std::size_t at = static_cast<std::size_t>(begin - this->Text.data());
-  if (*begin == ' ') {
-    this->Dependees.emplace_back(begin + 1, end - begin - 1);
-    if (this->Blocks.empty()) {
-      this->OrphansEnd = this->Dependees.size();
-    } else {
-      this->Blocks.back().DependeesEnd = this->Dependees.size();
-    }
-    return;
-  }
-  if (*begin == '#') {
-    if (this->Blocks.empty()) {
-      return;
-    }
-    Block& block = this->Blocks.back();
-    if (StartsWith(begin, end, ScanTimeMark, sizeof(ScanTimeMark) - 1)) {
-      // The lists scanned together carry one time.
-      std::string_view text(begin + sizeof(ScanTimeMark) - 1,
-                            end - begin - (sizeof(ScanTimeMark) - 1));
-      if (text != this->LastTimeText) {
-        this->LastTimeText = text;
-        this->LastTime = ParseScanTime(text.data(), text.data() + text.size());
+  switch (*begin) {
+    case ' ':
+      this->Dependees.emplace_back(begin + 1, end - begin - 1);
+      if (this->Blocks.empty()) {
+        this->OrphansEnd = this->Dependees.size();
+      } else {
+        this->Blocks.back().DependeesEnd = this->Dependees.size();
       }
-      block.ScanTime = this->LastTime;
-    } else if (StartsWith(begin, end, AbsentMark, sizeof(AbsentMark) - 1)) {
-      this->Absent.emplace_back(begin + sizeof(AbsentMark) - 1,
-                                end - begin - (sizeof(AbsentMark) - 1));
-      block.AbsentEnd = this->Absent.size();
+      return;
+    case '#':
+      this->AddMark(begin, end);
+      return;
+    case '\\':
+      this->AddObject(at, std::string_view(begin + 1, end - begin - 1));
+      return;
+    default:
+      this->AddObject(at, std::string_view(begin, end - begin));
+  }
+}
+
+void plDependsInternal::AddMark(const char* begin, const char* end)
+{
+  if (this->Blocks.empty()) {
+    if (StartsWith(begin, end, FolderMark)) {
+      this->Folders.push_back(After(begin, end, FolderMark));
     }
     return;
   }
+  Block& block = this->Blocks.back();
+  if (StartsWith(begin, end, ScanTimeMark)) {
+    // The lists scanned together carry one time.
+    std::string_view text = After(begin, end, ScanTimeMark);
+    if (text != this->LastTimeText) {
+      this->LastTimeText = text;
+      ParseScanTimes(text, this->LastScanTime, this->LastSince);
+    }
+    block.ScanTime = this->LastScanTime;
+    block.Since = this->LastSince;
+  } else if (StartsWith(begin, end, SizeMark)) {
+    long long size = 0;
+    std::string_view text = After(begin, end, SizeMark);
+    if (block.DependeesEnd != block.DependeesBegin &&
+        ParseDigits(text.data(), text.data() + text.size(), size)) {
+      this->Sizes.emplace_back(block.DependeesEnd - 1, size);
+    }
+  } else if (StartsWith(begin, end, AbsentMark)) {
+    this->Absent.push_back(After(begin, end, AbsentMark));
+    block.AbsentEnd = this->Absent.size();
+  } else if (StartsWith(begin, end, SearchedMark)) {
+    block.Searched = After(begin, end, SearchedMark);
+  }
+}
+
+void plDependsInternal::AddObject(std::size_t at, std::string_view object)
+{
   if (!this->Blocks.empty()) {
     this->Blocks.back().End = at;
   }
   Block block;
   block.Begin = at;
   block.End = at;
-  block.Object = std::string_view(begin, end - begin);
-  block.ScanTime = 0;
+  block.Object = object;
+  block.ScanTime = block.Since = 0;
   block.DependeesBegin = block.DependeesEnd = this->Dependees.size();
   block.AbsentBegin = block.AbsentEnd = this->Absent.size();
   this->Blocks.push_back(block);
+}
+
+long long plDependsInternal::GetDependeeSize(std::size_t i) const
+{
+  auto found = std::lower_bound(
+    this->Sizes.begin(), this->Sizes.end(), i,
+    [](std::pair<std::size_t, long long> const& s, std::size_t index) {
+      return s.first < index;
+    });
+  return found != this->Sizes.end() && found->first == i ? found->second : -1;
 }
 
 long plDependsInternal::FindBlock(std::string_view object) const
@@ -153,15 +246,72 @@ long plDependsInternal::FindBlock(std::string_view object) const
   return found == this->Index.end() ? -1 : found->second;
 }
 
-void plDependsInternal::WriteScanTime(std::ostream& os, long long nanoseconds)
+void plDependsInternal::SplitSearched(std::string_view text,
+                                      std::vector<std::string_view>& names)
 {
-  char text[48];
-  snprintf(text, sizeof(text), "%lld.%09lld", nanoseconds / 1000000000,
-           nanoseconds % 1000000000);
-  os << ScanTimeMark << text << "\n";
+  // "<a.h><sys/b.h>": no name holds a ">", as no include line can.
+  std::size_t begin = 0;
+  while (begin < text.size() && text[begin] == '<') {
+    std::size_t close = text.find('>', begin + 1);
+    if (close == std::string_view::npos) {
+      return;
+    }
+    if (close != begin + 1) {
+      names.push_back(text.substr(begin + 1, close - begin - 1));
+    }
+    begin = close + 1;
+  }
 }
 
-void plDependsInternal::WriteAbsent(std::ostream& os, std::string const& path)
+void plDependsInternal::WriteFolder(std::ostream& os, std::string_view folder)
+{
+  os << FolderMark << folder << "\n";
+}
+
+void plDependsInternal::WriteObject(std::ostream& os, std::string_view object)
+{
+  if (NeedsEscape(object)) {
+    os << '\\';
+  }
+  os << object << "\n";
+}
+
+void plDependsInternal::WriteScanTime(std::ostream& os, long long scanned,
+                                      long long since)
+{
+  os << ScanTimeMark;
+  WriteTime(os, scanned);
+  if (since < scanned) {
+    os << ' ';
+    WriteTime(os, since);
+  }
+  os << "\n";
+}
+
+void plDependsInternal::WriteDependee(std::ostream& os, std::string_view path)
+{
+  os << ' ' << path << "\n";
+}
+
+void plDependsInternal::WriteSize(std::ostream& os, long long size)
+{
+  os << SizeMark << size << "\n";
+}
+
+void plDependsInternal::WriteAbsent(std::ostream& os, std::string_view path)
 {
   os << AbsentMark << path << "\n";
+}
+
+void plDependsInternal::WriteSearched(std::ostream& os,
+                                      std::set<std::string> const& names)
+{
+  if (names.empty()) {
+    return;
+  }
+  os << SearchedMark;
+  for (std::string const& name : names) {
+    os << '<' << name << '>';
+  }
+  os << "\n";
 }

@@ -4,17 +4,23 @@
 #include <cstddef>
 #include <iosfwd>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 // The text of a depend.internal file taken apart into its blocks, for the
-// check and for the rewrite of the stale blocks alone.  A block is an
-// object's line, its dependees (a blank and the path), the time its list
-// was scanned ("#scanned" and seconds) and the files the scan looked for
-// and did not find ("#absent" and the path); the two marks are comments to
-// any other reader of the file.
+// check and for the rewrite of the stale blocks alone, and the one writer
+// of its lines.  Before the first block, "#folder" lines name the include
+// folders the scans looked along.  A block is an object's line (after a
+// backslash when the name begins with "#", a blank or a backslash), the
+// times of its list ("#scanned"), its dependees (a blank and the path,
+// each maybe followed by "#size" and the size the scan read), the files
+// looked for at a path and not found ("#absent" and the path) and the
+// names looked for along the folders and not found ("#searched", each
+// name in angle brackets).  The marks are comments to any other reader.
 class plDependsInternal
 {
 public:
@@ -23,16 +29,21 @@ public:
     std::size_t Begin; // the object's line
     std::size_t End;   // after the block's last line
     std::string_view Object;
-    // Nanoseconds since the epoch; 0 for a block without its time (a file
-    // written before blocks had one), older than any file.
+    // Nanoseconds since the epoch: when the list was read, and the time
+    // from which a change of a dependee counts (the object's, when it was
+    // older than the scan).  0 for a block without its times, which makes
+    // it older than any file.
     long long ScanTime;
+    long long Since;
     // Ranges of Dependees and Absent.
     std::size_t DependeesBegin, DependeesEnd;
     std::size_t AbsentBegin, AbsentEnd;
+    // The "#searched" names as written, without the mark.
+    std::string_view Searched;
   };
 
-  // False, with no blocks, when the file cannot be read as a file (a
-  // folder in its place among them).
+  // False, with no blocks, when the file cannot be read as a regular file
+  // (a folder or a FIFO in its place among them).
   bool Read(const char* path);
   // Takes the text apart; Block views point into it.
   void Parse(std::string text);
@@ -45,7 +56,13 @@ public:
   {
     return this->Dependees[i];
   }
+  // The size the scan read of the dependee, or -1 when it recorded none.
+  long long GetDependeeSize(std::size_t i) const;
   std::string_view GetAbsent(std::size_t i) const { return this->Absent[i]; }
+  std::vector<std::string_view> const& GetFolders() const
+  {
+    return this->Folders;
+  }
   // Dependee lines before the first object's line, which belong to no
   // object: the dependees in [0, OrphansEnd).
   std::size_t GetOrphansEnd() const { return this->OrphansEnd; }
@@ -54,14 +71,28 @@ public:
   // The index of the object's last block (a later block of a name stands
   // for it); -1 when it has none.
   long FindBlock(std::string_view object) const;
+  // The names of a "#searched" text, in order.
+  static void SplitSearched(std::string_view text,
+                            std::vector<std::string_view>& names);
 
-  // The marks of a block, as Parse reads them, each with its line end.
-  static void WriteScanTime(std::ostream& os, long long nanoseconds);
-  static void WriteAbsent(std::ostream& os, std::string const& path);
+  // ORDER MARKS: the lines as Parse reads them, each with its line end.
+  static void WriteFolder(std::ostream& os, std::string_view folder);
+  static void WriteObject(std::ostream& os, std::string_view object);
+  // The second time is written only when it is older than the first.
+  static void WriteScanTime(std::ostream& os, long long scanned,
+                            long long since);
+  static void WriteDependee(std::ostream& os, std::string_view path);
+  static void WriteSize(std::ostream& os, long long size);
+  static void WriteAbsent(std::ostream& os, std::string_view path);
+  // Nothing for no names.
+  static void WriteSearched(std::ostream& os,
+                            std::set<std::string> const& names);
 
 private:
   void ParseText(std::string_view text);
   void AddLine(const char* begin, const char* end);
+  void AddMark(const char* begin, const char* end);
+  void AddObject(std::size_t at, std::string_view object);
 
   // The text is the one given to Parse or the one read, whichever came
   // last.
@@ -70,13 +101,17 @@ private:
   std::string_view Text;
   std::vector<Block> Blocks;
   std::vector<std::string_view> Dependees;
+  // The dependees with a size, by index, in order.
+  std::vector<std::pair<std::size_t, long long>> Sizes;
   std::vector<std::string_view> Absent;
+  std::vector<std::string_view> Folders;
   bool Readable = false;
   std::size_t OrphansEnd = 0;
   std::size_t HeaderEnd = 0;
-  // The last time read, in both forms.
+  // The last times read, as written and as read.
   std::string_view LastTimeText;
-  long long LastTime = 0;
+  long long LastScanTime = 0;
+  long long LastSince = 0;
   // Filled on the first FindBlock.
   mutable std::unordered_map<std::string_view, long> Index;
 };

@@ -2,6 +2,8 @@
 
 #include "Generators/plDependsC.h"
 #include "Generators/plDependsHeaderRules.h"
+#include "Generators/plDependsMakeLines.h"
+#include "Generators/plDependsStep.h"
 #include "Generators/plDependsTarget.h"
 #include "Generators/plLocalGenerator.h"
 #include "Language/plMakefile.h"
@@ -13,13 +15,6 @@
 #include <sstream>
 
 namespace {
-
-// The languages of the include scanner, whose files have one block and
-// one line for each object.
-bool IsIncludeLanguage(std::string const& lang)
-{
-  return lang == "C" || lang == "CXX" || lang == "RC" || lang == "ASM";
-}
 
 const char* const GeneratedHeader = "# PLIMO generated file: DO NOT EDIT!";
 
@@ -61,8 +56,10 @@ bool plDependsRewrite::Rewrite(plDependsInternal const& previous,
                                plDependsTarget& target, Text& makeDepends,
                                Text& internalDepends)
 {
+  this->Target = &target;
+  this->OldLines.reset(new plDependsMakeLines(oldMake));
   if (!this->TakesApart(previous, verdicts, oldMake) ||
-      !this->FindStale(previous, verdicts, oldMake, target)) {
+      !this->FindStale(previous, verdicts, target)) {
     return false;
   }
   this->ScanStale();
@@ -79,7 +76,7 @@ bool plDependsRewrite::ReadLanguages()
     mf->GetSafeDefinition("PLIMO_DEPENDS_LANGUAGES"), this->Languages);
   return !this->Languages.empty() &&
     std::all_of(this->Languages.begin(), this->Languages.end(),
-                IsIncludeLanguage);
+                plDependsStep::IsIncludeLanguage);
 }
 
 bool plDependsRewrite::TakesApart(
@@ -90,7 +87,7 @@ bool plDependsRewrite::TakesApart(
       oldMake.compare(0, strlen(GeneratedHeader), GeneratedHeader) != 0) {
     return false;
   }
-  this->RulesBegin = plDependsHeaderRules::Find(oldMake);
+  this->RulesBegin = this->OldLines->GetRulesBegin();
   std::size_t stale = static_cast<std::size_t>(std::count_if(
     verdicts.begin(), verdicts.end(),
     [](plDepends::Verdict v) { return v != plDepends::BlockValid; }));
@@ -100,8 +97,7 @@ bool plDependsRewrite::TakesApart(
 
 bool plDependsRewrite::FindStale(
   plDependsInternal const& previous,
-  std::vector<plDepends::Verdict> const& verdicts, std::string const& oldMake,
-  plDependsTarget& target)
+  std::vector<plDepends::Verdict> const& verdicts, plDependsTarget& target)
 {
   std::vector<plDependsInternal::Block> const& blocks = previous.GetBlocks();
   for (std::size_t i = 0; i < blocks.size(); ++i) {
@@ -114,7 +110,7 @@ bool plDependsRewrite::FindStale(
     // An object that had no line is written whole: the rewrite could not
     // tell where its line goes.
     if (!target.PairOfBlock(i, s.Language, s.Source) ||
-        !this->FindLine(oldMake, s.Object, s.OldLine) ||
+        !this->FindLine(s.Object, s.OldLine) ||
         (!this->Todo.empty() &&
          this->Todo.back().OldLine.End >= s.OldLine.Begin)) {
       return false;
@@ -124,20 +120,11 @@ bool plDependsRewrite::FindStale(
   return true;
 }
 
-bool plDependsRewrite::FindLine(std::string const& make,
-                                std::string const& object, Line& line) const
+bool plDependsRewrite::FindLine(std::string const& object, Line& line) const
 {
-  std::string needle = "\n";
-  needle += this->LocalGenerator->ConvertToRuleName(object, true);
-  needle += ':';
-  std::size_t at = make.find(needle);
-  if (at == std::string::npos || at >= this->RulesBegin ||
-      make.find(needle, at + 1) < this->RulesBegin) {
-    return false;
-  }
-  line.Begin = at + 1;
-  line.End = make.find('\n', line.Begin);
-  return line.End != std::string::npos;
+  return this->OldLines->Find(
+    this->LocalGenerator->ConvertToRuleName(object, true), line.Begin,
+    line.End);
 }
 
 plDependsC* plDependsRewrite::ScannerOf(std::string const& lang)
@@ -152,6 +139,7 @@ plDependsC* plDependsRewrite::ScannerOf(std::string const& lang)
     scanner->SetTargetDirectory(this->TargetDirectory.c_str());
     scanner->SetScanTime(this->ScanTime);
     scanner->SetChangedFiles(this->Changed);
+    scanner->SetTarget(this->Target);
   }
   return scanner.get();
 }

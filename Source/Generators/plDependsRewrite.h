@@ -13,6 +13,7 @@
 #include <vector>
 
 class plDependsC;
+class plDependsMakeLines;
 class plDependsTarget;
 class plFileTimeComparison;
 class plLocalGenerator;
@@ -47,8 +48,6 @@ public:
                std::vector<plDepends::Verdict> const& verdicts,
                std::string const& oldMake, plDependsTarget& target,
                Text& makeDepends, Text& internalDepends);
-  // The blocks scanned again, taken apart.
-  plDependsInternal const& GetScanned() const { return this->Scanned; }
 
 private:
   // Where a target's line starts in the old depend.make and where it ends.
@@ -75,7 +74,7 @@ private:
                   std::string const& oldMake);
   bool FindStale(plDependsInternal const& previous,
                  std::vector<plDepends::Verdict> const& verdicts,
-                 std::string const& oldMake, plDependsTarget& target);
+                 plDependsTarget& target);
   void ScanStale();
   void JoinInternal(plDependsInternal const& previous, Text& internalDepends);
   void JoinMake(std::string const& oldMake, Text& makeDepends);
@@ -86,8 +85,7 @@ private:
   // Every language is one of the include scanner.
   bool ReadLanguages();
   // The object's one line; false without one, or with several.
-  bool FindLine(std::string const& make, std::string const& object,
-                Line& line) const;
+  bool FindLine(std::string const& object, Line& line) const;
   // The object's new line (empty when it names nothing, or when the scan
   // failed and reported itself) and its new block of depend.internal.
   void Scan(Stale& stale);
@@ -98,6 +96,8 @@ private:
   plFileTimeComparison* FileTimeComparer;
   long long ScanTime;
   std::set<std::string> const* Changed;
+  plDependsTarget* Target = nullptr; // not owned
+  std::unique_ptr<plDependsMakeLines> OldLines;
   std::vector<std::string> Languages;
   // The objects scanned again, in the order of their blocks.
   std::vector<Stale> Todo;

@@ -1,6 +1,8 @@
 #include "Generators/plDependsTarget.h"
 
+#include "Generators/plDependsFolders.h"
 #include "Generators/plDependsInternal.h"
+#include "Generators/plDependsStep.h"
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 #include "Language/plMakefile.h"
 #include "System/plFileTimeComparison.h"
@@ -32,15 +34,6 @@ std::string Quoted(std::string_view text)
   return "\"" + std::string(text) + "\"";
 }
 
-// Whether the check found the object's block valid: a scan wrote it again
-// as it stood.
-bool IsCarried(plDepends const& checked, std::string_view object)
-{
-  long b = checked.GetChecked().FindBlock(object);
-  return b >= 0 &&
-    checked.GetVerdicts()[static_cast<std::size_t>(b)] == plDepends::BlockValid;
-}
-
 } // namespace
 
 plDependsTarget::plDependsTarget(plLocalUnixMakefileGenerator3* lg,
@@ -53,6 +46,8 @@ plDependsTarget::plDependsTarget(plLocalUnixMakefileGenerator3* lg,
   , Verbose(verbose)
 {
 }
+
+plDependsTarget::~plDependsTarget() = default;
 
 std::vector<plDependsTarget::LanguagePairs> const&
 plDependsTarget::PairLists()
@@ -139,7 +134,7 @@ bool plDependsTarget::AllHaveBlocks(plDependsInternal const& internal,
   std::size_t next = 0;
   inOrder = true;
   for (LanguagePairs const& list : this->PairLists()) {
-    if (!plLocalUnixMakefileGenerator3::RecordsLists(list.Language)) {
+    if (!plDependsStep::RecordsLists(list.Language)) {
       inOrder = false;
       continue;
     }
@@ -246,54 +241,60 @@ void plDependsTarget::RemoveStaleObjects(
   }
 }
 
-bool plDependsTarget::FolderTime(std::string const& path, long long* time)
+plDependsFolders& plDependsTarget::FoldersOf(
+  std::vector<std::string> const& includePath)
 {
-  std::string folder = plsys::SystemTools::GetLiteralFilenamePath(path);
-  while (!folder.empty()) {
-    if (this->FileTimeComparer->FileTime(folder, time)) {
-      return true;
-    }
-    std::string up = plsys::SystemTools::GetLiteralFilenamePath(folder);
-    if (up == folder) {
-      break;
-    }
-    folder = up;
+  std::unique_ptr<plDependsFolders>& folders = this->Folders[includePath];
+  if (!folders) {
+    folders.reset(new plDependsFolders(includePath, this->FileTimeComparer));
   }
-  // A relative path's folders end at the working directory.
-  return this->FileTimeComparer->FileTime(".", time);
+  return *folders;
 }
 
-void plDependsTarget::RemoveOutdatedObjects(plDependsInternal const& scanned,
-                                            plDepends const* checked)
+std::string plDependsTarget::OutdatedBy(
+  plDepends::ScannedList const& list, long long made,
+  std::vector<std::string> const& includePath)
 {
-  for (plDependsInternal::Block const& block : scanned.GetBlocks()) {
-    long long made = 0;
-    if ((checked && IsCarried(*checked, block.Object)) ||
-        !this->InTargetDirectory(block.Object) ||
-        this->Removed.count(std::string(block.Object)) ||
-        !this->FileTimeComparer->FileTime(block.Object, &made)) {
-      continue;
+  plFileTimeComparison* ftc = this->FileTimeComparer;
+  long long time = 0;
+  for (std::string const& dependee : list.Dependees) {
+    if (ftc->FileTime(dependee, &time) && time >= made) {
+      return "Dependee " + Quoted(dependee) + " is newer than depender ";
     }
-    std::string why;
-    for (std::size_t i = block.DependeesBegin; i < block.DependeesEnd; ++i) {
-      long long time = 0;
-      std::string_view dependee = scanned.GetDependee(i);
-      if (this->FileTimeComparer->FileTime(dependee, &time) && time >= made) {
-        why = "Dependee " + Quoted(dependee) + " is newer than depender ";
-        break;
-      }
+  }
+  for (std::string const& absent : list.Absent) {
+    if (plDependsFolders::FolderTime(ftc, absent, &time) && time >= made) {
+      return "The folder of " + Quoted(absent) +
+        ", not found, changed after depender ";
     }
-    for (std::size_t i = block.AbsentBegin; why.empty() && i < block.AbsentEnd;
-         ++i) {
-      long long time = 0;
-      std::string_view absent = scanned.GetAbsent(i);
-      if (this->FolderTime(std::string(absent), &time) && time >= made) {
-        why = "The folder of " + Quoted(absent) +
-          ", not found, changed after depender ";
-      }
+  }
+  plDependsFolders* folders =
+    list.Searched.empty() ? nullptr : &this->FoldersOf(includePath);
+  for (std::string const& name : list.Searched) {
+    if (folders->Newest(name) >= made) {
+      return "A folder of <" + name +
+        ">, not found along the include path, changed after depender ";
     }
-    if (!why.empty()) {
-      this->RemoveObject(block.Object, why + Quoted(block.Object) + ".\n");
-    }
+  }
+  // Make compares the flags as it does a dependee, newer alone.
+  std::string flags = this->TargetDirectory + "/flags.make";
+  if (ftc->FileTime(flags, &time) && time > made) {
+    return "The flags are newer than depender ";
+  }
+  return std::string();
+}
+
+void plDependsTarget::RemoveOutdatedObject(
+  std::string const& object, plDepends::ScannedList const& list,
+  std::vector<std::string> const& includePath)
+{
+  long long made = 0;
+  if (!this->InTargetDirectory(object) || this->Removed.count(object) ||
+      !this->FileTimeComparer->FileTime(object, &made)) {
+    return;
+  }
+  std::string why = this->OutdatedBy(list, made, includePath);
+  if (!why.empty()) {
+    this->RemoveObject(object, why + Quoted(object) + ".\n");
   }
 }

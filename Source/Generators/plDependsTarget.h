@@ -3,12 +3,15 @@
 
 #include "Generators/plDepends.h"
 
+#include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
 #include <vector>
 
+class plDependsFolders;
 class plDependsInternal;
 class plFileTimeComparison;
 class plLocalUnixMakefileGenerator3;
@@ -24,6 +27,9 @@ public:
   plDependsTarget(plLocalUnixMakefileGenerator3* lg,
                   std::string const& targetDir, plFileTimeComparison* ftc,
                   bool verbose);
+  ~plDependsTarget();
+  plDependsTarget(plDependsTarget const&) = delete;
+  plDependsTarget& operator=(plDependsTarget const&) = delete;
 
   // Whether every object of a language whose scanner records its list
   // has a block in the internal file; the first without one is reported.
@@ -44,12 +50,15 @@ public:
   // Removes the objects of the blocks judged so.
   void RemoveStaleObjects(plDependsInternal const& internal,
                           std::vector<plDepends::Verdict> const& verdicts);
-  // After a scan: removes the object of each block scanned again (not one
-  // checked holds valid, when given) that was made before a file its list
-  // names, or before a folder where a file it did not find was looked for
-  // changed (that file may have been there when the object was made).
-  void RemoveOutdatedObjects(plDependsInternal const& scanned,
-                             plDepends const* checked);
+  // After the object's scan, before its list is written: removes the
+  // object when it was made before a file its list names, before a folder
+  // where a file it did not find was looked for changed (that file may
+  // have been there when the object was made), or before the target's
+  // flags changed (make builds it again).  includePath holds the folders
+  // the scan looked along.
+  void RemoveOutdatedObject(std::string const& object,
+                            plDepends::ScannedList const& list,
+                            std::vector<std::string> const& includePath);
 
 private:
   struct Pair
@@ -75,9 +84,10 @@ private:
   bool InTargetDirectory(std::string_view name) const;
   // False when it was removed already or is no object of the target.
   bool RemoveObject(std::string_view name, std::string const& why);
-  // The time of the folder that holds the path, or of the nearest one
-  // above it that exists.
-  bool FolderTime(std::string const& path, long long* time);
+  // Why the object made at that time is out of date; empty when it is not.
+  std::string OutdatedBy(plDepends::ScannedList const& list, long long made,
+                         std::vector<std::string> const& includePath);
+  plDependsFolders& FoldersOf(std::vector<std::string> const& includePath);
 
   plLocalUnixMakefileGenerator3* LocalGenerator;
   std::string TargetDirectory;
@@ -89,6 +99,9 @@ private:
   bool ListsRead = false;
   std::unordered_set<std::string> Sources; // filled on the first IsSource
   bool SourcesRead = false;
+  // What the folders of each include path say, made on first use.
+  std::map<std::vector<std::string>, std::unique_ptr<plDependsFolders>>
+    Folders;
 };
 
 #endif

@@ -122,6 +122,9 @@ public:
   // keeps "*", "?" and "[" for make to expand.
   static std::string EscapeForMakeRule(std::string const& name, bool target,
                                        bool pattern = false);
+  // The same with every "$" a "$" of the name.
+  static std::string EscapeForMakeRuleLiterally(std::string const& name,
+                                                bool target);
   // Why make cannot read the file name in a rule line ("holds a line
   // break"), or null when it can.
   static const char* FindRuleNameProblem(std::string const& name);
@@ -141,6 +144,11 @@ public:
   // line (EscapeForMakeRule).
   std::string ConvertToRuleName(std::string const& path, bool target,
                                 bool pattern = false);
+  // The same for a file make must read back as that file and nothing
+  // else: no "$" opens a reference, and a name of the top build directory
+  // that make would take for a rule of its own (".IGNORE", ".PHONY", the
+  // suffix rule ".c.o") is written in full.
+  std::string ConvertToFileRuleName(std::string const& path, bool target);
   std::string ConvertToOptionallyRelativeOutputPath(const char* remote);
   std::string ConvertToOutputForExisting(const char* remote,
                                          RelativeRoot local = RootCurrentBinary);

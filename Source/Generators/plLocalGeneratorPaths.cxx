@@ -186,8 +186,29 @@ std::string plLocalGenerator::EscapeForMakefile(std::string const& in)
   return out;
 }
 
+namespace {
+
+std::string EscapeRuleName(std::string const& name, bool target, bool pattern,
+                           bool literal);
+
+} // namespace
+
 std::string plLocalGenerator::EscapeForMakeRule(std::string const& name,
                                                 bool target, bool pattern)
+{
+  return EscapeRuleName(name, target, pattern, false);
+}
+
+std::string plLocalGenerator::EscapeForMakeRuleLiterally(
+  std::string const& name, bool target)
+{
+  return EscapeRuleName(name, target, false, true);
+}
+
+namespace {
+
+std::string EscapeRuleName(std::string const& name, bool target, bool pattern,
+                           bool literal)
 {
   // Most names hold nothing make reads specially.
   if (name.find("//", 1) == std::string::npos &&
@@ -224,7 +245,8 @@ std::string plLocalGenerator::EscapeForMakeRule(std::string const& name,
       continue;
     }
     if (c == '$') {
-      std::string::size_type k = MakeVariableReferenceEnd(word, i);
+      std::string::size_type k =
+        literal ? std::string::npos : MakeVariableReferenceEnd(word, i);
       if (k != std::string::npos) {
         out.append(word, i, k - i + 1);
         i = k + 1;
@@ -246,6 +268,8 @@ std::string plLocalGenerator::EscapeForMakeRule(std::string const& name,
   }
   return out;
 }
+
+} // namespace
 
 const char* plLocalGenerator::FindRuleNameProblem(std::string const& name)
 {
@@ -271,6 +295,20 @@ std::string plLocalGenerator::ConvertToRuleName(std::string const& path,
   std::string name = this->Convert(path.c_str(), RootBinaryTop);
   KeepOffHome(name, path.c_str());
   return EscapeForMakeRule(name, target, pattern);
+}
+
+std::string plLocalGenerator::ConvertToFileRuleName(std::string const& path,
+                                                    bool target)
+{
+  std::string name = this->Convert(path.c_str(), RootBinaryTop);
+  KeepOffHome(name, path.c_str());
+  // Every name make gives a meaning of its own begins with "." and has
+  // no "/".
+  if (!name.empty() && name[0] == '.' && name.find('/') == std::string::npos &&
+      !path.empty() && path[0] == '/') {
+    name = path;
+  }
+  return EscapeForMakeRuleLiterally(name, target);
 }
 
 std::string plLocalGenerator::Convert(const char* source,

@@ -12,8 +12,6 @@
 #include <vector>
 
 class plCustomCommand;
-class plDepends;
-class plDependsTarget;
 class plGlobalUnixMakefileGenerator3;
 class plMakefile;
 class plSourceFile;
@@ -228,8 +226,6 @@ public:
   void AddImplicitDepends(plTarget const& tgt, const char* lang,
                           const char* obj, const char* src);
   void WriteDependLanguageInfo(std::ostream& os, plTarget& tgt);
-  // Whether the language's scanner records a list for each object.
-  static bool RecordsLists(std::string const& lang);
   // Reads the directory information file for the depend step, once; false
   // when it cannot be read.
   bool ReadDirectoryInformation();
@@ -245,47 +241,6 @@ private:
   // no file, no target and no output of a rule.
   bool IsDependencyPattern(std::string const& name,
                            std::string const& dep) const;
-  // The files of the depend step of one target, and what their times say.
-  struct DependFiles
-  {
-    std::string Info;
-    std::string Directory;
-    std::string Internal;
-    std::string Make;
-    bool InfoNewer = false;
-    bool DirInfoNewer = false;
-    // Every object has its block, and the blocks follow the pairs.
-    bool Complete = false;
-    bool InOrder = false;
-  };
-  // What a scan after the check takes and leaves.
-  struct ScanState
-  {
-    DependFiles const& Files;
-    plDepends& Checker;
-    std::string const& OldMake; // what depend.make held, maybe empty
-    plDependsTarget& Target;
-    long long ScanTime; // the date of the lists scanned
-    bool Rewritten = false;
-  };
-  // Writes both files again after a check that found them out of date.
-  bool RenewDependencies(DependFiles const& files, plDepends& checker,
-                         bool valid, plDependsTarget& target, bool color);
-  // False, removing nothing, when the information file's pairs are out of
-  // step; else removes the stale objects and takes the old depend.make.
-  bool PrepareRenewal(DependFiles const& files, plDepends& checker,
-                      bool valid, plDependsTarget& target,
-                      std::string& oldMake);
-  // The stale lists alone scanned again, where the files allow it.
-  bool RewriteDependencies(ScanState& scan);
-  // Every list written again; checked (may be null) holds the blocks still
-  // valid, which are written as they stand.
-  bool ScanDependencies(ScanState& scan, plDepends const* checked);
-  // Replaces both files of the target directory by the texts, each given
-  // in pieces; false when either cannot be written.
-  bool WriteDependFiles(std::string const& targetDir,
-                        std::vector<std::string_view> const& makeDepends,
-                        std::vector<std::string_view> const& internalDepends);
   void CheckMultipleOutputs(bool verbose);
   // One SET of the scanners' include search path of the language.
   void WriteIncludePath(std::ostream& os, const char* lang,
@@ -307,8 +262,6 @@ private:
     std::function<std::string(std::ostream&)> const& write);
   void WriteGlobalTargetRules(std::ostream& os, plTarget& target);
   void WriteDirectoryEntryRules(std::ostream& os);
-  plDepends* NewScanner(std::string const& lang, std::string const& dir,
-                        std::string const* oldMakeDepends);
 
   ImplicitDependTargetMap ImplicitDepends;
   bool DirectoryInformationRead = false;

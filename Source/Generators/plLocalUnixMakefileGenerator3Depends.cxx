@@ -4,13 +4,8 @@
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 
 #include "Driver/plimo.h"
-#include "Generators/plDependsC.h"
-#include "Generators/plDependsFortran.h"
-#include "Generators/plDependsHeaderRules.h"
-#include "Generators/plDependsInternal.h"
-#include "Generators/plDependsJava.h"
-#include "Generators/plDependsRewrite.h"
-#include "Generators/plDependsTarget.h"
+#include "Generators/plDepends.h"
+#include "Generators/plDependsStep.h"
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plScriptGenerator.h"
 #include "Language/plMakefile.h"
@@ -30,6 +25,13 @@ namespace {
 
 bool ReadScript(plMakefile* mf, std::string const& file)
 {
+  // A FIFO or a folder in its place is no file: reading it would wait.
+  plsys::SystemTools::FileStatus status =
+    plsys::SystemTools::GetFileStatus(file.c_str(), true);
+  if (!status.Exists || status.IsDirectory ||
+      status.Special != plsys::SystemTools::NotSpecial) {
+    return false;
+  }
   // The generated form is read without the interpreter, a file of any
   // other form through it.
   plSetScriptReader reader;
@@ -40,31 +42,7 @@ bool ReadScript(plMakefile* mf, std::string const& file)
     !plSystemTools::GetErrorFlag() && !plSystemTools::GetFatalErrorFlag();
 }
 
-// True, after the verbose report, when the internal file is not newer
-// than the dependee or either is missing: a dependee of the same tick may
-// have been written after the internal file was.
-bool NotNewer(plFileTimeComparison* ftc, std::string const& internalFile,
-              std::string const& dependee, bool verbose)
-{
-  int result = 0;
-  if (ftc->FileTimeCompare(internalFile, dependee, &result) && result > 0) {
-    return false;
-  }
-  if (verbose) {
-    std::string msg = "Dependee \"" + dependee +
-      "\" is newer than depender \"" + internalFile + "\".\n";
-    plSystemTools::Stdout(msg.c_str());
-  }
-  return true;
-}
-
 } // namespace
-
-bool plLocalUnixMakefileGenerator3::RecordsLists(std::string const& lang)
-{
-  return lang == "C" || lang == "CXX" || lang == "RC" || lang == "ASM" ||
-    lang == "Fortran";
-}
 
 bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
                                                        bool verbose,
@@ -77,126 +55,10 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
     return false;
   }
   this->CheckMultipleOutputs(verbose);
-
-  DependFiles files;
-  files.Info = tgtInfo;
-  files.Directory = plsys::SystemTools::GetFilenamePath(tgtInfo);
-  files.Internal = files.Directory + "/depend.internal";
-  files.Make = files.Directory + "/depend.make";
-  plFileTimeComparison* ftc =
-    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
-  files.InfoNewer = NotNewer(ftc, files.Internal, tgtInfo, verbose);
-  std::string dirInfoFile = this->Makefile->GetStartOutputDirectory();
-  dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
-  files.DirInfoNewer = NotNewer(ftc, files.Internal, dirInfoFile, verbose);
-
-  // A new directory information file has every list scanned again.
-  plDependsC checker;
-  checker.SetVerbose(verbose);
-  checker.SetFileTimeComparer(ftc);
-  bool valid = files.DirInfoNewer || checker.Check(files.Internal.c_str());
-  plDependsTarget target(this, files.Directory, ftc, verbose);
-  // An object without a block is scanned, whatever the times say.
-  if (!files.InfoNewer && !files.DirInfoNewer &&
-      checker.GetChecked().WasRead()) {
-    bool inOrder = false;
-    files.Complete = target.AllHaveBlocks(checker.GetChecked(), inOrder);
-    files.InOrder = inOrder;
-    if (valid && files.Complete) {
-      return true;
-    }
-  }
-  return this->RenewDependencies(files, checker, valid, target, color);
-}
-
-bool plLocalUnixMakefileGenerator3::PrepareRenewal(DependFiles const& files,
-                                                   plDepends& checker,
-                                                   bool valid,
-                                                   plDependsTarget& target,
-                                                   std::string& oldMake)
-{
-  std::string misplaced;
-  if (!target.PairsInStep(misplaced)) {
-    // Removing a product of the generate step has the next build generate
-    // the files again; nothing is removed on the word of such a list.
-    plSystemTools::Error(
-      ("The pairs of sources and objects in " + files.Info +
-       " are out of step: the source \"" + misplaced +
-       "\" lies among the objects.  The next build generates the build "
-       "files again.")
-        .c_str());
-    plsys::SystemTools::RemoveFile(files.Info.c_str());
-    return false;
-  }
-  target.RemoveStaleObjects(checker.GetChecked(), checker.GetVerdicts());
-  if (!plsys::SystemTools::ReadWholeFile(files.Make.c_str(), oldMake)) {
-    oldMake.clear();
-  }
-  if (!valid) {
-    checker.Clear(files.Make.c_str());
-    plsys::SystemTools::RemoveFile(files.Internal.c_str());
-  }
-  return true;
-}
-
-bool plLocalUnixMakefileGenerator3::RenewDependencies(
-  DependFiles const& files, plDepends& checker, bool valid,
-  plDependsTarget& target, bool color)
-{
-  std::string oldMake;
-  if (!this->PrepareRenewal(files, checker, valid, target, oldMake)) {
-    return false;
-  }
-  // The directory is named after the target with ".dir" behind it.
-  std::string targetName = plsys::SystemTools::GetFilenameName(files.Directory);
-  targetName = targetName.size() < 4
-    ? std::string()
-    : targetName.substr(0, targetName.size() - 4);
-  std::string message = "Scanning dependencies of target " + targetName;
-  plSystemTools::MakefileColorEcho(plsysTerminal_Ink_Magenta |
-                                     plsysTerminal_Bold,
-                                   message.c_str(), true, color);
-  if (!this->ReadDirectoryInformation()) {
-    plSystemTools::Error("Directory Information file not found");
-  }
-  // Every list made from here on was scanned after this moment; without
-  // it they count as scanned at the beginning of time.
-  long long scanTime = 0;
-  plsys::SystemTools::FileSystemTime(files.Internal, &scanTime);
-  ScanState scan{ files, checker, oldMake, target, scanTime };
-  bool ok = this->RewriteDependencies(scan);
-  if (scan.Rewritten) {
-    return ok;
-  }
-  // A new directory information file may name every path anew.
-  if (files.DirInfoNewer) {
-    oldMake.clear();
-  }
-  return this->ScanDependencies(scan, files.DirInfoNewer ? nullptr : &checker);
-}
-
-bool plLocalUnixMakefileGenerator3::RewriteDependencies(ScanState& scan)
-{
-  DependFiles const& files = scan.Files;
-  // Only the check found lists out of date: the others stay as they are.
-  if (files.InfoNewer || files.DirInfoNewer || !files.InOrder) {
-    return false;
-  }
-  plFileTimeComparison* ftc =
-    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
-  plDependsRewrite::Text makeDepends;
-  plDependsRewrite::Text internalDepends;
-  plDependsRewrite rewrite(this, files.Directory, ftc, scan.ScanTime,
-                           &scan.Checker.GetChangedFiles());
-  if (!rewrite.Rewrite(scan.Checker.GetChecked(), scan.Checker.GetVerdicts(),
-                       scan.OldMake, scan.Target, makeDepends,
-                       internalDepends)) {
-    return false;
-  }
-  scan.Rewritten = true;
-  scan.Target.RemoveOutdatedObjects(rewrite.GetScanned(), nullptr);
-  return this->WriteDependFiles(files.Directory, makeDepends,
-                                internalDepends);
+  plDependsStep step(
+    this, this->GlobalGenerator->GetPlimoInstance()->GetFileComparison(),
+    verbose, color);
+  return step.Run(tgtInfo);
 }
 
 bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
@@ -223,99 +85,6 @@ bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
     this->RelativeTopBinary = top;
   }
   return true;
-}
-
-plDepends* plLocalUnixMakefileGenerator3::NewScanner(
-  std::string const& lang, std::string const& dir,
-  std::string const* oldMakeDepends)
-{
-  if (lang == "C" || lang == "CXX" || lang == "RC" || lang == "ASM") {
-    return new plDependsC(this, dir.c_str(), lang.c_str(), oldMakeDepends);
-  }
-  if (lang == "Java") {
-    return new plDependsJava();
-  }
-  if (lang == "Fortran") {
-    return new plDependsFortran(this);
-  }
-  return nullptr;
-}
-
-bool plLocalUnixMakefileGenerator3::ScanDependencies(ScanState& scan,
-                                                     plDepends const* checked)
-{
-  std::string const& targetDir = scan.Files.Directory;
-  std::ostringstream ruleStream;
-  std::ostringstream internalRuleStream;
-  this->WriteDisclaimer(ruleStream);
-  this->WriteDisclaimer(internalRuleStream);
-
-  std::vector<std::string> langs;
-  plSystemTools::ExpandListArgument(
-    this->Makefile->GetSafeDefinition("PLIMO_DEPENDS_LANGUAGES"), langs);
-  plFileTimeComparison* ftc =
-    this->GlobalGenerator->GetPlimoInstance()->GetFileComparison();
-  for (std::string const& lang : langs) {
-    std::unique_ptr<plDepends> scanner(
-      this->NewScanner(lang, targetDir, &scan.OldMake));
-    if (!scanner) {
-      continue;
-    }
-    scanner->SetLocalGenerator(this);
-    scanner->SetFileTimeComparer(ftc);
-    scanner->SetLanguage(lang.c_str());
-    scanner->SetTargetDirectory(targetDir.c_str());
-    scanner->SetScanTime(scan.ScanTime);
-    if (checked) {
-      scanner->SetPrevious(&checked->GetChecked(), &checked->GetVerdicts());
-      scanner->SetChangedFiles(&checked->GetChangedFiles());
-    }
-    // A failed scan has reported itself; the other languages still run.
-    scanner->Write(ruleStream, internalRuleStream);
-  }
-  plDependsInternal written;
-  written.Parse(internalRuleStream.str());
-  scan.Target.RemoveOutdatedObjects(written, checked);
-  std::string make = ruleStream.str();
-  std::vector<std::string_view> dependees;
-  plDependsHeaderRules::AddNames(written, dependees);
-  plDependsHeaderRules rules(this, scan.Target);
-  std::string headers = rules.Write(dependees);
-  return this->WriteDependFiles(targetDir, { make, headers },
-                                { written.GetText() });
-}
-
-bool plLocalUnixMakefileGenerator3::WriteDependFiles(
-  std::string const& targetDir,
-  std::vector<std::string_view> const& makeDepends,
-  std::vector<std::string_view> const& internalDepends)
-{
-  std::string dependFileName = targetDir + "/depend.make";
-  plGeneratedFileStream ruleFileStream(dependFileName.c_str());
-  ruleFileStream.SetCopyIfDifferent(true);
-  if (!ruleFileStream) {
-    return false;
-  }
-  std::string internalDependFileName = targetDir + "/depend.internal";
-  // An empty folder in its place goes; one holding anything stays, and the
-  // write fails.
-  plsys::SystemTools::RemoveEmptyDirectory(internalDependFileName.c_str());
-  plGeneratedFileStream internalRuleFileStream(
-    internalDependFileName.c_str());
-  if (!internalRuleFileStream) {
-    return false;
-  }
-  for (std::string_view piece : makeDepends) {
-    ruleFileStream.write(piece.data(), piece.size());
-  }
-  for (std::string_view piece : internalDepends) {
-    internalRuleFileStream.write(piece.data(), piece.size());
-  }
-  // A dependency file that could not be written fails the step.
-  ruleFileStream.Close();
-  internalRuleFileStream.Close();
-  return !ruleFileStream.WriteFailed() &&
-    !internalRuleFileStream.WriteFailed();
 }
 
 void plLocalUnixMakefileGenerator3::CheckMultipleOutputs(bool verbose)

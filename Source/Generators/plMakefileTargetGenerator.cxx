@@ -222,6 +222,13 @@ void plMakefileTargetGenerator::WriteTargetCleanRules()
     this->LocalGenerator->GetRelativeTargetDirectory(*this->Target) +
     "/clean";
   std::vector<std::string> commands;
+  // The lists of the objects go with them: a list kept would excuse the
+  // next build from reading their headers again.
+  if (!this->Objects.empty()) {
+    this->CleanFiles.push_back(
+      this->LocalGenerator->GetTargetDirectory(*this->Target) +
+      "/depend.internal");
+  }
   this->LocalGenerator->AppendCleanCommand(commands, this->CleanFiles,
                                            *this->Target);
   this->LocalGenerator->CreateCDCommand(

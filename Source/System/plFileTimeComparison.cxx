@@ -48,13 +48,22 @@ struct Entry
   std::size_t Size;
   std::uint64_t Hash;
   struct timespec Time;
+  long long FileSize;
   bool Known; // false until a status was read, and once forgotten
   bool Directory;
 };
 
+// Times past what nanoseconds since the epoch can hold (after 2262, or
+// before 1677) count as the last or the first that can.
 int64_t NanosecondsOf(struct timespec const& t)
 {
-  return static_cast<int64_t>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  int64_t ns = 0;
+  if (__builtin_mul_overflow(static_cast<int64_t>(t.tv_sec),
+                             int64_t(1000000000), &ns) ||
+      __builtin_add_overflow(ns, static_cast<int64_t>(t.tv_nsec), &ns)) {
+    return t.tv_sec < 0 ? INT64_MIN : INT64_MAX;
+  }
+  return ns;
 }
 
 } // namespace
@@ -127,6 +136,7 @@ Entry const* plFileTimeComparisonInternal::Stat(std::string_view name)
       return nullptr;
     }
     e.Time = st.st_mtim;
+    e.FileSize = st.st_size;
     e.Directory = S_ISDIR(st.st_mode);
     e.Known = true;
   }
@@ -156,6 +166,7 @@ Entry& plFileTimeComparisonInternal::Add(std::string_view name,
   e.Size = name.size();
   e.Hash = hash;
   e.Time = timespec();
+  e.FileSize = 0;
   e.Known = false;
   e.Directory = false;
   this->Slots[slot] = static_cast<std::uint32_t>(i + 1);
@@ -254,6 +265,19 @@ bool plFileTimeComparison::FileTime(std::string_view f,
   return true;
 }
 
+bool plFileTimeComparison::FileTimeAndSize(std::string_view f,
+                                           long long* nanoseconds,
+                                           long long* size)
+{
+  Entry const* e = this->Comparer->Stat(f);
+  if (!e) {
+    return false;
+  }
+  *nanoseconds = NanosecondsOf(e->Time);
+  *size = e->FileSize;
+  return true;
+}
+
 bool plFileTimeComparison::FileTimesDiffer(std::string_view f1,
                                            std::string_view f2)
 {
@@ -262,9 +286,10 @@ bool plFileTimeComparison::FileTimesDiffer(std::string_view f1,
   if (!s2) {
     return true;
   }
-  int64_t d = NanosecondsOf(s1->Time) - NanosecondsOf(s2->Time);
-  if (d < 0) {
-    d = -d;
+  int64_t d = 0;
+  if (__builtin_sub_overflow(NanosecondsOf(s1->Time), NanosecondsOf(s2->Time),
+                             &d)) {
+    return true;
   }
-  return d >= 1000000000;
+  return d >= 1000000000 || d <= -1000000000;
 }

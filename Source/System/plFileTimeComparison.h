@@ -36,6 +36,9 @@ public:
   // when the file cannot be examined.  Two times order as FileTimeCompare
   // orders their files.
   bool FileTime(std::string_view f, long long* nanoseconds);
+  // The same, and its size in bytes.
+  bool FileTimeAndSize(std::string_view f, long long* nanoseconds,
+                       long long* size);
 
 private:
   std::unique_ptr<plFileTimeComparisonInternal> Comparer;

@@ -1,6 +1,7 @@
 #include "FileContents.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -95,6 +96,14 @@ bool FileContents::ReadRegular(const char* path,
                                std::unique_ptr<char[]>& data,
                                std::size_t& size)
 {
+  Identity identity;
+  return ReadRegular(path, data, size, identity);
+}
+
+bool FileContents::ReadRegular(const char* path,
+                               std::unique_ptr<char[]>& data,
+                               std::size_t& size, Identity& identity)
+{
   // Opening a FIFO without O_NONBLOCK waits for a writer.
   int fd = open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
   if (fd < 0) {
@@ -106,6 +115,15 @@ bool FileContents::ReadRegular(const char* path,
     errno = EINVAL;
     return false;
   }
+  long long ns = 0;
+  if (__builtin_mul_overflow(static_cast<long long>(st.st_mtim.tv_sec),
+                             1000000000LL, &ns) ||
+      __builtin_add_overflow(ns, static_cast<long long>(st.st_mtim.tv_nsec),
+                             &ns)) {
+    ns = st.st_mtim.tv_sec < 0 ? LLONG_MIN : LLONG_MAX;
+  }
+  identity.ModifiedNanoseconds = ns;
+  identity.Size = static_cast<long long>(st.st_size);
   return ReadBuffer(fd, data, size);
 }
 

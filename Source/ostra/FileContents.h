@@ -32,6 +32,15 @@ public:
   // refused (EINVAL) without waiting for a writer.
   static bool ReadRegular(const char* path, std::unique_ptr<char[]>& data,
                           std::size_t& size);
+  // What the open file's status said before the read.
+  struct Identity
+  {
+    long long ModifiedNanoseconds = 0;
+    long long Size = 0;
+  };
+  // The same, with the identity of the file read.
+  static bool ReadRegular(const char* path, std::unique_ptr<char[]>& data,
+                          std::size_t& size, Identity& identity);
 
 private:
   // Reads the open file into data and closes it.

@@ -46,7 +46,7 @@ rules='# Each header named above as a target of its own: one removed is no error
 # The internal file without the time of each block, which follows the
 # object's line.
 internal() {
-  awk '/^#scanned [0-9]+\.[0-9]+$/ { if (!obj) print "misplaced time"; obj = 0; next }
+  awk '/^#scanned [0-9]+\.[0-9]+( [0-9]+\.[0-9]+)?$/ { if (!obj) print "misplaced time"; obj = 0; next }
     { obj = !/^[ #]/ && $0 != "" } 1' "$1"
 }
 depends "$T/DependInfo.plimo"
@@ -85,6 +85,9 @@ $D/main.f90.o: $D/shared.mod.stamp
 $rules
 $S/inc.h:" "$(cat "$T/depend.make")"
 check "depend.internal" "$header
+#folder $S/inc1
+#folder $S/inc2
+#folder $S/inc3
 $D/a.f90.o
  $S/a.f90
  $S/inc.h
@@ -155,6 +158,7 @@ $rules
 $S/f/x.inc:
 $S/f/y.inc:" "$(cat "$L/cyc.dir/depend.make")"
 check "dot names: depend.internal" "$header
+#folder $S/f/../inc2
 PlimoFiles/cyc.dir/c.f90.o
  $S/c.f90
  $S/f/x.inc

@@ -55,7 +55,7 @@ rules='# Each header named above as a target of its own: one removed is no error
 # The internal file without the time of each block, which follows the
 # object's line.
 internal() {
-  awk '/^#scanned [0-9]+\.[0-9]+$/ { if (!obj) print "misplaced time"; obj = 0; next }
+  awk '/^#scanned [0-9]+\.[0-9]+( [0-9]+\.[0-9]+)?$/ { if (!obj) print "misplaced time"; obj = 0; next }
     { obj = !/^[ #]/ && $0 != "" } 1' "$1"
 }
 # Each object's dependencies on its one line.
@@ -66,8 +66,8 @@ internal_main="PlimoFiles/hello.dir/main.c.o
  $S/b.h
  $S/include/sys.h
  $S/main.c
-#absent $S/include/missing.h
-#absent $S/missing.h"
+#absent $S/missing.h
+#searched <missing.h>"
 internal_other="PlimoFiles/hello.dir/other.c.o
  $S/include/sys.h
  $S/other.c"
@@ -92,6 +92,7 @@ $S/a.h:
 $S/b.h:
 $S/include/sys.h:" "$(cat "$T/depend.make")"
 check "first: depend.internal" "$header
+#folder $S/include
 $internal_main
 $internal_other" "$(internal "$T/depend.internal")"
 check "first: include cache" "#IncludeRegexLine: ^[ 	]*#[ 	]*(include|import)[ 	]*[<\"]([^\">]+)([\">])
@@ -103,16 +104,20 @@ check "first: include cache" "#IncludeRegexLine: ^[ 	]*#[ 	]*(include|import)[ 	
 #IncludeRegexTransform: 
 
 $S/a.h
+<identity>
 b.h
 $S/b.h
 b.h
 $S/b.h
 
 $S/b.h
+<identity>
 
 $S/include/sys.h
+<identity>
 
 $S/main.c
+<identity>
 a.h
 $S/a.h
 sys.h
@@ -121,8 +126,9 @@ missing.h
 $S/missing.h
 
 $S/other.c
+<identity>
 sys.h
--" "$(cat "$T/C.includecache")"
+-" "$(sed -E 's/^-?[0-9]+ [0-9]+$/<identity>/' "$T/C.includecache")"
 
 # Up to date: nothing printed, no file touched.
 touch -d '2000-01-01' "$T/depend.make" "$T/C.includecache"
@@ -320,8 +326,8 @@ depends
 check "dot names: from the cache" "$sym_make" "$(grep sym.c.o: "$T/depend.make")"
 
 # A quoted include found nowhere is looked for again where the scan
-# looked for it, and a missing source likewise: once there, the object is
-# scanned again (a missing header in angle brackets is not looked for).
+# looked for it, beside its includer and along the include path, and a
+# missing source likewise: once there, the object is scanned again.
 # The object of the missing source had no line; it gets one, and both
 # files read as a scan of every object writes them.
 printf '#include "late.h"\n#include <nowhere.h>\n' >"$S/late.c"
@@ -329,9 +335,9 @@ info "\"$S/late.c\" \"$T/late.c.o\" \"$S/gone.c\" \"$T/gone.c.o\""
 sleep 1
 dirinfo
 depends
-check "absent: recorded" "#absent $S/include/late.h
-#absent $S/late.h
-#absent $S/gone.c" "$(grep '^#absent' "$T/depend.internal")"
+check "absent: recorded" "#absent $S/late.h
+#searched <late.h><nowhere.h>
+#absent $S/gone.c" "$(grep '^#absent\|^#searched' "$T/depend.internal")"
 : >"$S/late.h"
 printf '#include <sys.h>\n' >"$S/gone.c"
 depends verbose

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -164,3 +165,22 @@ TEST_F(FileTimeComparison, ManyNamesKeepTheirOwnStatus)
 }
 
 } // namespace
+
+TEST_F(FileTimeComparison, TimesPastNanosecondsHoldTheirOrder)
+{
+  // After 2262 a time in nanoseconds would overflow: it stands at the
+  // last one there is, and the size comes with it.
+  std::string late = this->Make("late", 10413792000LL, 5);
+  std::string early = this->Make("early", -2000000000LL, 5);
+  plFileTimeComparison ftc;
+  long long time = 0;
+  long long size = 0;
+  ASSERT_TRUE(ftc.FileTimeAndSize(late, &time, &size));
+  EXPECT_EQ(time, LLONG_MAX);
+  EXPECT_EQ(size, 4);
+  EXPECT_TRUE(ftc.FileTimesDiffer(late, early));
+  EXPECT_TRUE(ftc.FileTimesDiffer(early, late));
+  int result = 0;
+  EXPECT_TRUE(ftc.FileTimeCompare(late, A, &result));
+  EXPECT_EQ(result, 1);
+}

@@ -39,7 +39,8 @@ check "clean script" 'FILE(REMOVE_RECURSE
   "PlimoFiles/hello.dir/hello.c.o"
   "hello.pdb"
   "hello"
-)' "$(sed -n 1,5p PlimoFiles/hello.dir/plimo_clean.plimo)"
+  "PlimoFiles/hello.dir/depend.internal"
+)' "$(sed -n 1,6p PlimoFiles/hello.dir/plimo_clean.plimo)"
 
 project_configure_dir "$SRC/cxx" cxx
 project_make

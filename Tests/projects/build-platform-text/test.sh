@@ -24,7 +24,8 @@ check "bundle clean list" 'FILE(REMOVE_RECURSE
   "'$content'"
   "hello.app/Contents/MacOS/hello.pdb"
   "hello.app/Contents/MacOS/hello"
-)' "$(sed -n 1,6p PlimoFiles/hello.dir/plimo_clean.plimo)"
+  "PlimoFiles/hello.dir/depend.internal"
+)' "$(sed -n 1,7p PlimoFiles/hello.dir/plimo_clean.plimo)"
 [ -d hello.app/Contents/MacOS ] && [ -d hello.app/Contents/Resources/images ] ||
   fail "bundle directories"
 grep -q '<string>hello</string>' hello.app/Contents/Info.plist ||

@@ -1,0 +1,130 @@
+#include "Generators/plDependsFolders.h"
+
+#include "Generators/plDependsInternal.h"
+#include "System/plFileTimeComparison.h"
+#include "ostra/SystemTools.h"
+
+#include <climits>
+#include <utility>
+
+plDependsFolders::plDependsFolders(std::vector<std::string> folders,
+                                   plFileTimeComparison* ftc)
+  : Folders(std::move(folders))
+  , Comparer(ftc)
+{
+}
+
+std::string plDependsFolders::PathOf(std::string const& folder,
+                                     std::string_view name) const
+{
+  // The scan takes a name alone in the working directory.
+  if (folder == ".") {
+    return std::string(name);
+  }
+  std::string path = folder;
+  path += '/';
+  path.append(name.data(), name.size());
+  return path;
+}
+
+long long plDependsFolders::Newest(std::string_view name)
+{
+  std::size_t slash = name.rfind('/');
+  if (slash == std::string_view::npos) {
+    if (!this->TopKnown) {
+      this->TopKnown = true;
+      this->Top = this->NewestBelow(std::string_view());
+    }
+    return this->Top;
+  }
+  std::string part(name.substr(0, slash));
+  auto known = this->Times.find(part);
+  if (known != this->Times.end()) {
+    return known->second;
+  }
+  long long newest = this->NewestBelow(part);
+  this->Times.emplace(std::move(part), newest);
+  return newest;
+}
+
+long long plDependsFolders::NewestOf(std::string_view searched)
+{
+  // Most names are of the folders themselves: no name needs a look.
+  if (searched.find('/') == std::string_view::npos) {
+    return this->Newest(std::string_view());
+  }
+  auto known = this->TextTimes.find(searched);
+  if (known != this->TextTimes.end()) {
+    return known->second;
+  }
+  std::vector<std::string_view> names;
+  plDependsInternal::SplitSearched(searched, names);
+  long long newest = LLONG_MIN;
+  for (std::string_view name : names) {
+    long long time = this->Newest(name);
+    newest = time > newest ? time : newest;
+  }
+  this->TextTimes.emplace(searched, newest);
+  return newest;
+}
+
+long long plDependsFolders::NewestBelow(std::string_view part)
+{
+  // A file of the name would be in part below each folder: the time of
+  // that folder, or of the nearest above it, changes when one comes.
+  std::string file(part);
+  file += part.empty() ? "x" : "/x";
+  long long newest = LLONG_MIN;
+  for (std::string const& folder : this->Folders) {
+    long long time = 0;
+    if (FolderTime(this->Comparer, this->PathOf(folder, file), &time) &&
+        time > newest) {
+      newest = time;
+    }
+  }
+  return newest;
+}
+
+bool plDependsFolders::Appeared(std::string_view name)
+{
+  auto known = this->Found.find(std::string(name));
+  if (known != this->Found.end()) {
+    return known->second;
+  }
+  bool found = false;
+  for (std::string const& folder : this->Folders) {
+    if (this->Comparer->FileIsFile(this->PathOf(folder, name))) {
+      found = true;
+      break;
+    }
+  }
+  this->Found.emplace(std::string(name), found);
+  return found;
+}
+
+bool plDependsFolders::IsFile(std::string_view path)
+{
+  auto known = this->Files.find(path);
+  if (known == this->Files.end()) {
+    known = this->Files.emplace(path, this->Comparer->FileIsFile(path)).first;
+  }
+  return known->second;
+}
+
+bool plDependsFolders::FolderTime(plFileTimeComparison* ftc,
+                                  std::string const& path, long long* time)
+{
+  std::string folder = plsys::SystemTools::GetLiteralFilenamePath(path);
+  while (!folder.empty()) {
+    if (ftc->FileTime(folder, time)) {
+      return true;
+    }
+    std::string up = plsys::SystemTools::GetLiteralFilenamePath(folder);
+    if (up == folder) {
+      break;
+    }
+    folder = up;
+  }
+  // A relative path's folders end at the working directory.
+  return ftc->FileTime(".", time);
+}

@@ -1,0 +1,326 @@
+#include "Generators/plDependsStep.h"
+
+#include "Generators/plDependsC.h"
+#include "Generators/plDependsFortran.h"
+#include "Generators/plDependsHeaderRules.h"
+#include "Generators/plDependsInternal.h"
+#include "Generators/plDependsJava.h"
+#include "Generators/plDependsRewrite.h"
+#include "Generators/plDependsTarget.h"
+#include "Generators/plLocalUnixMakefileGenerator3.h"
+#include "Language/plMakefile.h"
+#include "System/plFileTimeComparison.h"
+#include "System/plGeneratedFileStream.h"
+#include "System/plSystemTools.h"
+
+#include "ostra/Terminal.h"
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+
+namespace {
+
+enum ScannerKind
+{
+  IncludeScanner,
+  FortranScanner,
+  JavaScanner
+};
+
+struct LanguageScanner
+{
+  const char* Language;
+  ScannerKind Kind;
+};
+
+// ORDER LANGUAGES
+const LanguageScanner Scanners[] = {
+  { "C", IncludeScanner },         { "CXX", IncludeScanner },
+  { "RC", IncludeScanner },        { "ASM", IncludeScanner },
+  { "Fortran", FortranScanner },   { "Java", JavaScanner },
+};
+
+LanguageScanner const* FindScanner(std::string const& lang)
+{
+  for (LanguageScanner const& s : Scanners) {
+    if (lang == s.Language) {
+      return &s;
+    }
+  }
+  return nullptr;
+}
+
+// True, after the verbose report, when the internal file is not newer
+// than the dependee or either is missing: a dependee of the same tick may
+// have been written after the internal file was.
+bool NotNewer(plFileTimeComparison* ftc, std::string const& internalFile,
+              std::string const& dependee, bool verbose)
+{
+  int result = 0;
+  if (ftc->FileTimeCompare(internalFile, dependee, &result) && result > 0) {
+    return false;
+  }
+  if (verbose) {
+    std::string msg = "Dependee \"" + dependee +
+      "\" is newer than depender \"" + internalFile + "\".\n";
+    plSystemTools::Stdout(msg.c_str());
+  }
+  return true;
+}
+
+} // namespace
+
+bool plDependsStep::RecordsLists(std::string const& lang)
+{
+  LanguageScanner const* s = FindScanner(lang);
+  return s && s->Kind != JavaScanner;
+}
+
+bool plDependsStep::IsIncludeLanguage(std::string const& lang)
+{
+  LanguageScanner const* s = FindScanner(lang);
+  return s && s->Kind == IncludeScanner;
+}
+
+std::unique_ptr<plDepends> plDependsStep::NewScanner(
+  plLocalUnixMakefileGenerator3* lg, std::string const& lang,
+  std::string const& dir, std::string const* oldMakeDepends)
+{
+  LanguageScanner const* s = FindScanner(lang);
+  if (!s) {
+    return nullptr;
+  }
+  switch (s->Kind) {
+    case IncludeScanner:
+      return std::unique_ptr<plDepends>(
+        new plDependsC(lg, dir.c_str(), lang.c_str(), oldMakeDepends));
+    case FortranScanner:
+      return std::unique_ptr<plDepends>(new plDependsFortran(lg));
+    case JavaScanner:
+      return std::unique_ptr<plDepends>(new plDependsJava());
+  }
+  return nullptr;
+}
+
+plDependsStep::plDependsStep(plLocalUnixMakefileGenerator3* lg,
+                             plFileTimeComparison* ftc, bool verbose,
+                             bool color)
+  : LocalGenerator(lg)
+  , FileTimeComparer(ftc)
+  , Verbose(verbose)
+  , Color(color)
+{
+}
+
+plDependsStep::~plDependsStep() = default;
+
+bool plDependsStep::Run(std::string const& infoFile)
+{
+  this->Info = infoFile;
+  this->Directory = plsys::SystemTools::GetFilenamePath(infoFile);
+  this->Internal = this->Directory + "/depend.internal";
+  this->Make = this->Directory + "/depend.make";
+  this->JudgeTimes();
+  // An object without a block is scanned, whatever the times say.
+  if (!this->InfoNewer && !this->DirInfoNewer &&
+      this->Checker->GetChecked().WasRead()) {
+    this->Complete =
+      this->Target->AllHaveBlocks(this->Checker->GetChecked(), this->InOrder);
+    if (this->Valid && this->Complete) {
+      return true;
+    }
+  }
+  return this->Renew();
+}
+
+void plDependsStep::JudgeTimes()
+{
+  plFileTimeComparison* ftc = this->FileTimeComparer;
+  this->InfoNewer = NotNewer(ftc, this->Internal, this->Info, this->Verbose);
+  std::string dirInfoFile =
+    this->LocalGenerator->GetMakefile()->GetStartOutputDirectory();
+  dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
+  this->DirInfoNewer =
+    NotNewer(ftc, this->Internal, dirInfoFile, this->Verbose);
+  // A new directory information file has every list scanned again.
+  this->Checker.reset(new plDependsC);
+  this->Checker->SetVerbose(this->Verbose);
+  this->Checker->SetFileTimeComparer(ftc);
+  this->Valid =
+    this->DirInfoNewer || this->Checker->Check(this->Internal.c_str());
+  this->Target.reset(new plDependsTarget(this->LocalGenerator,
+                                         this->Directory, ftc, this->Verbose));
+}
+
+bool plDependsStep::PrepareRenewal()
+{
+  std::string misplaced;
+  if (!this->Target->PairsInStep(misplaced)) {
+    // Removing a product of the generate step has the next build generate
+    // the files again; nothing is removed on the word of such a list.
+    plSystemTools::Error(
+      ("The pairs of sources and objects in " + this->Info +
+       " are out of step: the source \"" + misplaced +
+       "\" lies among the objects.  The next build generates the build "
+       "files again.")
+        .c_str());
+    plsys::SystemTools::RemoveFile(this->Info.c_str());
+    return false;
+  }
+  this->Target->RemoveStaleObjects(this->Checker->GetChecked(),
+                                   this->Checker->GetVerdicts());
+  if (!plsys::SystemTools::ReadWholeFile(this->Make.c_str(), this->OldMake)) {
+    this->OldMake.clear();
+  }
+  if (!this->Valid) {
+    this->Checker->Clear(this->Make.c_str());
+    plsys::SystemTools::RemoveFile(this->Internal.c_str());
+  }
+  return true;
+}
+
+bool plDependsStep::Renew()
+{
+  if (!this->PrepareRenewal()) {
+    return false;
+  }
+  // The directory is named after the target with ".dir" behind it.
+  std::string name = plsys::SystemTools::GetFilenameName(this->Directory);
+  name = name.size() < 4 ? std::string() : name.substr(0, name.size() - 4);
+  std::string message = "Scanning dependencies of target " + name;
+  plSystemTools::MakefileColorEcho(plsysTerminal_Ink_Magenta |
+                                     plsysTerminal_Bold,
+                                   message.c_str(), true, this->Color);
+  if (!this->LocalGenerator->ReadDirectoryInformation()) {
+    plSystemTools::Error("Directory Information file not found");
+  }
+  // Every list made from here on was scanned after this moment; without
+  // it they count as scanned at the beginning of time.
+  plsys::SystemTools::FileSystemTime(this->Internal, &this->ScanTime);
+  // Only the check found lists out of date: the others stay as they are.
+  if (!this->InfoNewer && !this->DirInfoNewer && this->InOrder) {
+    bool ok = false;
+    if (this->Rewrite(ok)) {
+      return ok;
+    }
+  }
+  // A new directory information file may name every path anew.
+  if (this->DirInfoNewer) {
+    this->OldMake.clear();
+  }
+  return this->ScanAll(this->DirInfoNewer ? nullptr : this->Checker.get());
+}
+
+bool plDependsStep::Rewrite(bool& ok)
+{
+  plDependsInternal const& previous = this->Checker->GetChecked();
+  // The folders the lists were looked for along are the ones of now.
+  std::vector<std::string> folders = this->IncludeFolders();
+  std::vector<std::string_view> const& had = previous.GetFolders();
+  if (!std::equal(folders.begin(), folders.end(), had.begin(), had.end())) {
+    return false;
+  }
+  plDependsRewrite::Text makeDepends;
+  plDependsRewrite::Text internalDepends;
+  plDependsRewrite rewrite(this->LocalGenerator, this->Directory,
+                           this->FileTimeComparer, this->ScanTime,
+                           &this->Checker->GetChangedFiles());
+  if (!rewrite.Rewrite(previous, this->Checker->GetVerdicts(), this->OldMake,
+                       *this->Target, makeDepends, internalDepends)) {
+    return false;
+  }
+  ok = this->WriteFiles(makeDepends, internalDepends);
+  return true;
+}
+
+std::vector<std::string> plDependsStep::IncludeFolders() const
+{
+  plMakefile* mf = this->LocalGenerator->GetMakefile();
+  std::vector<std::string> langs;
+  plSystemTools::ExpandListArgument(
+    mf->GetSafeDefinition("PLIMO_DEPENDS_LANGUAGES"), langs);
+  std::vector<std::string> folders;
+  for (std::string const& lang : langs) {
+    std::vector<std::string> path;
+    plDepends::ReadIncludePath(mf, lang, path);
+    for (std::string& folder : path) {
+      if (std::find(folders.begin(), folders.end(), folder) ==
+          folders.end()) {
+        folders.push_back(std::move(folder));
+      }
+    }
+  }
+  return folders;
+}
+
+bool plDependsStep::ScanAll(plDepends const* checked)
+{
+  std::ostringstream ruleStream;
+  std::ostringstream internalRuleStream;
+  this->LocalGenerator->WriteDisclaimer(ruleStream);
+  this->LocalGenerator->WriteDisclaimer(internalRuleStream);
+  for (std::string const& folder : this->IncludeFolders()) {
+    plDependsInternal::WriteFolder(internalRuleStream, folder);
+  }
+  plMakefile* mf = this->LocalGenerator->GetMakefile();
+  std::vector<std::string> langs;
+  plSystemTools::ExpandListArgument(
+    mf->GetSafeDefinition("PLIMO_DEPENDS_LANGUAGES"), langs);
+  for (std::string const& lang : langs) {
+    std::unique_ptr<plDepends> scanner = NewScanner(
+      this->LocalGenerator, lang, this->Directory, &this->OldMake);
+    if (!scanner) {
+      continue;
+    }
+    scanner->SetLocalGenerator(this->LocalGenerator);
+    scanner->SetFileTimeComparer(this->FileTimeComparer);
+    scanner->SetLanguage(lang.c_str());
+    scanner->SetTargetDirectory(this->Directory.c_str());
+    scanner->SetScanTime(this->ScanTime);
+    scanner->SetTarget(this->Target.get());
+    if (checked) {
+      scanner->SetPrevious(&checked->GetChecked(), &checked->GetVerdicts());
+      scanner->SetChangedFiles(&checked->GetChangedFiles());
+    }
+    // A failed scan has reported itself; the other languages still run.
+    scanner->Write(ruleStream, internalRuleStream);
+  }
+  plDependsInternal written;
+  written.Parse(internalRuleStream.str());
+  std::string make = ruleStream.str();
+  std::vector<std::string_view> dependees;
+  plDependsHeaderRules::AddNames(written, dependees);
+  plDependsHeaderRules rules(this->LocalGenerator, *this->Target);
+  std::string headers = rules.Write(dependees);
+  return this->WriteFiles({ make, headers }, { written.GetText() });
+}
+
+bool plDependsStep::WriteFiles(
+  std::vector<std::string_view> const& makeDepends,
+  std::vector<std::string_view> const& internalDepends)
+{
+  plGeneratedFileStream ruleFileStream(this->Make.c_str());
+  ruleFileStream.SetCopyIfDifferent(true);
+  if (!ruleFileStream) {
+    return false;
+  }
+  // An empty folder in its place goes; one holding anything stays, and the
+  // write fails.
+  plsys::SystemTools::RemoveEmptyDirectory(this->Internal.c_str());
+  plGeneratedFileStream internalRuleFileStream(this->Internal.c_str());
+  if (!internalRuleFileStream) {
+    return false;
+  }
+  for (std::string_view piece : makeDepends) {
+    ruleFileStream.write(piece.data(), piece.size());
+  }
+  for (std::string_view piece : internalDepends) {
+    internalRuleFileStream.write(piece.data(), piece.size());
+  }
+  // A dependency file that could not be written fails the step.
+  ruleFileStream.Close();
+  internalRuleFileStream.Close();
+  return !ruleFileStream.WriteFailed() &&
+    !internalRuleFileStream.WriteFailed();
+}
