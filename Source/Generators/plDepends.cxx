@@ -293,17 +293,14 @@ bool plDepends::CheckNotFound(plDependsInternal::Block const& block,
       folders.NewestOf(block.Searched) < block.ScanTime) {
     return false;
   }
-  std::vector<std::string_view> names;
-  plDependsInternal::SplitSearched(block.Searched, names);
-  for (std::string_view name : names) {
-    if (folders.Newest(name) >= block.ScanTime && folders.Appeared(name)) {
-      this->Report("Dependee <" + std::string(name) +
-                   "> appeared along the include path after the last scan "
-                   "of depender " + Quoted(block.Object) + ".\n");
-      return true;
-    }
+  std::string_view name = folders.FirstAppeared(block.Searched);
+  if (name.empty()) {
+    return false;
   }
-  return false;
+  this->Report("Dependee <" + std::string(name) +
+               "> appeared along the include path after the last scan of "
+               "depender " + Quoted(block.Object) + ".\n");
+  return true;
 }
 
 plDependsInternal::Block const* plDepends::FindValidBlock(

@@ -5,6 +5,7 @@
 #include "ostra/SystemTools.h"
 
 #include <climits>
+#include <cstring>
 #include <utility>
 
 plDependsFolders::plDependsFolders(std::vector<std::string> folders,
@@ -49,13 +50,18 @@ long long plDependsFolders::Newest(std::string_view name)
 
 long long plDependsFolders::NewestOf(std::string_view searched)
 {
+  // The lists of one target mostly repeat the names of the one before.
+  if (!this->LastText.empty() && searched == this->LastText) {
+    return this->LastTime;
+  }
+  this->LastText = searched;
   // Most names are of the folders themselves: no name needs a look.
-  if (searched.find('/') == std::string_view::npos) {
-    return this->Newest(std::string_view());
+  if (!std::memchr(searched.data(), '/', searched.size())) {
+    return this->LastTime = this->Newest(std::string_view());
   }
   auto known = this->TextTimes.find(searched);
   if (known != this->TextTimes.end()) {
-    return known->second;
+    return this->LastTime = known->second;
   }
   std::vector<std::string_view> names;
   plDependsInternal::SplitSearched(searched, names);
@@ -65,7 +71,7 @@ long long plDependsFolders::NewestOf(std::string_view searched)
     newest = time > newest ? time : newest;
   }
   this->TextTimes.emplace(searched, newest);
-  return newest;
+  return this->LastTime = newest;
 }
 
 long long plDependsFolders::NewestBelow(std::string_view part)
@@ -99,6 +105,25 @@ bool plDependsFolders::Appeared(std::string_view name)
     }
   }
   this->Found.emplace(std::string(name), found);
+  return found;
+}
+
+std::string_view plDependsFolders::FirstAppeared(std::string_view searched)
+{
+  auto known = this->TextFound.find(searched);
+  if (known != this->TextFound.end()) {
+    return known->second;
+  }
+  std::vector<std::string_view> names;
+  plDependsInternal::SplitSearched(searched, names);
+  std::string_view found;
+  for (std::string_view name : names) {
+    if (this->Appeared(name)) {
+      found = name;
+      break;
+    }
+  }
+  this->TextFound.emplace(searched, found);
   return found;
 }
 

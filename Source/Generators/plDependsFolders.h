@@ -26,8 +26,9 @@ public:
   // The same for all names of a "#searched" text, which must outlive
   // this object.
   long long NewestOf(std::string_view searched);
-  // Whether the name is a file in one of the folders now.
-  bool Appeared(std::string_view name);
+  // The first name of a "#searched" text that is a file in one of the
+  // folders now; empty when none is.  The text must outlive this object.
+  std::string_view FirstAppeared(std::string_view searched);
   // Whether the path names a file now; each path is looked at once.
   bool IsFile(std::string_view path);
   // The time of the folder that holds the path, or of the nearest one
@@ -36,6 +37,8 @@ public:
                          long long* time);
 
 private:
+  // Whether the name is a file in one of the folders now.
+  bool Appeared(std::string_view name);
   std::string PathOf(std::string const& folder, std::string_view name) const;
   long long NewestBelow(std::string_view part);
 
@@ -47,6 +50,9 @@ private:
   long long Top = 0;
   std::unordered_map<std::string, long long> Times;
   std::unordered_map<std::string_view, long long> TextTimes;
+  std::string_view LastText;
+  long long LastTime = 0;
+  std::unordered_map<std::string_view, std::string_view> TextFound;
   std::unordered_map<std::string, bool> Found;
   std::unordered_map<std::string_view, bool> Files; // views of the caller's
 };
