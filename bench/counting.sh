@@ -17,3 +17,10 @@ count() {
   cat "$WORK"/vg.* | sed -n 's/.*Collected : *//p' |
     awk '{ n += $1 } END { printf "%.0f", n }'
 }
+# depend_step DIR: the target's depend command as Makefile2 runs it, into
+# STEP; exits when there is none.
+depend_step() {
+  STEP=$(sed -n 's/^\t\$(PLIMO_COMMAND) \(-E plimo_depends .*\) --color=\$(COLOR)$/\1/p' \
+    "$1/PlimoFiles/Makefile2" | head -n 1)
+  [ -n "$STEP" ] || { echo "no depend step in $1/PlimoFiles/Makefile2" >&2; exit 1; }
+}

@@ -53,11 +53,6 @@ awk -v n="$N" -v dir="$S" 'BEGIN {
 } >"$S/PlimoLists.txt"
 TOUCHED=$S/$(printf 'f%04d.c' $(((N + 1) / 2)))
 
-# depend_step DIR: the target's depend command as Makefile2 runs it.
-depend_step() {
-  sed -n 's/^\t\$(PLIMO_COMMAND) \(-E plimo_depends .*\) --color=\$(COLOR)$/\1/p' \
-    "$1/PlimoFiles/Makefile2" | head -n 1
-}
 # stats DIR COMMAND...: the status calls of the command.
 stats() {
   _dir=$1
@@ -81,9 +76,8 @@ for p in $PEERS; do
   quiet "$d" "$b/plimo" "$S"
   quiet "$d" make -j8
   quiet "$d" make
-  step=$(depend_step "$d")
-  [ -n "$step" ] || { echo "no depend step in $d/PlimoFiles/Makefile2" >&2; exit 1; }
-  eval "set -- $step"
+  depend_step "$d"
+  eval "set -- $STEP"
   count "$d" "$b/plimo" "$@" >"$WORK/$p.step"
   stats "$d" "$b/plimo" "$@" >"$WORK/$p.stats"
   sleep 1

@@ -47,11 +47,6 @@ calls() {
     $NF ~ /^(stat|lstat|fstat|newfstatat|fstatat64|statx|stat64|lstat64)$/ { stats += $4 }
     END { printf "%d %d", procs, stats }' "$WORK/strace.txt"
 }
-# depend_step DIR: the target's depend command as Makefile2 runs it.
-depend_step() {
-  sed -n 's/^\t\$(PLIMO_COMMAND) \(-E plimo_depends .*\) --color=\$(COLOR)$/\1/p' \
-    "$1/PlimoFiles/Makefile2" | head -n 1
-}
 
 PEERS=new
 [ -n "$OLD" ] && PEERS="new old"
@@ -66,9 +61,8 @@ for p in $PEERS; do
   quiet "$d" make
   count "$d" make >"$WORK/$p.noop"
   calls "$d" make >"$WORK/$p.calls"
-  step=$(depend_step "$d")
-  [ -n "$step" ] || { echo "no depend step in $d/PlimoFiles/Makefile2" >&2; exit 1; }
-  eval "set -- $step"
+  depend_step "$d"
+  eval "set -- $STEP"
   count "$d" "$b/plimo" "$@" >"$WORK/$p.step"
   # A touched source newer than the last scan, by a clock tick at least.
   sleep 1
