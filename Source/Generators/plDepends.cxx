@@ -7,6 +7,7 @@
 #include "System/plFileTimeComparison.h"
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
+#include "ostra/FileContents.h"
 
 #include <cstring>
 #include <ostream>
@@ -14,6 +15,22 @@
 #include <unordered_map>
 
 namespace {
+
+// Whether the dependee holds the text of the size and digest recorded.
+bool SameText(plDependsInternal const& in, std::size_t i,
+              std::string_view name, long long size)
+{
+  long long had = 0;
+  std::string_view digest;
+  if (!in.GetDependeeText(i, had, digest) || had != size) {
+    return false;
+  }
+  std::unique_ptr<char[]> data;
+  std::size_t length = 0;
+  return plsys::FileContents::ReadRegular(std::string(name).c_str(), data,
+                                          length) &&
+    plSystemTools::ComputeStringMD5(std::string_view(data.get(), length)) == digest;
+}
 
 // Empty names (doubled slashes), "." and "..".
 bool IsDotName(std::string const& path, std::string::size_type begin,
@@ -251,10 +268,10 @@ plDepends::Verdict plDepends::CheckDependee(
   // scan: it was made after every older one.
   long long made = 0;
   bool built = exists && ftc->FileTime(block.Object, &made);
-  // A file of the scan's own tick that kept the size the scan read is the
-  // text it read, and the object made after it was compiled from it.
+  // A file of the scan's own tick that holds the text the scan read is
+  // unchanged, and the object made after it was compiled from it.
   if (built && time == block.ScanTime && time == block.Since &&
-      made >= time && size == in.GetDependeeSize(i)) {
+      made >= time && SameText(in, i, name, size)) {
     return BlockValid;
   }
   std::string why = "Dependee " + Quoted(name);
@@ -353,9 +370,10 @@ void plDepends::WriteBlock(std::ostream& internalDepends,
       continue;
     }
     plDependsInternal::WriteDependee(internalDepends, dep);
-    auto size = list.TickSizes.find(dep);
-    if (size != list.TickSizes.end()) {
-      plDependsInternal::WriteSize(internalDepends, size->second);
+    auto text = list.TickTexts.find(dep);
+    if (text != list.TickTexts.end()) {
+      plDependsInternal::WriteSize(internalDepends, text->second.Size,
+                                   text->second.Digest);
     }
   }
   for (std::string const& path : list.Absent) {

@@ -7,6 +7,7 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class plDependsFolders;
@@ -29,9 +30,15 @@ public:
   struct ScannedList
   {
     std::set<std::string> Dependees;
-    // The dependees read in the scan's own tick, with the size read: a
-    // later look that finds both as they were knows the text unchanged.
-    std::map<std::string, long long> TickSizes;
+    // The dependees read in the scan's own tick, with the size and the
+    // digest of the text read: a later look that finds the same text
+    // knows the file unchanged.
+    struct Text
+    {
+      long long Size;
+      std::string Digest;
+    };
+    std::map<std::string, Text> TickTexts;
     // Files looked for at a path, and names looked for along the include
     // folders, and not found.
     std::set<std::string> Absent;
@@ -95,9 +102,16 @@ public:
   // the list's time, or a file the scan did not find is there now; its
   // object is to be built again when the dependee is gone or not older
   // than the object.  A dependee of the scan's own tick is unchanged when
-  // its size is the one the scan read and the object is not older.
+  // its text is the one the scan read and the object is not older.
   // Touches no file.
   bool Check(const char* internalFile);
+  // Check in two steps: the read, false when the file cannot be read as
+  // a file, then the judgement of what was read.
+  bool ReadChecked(const char* internalFile)
+  {
+    return this->Checked.Read(internalFile);
+  }
+  bool CheckRead() { return this->Checked.WasRead() && this->CheckBlocks(); }
   plDependsInternal const& GetChecked() const { return this->Checked; }
   std::vector<Verdict> const& GetVerdicts() const { return this->Verdicts; }
   // The dependees the check found not older than their lists: a scan reads

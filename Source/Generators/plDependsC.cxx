@@ -122,6 +122,10 @@ bool plDependsC::Walk(const char* src, bool fresh, ScannedList& list)
       continue;
     }
     plIncludeLines* lines = this->IncludeLinesOf(fullName, fresh);
+    // A file of the scan's own tick is known by its text: read it now.
+    if (lines && lines->Time == this->ScanTime && lines->Digest.empty()) {
+      lines = this->ReadIncludeLines(fullName);
+    }
     if (!lines) {
       // Gone since it was found: looked for again at the next check.
       list.Absent.insert(fullName);
@@ -130,7 +134,7 @@ bool plDependsC::Walk(const char* src, bool fresh, ScannedList& list)
     lines->Used = true;
     list.Dependees.insert(fullName);
     if (lines->Time == this->ScanTime) {
-      list.TickSizes[fullName] = lines->Size;
+      list.TickTexts[fullName] = { lines->Size, lines->Digest };
     }
     for (UnscannedEntry const& entry : lines->Entries) {
       this->QueueOnce(entry);
@@ -228,14 +232,49 @@ bool plDependsC::IsFile(std::string const& path)
 bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
                               std::string& fullName, ScannedList& list)
 {
+  if (this->Locate(entry, isSource, fullName)) {
+    return true;
+  }
+  // A backslash is part of a name here, as the compiler reads it; a name
+  // written with backslashes for slashes is found too.
   std::string const& name = entry.IncludeName;
-  if (isSource || plsys::SystemTools::FileIsFullPath(name.c_str())) {
-    if (this->IsFile(name)) {
-      fullName = this->FoundFileName(name);
+  if (!isSource && name.find('\\') != std::string::npos) {
+    UnscannedEntry slashed = entry;
+    plsys::SystemTools::ConvertToUnixSlashes(slashed.IncludeName);
+    if (!slashed.QuotedPath.empty()) {
+      // The includer's folder before the name.
+      slashed.QuotedPath.replace(slashed.QuotedPath.size() - name.size(),
+                                 name.size(), slashed.IncludeName);
+    }
+    if (this->Locate(slashed, false, fullName)) {
       return true;
     }
+  }
+  // Looked for again at each check: a full path or beside its includer as
+  // a path, along the include path by the folders' times.
+  if (isSource || plsys::SystemTools::FileIsFullPath(name.c_str())) {
     list.Absent.insert(name);
     return false;
+  }
+  if (!entry.QuotedPath.empty()) {
+    list.Absent.insert(entry.QuotedPath);
+  }
+  if (!this->IncludePath.empty()) {
+    list.Searched.insert(name);
+  }
+  return false;
+}
+
+bool plDependsC::Locate(UnscannedEntry const& entry, bool isSource,
+                        std::string& fullName)
+{
+  std::string const& name = entry.IncludeName;
+  if (isSource || plsys::SystemTools::FileIsFullPath(name.c_str())) {
+    if (!this->IsFile(name)) {
+      return false;
+    }
+    fullName = this->FoundFileName(name);
+    return true;
   }
   if (!entry.QuotedPath.empty() && this->IsFile(entry.QuotedPath)) {
     fullName = this->FoundFileName(entry.QuotedPath);
@@ -262,14 +301,6 @@ bool plDependsC::FindFullName(UnscannedEntry const& entry, bool isSource,
       return true;
     }
   }
-  // Looked for again at each check: beside its includer, and along the
-  // include path by the folders' times.
-  if (!entry.QuotedPath.empty()) {
-    list.Absent.insert(entry.QuotedPath);
-  }
-  if (!this->IncludePath.empty()) {
-    list.Searched.insert(name);
-  }
   return false;
 }
 
@@ -294,7 +325,6 @@ void plDependsC::Scan(std::string_view text, std::string const& directory,
     }
     UnscannedEntry entry;
     entry.IncludeName = this->IncludeRegexLine.match_text(2);
-    plsys::SystemTools::ConvertToUnixSlashes(entry.IncludeName);
     if (this->IncludeRegexLine.match_text(3) == "\"" &&
         !plsys::SystemTools::FileIsFullPath(entry.IncludeName.c_str())) {
       // A file found without a directory is beside the working directory.
@@ -341,9 +371,13 @@ plDependsC::plIncludeLines* plDependsC::ReadIncludeLines(
   record->Time = identity.ModifiedNanoseconds;
   record->Size = identity.Size;
   record->ReadNow = true;
+  std::string_view text(data.get(), size);
+  if (record->Time == this->ScanTime) {
+    record->Digest = plSystemTools::ComputeStringMD5(text);
+  }
   // Only "/" separates: a backslash is part of a name.
   std::string dir = plsys::SystemTools::GetLiteralFilenamePath(fullName);
-  this->Scan(std::string_view(data.get(), size), dir, *record);
+  this->Scan(text, dir, *record);
   return record.get();
 }
 

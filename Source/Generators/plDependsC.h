@@ -41,8 +41,8 @@ protected:
                          std::ostream& internalDepends) override;
 
 private:
-  // One include line: the name, and for a quoted include the path beside
-  // the including file.
+  // One include line: the name as written, and for a quoted include the
+  // path beside the including file.
   struct UnscannedEntry
   {
     std::string IncludeName;
@@ -55,6 +55,8 @@ private:
     std::vector<UnscannedEntry> Entries;
     long long Time = 0;
     long long Size = -1;
+    // The digest of the text read in the scan's own tick.
+    std::string Digest;
     bool Used = false;
     // Read by this scanner, not taken from the cache file.
     bool ReadNow = false;
@@ -92,6 +94,9 @@ private:
   // goes to the list as not found.
   bool FindFullName(UnscannedEntry const& entry, bool isSource,
                     std::string& fullName, ScannedList& list);
+  // The search alone: beside the includer, then along the include path.
+  bool Locate(UnscannedEntry const& entry, bool isSource,
+              std::string& fullName);
   // Whether the path names a file that is no directory; each answer is
   // kept for the whole scan.
   bool IsFile(std::string const& path);

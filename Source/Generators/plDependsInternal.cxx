@@ -10,6 +10,7 @@
 namespace {
 
 // ORDER MARKS
+const char InfoMark[] = "#info ";
 const char FolderMark[] = "#folder ";
 const char ScanTimeMark[] = "#scanned ";
 const char SizeMark[] = "#size ";
@@ -128,6 +129,7 @@ void plDependsInternal::ParseText(std::string_view text)
   this->Sizes.clear();
   this->Absent.clear();
   this->Folders.clear();
+  this->Infos.clear();
   this->Index.clear();
   this->OrphansEnd = 0;
   this->LastTimeText = std::string_view();
@@ -181,6 +183,8 @@ void plDependsInternal::AddMark(const char* begin, const char* end)
   if (this->Blocks.empty()) {
     if (StartsWith(begin, end, FolderMark)) {
       this->Folders.push_back(After(begin, end, FolderMark));
+    } else if (StartsWith(begin, end, InfoMark)) {
+      this->Infos.push_back(After(begin, end, InfoMark));
     }
     return;
   }
@@ -197,9 +201,12 @@ void plDependsInternal::AddMark(const char* begin, const char* end)
   } else if (StartsWith(begin, end, SizeMark)) {
     long long size = 0;
     std::string_view text = After(begin, end, SizeMark);
+    std::size_t blank = text.find(' ');
     if (block.DependeesEnd != block.DependeesBegin &&
-        ParseDigits(text.data(), text.data() + text.size(), size)) {
-      this->Sizes.emplace_back(block.DependeesEnd - 1, size);
+        blank != std::string_view::npos &&
+        ParseDigits(text.data(), text.data() + blank, size)) {
+      this->Sizes.push_back(
+        TextMark{ block.DependeesEnd - 1, size, text.substr(blank + 1) });
     }
   } else if (StartsWith(begin, end, AbsentMark)) {
     this->Absent.push_back(After(begin, end, AbsentMark));
@@ -224,14 +231,18 @@ void plDependsInternal::AddObject(std::size_t at, std::string_view object)
   this->Blocks.push_back(block);
 }
 
-long long plDependsInternal::GetDependeeSize(std::size_t i) const
+bool plDependsInternal::GetDependeeText(std::size_t i, long long& size,
+                                        std::string_view& digest) const
 {
   auto found = std::lower_bound(
     this->Sizes.begin(), this->Sizes.end(), i,
-    [](std::pair<std::size_t, long long> const& s, std::size_t index) {
-      return s.first < index;
-    });
-  return found != this->Sizes.end() && found->first == i ? found->second : -1;
+    [](TextMark const& s, std::size_t index) { return s.Dependee < index; });
+  if (found == this->Sizes.end() || found->Dependee != i) {
+    return false;
+  }
+  size = found->Size;
+  digest = found->Digest;
+  return true;
 }
 
 long plDependsInternal::FindBlock(std::string_view object) const
@@ -244,6 +255,24 @@ long plDependsInternal::FindBlock(std::string_view object) const
   }
   auto found = this->Index.find(object);
   return found == this->Index.end() ? -1 : found->second;
+}
+
+bool plDependsInternal::GetInfo(std::string_view path, long long& time,
+                                long long& size) const
+{
+  // "<time> <size> <path>"
+  for (std::string_view info : this->Infos) {
+    std::size_t blank = info.find(' ');
+    std::size_t second =
+      blank == std::string_view::npos ? blank : info.find(' ', blank + 1);
+    if (second == std::string_view::npos ||
+        info.substr(second + 1) != path) {
+      continue;
+    }
+    return ParseTime(info.data(), info.data() + blank, time) &&
+      ParseDigits(info.data() + blank + 1, info.data() + second, size);
+  }
+  return false;
 }
 
 void plDependsInternal::SplitSearched(std::string_view text,
@@ -261,6 +290,14 @@ void plDependsInternal::SplitSearched(std::string_view text,
     }
     begin = close + 1;
   }
+}
+
+void plDependsInternal::WriteInfo(std::ostream& os, std::string_view path,
+                                  long long time, long long size)
+{
+  os << InfoMark;
+  WriteTime(os, time);
+  os << ' ' << size << ' ' << path << "\n";
 }
 
 void plDependsInternal::WriteFolder(std::ostream& os, std::string_view folder)
@@ -293,9 +330,10 @@ void plDependsInternal::WriteDependee(std::ostream& os, std::string_view path)
   os << ' ' << path << "\n";
 }
 
-void plDependsInternal::WriteSize(std::ostream& os, long long size)
+void plDependsInternal::WriteSize(std::ostream& os, long long size,
+                                  std::string_view digest)
 {
-  os << SizeMark << size << "\n";
+  os << SizeMark << size << ' ' << digest << "\n";
 }
 
 void plDependsInternal::WriteAbsent(std::ostream& os, std::string_view path)

@@ -13,11 +13,13 @@
 
 // The text of a depend.internal file taken apart into its blocks, for the
 // check and for the rewrite of the stale blocks alone, and the one writer
-// of its lines.  Before the first block, "#folder" lines name the include
-// folders the scans looked along.  A block is an object's line (after a
+// of its lines.  Before the first block, "#info" lines tell what the
+// information files of the step were (their time, size and path), and
+// "#folder" lines name the include folders the scans looked along.  A block is an object's line (after a
 // backslash when the name begins with "#", a blank or a backslash), the
 // times of its list ("#scanned"), its dependees (a blank and the path,
-// each maybe followed by "#size" and the size the scan read), the files
+// each maybe followed by "#size", the size and the MD5 of the text the
+// scan read), the files
 // looked for at a path and not found ("#absent" and the path) and the
 // names looked for along the folders and not found ("#searched", each
 // name in angle brackets).  The marks are comments to any other reader.
@@ -56,13 +58,17 @@ public:
   {
     return this->Dependees[i];
   }
-  // The size the scan read of the dependee, or -1 when it recorded none.
-  long long GetDependeeSize(std::size_t i) const;
+  // The size and digest of the text the scan read of the dependee; false
+  // when it recorded none.
+  bool GetDependeeText(std::size_t i, long long& size,
+                       std::string_view& digest) const;
   std::string_view GetAbsent(std::size_t i) const { return this->Absent[i]; }
   std::vector<std::string_view> const& GetFolders() const
   {
     return this->Folders;
   }
+  // What an "#info" line says of the file: false when none names it.
+  bool GetInfo(std::string_view path, long long& time, long long& size) const;
   // Dependee lines before the first object's line, which belong to no
   // object: the dependees in [0, OrphansEnd).
   std::size_t GetOrphansEnd() const { return this->OrphansEnd; }
@@ -76,13 +82,16 @@ public:
                             std::vector<std::string_view>& names);
 
   // ORDER MARKS: the lines as Parse reads them, each with its line end.
+  static void WriteInfo(std::ostream& os, std::string_view path,
+                        long long time, long long size);
   static void WriteFolder(std::ostream& os, std::string_view folder);
   static void WriteObject(std::ostream& os, std::string_view object);
   // The second time is written only when it is older than the first.
   static void WriteScanTime(std::ostream& os, long long scanned,
                             long long since);
   static void WriteDependee(std::ostream& os, std::string_view path);
-  static void WriteSize(std::ostream& os, long long size);
+  static void WriteSize(std::ostream& os, long long size,
+                        std::string_view digest);
   static void WriteAbsent(std::ostream& os, std::string_view path);
   // Nothing for no names.
   static void WriteSearched(std::ostream& os,
@@ -101,10 +110,18 @@ private:
   std::string_view Text;
   std::vector<Block> Blocks;
   std::vector<std::string_view> Dependees;
-  // The dependees with a size, by index, in order.
-  std::vector<std::pair<std::size_t, long long>> Sizes;
+  // The dependees with a size mark, by index, in order.
+  struct TextMark
+  {
+    std::size_t Dependee;
+    long long Size;
+    std::string_view Digest;
+  };
+  std::vector<TextMark> Sizes;
   std::vector<std::string_view> Absent;
   std::vector<std::string_view> Folders;
+  // The "#info" lines: their text after the mark.
+  std::vector<std::string_view> Infos;
   bool Readable = false;
   std::size_t OrphansEnd = 0;
   std::size_t HeaderEnd = 0;

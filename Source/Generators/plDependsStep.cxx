@@ -51,24 +51,6 @@ LanguageScanner const* FindScanner(std::string const& lang)
   return nullptr;
 }
 
-// True, after the verbose report, when the internal file is not newer
-// than the dependee or either is missing: a dependee of the same tick may
-// have been written after the internal file was.
-bool NotNewer(plFileTimeComparison* ftc, std::string const& internalFile,
-              std::string const& dependee, bool verbose)
-{
-  int result = 0;
-  if (ftc->FileTimeCompare(internalFile, dependee, &result) && result > 0) {
-    return false;
-  }
-  if (verbose) {
-    std::string msg = "Dependee \"" + dependee +
-      "\" is newer than depender \"" + internalFile + "\".\n";
-    plSystemTools::Stdout(msg.c_str());
-  }
-  return true;
-}
-
 } // namespace
 
 bool plDependsStep::RecordsLists(std::string const& lang)
@@ -137,20 +119,54 @@ bool plDependsStep::Run(std::string const& infoFile)
 void plDependsStep::JudgeTimes()
 {
   plFileTimeComparison* ftc = this->FileTimeComparer;
-  this->InfoNewer = NotNewer(ftc, this->Internal, this->Info, this->Verbose);
-  std::string dirInfoFile =
+  this->DirInfo =
     this->LocalGenerator->GetMakefile()->GetStartOutputDirectory();
-  dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
-  this->DirInfoNewer =
-    NotNewer(ftc, this->Internal, dirInfoFile, this->Verbose);
-  // A new directory information file has every list scanned again.
+  this->DirInfo += "/PlimoFiles/PlimoDirectoryInformation.plimo";
   this->Checker.reset(new plDependsC);
   this->Checker->SetVerbose(this->Verbose);
   this->Checker->SetFileTimeComparer(ftc);
-  this->Valid =
-    this->DirInfoNewer || this->Checker->Check(this->Internal.c_str());
+  this->Checker->ReadChecked(this->Internal.c_str());
+  this->InfoNewer = this->NotNewer(this->Info);
+  this->DirInfoNewer = this->NotNewer(this->DirInfo);
+  // A new directory information file has every list scanned again, and
+  // none judged.
+  if (this->DirInfoNewer) {
+    this->Checker.reset(new plDependsC);
+    this->Checker->SetVerbose(this->Verbose);
+    this->Checker->SetFileTimeComparer(ftc);
+    this->Valid = true;
+  } else {
+    this->Valid = this->Checker->CheckRead();
+  }
   this->Target.reset(new plDependsTarget(this->LocalGenerator,
                                          this->Directory, ftc, this->Verbose));
+}
+
+bool plDependsStep::NotNewer(std::string const& info)
+{
+  plFileTimeComparison* ftc = this->FileTimeComparer;
+  int result = 0;
+  bool compared = ftc->FileTimeCompare(this->Internal, info, &result);
+  if (compared && result > 0) {
+    return false;
+  }
+  // Written in the tick of the last step: it may have been written after
+  // it, unless it is the file the step found.
+  long long time = 0;
+  long long size = 0;
+  long long had = 0;
+  long long hadSize = 0;
+  if (compared && result == 0 && ftc->FileTimeAndSize(info, &time, &size) &&
+      this->Checker->GetChecked().GetInfo(info, had, hadSize) &&
+      had == time && hadSize == size) {
+    return false;
+  }
+  if (this->Verbose) {
+    std::string msg = "Dependee \"" + info + "\" is newer than depender \"" +
+      this->Internal + "\".\n";
+    plSystemTools::Stdout(msg.c_str());
+  }
+  return true;
 }
 
 bool plDependsStep::PrepareRenewal()
@@ -260,6 +276,13 @@ bool plDependsStep::ScanAll(plDepends const* checked)
   std::ostringstream internalRuleStream;
   this->LocalGenerator->WriteDisclaimer(ruleStream);
   this->LocalGenerator->WriteDisclaimer(internalRuleStream);
+  for (std::string const* info : { &this->Info, &this->DirInfo }) {
+    long long time = 0;
+    long long size = 0;
+    if (this->FileTimeComparer->FileTimeAndSize(*info, &time, &size)) {
+      plDependsInternal::WriteInfo(internalRuleStream, *info, time, size);
+    }
+  }
   for (std::string const& folder : this->IncludeFolders()) {
     plDependsInternal::WriteFolder(internalRuleStream, folder);
   }

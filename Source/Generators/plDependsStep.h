@@ -46,6 +46,9 @@ public:
 private:
   // The steps of Run, in order.
   void JudgeTimes();
+  // Whether the information file may be newer than depend.internal; the
+  // same tick says so unless the file is as the last step found it.
+  bool NotNewer(std::string const& info);
   bool Renew();
   bool PrepareRenewal();
   // The stale lists alone scanned again, where the files allow it: true,
@@ -67,6 +70,7 @@ private:
   bool Color;
   // The files of the target and what their times say.
   std::string Info;
+  std::string DirInfo;
   std::string Directory;
   std::string Internal;
   std::string Make;

@@ -891,12 +891,20 @@ bool plSystemTools::ComputeFileMD5(const char* source, char* md5out)
 
 std::string plSystemTools::ComputeStringMD5(const char* input)
 {
+  return ComputeStringMD5(std::string_view(input ? input : ""));
+}
+
+std::string plSystemTools::ComputeStringMD5(std::string_view input)
+{
   char md5out[32];
   plsysMD5* md5 = plsysMD5_New();
   plsysMD5_Initialize(md5);
-  if (input) {
-    plsysMD5_Append(md5, reinterpret_cast<unsigned char const*>(input),
-                    static_cast<int>(strlen(input)));
+  // The digest takes its input in pieces an int can count.
+  std::size_t const piece = std::size_t(1) << 30;
+  for (std::size_t at = 0; at < input.size(); at += piece) {
+    std::size_t n = std::min(piece, input.size() - at);
+    plsysMD5_Append(md5, reinterpret_cast<unsigned char const*>(input.data() + at),
+                    static_cast<int>(n));
   }
   plsysMD5_FinalizeHex(md5, md5out);
   plsysMD5_Delete(md5);

@@ -5,6 +5,7 @@
 #include "ostra/SystemTools.h"
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 typedef struct plsysProcess_s plsysProcess;
@@ -231,6 +232,7 @@ public:
   // untouched, when the file cannot be read.
   static bool ComputeFileMD5(const char* source, char* md5out);
   static std::string ComputeStringMD5(const char* input);
+  static std::string ComputeStringMD5(std::string_view input);
 
   // Appends the entry names the expression matches, "." and ".." included;
   // false when the directory cannot be read.

@@ -44,9 +44,10 @@ header='# PLIMO generated file: DO NOT EDIT!
 '
 rules='# Each header named above as a target of its own: one removed is no error.'
 # The internal file without the time of each block, which follows the
-# object's line.
+# object's line, and without what the information files were.
 internal() {
-  awk '/^#scanned [0-9]+\.[0-9]+( [0-9]+\.[0-9]+)?$/ { if (!obj) print "misplaced time"; obj = 0; next }
+  awk '/^#info [0-9]+\.[0-9]+ [0-9]+ / { next }
+    /^#scanned [0-9]+\.[0-9]+( [0-9]+\.[0-9]+)?$/ { if (!obj) print "misplaced time"; obj = 0; next }
     { obj = !/^[ #]/ && $0 != "" } 1' "$1"
 }
 depends "$T/DependInfo.plimo"

@@ -53,9 +53,10 @@ header='# PLIMO generated file: DO NOT EDIT!
 '
 rules='# Each header named above as a target of its own: one removed is no error.'
 # The internal file without the time of each block, which follows the
-# object's line.
+# object's line, and without what the information files were.
 internal() {
-  awk '/^#scanned [0-9]+\.[0-9]+( [0-9]+\.[0-9]+)?$/ { if (!obj) print "misplaced time"; obj = 0; next }
+  awk '/^#info [0-9]+\.[0-9]+ [0-9]+ / { next }
+    /^#scanned [0-9]+\.[0-9]+( [0-9]+\.[0-9]+)?$/ { if (!obj) print "misplaced time"; obj = 0; next }
     { obj = !/^[ #]/ && $0 != "" } 1' "$1"
 }
 # Each object's dependencies on its one line.
@@ -185,8 +186,11 @@ sleep 1
 touch "$T/DependInfo.plimo"
 depends
 cmp -s stale.make "$T/depend.make" || fail "stale: depend.make: $(diff stale.make "$T/depend.make")"
-cmp -s stale.internal "$T/depend.internal" ||
-  fail "stale: depend.internal: $(diff stale.internal "$T/depend.internal")"
+# The information file is what changed.
+grep -v '^#info ' stale.internal >stale.blocks
+grep -v '^#info ' "$T/depend.internal" >scan.blocks
+cmp -s stale.blocks scan.blocks ||
+  fail "stale: depend.internal: $(diff stale.blocks scan.blocks)"
 
 # Two languages: the stale object is found in its own language's list and
 # scanned by that language's scanner, the other files keep their lines.

@@ -89,13 +89,15 @@ TEST(DependsInternal, MarksBelongToTheirBlock)
 {
   std::ostringstream os;
   os << "# PLIMO generated file: DO NOT EDIT!\n\n";
+  plDependsInternal::WriteInfo(os, "/b/t.dir/Depend Info.plimo", 7000000001,
+                               244);
   plDependsInternal::WriteFolder(os, "/s/include");
   plDependsInternal::WriteFolder(os, ".");
   plDependsInternal::WriteObject(os, "a.o");
   plDependsInternal::WriteScanTime(os, 1, 1);
   plDependsInternal::WriteDependee(os, "/s/a.c");
   plDependsInternal::WriteDependee(os, "/s/gen.h");
-  plDependsInternal::WriteSize(os, 42);
+  plDependsInternal::WriteSize(os, 42, "0123abcd");
   plDependsInternal::WriteAbsent(os, "/s/missing.h");
   plDependsInternal::WriteSearched(os, { "stdio.h", "sys/types.h", "a<b.h" });
   plDependsInternal::WriteObject(os, "b.o");
@@ -103,13 +105,22 @@ TEST(DependsInternal, MarksBelongToTheirBlock)
   plDependsInternal::WriteSearched(os, {});
   plDependsInternal in;
   in.Parse(os.str());
+  long long time = 0;
+  long long size = 0;
+  ASSERT_TRUE(in.GetInfo("/b/t.dir/Depend Info.plimo", time, size));
+  EXPECT_EQ(time, 7000000001);
+  EXPECT_EQ(size, 244);
+  EXPECT_FALSE(in.GetInfo("/b/t.dir/Depend", time, size));
   ASSERT_EQ(in.GetFolders().size(), 2u);
   EXPECT_EQ(in.GetFolders()[0], "/s/include");
   EXPECT_EQ(in.GetFolders()[1], ".");
   ASSERT_EQ(in.GetBlocks().size(), 2u);
   plDependsInternal::Block const& a = in.GetBlocks()[0];
-  EXPECT_EQ(in.GetDependeeSize(a.DependeesBegin), -1);
-  EXPECT_EQ(in.GetDependeeSize(a.DependeesBegin + 1), 42);
+  std::string_view digest;
+  EXPECT_FALSE(in.GetDependeeText(a.DependeesBegin, size, digest));
+  ASSERT_TRUE(in.GetDependeeText(a.DependeesBegin + 1, size, digest));
+  EXPECT_EQ(size, 42);
+  EXPECT_EQ(digest, "0123abcd");
   ASSERT_EQ(a.AbsentEnd - a.AbsentBegin, 1u);
   EXPECT_EQ(in.GetAbsent(a.AbsentBegin), "/s/missing.h");
   std::vector<std::string_view> names;
@@ -119,7 +130,7 @@ TEST(DependsInternal, MarksBelongToTheirBlock)
   plDependsInternal::Block const& b = in.GetBlocks()[1];
   EXPECT_EQ(b.ScanTime, 0);
   EXPECT_TRUE(b.Searched.empty());
-  EXPECT_EQ(in.GetDependeeSize(b.DependeesBegin), -1);
+  EXPECT_FALSE(in.GetDependeeText(b.DependeesBegin, size, digest));
   EXPECT_EQ(in.GetText().substr(in.GetHeaderEnd(), 4), "a.o\n");
 }
 
