@@ -7,12 +7,9 @@
 # with its include under goals that skip the scan; a source whose name
 # holds a backslash; a list of pairs that lost an object; a depend.internal
 # that is a folder.
-. "$SRC/../../lib/project.sh"
+. "$SRC/../../lib/depends.sh"
 S=$WORK/src
 mkdir -p "$S/inc" "$S/hdr" "$S/stash"
-# Sleeps between steps whose order the files' times must show: a clock
-# tick is at most 10 ms.
-tick() { sleep 0.05; }
 # value NAME: a header that defines V as NAME's value, with a guard.
 cat >"$S/PlimoLists.txt" <<'EOF'
 plimo_minimum_required(VERSION 2.8)
@@ -49,9 +46,11 @@ echo '#define V 1' >"$S/inc/v.h"
 main '"v.h"'
 project_configure_dir "$S" build
 project_make
-# expect WHAT VALUE: the program prints VALUE.
+# expect WHAT VALUE: the program prints VALUE, and one more make does
+# nothing (noted, for the end).
 expect() {
   check "$1" "$2" "$(./prog)"
+  noop_noted "$1"
 }
 expect "first build" 1
 
@@ -141,7 +140,8 @@ main '"q.h"'
 printf 'printf "#include \\"r.h\\"\\n#define V R\\n" >"%s"\n' "$S/inc/q.h" \
   >"$S/pending.sh"
 project_make
-expect "saved during the build" 15
+# The header changed after its scan: the next make scans it.
+check "saved during the build" 15 "$(./prog)"
 tick
 echo '#define R 16' >"$S/inc/r.h"
 project_make
@@ -250,4 +250,5 @@ mkdir -p PlimoFiles/prog.dir/depend.internal/x
 make >make.raw 2>&1 && fail "built over a folder: $(cat make.raw)"
 grep -q 'Cannot rename' make.raw && ! grep -q 'terminate\|Aborted' make.raw ||
   fail "folder holding a file: $(cat make.raw)"
+noop_verdict
 exit 0

@@ -1,0 +1,50 @@
+# The include cache against a header given an older text that includes a
+# new header: moved in from a stash, copied with its time, or a symbolic
+# link to an older file.  Once the includer changed (or after make clean)
+# the program shows the new text, and a change of the header the new text
+# includes builds again, as it would with the compiler's own lists.
+. "$SRC/../../lib/depends.sh"
+
+# cache_case WAY-THEN: the header put in place one way, then the includer
+# touched or edited, or the tree cleaned.
+cache_case() {
+  S=$PWD/src
+  mkdir -p "$S/inc" "$S/stash"
+  cat >"$S/PlimoLists.txt" <<'EOF'
+plimo_minimum_required(VERSION 2.8)
+project(Cache C)
+include_directories(inc)
+add_executable(prog main.c)
+EOF
+  printf '#include "v.h"\n#include <stdio.h>\nint main(void) { printf("%%d\\n", V); return 0; }\n' \
+    >"$S/main.c"
+  echo '#define V 1' >"$S/inc/v.h"
+  # The older text, written an hour before.
+  printf '#include "w.h"\n#define V W\n' >"$S/stash/v.h"
+  touch -d '1 hour ago' "$S/stash/v.h"
+  project_configure_dir "$S" "$CASE/build"
+  project_make
+  expect "first build" 1
+  echo '#define W 2' >"$S/inc/w.h"
+  case $1 in
+    mv-*) mv "$S/stash/v.h" "$S/inc/v.h" ;;
+    cp-*) cp -p "$S/stash/v.h" "$S/inc/v.h" ;;
+    link-*) ln -sf "$S/stash/v.h" "$S/inc/v.h" ;;
+  esac
+  tick
+  case $1 in
+    *-touch) touch "$S/main.c"; project_make ;;
+    *-edit) echo '/* edited */' >>"$S/main.c"; project_make ;;
+    *-clean) project_make clean; project_make ;;
+  esac
+  expect "the older text" 2
+  project_noop "the older text"
+  tick
+  echo '#define W 3' >"$S/inc/w.h"
+  project_make
+  expect "the header it includes changed" 3
+  project_noop "the header it includes changed"
+}
+
+run_cases cache_case mv-touch cp-edit link-touch mv-edit cp-clean mv-clean link-clean
+exit 0
