@@ -571,7 +571,7 @@ void plDependsC::WriteCacheFile() const
   // A record holds for a file older than the cache: one written while the
   // scan read it must be read again.
   plsys::SystemTools::FileTimes times;
-  times.Access = -1;
+  times.Access = std::nullopt;
   times.Modified = this->ScanTime;
   plsys::SystemTools::SetFileTimes(this->IncludeCacheFile.c_str(), times);
 }
