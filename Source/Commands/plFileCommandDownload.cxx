@@ -91,6 +91,21 @@ private:
   CURL* Easy;
 };
 
+// Removes the partial download however the command ends, memory running
+// out included; once moved into place it is no longer there.
+struct PartialDownload
+{
+  explicit PartialDownload(std::string const& path)
+    : Path(path)
+  {
+  }
+  ~PartialDownload() { plsys::SystemTools::RemoveFile(this->Path.c_str()); }
+  PartialDownload(PartialDownload const&) = delete;
+  PartialDownload& operator=(PartialDownload const&) = delete;
+
+  std::string Path;
+};
+
 struct DownloadOptions
 {
   long Timeout = 0;
@@ -357,12 +372,12 @@ bool plFileCommand::HandleDownloadCommand(std::vector<std::string> const& args)
     this->SetError("DOWNLOAD cannot open file for write.");
     return false;
   }
+  PartialDownload remover(partial);
   std::vector<char> trace;
   CURLcode result = CURLE_OK;
   bool performed = PerformTransfer(*this, url, opts, out, trace, result);
   out.close();
   if (!performed) {
-    plsys::SystemTools::RemoveFile(partial.c_str());
     return false;
   }
   if (!opts.StatusVar.empty()) {

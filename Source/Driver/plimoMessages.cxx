@@ -40,25 +40,63 @@ bool SameCall(plListFileContext const& a, plListFileContext const& b)
   return a.Line == b.Line && a.Name == b.Name && a.FilePath == b.FilePath;
 }
 
-// Writes the frames from i on, one a line.  A run of four or more
-// identical frames, as a call to itself makes, shows its first and its
-// last with the count of those between, so the stack fits a screen.
-void PrintCallStack(std::ostream& msg, plListFileBacktrace::const_iterator i,
-                    plListFileBacktrace::const_iterator end)
+typedef plListFileBacktrace::const_iterator Frame;
+
+// How many times the cycle of the period frames from i repeats at once.
+std::ptrdiff_t Repeats(Frame i, Frame end, std::ptrdiff_t period)
+{
+  Frame j = i + period;
+  while (j != end && SameCall(*j, *(j - period))) {
+    ++j;
+  }
+  return (j - i) / period;
+}
+
+// The shortest cycle from i that repeats four or more times, as calls to
+// themselves or to each other make; false when there is none.
+bool ShortestCycle(Frame i, Frame end, std::ptrdiff_t& period,
+                   std::ptrdiff_t& repeats)
+{
+  for (period = 1; 4 * period <= end - i; ++period) {
+    repeats = Repeats(i, end, period);
+    if (repeats >= 4) {
+      return true;
+    }
+  }
+  return false;
+}
+
+void PrintFrames(std::ostream& msg, Frame i, std::ptrdiff_t n)
+{
+  for (Frame last = i + n; i != last; ++i) {
+    msg << "  " << *i << "\n";
+  }
+}
+
+// Writes the frames from i on, one a line.  A cycle repeated four or more
+// times shows its first and its last round with the count of those
+// between, so the stack fits a screen.
+void PrintCallStack(std::ostream& msg, Frame i, Frame end)
 {
   while (i != end) {
-    auto last = i;
-    while (last + 1 != end && SameCall(*i, *(last + 1))) {
-      ++last;
+    std::ptrdiff_t period = 0;
+    std::ptrdiff_t repeats = 0;
+    if (!ShortestCycle(i, end, period, repeats)) {
+      PrintFrames(msg, i, 1);
+      ++i;
+      continue;
     }
-    auto between = last - i - 1;
-    if (between >= 2) {
-      msg << "  " << *i << "\n  ... the same call " << between
-          << " more times\n";
-      i = last;
+    PrintFrames(msg, i, period);
+    msg << "  ... the same ";
+    if (period == 1) {
+      msg << "call ";
+    } else {
+      msg << period << " calls ";
     }
-    msg << "  " << *i << "\n";
-    ++i;
+    msg << repeats - 2 << " more times\n";
+    i += (repeats - 1) * period;
+    PrintFrames(msg, i, period);
+    i += period;
   }
 }
 

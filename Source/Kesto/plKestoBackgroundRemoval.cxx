@@ -17,6 +17,7 @@ struct plKestoBackgroundRemoval::Job
   std::string Tree;
   std::string Moved;
   std::thread Worker;
+  bool OnThread = false;
   bool Removed = false;
   // What the thread threw, memory running out above all.
   std::exception_ptr Thrown;
@@ -51,8 +52,11 @@ void plKestoBackgroundRemoval::Finish()
   std::exception_ptr thrown;
   for (std::unique_ptr<Job> const& job : jobs) {
     if (job->Thrown) {
-      // The tree is tried again here, as a removal without a thread is.
       thrown = thrown ? thrown : job->Thrown;
+    }
+    // A thread short of memory throws, or fails to list a directory: the
+    // tree is tried again here, as a removal without a thread is.
+    if (job->OnThread && !job->Removed) {
       job->Removed = plsys::SystemTools::RemoveADirectory(job->Moved.c_str());
     }
     if (!job->Removed) {
@@ -105,6 +109,7 @@ void plKestoBackgroundRemoval::Start(Job& job)
         job.Thrown = std::current_exception();
       }
     });
+    job.OnThread = true;
   } catch (std::system_error const&) {
     // No thread to be had: the caller removes the tree.
   }

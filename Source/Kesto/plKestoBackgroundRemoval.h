@@ -29,9 +29,9 @@ public:
   // moved, otherwise on a thread.  The warning names the tree as given.
   void Remove(std::string const& tree, std::string const& out);
 
-  // Waits for the removals so far and warns of each tree that stays.  What
-  // a thread threw (memory running out) is thrown again here, after its
-  // tree was tried again on this thread.
+  // Waits for the removals so far and warns of each tree that stays.  A
+  // tree a thread could not remove is tried again on this thread; what a
+  // thread threw (memory running out) is thrown again here after that.
   void Finish();
 
 private:

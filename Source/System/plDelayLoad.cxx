@@ -2,6 +2,7 @@
 
 #include <cstdlib>
 #include <iostream>
+#include <new>
 
 plsys::DynamicLoader::SymbolPointer plDelayLoad::Function(const char* library,
                                                           const char* name)
@@ -13,6 +14,9 @@ plsys::DynamicLoader::SymbolPointer plDelayLoad::Function(const char* library,
     plsys::DynamicLoader::GetSymbolAddress(lib, name);
   if (!fn) {
     const char* why = plsys::DynamicLoader::LastError();
+    if (plsys::DynamicLoader::IsOutOfMemory(why)) {
+      throw std::bad_alloc();
+    }
     std::cerr << "error while loading shared libraries: " << library << ": "
               << (why ? why : name) << std::endl;
     std::_Exit(127);

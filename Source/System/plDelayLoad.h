@@ -13,7 +13,9 @@ class plDelayLoad
 {
 public:
   // The function of the library.  A library or function that cannot be
-  // found ends the program with the reason, as a failed start would.
+  // found ends the program with the reason, as a failed start would; a
+  // library that cannot be loaded for want of memory throws
+  // std::bad_alloc, as an allocation would.
   static plsys::DynamicLoader::SymbolPointer Function(const char* library,
                                                      const char* name);
 

@@ -1,7 +1,9 @@
 #include "DynamicLoader.h"
 
 #include <dlfcn.h>
+#include <sys/mman.h>
 
+#include <cerrno>
 #include <cstring>
 
 namespace plsys {
@@ -37,6 +39,40 @@ DynamicLoader::SymbolPointer DynamicLoader::GetSymbolAddress(
 const char* DynamicLoader::LastError()
 {
   return dlerror();
+}
+
+namespace {
+
+// Larger than the segments of any library, so that a program short of room
+// for one is short of room for this.
+const size_t MappingProbe = size_t(1) << 30;
+
+bool MappingRefused()
+{
+  void* p = mmap(nullptr, MappingProbe, PROT_NONE,
+                 MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (p == MAP_FAILED) {
+    return errno == ENOMEM;
+  }
+  munmap(p, MappingProbe);
+  return false;
+}
+
+} // namespace
+
+bool DynamicLoader::IsOutOfMemory(const char* error)
+{
+  if (!error) {
+    return false;
+  }
+  // The loader names no reason for a refused mapping, and says "out of
+  // memory" when it cannot even build its message.
+  if (std::strstr(error, "failed to map segment") ||
+      std::strstr(error, "cannot map zero-fill pages")) {
+    return MappingRefused();
+  }
+  return std::strstr(error, "out of memory") ||
+    std::strstr(error, std::strerror(ENOMEM));
 }
 
 } // namespace plsys

@@ -23,6 +23,13 @@ public:
   // Description of the last failure of the calls above, or null when none
   // occurred since the previous call.
   static const char* LastError();
+
+  // Whether ERROR, a description LastError returned, tells of a library
+  // that could not be loaded for want of memory.  A refused mapping counts
+  // only while the system refuses a large mapping of nothing too: a
+  // library on a file system that forbids running code is refused the same
+  // way.
+  static bool IsOutOfMemory(const char* error);
 };
 
 } // namespace plsys

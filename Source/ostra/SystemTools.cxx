@@ -1625,16 +1625,23 @@ long long Nanoseconds(struct timespec const& t)
   return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
 }
 
-struct timespec TimeSpec(long long nanoseconds)
+struct timespec TimeSpec(std::optional<long long> nanoseconds)
 {
   struct timespec t;
-  if (nanoseconds < 0) {
+  if (!nanoseconds) {
     t.tv_sec = 0;
     t.tv_nsec = UTIME_OMIT;
     return t;
   }
-  t.tv_sec = static_cast<time_t>(nanoseconds / 1000000000);
-  t.tv_nsec = static_cast<long>(nanoseconds % 1000000000);
+  // The fraction of a time before the epoch still counts forward.
+  long long seconds = *nanoseconds / 1000000000;
+  long long fraction = *nanoseconds % 1000000000;
+  if (fraction < 0) {
+    seconds -= 1;
+    fraction += 1000000000;
+  }
+  t.tv_sec = static_cast<time_t>(seconds);
+  t.tv_nsec = static_cast<long>(fraction);
   return t;
 }
 

@@ -6,6 +6,7 @@
 #include <cstdarg>
 #include <cstdio>
 #include <iosfwd>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -343,17 +344,16 @@ public:
   // Sets the modification time to now, or creates an empty file.
   static bool Touch(const char* filename, bool create);
   // A file's access and modification times, in nanoseconds since the
-  // epoch.
+  // epoch (negative before it).  No value means the time as it is.
   struct FileTimes
   {
-    long long Access = 0;
-    long long Modified = 0;
+    std::optional<long long> Access = 0;
+    std::optional<long long> Modified = 0;
   };
   // False when the file cannot be examined.
   static bool GetFileTimes(const char* filename, FileTimes& times);
   // Sets both to the nanosecond, or as near as the file system keeps them;
-  // a negative time leaves that one as it is.  False when they cannot be
-  // set.
+  // one without a value is left as it is.  False when they cannot be set.
   static bool SetFileTimes(const char* filename, FileTimes const& times);
   // The modification time the file system gives a file written now beside
   // path: that of a file made there for the purpose and removed again.

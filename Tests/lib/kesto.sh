@@ -43,3 +43,15 @@ kesto_run() {
 kesto_norm() {
   sed "s|$WORK|<WORK>|g" "$1"
 }
+
+# kesto_ended_short CASE COMMAND DIR KEPT: the last run (status in rc,
+# standard error in err) ended for want of memory, naming COMMAND (the
+# program's path and its arguments), and DIR holds KEPT (its paths, each
+# followed by a space), the staged trees aside.
+kesto_ended_short() {
+  [ "$rc" = 1 ] || fail "$1: status $rc: $(cat err)"
+  [ "$(cat err)" = "$(basename "${2%% *}"): out of memory while running: $2" ] ||
+    fail "$1: $(cat err)"
+  _left=$(cd "$3" && find . ! -name . ! -path "./_Kesto_Packages/*/demo-1.0/*" | LC_ALL=C sort | tr '\n' ' ')
+  [ "$_left" = "$4" ] || fail "$1: left: $_left"
+}

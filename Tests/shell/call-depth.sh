@@ -1,11 +1,13 @@
 # Calls that nest without end stop at a fixed depth with an error at the
-# innermost call and the whole chain below it, its run of one call folded
+# innermost call and the whole chain below it, its cycle of calls folded
 # into a few lines, exit 1, instead of running out of stack; a deep but
 # finite recursion runs.
 plimo=$PLIMO_BIN/plimo
 fail() { echo "$@"; exit 1; }
 
-# name % script (lines separated by "\n") % the call the error names
+# name % script (lines separated by "\n") % the call the error names.  The
+# case of two files includes this one.
+printf 'include(case.plimo)\n' >other.plimo
 while IFS='%' read -r name script where; do
   printf "$script\n" >case.plimo
   "$plimo" -P case.plimo >out 2>err
@@ -24,8 +26,9 @@ $got"
   grep -q '^Call Stack (most recent call first):$' err || fail "$name: no call stack"
   lines=$(sed -n '/^Call Stack/,$p' err | grep -c .)
   [ "$lines" -le 8 ] || fail "$name: $lines lines of call stack"
-  shown=$(grep -c '^  case.plimo:[0-9]* (' err)
-  folded=$(sed -n 's/^  \.\.\. the same call \([0-9]*\) more times$/\1/p' err)
+  shown=$(grep -c '^  [a-z]*\.plimo:[0-9]* (' err)
+  folded=$(sed -n 's/^  \.\.\. the same call \([0-9]*\) more times$/1 * \1/p
+    s/^  \.\.\. the same \([0-9]*\) calls \([0-9]*\) more times$/\1 * \2/p' err)
   calls=$((shown + ${folded:-0}))
   [ "$calls" -gt 150 ] && [ "$calls" -le 800 ] || fail "$name: $calls calls"
   grep -q 'not reached' err && fail "$name: the script went on"
@@ -33,6 +36,7 @@ done <<'TABLE'
 function%function(f)\n  f()\nendfunction()\nf()\nmessage("not reached")%case.plimo:2 (f)
 macro%macro(m)\n  m()\nendmacro()\nm()\nmessage("not reached")%case.plimo:2 (m)
 include%include(case.plimo)\nmessage("not reached")%case.plimo:1 (include)
+two files%include(other.plimo)\nmessage("not reached")%case.plimo:1 (include)
 inside blocks%function(f)\n  foreach(x 1)\n    if(1)\n      while(1)\n        f()\n      endwhile()\n    endif()\n  endforeach()\nendfunction()\nf()\nmessage("not reached")%case.plimo:5 (f)
 TABLE
 

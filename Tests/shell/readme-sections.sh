@@ -5,15 +5,7 @@
 # with the messages it quotes, which must stand in the README as well.
 fail() { echo "FAIL: $*"; exit 1; }
 top=$(cd "$SRC/../.." && pwd)
-readme=$top/README.md
-# The README with its lines joined, so that a quote may wrap.
-joined=$(tr -s ' \n' '  ' <"$readme")
-said() { # text...: the README holds each text, its blanks squeezed too
-  for t; do
-    t=$(printf %s "$t" | tr -s ' ')
-    case $joined in *"$t"*) ;; *) fail "the README does not say: $t" ;; esac
-  done
-}
+. "$SRC/../lib/readme.sh"
 # run LOG COMMAND...: runs the command with its output in LOG; its status.
 run() { log=$1; shift; "$@" >"$log" 2>&1; }
 has() { grep -qxF -- "$2" "$1" || fail "$1 lacks the line '$2': $(cat "$1")"; }
@@ -158,6 +150,55 @@ said '`Plimo Error: Could not find plimo module file:`' \
   '`Plimo Error: PLIMO_CPP_COMPILER not set, after EnableLanguage`' \
   '`-- Configuring incomplete, errors occurred!`' \
   '`project(X C++)` fails the same way, naming `PLIMO_C++_COMPILER`'
+
+# --- make -n in a tree never built; after a build it runs.
+cp -R "$top/Example" ex && mkdir ex-n && cd ex-n || exit 1
+run cfg.log plimo ../ex || fail "the example: $(cat cfg.log)"
+! run n.log make -n || fail "make -n in a tree never built passed"
+line="make[2]: *** No rule to make target 'libgreet.a', needed by 'greet-test'.  Stop."
+has n.log "$line"
+said "$line" 'Run `make -n` after a first `make`'
+run make.log make && run n.log make -n || fail "make -n after make: $(cat make.log n.log)"
+cd "$WORK" || exit 1
+
+# --- make -s and the rule messages: the cache entry or the global
+# property takes all but the lines of the dependency scan.
+mkdir ex-s && cd ex-s || exit 1
+run cfg.log plimo ../ex && run make.log make -s || fail "make -s: $(cat cfg.log make.log)"
+for line in 'Scanning dependencies of target greet' 'Linking C static library libgreet.a' \
+  '[ 33%] Built target greet' '[ 33%] Building C object PlimoFiles/greet.dir/greet.c.o'; do
+  has make.log "$line"
+done
+! grep -q gcc make.log || fail "make -s printed a command: $(cat make.log)"
+said '`Scanning dependencies of target greet`' '`Building C object …`' \
+  '`Linking C static library libgreet.a`' '`[ 33%] Built target greet`'
+run cfg.log plimo -D PLIMO_RULE_MESSAGES=OFF . && touch ../ex/greet.c &&
+  run make.log make -s || fail "RULE_MESSAGES OFF: $(cat cfg.log make.log)"
+[ "$(cat make.log)" = 'Scanning dependencies of target greet' ] ||
+  fail "make -s without rule messages: $(cat make.log)"
+scans='Scanning dependencies of target greet
+Scanning dependencies of target greet-test
+Scanning dependencies of target hello'
+cd "$WORK" && mkdir ex-p ex-pb || exit 1
+cp ex/* ex-p/ && echo 'set_property(GLOBAL PROPERTY RULE_MESSAGES OFF)' >>ex-p/PlimoLists.txt
+(cd ex-pb && run ../cfg.log plimo ../ex-p && run ../make.log make -s) ||
+  fail "the property RULE_MESSAGES: $(cat cfg.log make.log)"
+[ "$(cat make.log)" = "$scans" ] || fail "make -s, the property off: $(cat make.log)"
+said '`plimo -D PLIMO_RULE_MESSAGES=OFF .`' 'the global property `RULE_MESSAGES` set to `OFF`' \
+  'removes all of them but the `Scanning dependencies` lines'
+
+# --- A .pc.in configured without @ONLY, then with it.
+mkdir -p pc/src pc/b || exit 1
+printf 'prefix=@PLIMO_INSTALL_PREFIX@\nlibdir=${prefix}/lib\n' >pc/src/frob.pc.in
+for args in 'frob.pc.in frob.pc|libdir=/lib' 'frob.pc.in frob.pc @ONLY|libdir=${prefix}/lib'; do
+  printf 'plimo_minimum_required(VERSION 2.8)\nproject(F NONE)\nconfigure_file(%s)\n' \
+    "${args%|*}" >pc/src/PlimoLists.txt
+  (cd pc/b && run ../cfg.log plimo ../src) || fail "configure_file(${args%|*}): $(cat pc/cfg.log)"
+  [ "$(cat pc/b/frob.pc)" = "prefix=/usr/local
+${args#*|}" ] || fail "configure_file(${args%|*}): $(cat pc/b/frob.pc)"
+  said "configure_file(${args%|*})"
+done
+said '`libdir=${prefix}/lib` becomes `libdir=/lib`' '`prefix=@PLIMO_INSTALL_PREFIX@`'
 
 # --- PlimoCache.txt deleted: configured as new, the settings gone.
 cp -R "$top/Example" src && mkdir build && cd build || exit 1

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -87,6 +89,54 @@ TEST_F(DynamicLoaderTest, FailuresAreReported)
   EXPECT_EQ(0, plsys::DynamicLoader::CloseLibrary(nullptr));
   EXPECT_EQ(nullptr,
             plsys::DynamicLoader::GetSymbolAddress(nullptr, "malloc"));
+}
+
+// What the loader says, and whether it tells of memory running out.  A
+// refused mapping counts only while memory is short, which it is not here.
+TEST(DynamicLoaderMemory, TellsShortageFromOtherFailures)
+{
+  struct
+  {
+    const char* Error;
+    bool OutOfMemory;
+  } const cases[] = {
+    { nullptr, false },
+    { "libx.so.1: cannot open shared object file: No such file or directory",
+      false },
+    { "libx.so.1: file too short", false },
+    { "libx.so.1: undefined symbol: f", false },
+    { "libx.so.1: cannot create shared object descriptor: Cannot allocate "
+      "memory",
+      true },
+    { "out of memory", true },
+    { "libx.so.1: libicu.so.72: failed to map segment from shared object",
+      false },
+    { "libx.so.1: cannot map zero-fill pages", false },
+  };
+  for (auto const& c : cases) {
+    EXPECT_EQ(c.OutOfMemory, plsys::DynamicLoader::IsOutOfMemory(c.Error))
+      << (c.Error ? c.Error : "(null)");
+  }
+}
+
+// Under a limit that leaves no room, a refused mapping is a shortage.
+TEST(DynamicLoaderMemory, RefusedMappingUnderALimitIsAShortage)
+{
+  pid_t pid = fork();
+  ASSERT_NE(-1, pid);
+  if (pid == 0) {
+    struct rlimit none = { 16 << 20, RLIM_INFINITY };
+    setrlimit(RLIMIT_AS, &none);
+    _exit(plsys::DynamicLoader::IsOutOfMemory(
+            "libx.so.1: failed to map segment from shared object") &&
+              plsys::DynamicLoader::IsOutOfMemory(
+                "libx.so.1: cannot map zero-fill pages")
+            ? 0
+            : 1);
+  }
+  int status = 0;
+  ASSERT_EQ(pid, waitpid(pid, &status, 0));
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 
 #include <cstdlib>
 
+#include <fcntl.h>
 #include <utime.h>
 
 namespace {
@@ -55,6 +56,45 @@ TEST_F(FileRPathTest, ChangeKeepsTheTimeAndReports)
   change[0] = "CHRPATH";
   ASSERT_TRUE(this->Call(change)) << this->Error;
   EXPECT_EQ(this->Status.size(), 1u);
+}
+
+// A rewrite gives the file back both its times, to the nanosecond, before
+// the epoch too: the last nanosecond before it, a time in 1960.
+TEST_F(FileRPathTest, RewritesKeepTimesBeforeAndAfterTheEpoch)
+{
+  std::string pristine = Read(this->Path("rpath.so"));
+  struct
+  {
+    struct timespec Access;
+    struct timespec Modified;
+  } const times[] = {
+    { { 1000000000, 250000000 }, { 1000000001, 123456789 } },
+    { { 0, 0 }, { -1, 999999999 } },
+    { { -1, 999999999 }, { -315619200, 500000000 } },
+  };
+  Args const calls[] = {
+    { "RPATH_CHANGE", "FILE", "", "OLD_RPATH", "/build/lib", "NEW_RPATH",
+      "/usr/lib" },
+    { "RPATH_REMOVE", "FILE", "" },
+  };
+  for (auto const& t : times) {
+    for (Args call : calls) {
+      std::string f = this->Path("times.so");
+      this->Write("times.so", pristine);
+      struct timespec set[2] = { t.Access, t.Modified };
+      ASSERT_EQ(0, utimensat(AT_FDCWD, f.c_str(), set, 0));
+      call[2] = f;
+      ASSERT_TRUE(this->Call(call)) << this->Error;
+      struct stat st;
+      ASSERT_EQ(0, stat(f.c_str(), &st));
+      EXPECT_EQ(t.Access.tv_sec, st.st_atim.tv_sec) << call[0];
+      EXPECT_EQ(t.Access.tv_nsec, st.st_atim.tv_nsec) << call[0];
+      EXPECT_EQ(t.Modified.tv_sec, st.st_mtim.tv_sec) << call[0];
+      EXPECT_EQ(t.Modified.tv_nsec, st.st_mtim.tv_nsec) << call[0];
+      // Reading it last, for its access time is the one kept.
+      EXPECT_NE(Read(f), pristine) << call[0];
+    }
+  }
 }
 
 TEST_F(FileRPathTest, ChangeFailures)

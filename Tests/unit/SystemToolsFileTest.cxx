@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -95,6 +96,41 @@ TEST(SystemToolsFile, ExistenceAndKinds)
   EXPECT_EQ(SystemTools::ModifiedTime((tmp / "missing").c_str()), 0);
   EXPECT_EQ(SystemTools::CreationTime((tmp / "missing").c_str()), 0);
   EXPECT_GT(SystemTools::CreationTime(file.c_str()), 0);
+}
+
+// Times in nanoseconds, before the epoch too, round the file; a time
+// without a value leaves that one as it was.
+TEST(SystemToolsFile, GetAndSetFileTimes)
+{
+  TempDir tmp;
+  std::string f = tmp / "f";
+  WriteFile(f, "f");
+  struct
+  {
+    std::optional<long long> Access;
+    std::optional<long long> Modified;
+    long long AccessAfter;
+    long long ModifiedAfter;
+  } const cases[] = {
+    { 1000000000123456789LL, 5, 1000000000123456789LL, 5 },
+    { -1, -315619199500000000LL, -1, -315619199500000000LL },
+    { std::nullopt, 7, -1, 7 },
+    { 0, std::nullopt, 0, 7 },
+    { std::nullopt, std::nullopt, 0, 7 },
+  };
+  for (auto const& c : cases) {
+    SystemTools::FileTimes set;
+    set.Access = c.Access;
+    set.Modified = c.Modified;
+    ASSERT_TRUE(SystemTools::SetFileTimes(f.c_str(), set));
+    SystemTools::FileTimes got;
+    ASSERT_TRUE(SystemTools::GetFileTimes(f.c_str(), got));
+    EXPECT_EQ(got.Access, c.AccessAfter);
+    EXPECT_EQ(got.Modified, c.ModifiedAfter);
+  }
+  SystemTools::FileTimes none;
+  EXPECT_FALSE(SystemTools::GetFileTimes((tmp / "none").c_str(), none));
+  EXPECT_FALSE(SystemTools::SetFileTimes((tmp / "none").c_str(), none));
 }
 
 TEST(SystemToolsFile, UnreadableFileIsMissing)
