@@ -81,7 +81,10 @@ damaged_case() {
         fail "building the shim"
       tick
       echo '#define H 7' >"$S/h.h"
-      VANISH=$S/h.h VANISH_MARK=$PWD/vanished LD_PRELOAD=$PWD/vanish.so project_make
+      # Under the address sanitizer its runtime comes first.
+      pre=$(ldd "$PLIMO_BIN/plimo" | awk '/libasan/ { print $3 }')
+      VANISH=$S/h.h VANISH_MARK=$PWD/vanished ASAN_OPTIONS=detect_leaks=0 \
+        LD_PRELOAD="${pre:+$pre }$PWD/vanish.so" project_make
       [ -f vanished ] || fail "the shim did not act"
       expect "the header unreadable at its scan" 7
       tick
