@@ -76,16 +76,28 @@ long long plDependsFolders::NewestOf(std::string_view searched)
 
 long long plDependsFolders::NewestBelow(std::string_view part)
 {
-  // A file of the name would be in part below each folder: the time of
-  // that folder, or of the nearest above it, changes when one comes.
-  std::string file(part);
-  file += part.empty() ? "x" : "/x";
+  // A file of the name would be in part below each folder.  It comes by a
+  // change of the folder that holds it or, moved in with a folder of its
+  // own, of a folder above: the newest of the folders from the include
+  // folder down to the deepest of part that exists, or the nearest above
+  // an include folder that is not there.
   long long newest = LLONG_MIN;
   for (std::string const& folder : this->Folders) {
     long long time = 0;
-    if (FolderTime(this->Comparer, this->PathOf(folder, file), &time) &&
-        time > newest) {
-      newest = time;
+    if (!FolderTime(this->Comparer, this->PathOf(folder, "x"), &time)) {
+      continue;
+    }
+    newest = time > newest ? time : newest;
+    std::size_t begin = 0;
+    while (begin < part.size()) {
+      std::size_t slash = part.find('/', begin);
+      std::size_t end = slash == std::string_view::npos ? part.size() : slash;
+      if (!this->Comparer->FileTime(this->PathOf(folder, part.substr(0, end)),
+                                    &time)) {
+        break;
+      }
+      newest = time > newest ? time : newest;
+      begin = end + 1;
     }
   }
   return newest;

@@ -3,8 +3,9 @@
 # put back with its old time.  Once a build passes, a change of the header
 # builds again, as it would with the compiler's own lists: a header in a
 # subfolder of the include folder, one in the folder itself, one in a
-# subfolder that is not there at the failed build, and, when gfortran is
-# there, one a preprocessed Fortran source includes.
+# subfolder that is not there at the failed build (put back with its old
+# time, it changes only the folder above it), and, when gfortran is there,
+# one a preprocessed Fortran source includes.
 . "$SRC/../../lib/depends.sh"
 
 # angle_case HOW-KIND
@@ -21,7 +22,8 @@ angle_case() {
   case $1 in
     *-fortran) lang=Fortran src=main.F90
       printf 'program p\n#include <%s>\nprint '"'(I0)'"', V\nend program\n' "$name" >"$S/$src" ;;
-    *) printf '#include <%s>\n#include <stdio.h>\nint main(void) { printf("%%d\\n", V); return 0; }\n' \
+    # No other include: the name is the only one not found.
+    *) printf '#include <%s>\nint printf(const char*, ...);\nint main(void) { printf("%%d\\n", V); return 0; }\n' \
          "$name" >"$S/$src" ;;
   esac
   cat >"$S/PlimoLists.txt" <<EOF
