@@ -3,50 +3,72 @@
 # depends_random DIR SEED STEPS runs STEPS random steps on a small project
 # made in DIR: each edits the tree (bodies, includes added and removed,
 # headers removed, put back with their old times, renamed and moved, a
-# header moved in with an object's time, a header saved during the build,
-# the list file, a generator's input, a header file(COPY) copies at
-# configure time, a Fortran include when gfortran is there), then builds
-# (make, make -j, a subfolder, prog/fast, an object goal, make clean, a
-# make -j ended by SIGINT or by SIGKILL), then builds with make; each full
-# build is compared with a clean build of the same tree: both fail, or the
-# programs print the same and every object is the same.  Prints the seed
-# and each step; returns 1, naming the step, on the first difference.
-# Needs PLIMO_BIN, gcc and make.
+# header moved in with an object's time, one given an older text by mv,
+# cp -p or a symbolic link, one dated a little ahead, a header saved during
+# the build, a header in angle brackets in an include subfolder that goes
+# and comes back, the include folders added, removed and reordered over a
+# header found in two of them, a definition and a configured header that
+# switch an include, the list file, a generator's input, a header
+# file(COPY) copies at configure time, a Fortran include when gfortran is
+# there; headers and a subfolder whose names hold a blank and letters
+# beyond ASCII), then builds (make, make -j, in the subfolder, its fast
+# goal through make -C, prog/fast, an object goal, make clean, make clean
+# and another edit, a make -j ended by SIGINT or by SIGKILL, two ended by
+# SIGINT), then builds with make; each full build is compared with a clean
+# build of the same tree: both fail, or the programs print the same and
+# every object is the same.  A make after a passing one neither scans,
+# builds nor links.  A header removed is often put back next, at its place
+# with its old time, and one put back often changed.  Prints the seed and
+# each step; returns 1, naming the step, on the first difference.  Needs
+# PLIMO_BIN, gcc, make and Tests/lib/depends.sh sourced first.
 
 # The project.  Sources compute a value from the headers they include, each
-# header by a weight of its own, so that any stale object shows.
-dr_headers="x y z w l t"
+# header by a weight of its own, so that any stale object shows; at first
+# each header is included somewhere.  A header is named by one letter; n
+# and u live in files whose names hold a blank and letters beyond ASCII, q
+# is included in angle brackets from a subfolder of an include folder, o
+# is in inc2 and in inc3 (the include folders' order tells which is found)
+# and stays there.
+dr_headers="x y z w l t n u"
+dr_sub='sub ü'
 dr_write_project() {
   _s=$1
-  mkdir -p "$_s/inc1" "$_s/inc2" "$_s/sub" "$_s/hdr" "$_s/stash"
+  mkdir -p "$_s/inc1/ang" "$_s/inc2" "$_s/inc3" "$_s/$dr_sub" "$_s/hdr" "$_s/stash" "$_s/older"
   {
     echo 'plimo_minimum_required(VERSION 2.8)'
     echo 'project(Random C)'
     echo 'option(WITH_F "a Fortran source" OFF)'
     echo 'set(b ${PLIMO_CURRENT_BINARY_DIR})'
-    echo 'include_directories(${PLIMO_CURRENT_SOURCE_DIR} inc1 inc2 sub ${b}/gen ${b}/copied)'
+    echo 'set(dirs inc1 inc2)'
+    echo "include_directories(\${PLIMO_CURRENT_SOURCE_DIR} \${dirs} \"$dr_sub\" \${b}/gen \${b}/copied)"
     echo 'file(COPY hdr/c.h DESTINATION ${b}/copied)'
+    echo 'set(SW_CF OFF)'
+    echo 'configure_file(sw.h.in ${b}/gen/sw.h)'
     echo 'set_property(GLOBAL PROPERTY RULE_LAUNCH_COMPILE ${PLIMO_CURRENT_SOURCE_DIR}/launch.sh)'
     echo 'set_property(GLOBAL PROPERTY RULE_LAUNCH_LINK ${PLIMO_CURRENT_SOURCE_DIR}/launch.sh)'
     echo 'add_custom_command(OUTPUT ${b}/gen/g.h'
     echo '  COMMAND ${PLIMO_COMMAND} -E copy ${PLIMO_CURRENT_SOURCE_DIR}/g.in ${b}/gen/g.h'
     echo '  DEPENDS g.in)'
     echo 'set(with_b ON)'
+    echo 'set(with_sw OFF)'
     echo 'set(extra)'
     echo 'if(with_b)'
     echo '  add_definitions(-DWITH_B)'
     echo '  set(extra b.c)'
+    echo 'endif()'
+    echo 'if(with_sw)'
+    echo '  add_definitions(-DWITH_SW)'
     echo 'endif()'
     echo 'if(WITH_F)'
     echo '  enable_language(Fortran)'
     echo '  list(APPEND extra f.f90)'
     echo '  add_definitions(-DWITH_F)'
     echo 'endif()'
-    echo 'add_subdirectory(sub)'
+    echo "add_subdirectory(\"$dr_sub\")"
     echo 'add_executable(prog main.c a.c ${b}/gen/g.h ${extra})'
     echo 'target_link_libraries(prog lib)'
   } >"$_s/PlimoLists.txt"
-  echo 'add_library(lib STATIC s.c)' >"$_s/sub/PlimoLists.txt"
+  echo 'add_library(lib STATIC s.c)' >"$_s/$dr_sub/PlimoLists.txt"
   # The compiler and the linker write each output whole or not at all (a
   # killed build leaves no half object, which no scan could mend); a
   # pending edit is made before the first compile after the scan: a header
@@ -77,7 +99,12 @@ EOF
     dr_header "$_h" "$(dr_path_of "$_h")" 1
   done
   dr_header c "$_s/hdr/c.h" 1
+  dr_include y "$(dr_path_of x)"
+  dr_header q "$_s/inc1/ang/q.h" 1
+  dr_header o "$_s/inc2/o.h" 1
+  dr_header o "$_s/inc3/o.h" 3
   printf '#define V_g 1\n' >"$_s/g.in"
+  echo '#plimodefine SW_CF' >"$_s/sw.h.in"
   for _f in main a b s; do
     dr_source "$_f"
   done
@@ -85,14 +112,22 @@ EOF
   printf 'ff = 1\n' >"$_s/fi.inc"
 }
 
+# The file name of a header.
+dr_file() {
+  case $1 in
+    n) echo 'a b.h' ;;
+    u) echo 'ünï.h' ;;
+    *) echo "$1.h" ;;
+  esac
+}
+
 # The first home of each header.
 dr_path_of() {
   case $1 in
-    x|y) echo "$S/inc1/$1.h" ;;
-    z) echo "$S/inc2/$1.h" ;;
-    w) echo "$S/$1.h" ;;
-    l) echo "$S/$1.h" ;;
-    t) echo "$S/sub/$1.h" ;;
+    x|y) echo "$S/inc1/$(dr_file "$1")" ;;
+    z|n) echo "$S/inc2/$(dr_file "$1")" ;;
+    w|l|u) echo "$S/$(dr_file "$1")" ;;
+    t) echo "$S/$dr_sub/$(dr_file "$1")" ;;
   esac
 }
 
@@ -104,7 +139,7 @@ dr_header() {
 # The file of a source.
 dr_source_file() {
   case $1 in
-    s) echo "$S/sub/s.c" ;;
+    s) echo "$S/$dr_sub/s.c" ;;
     *) echo "$S/$1.c" ;;
   esac
 }
@@ -116,12 +151,18 @@ dr_source() {
   {
     [ "$1" = s ] || echo '#include <g.h>'
     echo '#include <c.h>'
+    case $1 in
+      main) printf '#include "x.h"\n#include "a b.h"\n#ifdef WITH_SW\n#include "y.h"\n#endif\n' ;;
+      a) printf '#include <ang/q.h>\n#include "o.h"\n#include "z.h"\n#include "ünï.h"\n' ;;
+      b) printf '#include "w.h"\n#include "l.h"\n' ;;
+      s) printf '#include "t.h"\n#include <sw.h>\n#ifdef SW_CF\n#include "z.h"\n#else\n#include "o.h"\n#endif\n' ;;
+    esac
     echo "int f_$1(void) {"
     echo '  int v = 1;'
     _w=2
-    for _h in $dr_headers c g; do
+    for _h in $dr_headers c g q o; do
       printf '#ifdef V_%s\n  v += %s * V_%s;\n#endif\n' "$_h" "$_w" "$_h"
-      _w=$((_w * 3))
+      _w=$((_w * 2))
     done
     echo '  return v;'
     echo '}'
@@ -168,77 +209,173 @@ dr_present() {
 }
 # dr_where NAME: the header's file, or nothing while it is stashed.
 dr_where() {
-  for _d in "$S" "$S/inc1" "$S/inc2" "$S/sub"; do
-    [ -f "$_d/$1.h" ] && { echo "$_d/$1.h"; return; }
+  case $1 in
+    q) [ -f "$S/inc1/ang/q.h" ] && echo "$S/inc1/ang/q.h"
+      return ;;
+    o) for _d in $(sed -n 's/^set(dirs \(.*\))$/\1/p' "$S/PlimoLists.txt"); do
+        [ -f "$S/$_d/o.h" ] && { echo "$S/$_d/o.h"; return; }
+      done
+      return ;;
+  esac
+  _n=$(dr_file "$1")
+  for _d in "$S" "$S/inc1" "$S/inc2" "$S/inc3" "$S/$dr_sub"; do
+    [ -f "$_d/$_n" ] && { echo "$_d/$_n"; return; }
   done
 }
+# The sources and present headers, by name; dr_includer_file NAME.
 dr_includers() {
-  for _f in main a b s; do printf '%s ' "$(dr_source_file "$_f")"; done
-  for _h in $(dr_present); do printf '%s ' "$(dr_where "$_h")"; done
+  echo "main a b s $(dr_present)"
+}
+dr_includer_file() {
+  case $1 in
+    main|a|b|s) dr_source_file "$1" ;;
+    *) dr_where "$1" ;;
+  esac
+}
+
+# The present headers some source or header includes.
+dr_included() {
+  for _h in $(dr_present); do
+    for _i in $(dr_includers); do
+      if grep -qF "\"$(dr_file "$_h")\"" "$(dr_includer_file "$_i")"; then
+        printf '%s ' "$_h"
+        break
+      fi
+    done
+  done
 }
 
 # dr_include NAME FILE: an include of the header added to the file, inside
 # the guard of a header (a cycle of headers then ends at once).
 dr_include() {
   case $2 in
-    *.h|*/moving) sed -i "3a #include \"$1.h\"" "$2" ;;
-    *) sed -i "1i #include \"$1.h\"" "$2" ;;
+    *.h|*/moving) sed -i "3a #include \"$(dr_file "$1")\"" "$2" ;;
+    *) sed -i "1i #include \"$(dr_file "$1")\"" "$2" ;;
   esac
+}
+
+# dr_body NAME: a new value for the header, the generator's input g or
+# the copied header c.
+dr_body() {
+  EDIT="body of $1"
+  dr_pick 90
+  case $1 in
+    c) sed -i "s/^#define V_c .*/#define V_c $((R + 2))/" "$S/hdr/c.h"
+       touch "$S/PlimoLists.txt" ;;
+    g) echo "#define V_g $((R + 2))" >"$S/g.in" ;;
+    *) _f=$(dr_where "$1")
+       [ -n "$_f" ] && sed -i "s/^#define V_\(.\) .*/#define V_\1 $((R + 2))/" "$_f" ;;
+  esac
+}
+
+# dr_remove FILE: the header into the stash, its folder noted.
+dr_remove() {
+  mv "$1" "$S/stash/"
+  dirname "$1" >"$S/stash/${1##*/}.from"
+}
+
+# A header put back from the stash at its place, with its old time; its
+# name into DR_BACK.  Returns 1 when none is stashed.
+dr_put_back() {
+  if [ -d "$S/stash/ang" ]; then
+    mv "$S/stash/ang" "$S/inc1/ang"
+    EDIT="header q put back with its folder"; DR_BACK=q
+    return 0
+  fi
+  if [ -f "$S/stash/ang-q.h" ]; then
+    mv "$S/stash/ang-q.h" "$S/inc1/ang/q.h"
+    EDIT="header q put back"; DR_BACK=q
+    return 0
+  fi
+  for _h in $dr_headers; do
+    _n=$(dr_file "$_h")
+    if [ -f "$S/stash/$_n.from" ]; then
+      mv "$S/stash/$_n" "$(cat "$S/stash/$_n.from")/"
+      rm "$S/stash/$_n.from"
+      EDIT="header $_h put back"; DR_BACK=$_h
+      return 0
+    fi
+  done
+  return 1
+}
+
+# dr_folders: the include folders of the list file changed, each order
+# finding an o.h.
+dr_folders() {
+  dr_choose "inc1 inc2" "inc2 inc1" "inc1 inc3" "inc3 inc1 inc2" "inc1 inc2 inc3"
+  sed -i "s/^set(dirs .*)\$/set(dirs $R)/" "$S/PlimoLists.txt"
+  EDIT="${EDIT:+$EDIT, }include folders $R"
+}
+
+# dr_toggle VAR: the list file's set(VAR ON) turned OFF, or back.
+dr_toggle() {
+  if grep -q "^set($1 ON)\$" "$S/PlimoLists.txt"; then
+    sed -i "s/^set($1 ON)\$/set($1 OFF)/" "$S/PlimoLists.txt"
+  else
+    sed -i "s/^set($1 OFF)\$/set($1 ON)/" "$S/PlimoLists.txt"
+  fi
 }
 
 # One edit; its name into EDIT.
 dr_edit() {
-  dr_pick 14
+  EDIT=
+  # A header put back (or newly included by an older text) is often
+  # changed next, and one removed often put back.
+  dr_pick 3
+  if [ "$R" = 0 ] && [ -n "$DR_BACK" ] && [ -n "$(dr_where "$DR_BACK")" ]; then
+    dr_body "$DR_BACK"
+    DR_BACK=
+    return
+  fi
+  if [ "$R" = 1 ] && dr_put_back; then
+    return
+  fi
+  # The kinds of edit, each as often as its name is listed.
+  dr_choose body body include include unincluded removed removed put-back \
+    moved renamed moved-in saved with-b fortran older older angle angle \
+    folders switch configured ahead pull nothing
   case $R in
-    0|1) dr_choose $(dr_present) c g
-      EDIT="body of $R"
-      dr_pick 90
-      case $EDIT in
-        *c) sed -i "s/^#define V_c .*/#define V_c $((R + 2))/" "$S/hdr/c.h"
-            touch "$S/PlimoLists.txt" ;;
-        *g) echo "#define V_g $((R + 2))" >"$S/g.in" ;;
-        *) _f=$(dr_where "${EDIT#body of }")
-           sed -i "s/^#define V_\(.\) .*/#define V_\1 $((R + 2))/" "$_f" ;;
-      esac ;;
-    2|3) dr_choose $(dr_includers); _f=$R
-      dr_choose $dr_headers
-      EDIT="include of $R.h added to ${_f#$S/}"
+    body) dr_choose $(dr_present) c g o $( [ -n "$(dr_where q)" ] && echo q)
+      dr_body "$R" ;;
+    include) dr_choose $(dr_includers); _f=$(dr_includer_file "$R"); _i=$R
+      dr_choose $dr_headers o
+      EDIT="include of $R added to $_i"
       dr_include "$R" "$_f" ;;
-    4) dr_choose $(dr_includers); _f=$R
-      EDIT="an include removed from ${_f#$S/}"
+    unincluded) dr_choose $(dr_includers); _f=$(dr_includer_file "$R")
+      EDIT="an include removed from $R"
       _n=$(grep -c '^#include "' "$_f")
       if [ "$_n" -gt 0 ]; then
         dr_pick "$_n"
         _l=$(grep -n '^#include "' "$_f" | sed -n "$((R + 1))p" | cut -d: -f1)
         sed -i "${_l}d" "$_f"
       fi ;;
-    5) dr_choose $(dr_present) none; _h=$R
+    removed) dr_choose $(dr_present) none; _h=$R
       EDIT="header $_h removed"
-      [ "$_h" != none ] && mv "$(dr_where "$_h")" "$S/stash/" ;;
-    6) EDIT="a header put back with its old time"
-      for _h in $dr_headers; do
-        [ -f "$S/stash/$_h.h" ] && { EDIT="header $_h put back"; mv "$S/stash/$_h.h" "$(dr_path_of "$_h")"; break; }
-      done ;;
-    7) dr_choose $(dr_present) none; _h=$R
-      dr_choose "$S" "$S/inc1" "$S/inc2" "$S/sub"; _d=$R
+      [ "$_h" != none ] && dr_remove "$(dr_where "$_h")" ;;
+    put-back) EDIT="a header put back with its old time"
+      dr_put_back ;;
+    moved) dr_choose $(dr_present) none; _h=$R
+      dr_choose "$S" "$S/inc1" "$S/inc2" "$S/inc3" "$S/$dr_sub"; _d=$R
       EDIT="header $_h moved to ${_d#$S/}"
-      [ "$_h" != none ] && mv "$(dr_where "$_h")" "$_d/$_h.h" 2>/dev/null ;;
-    8) dr_choose $(dr_present) none; _h=$R
+      [ "$_h" != none ] && mv "$(dr_where "$_h")" "$_d/$(dr_file "$_h")" 2>/dev/null ;;
+    renamed) dr_choose $(dr_present) none; _h=$R
       EDIT="header $_h renamed"
       _new=
       for _n in x y z w l t; do
-        [ -z "$(dr_where "$_n")" ] && [ ! -f "$S/stash/$_n.h" ] && { _new=$_n; break; }
+        [ -z "$(dr_where "$_n")" ] && [ ! -e "$S/stash/$_n.h" ] && { _new=$_n; break; }
       done
       if [ "$_h" != none ] && [ -n "$_new" ]; then
         _f=$(dr_where "$_h")
         sed "s/V_$_h/V_$_new/g; s/G_$_h/G_$_new/g" "$_f" >"${_f%/*}/$_new.h"
         rm "$_f"
+        _old=$(dr_file "$_h")
         for _i in $(dr_includers); do
-          grep -q "\"$_h.h\"" "$_i" && sed -i "s/\"$_h.h\"/\"$_new.h\"/" "$_i"
+          _i=$(dr_includer_file "$_i")
+          grep -qF "\"$_old\"" "$_i" && sed -i "s/\"$_old\"/\"$_new.h\"/" "$_i"
         done
         EDIT="header $_h renamed $_new"
       fi ;;
-    9) dr_choose $(dr_present) none; _h=$R
+    moved-in) dr_choose $(dr_present) none; _h=$R
       # Just after the newest object: a time older than an object that
       # includes the header would tell no build of the new text.
       EDIT="header $_h moved in with the time of the newest object"
@@ -254,55 +391,114 @@ dr_edit() {
         touch -d "@${_ns%?????????}.${_ns#??????????}" "$S/stash/moving"
         mv "$S/stash/moving" "$_f"
       fi ;;
-    10) dr_choose $(dr_present) none; _h=$R
+    saved) dr_choose $(dr_present) none; _h=$R
       EDIT="header $_h saved during the build"
       if [ "$_h" != none ]; then
         dr_choose $dr_headers
+        _n=$(dr_file "$R")
         dr_pick 90
-        printf 'f=%s\n[ -f "$f" ] && sed -i "3a #include \\"%s.h\\"" "$f" && sed -i "s/^#define V_\\(.\\) .*/#define V_\\1 %s/" "$f"\n' \
-          "$(dr_where "$_h")" "$R" "$((R + 2))" >"$S/pending.sh"
+        printf 'f='"'"'%s'"'"'\n[ -f "$f" ] && sed -i "3a #include \\"%s\\"" "$f" && sed -i "s/^#define V_\\(.\\) .*/#define V_\\1 %s/" "$f"\n' \
+          "$(dr_where "$_h")" "$_n" "$((R + 2))" >"$S/pending.sh"
       fi ;;
-    11) EDIT="b.c added to or taken from the list"
-      if grep -q '^set(with_b ON)$' "$S/PlimoLists.txt"; then
-        sed -i 's/^set(with_b ON)$/set(with_b OFF)/' "$S/PlimoLists.txt"
-      else
-        sed -i 's/^set(with_b OFF)$/set(with_b ON)/' "$S/PlimoLists.txt"
-      fi ;;
-    12) EDIT="the Fortran include changed or removed"
+    with-b) EDIT="b.c added to or taken from the list"
+      dr_toggle with_b ;;
+    fortran) EDIT="the Fortran include changed or removed"
       dr_pick 3
       case $R in
         0) rm -f "$S/fi.inc" ;;
         *) printf 'ff = %s\n' "$R" >"$S/fi.inc" ;;
       esac ;;
-    13) EDIT="nothing" ;;
+    older) dr_choose $(dr_included) none; _h=$R
+      # A text written an hour ago, with a new include, then the sources
+      # touched: make cannot tell an older text from its time alone.
+      EDIT="header $_h given an older text"
+      if [ "$_h" != none ]; then
+        _f=$(dr_where "$_h")
+        DR_OLDER=$((DR_OLDER + 1))
+        _o=$S/older/$DR_OLDER.h
+        dr_pick 90
+        sed "s/^#define V_$_h .*/#define V_$_h $((R + 2))/" "$_f" >"$_o"
+        dr_choose $dr_headers
+        dr_include "$R" "$_o"
+        # The header it now includes is often changed next.
+        DR_BACK=$R
+        touch -d '1 hour ago' "$_o"
+        dr_choose mv cp link
+        case $R in
+          mv) mv "$_o" "$_f" ;;
+          cp) rm -f "$_f"; cp -p "$_o" "$_f" ;;
+          link) ln -sf "$_o" "$_f" ;;
+        esac
+        EDIT="$EDIT by $R"
+        for _i in main a b s; do touch "$(dr_source_file "$_i")"; done
+      fi ;;
+    angle) if [ -n "$(dr_where q)" ]; then
+        dr_pick 2
+        if [ "$R" = 0 ]; then
+          mv "$S/inc1/ang/q.h" "$S/stash/ang-q.h"
+          EDIT="header q removed"
+        else
+          mv "$S/inc1/ang" "$S/stash/ang"
+          EDIT="header q removed with its folder"
+        fi
+      else
+        dr_put_back
+      fi ;;
+    folders) dr_folders ;;
+    switch) EDIT="the definition that switches an include turned"
+      dr_toggle with_sw ;;
+    configured) EDIT="the configured header that switches an include turned"
+      dr_toggle SW_CF ;;
+    ahead) dr_choose $(dr_present) o none; _h=$R
+      EDIT="header $_h dated 2 s ahead"
+      if [ "$_h" != none ]; then
+        dr_body "$_h"
+        EDIT="header $_h dated 2 s ahead"
+        DR_FUTURE=$(($(date +%s) + 3))
+        touch -d "@$(($(date +%s) + 2)).$(date +%N)" "$(dr_where "$_h")"
+      fi ;;
+    pull) dr_choose $(dr_present) o none; _h=$R
+      EDIT="a pull"
+      [ "$_h" != none ] && { dr_body "$_h"; EDIT="a pull: $EDIT"; }
+      dr_folders ;;
+    nothing) EDIT="nothing" ;;
   esac
+}
+
+# dr_interrupt SIGNAL: a make -j ended by the signal at a random moment.
+dr_interrupt() {
+  dr_pick 600
+  (cd "$B" && exec setsid make -j4 >"$W/action.log" 2>&1) &
+  _pid=$!
+  sleep "0.$(printf '%03d' "$R")"
+  kill -"$1" -- "-$_pid" 2>/dev/null
+  wait "$_pid"
+  # What the group started ends before anything reads the tree.
+  while kill -0 -- "-$_pid" 2>/dev/null; do sleep 0.02; done
+  RC=1
 }
 
 # The build the step runs; its name into ACTION, make's status into RC.
 dr_action() {
-  dr_choose make make-j sub fast object clean interrupted killed
+  dr_choose make make-j sub sub-fast fast object clean clean-edit \
+    interrupted killed interrupted-twice
   ACTION=$R
   case $ACTION in
     make) dr_make "$B" ;;
     make-j) dr_make "$B" -j4 ;;
-    sub) dr_make "$B/sub" ;;
+    sub) dr_make "$B/$dr_sub" ;;
+    sub-fast) dr_make "$B" -C "$B/$dr_sub" lib/fast ;;
     fast) dr_make "$B" prog/fast ;;
     object) dr_choose main.o a.o; dr_make "$B" "$R" ;;
     clean) dr_make "$B" clean ;;
-    interrupted|killed)
-      dr_pick 600
-      (cd "$B" && exec setsid make -j4 >"$W/action.log" 2>&1) &
-      _pid=$!
-      sleep "0.$(printf '%03d' "$R")"
-      if [ "$ACTION" = killed ]; then
-        kill -KILL -- "-$_pid" 2>/dev/null
-      else
-        kill -INT -- "-$_pid" 2>/dev/null
-      fi
-      wait "$_pid"
-      # What the group started ends before anything reads the tree.
-      while kill -0 -- "-$_pid" 2>/dev/null; do sleep 0.02; done
-      RC=1 ;;
+    clean-edit)
+      dr_make "$B" clean
+      _first=$EDIT
+      dr_edit
+      EDIT="$_first; after make clean, $EDIT" ;;
+    interrupted) dr_interrupt INT ;;
+    killed) dr_interrupt KILL ;;
+    interrupted-twice) dr_interrupt INT; dr_interrupt INT ;;
   esac
 }
 
@@ -335,9 +531,10 @@ dr_compare() {
   _want=$("$W/ref/prog")
   _got=$("$B/prog")
   [ "$_want" = "$_got" ] || { dr_differ "$1: prog prints $_got, the clean build's $_want"; return 1; }
-  for _o in $(cd "$W/ref" && find . -path '*.dir/*.o'); do
-    cmp -s "$W/ref/$_o" "$B/$_o" || { dr_differ "$1: $_o differs from the clean build's"; return 1; }
-  done
+  _o=$(cd "$W/ref" && find . -path '*.dir/*.o' | while read -r _o; do
+    cmp -s "$W/ref/$_o" "$B/$_o" || { echo "$_o"; break; }
+  done)
+  [ -z "$_o" ] || { dr_differ "$1: $_o differs from the clean build's"; return 1; }
   return 0
 }
 
@@ -349,7 +546,7 @@ dr_differ() {
 depends_random() {
   W=$1 SEED=$2
   S=$W/src B=$W/build
-  DR_OPTIONS=
+  DR_OPTIONS= DR_BACK= DR_FUTURE= DR_OLDER=0
   command -v gfortran >/dev/null 2>&1 && DR_OPTIONS=-DWITH_F=ON
   rm -rf "$W"
   mkdir -p "$W" "$B"
@@ -380,10 +577,16 @@ depends_random() {
     fi
     dr_make "$B"
     dr_compare "make after it" "$RC" || return 1
-    if [ "$RC" = 0 ]; then
+    # A header dated ahead makes make build until its time has come.
+    if [ -n "$DR_FUTURE" ]; then
+      while [ "$(date +%s)" -lt "$DR_FUTURE" ]; do sleep 0.2; done
+      DR_FUTURE=
       dr_make "$B"
-      grep -q 'Building\|Linking' "$W/action.log" &&
-        { dr_differ "a make after a make builds again: $(grep 'Building\|Linking' "$W/action.log")"; return 1; }
+      dr_compare "make once the time of a header has come" "$RC" || return 1
+    fi
+    if [ "$RC" = 0 ]; then
+      _noop=$(cd "$B" && project_noop "one more make") ||
+        { dr_differ "${_noop#FAIL: ${CASE:+$CASE: }}"; return 1; }
     fi
   done
   exec 3<&-

@@ -1,12 +1,19 @@
 # The differential test of the scanned dependencies, a short run of a few
-# seeds: random edits of a small project, each followed by builds of the
-# kinds users run, every full build compared with a clean build of the
-# same tree (Tests/lib/depends-random.sh; Tests/depends-random runs it
-# longer).  Each seed here found a stale build in an earlier version: a
-# header removed that no list named, a copied header older than its
-# object, an include added to a header under prog/fast.
+# seeds side by side: random edits of a small project, each followed by
+# builds of the kinds users run, every full build compared with a clean
+# build of the same tree and followed by a make that does nothing
+# (Tests/lib/depends-random.sh; Tests/depends-random runs it longer).
+# Together the seeds reach every kind of edit and of build, a header
+# removed, put back and changed among them.  With an earlier depend step
+# 104 and 107 built stale objects (a header in angle brackets put back and
+# changed, a header changed under the subfolder's fast goal), and 101 and
+# 184 most often scanned again after make clean.
+. "$SRC/../../lib/depends.sh"
 . "$SRC/../../lib/depends-random.sh"
-for seed in 42 55 121; do
-  depends_random "$WORK/run" "$seed" 8 || exit 1
-done
+
+random_case() {
+  depends_random "$PWD/run" "$1" 12
+}
+
+run_cases random_case 101 104 107 184
 exit 0
