@@ -358,6 +358,30 @@ depends
 cmp -s absent.make "$T/depend.make" ||
   fail "absent: depend.make: $(diff absent.make "$T/depend.make")"
 
+# A header gone: its object is removed, as a header of the same name
+# further along the include path, older than the object, stands in for it.
+printf '#include "shadow.h"\n' >"$S/shadow.c"
+: >"$S/shadow.h"
+: >"$S/include/shadow.h"
+touch -d '2000-01-01' "$S/include/shadow.h"
+info "\"$S/shadow.c\" \"$T/shadow.c.o\""
+depends
+touch "$T/shadow.c.o"
+rm "$S/shadow.h"
+depends
+[ -e "$T/shadow.c.o" ] && fail "header gone: object kept"
+check "header gone: line" "PlimoFiles/hello.dir/shadow.c.o: $S/include/shadow.h $S/shadow.c" \
+  "$(grep shadow.c.o: "$T/depend.make")"
+
+# Blocks of files outside the target's folder, one named through "..",
+# each with a dependee gone: neither file is removed.
+: >"$S/keep.c"
+: >"$S/keep.h"
+printf '%s\n %s\nPlimoFiles/hello.dir/../../../s/keep.h\n %s\n' \
+  "$S/keep.c" "$S/nothing.h" "$S/nothing.h" >>"$T/depend.internal"
+depends
+[ -f "$S/keep.c" ] && [ -f "$S/keep.h" ] || fail "outside: a file removed"
+
 # An unreadable information file: reported, exit 2, files left alone.
 cp "$T/depend.make" before
 mv "$T/DependInfo.plimo" "$T/DependInfo.saved"

@@ -1,4 +1,5 @@
 #include "Driver/plimo.h"
+#include "Generators/plDependsC.h"
 #include "Generators/plDependsInternal.h"
 #include "Generators/plDependsStep.h"
 #include "Generators/plGlobalGenerator.h"
@@ -6,13 +7,17 @@
 #include "Language/plMakefile.h"
 #include "Language/plSetScriptReader.h"
 #include "System/plFileTimeComparison.h"
+#include "System/plSystemTools.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -69,9 +74,20 @@ protected:
   }
   std::string Object() const { return this->Target + "/a.c.o"; }
 
-  // The step in a process of its own making: a driver, its generator and
-  // one local generator, as the tool mode makes them.
+  // The step in a process of its own making.
   bool Run()
+  {
+    return this->WithGenerator(
+      [](plLocalUnixMakefileGenerator3* lg, std::string const& info) {
+        plFileTimeComparison ftc;
+        plDependsStep step(lg, &ftc, false, false);
+        return step.Run(info);
+      });
+  }
+  // f with a driver, its generator and one local generator, as the tool
+  // mode makes them, and the information file's name.
+  template <typename F>
+  bool WithGenerator(F f)
   {
     plimo cm;
     cm.SetHomeDirectory(this->Source.c_str());
@@ -87,10 +103,7 @@ protected:
     std::string info = this->Target + "/DependInfo.plimo";
     plSetScriptReader reader;
     EXPECT_TRUE(reader.Read(info, mf));
-    plFileTimeComparison ftc;
-    plDependsStep step(static_cast<plLocalUnixMakefileGenerator3*>(lg.get()),
-                       &ftc, false, false);
-    return step.Run(info);
+    return f(static_cast<plLocalUnixMakefileGenerator3*>(lg.get()), info);
   }
 
   plDependsInternal::Block Block()
@@ -128,29 +141,178 @@ TEST_F(DependsStep, AnObjectKeptDatesItsListFromItsOwnTime)
 
 TEST_F(DependsStep, AnObjectItsListShowsOutOfDateGoesBeforeTheListIsDated)
 {
-  // A header, or the flags, newer than the object: make builds it again,
-  // so the list counts from the scan, which saw every change before it.
+  // A header, or the flags, newer than the object, or a folder where a
+  // file was looked for in vain changed since: make builds it again, so
+  // the list counts from the scan, which saw every change before it.  A
+  // header or a folder of the object's tick counts as newer; make takes
+  // flags of that tick for older.
   struct Case
   {
     const char* Why;
     time_t Header;
     time_t Flags;
+    time_t Beside; // the folder of a.c, where "none.h" was looked for
+    time_t Along;  // the include folder, where <late.h> was
+    bool Removed;
   };
   Case const cases[] = {
-    { "header", 4000, 1000 },
-    { "flags", 2000, 4000 },
+    { "header", 4000, 1000, 1000, 1000, true },
+    { "header of the object's tick", 3000, 1000, 1000, 1000, true },
+    { "flags", 2000, 4000, 1000, 1000, true },
+    { "flags of the object's tick", 2000, 3000, 1000, 1000, false },
+    { "folder beside", 2000, 1000, 3000, 1000, true },
+    { "folder along the path", 2000, 1000, 1000, 3000, true },
   };
+  Write(this->Source + "/a.c",
+        "#include \"h.h\"\n#include \"none.h\"\n#include <late.h>\n");
   for (Case const& c : cases) {
     this->SetTime(this->Source + "/a.c", 2000);
     this->SetTime(this->Source + "/inc/h.h", c.Header);
     this->SetTime(this->Target + "/flags.make", c.Flags);
+    this->SetTime(this->Source, c.Beside);
+    this->SetTime(this->Source + "/inc", c.Along);
     Write(this->Object(), "o");
     this->SetTime(this->Object(), 3000);
     std::filesystem::remove(this->Target + "/depend.internal");
     ASSERT_TRUE(this->Run()) << c.Why;
-    EXPECT_FALSE(std::filesystem::exists(this->Object())) << c.Why;
+    EXPECT_EQ(!std::filesystem::exists(this->Object()), c.Removed) << c.Why;
     plDependsInternal::Block b = this->Block();
-    EXPECT_EQ(b.Since, b.ScanTime) << c.Why;
+    EXPECT_EQ(b.Since, c.Removed ? b.ScanTime : 3000LL * 1000000000)
+      << c.Why;
+  }
+}
+
+TEST_F(DependsStep, AHeaderTheCheckFoundChangedIsReadAgainWhateverTheCache)
+{
+  // h.h, of the scan's tick, was given another text of its size within
+  // that tick, before its object was made: the include cache's record of
+  // it still matches its time and size.
+  std::string const header = this->Source + "/inc/h.h";
+  std::string const before = "#define H 1\n/* more tex */\n";
+  std::string const after = "#include \"n.h\"\n#define H N\n";
+  ASSERT_EQ(before.size(), after.size());
+  Write(this->Source + "/a.c", "#include \"h.h\"\n");
+  Write(this->Source + "/inc/n.h", "#define N 2\n");
+  this->SetTime(this->Source + "/inc/n.h", 2000);
+  this->SetTime(this->Source + "/a.c", 2000);
+  Write(header, before);
+  this->SetTime(header, 5000);
+  ASSERT_TRUE(this->Run());
+  Write(header, after);
+  this->SetTime(header, 5000);
+  Write(this->Target + "/depend.internal",
+        this->Object() + "\n#scanned 5000.000000000\n " + this->Source +
+          "/a.c\n " + header + "\n#size " + std::to_string(before.size()) +
+          " " + plSystemTools::ComputeStringMD5(before) + "\n");
+  this->SetTime(this->Target + "/DependInfo.plimo", 1000);
+  this->SetTime(this->Build + "/PlimoFiles/PlimoDirectoryInformation.plimo",
+                1000);
+  Write(this->Object(), "o");
+  this->SetTime(this->Object(), 6000);
+  ASSERT_TRUE(this->Run());
+  ASSERT_TRUE(std::filesystem::exists(this->Object()));
+  plDependsInternal::Block b = this->Block();
+  std::vector<std::string_view> names;
+  for (std::size_t i = b.DependeesBegin; i < b.DependeesEnd; ++i) {
+    names.push_back(this->Internal.GetDependee(i));
+  }
+  EXPECT_EQ(names, (std::vector<std::string_view>{
+                     this->Source + "/a.c", header,
+                     this->Source + "/inc/n.h" }));
+}
+
+TEST_F(DependsStep, AHeaderOfTheScansTickIsKnownByItsTextThoughCached)
+{
+  // The include cache holds h.h as it is; a scan in h.h's tick reads it
+  // all the same, for the digest a later check knows it by.
+  std::string const header = this->Source + "/inc/h.h";
+  this->SetTime(header, 5000);
+  ASSERT_TRUE(this->Run());
+  Write(this->Object(), "o");
+  std::ostringstream internal;
+  ASSERT_TRUE(this->WithGenerator(
+    [&](plLocalUnixMakefileGenerator3* lg, std::string const&) {
+      EXPECT_TRUE(lg->ReadDirectoryInformation());
+      plFileTimeComparison ftc;
+      plDependsC scanner(lg, this->Target.c_str(), "C");
+      scanner.SetFileTimeComparer(&ftc);
+      scanner.SetScanTime(5000LL * 1000000000);
+      std::ostringstream make;
+      return scanner.WriteObject((this->Source + "/a.c").c_str(),
+                                 this->Object().c_str(), make, internal);
+    }));
+  plDependsInternal in;
+  in.Parse(internal.str());
+  ASSERT_EQ(in.GetBlocks().size(), 1u);
+  plDependsInternal::Block const& b = in.GetBlocks()[0];
+  std::size_t i = b.DependeesBegin;
+  while (i < b.DependeesEnd && in.GetDependee(i) != header) {
+    ++i;
+  }
+  long long size = 0;
+  std::string_view digest;
+  ASSERT_TRUE(in.GetDependeeText(i, size, digest)) << internal.str();
+  EXPECT_EQ(size, 12);
+  EXPECT_EQ(digest, plSystemTools::ComputeStringMD5("#define H 1\n"));
+}
+
+TEST_F(DependsStep, AnObjectWithoutABlockIsScanned)
+{
+  // The information files older than depend.internal, which holds no
+  // block: nothing out of date, yet the object has no list.
+  this->SetTime(this->Target + "/DependInfo.plimo", 1000);
+  this->SetTime(this->Build + "/PlimoFiles/PlimoDirectoryInformation.plimo",
+                1000);
+  Write(this->Target + "/depend.internal", "# no blocks\n");
+  ASSERT_TRUE(this->Run());
+  EXPECT_EQ(this->Block().Object, this->Object());
+}
+
+TEST_F(DependsStep, AnInformationFileOfTheStepsTickIsNewerUnlessTheStepReadIt)
+{
+  // Read at 5000 s by the step that wrote depend.internal: the "#info"
+  // marks tell whether the file of depend.internal's tick is that one.
+  struct Case
+  {
+    const char* Why;
+    bool Directory; // PlimoDirectoryInformation.plimo, else DependInfo
+    time_t Info;
+    const char* More; // appended to it, its time kept
+    time_t Internal;
+    bool Scanned;
+  };
+  Case const cases[] = {
+    { "read by the step", false, 5000, "", 5000, false },
+    { "newer", false, 6000, "", 5000, true },
+    { "of the tick, another time", false, 6000, "", 6000, true },
+    { "of the tick, another size", false, 5000, "#\n", 5000, true },
+    { "directory: read by the step", true, 5000, "", 5000, false },
+    { "directory: newer", true, 6000, "", 5000, true },
+    { "directory: of the tick, another time", true, 6000, "", 6000, true },
+    { "directory: of the tick, another size", true, 5000, "#\n", 5000,
+      true },
+  };
+  std::string const internal = this->Target + "/depend.internal";
+  std::string const infos[] = {
+    this->Target + "/DependInfo.plimo",
+    this->Build + "/PlimoFiles/PlimoDirectoryInformation.plimo",
+  };
+  this->SetTime(this->Source + "/a.c", 2000);
+  this->SetTime(this->Source + "/inc/h.h", 2000);
+  for (Case const& c : cases) {
+    for (std::string const& info : infos) {
+      this->SetTime(info, 5000);
+    }
+    std::filesystem::remove(internal);
+    ASSERT_TRUE(this->Run()) << c.Why;
+    std::string const& info = infos[c.Directory ? 1 : 0];
+    std::ofstream(info, std::ios::app) << c.More;
+    this->SetTime(info, c.Info);
+    this->SetTime(internal, c.Internal);
+    ASSERT_TRUE(this->Run()) << c.Why;
+    struct stat st;
+    ASSERT_EQ(stat(internal.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mtime != c.Internal, c.Scanned) << c.Why;
   }
 }
 

@@ -1,12 +1,15 @@
 # The include cache against a header given an older text that includes a
-# new header: moved in from a stash, copied with its time, or a symbolic
-# link to an older file.  Once the includer changed (or after make clean)
-# the program shows the new text, and a change of the header the new text
-# includes builds again, as it would with the compiler's own lists.
+# new header: moved in from a stash (also with the time, or of the size,
+# of the header it replaces, or both), copied with its time, or a symbolic
+# link to an older file.  Once the includer changed (or after make clean,
+# or with a folder added to the include path, which has every list scanned
+# while the objects are there) the program shows the new text, and a
+# change of the header the new text includes builds again, as it would
+# with the compiler's own lists.
 . "$SRC/../../lib/depends.sh"
 
 # cache_case WAY-THEN: the header put in place one way, then the includer
-# touched or edited, or the tree cleaned.
+# touched or edited, the tree cleaned, or a folder added.
 cache_case() {
   S=$PWD/src
   mkdir -p "$S/inc" "$S/stash"
@@ -18,16 +21,22 @@ add_executable(prog main.c)
 EOF
   printf '#include "v.h"\n#include <stdio.h>\nint main(void) { printf("%%d\\n", V); return 0; }\n' \
     >"$S/main.c"
-  echo '#define V 1' >"$S/inc/v.h"
-  # The older text, written an hour before.
+  # The older text, written an hour before; the header it replaces of its
+  # size where the case says so.
   printf '#include "w.h"\n#define V W\n' >"$S/stash/v.h"
   touch -d '1 hour ago' "$S/stash/v.h"
+  case $1 in
+    padded-*|same-*) printf '%-26s\n' '#define V 1' >"$S/inc/v.h" ;;
+    *) echo '#define V 1' >"$S/inc/v.h" ;;
+  esac
   project_configure_dir "$S" "$CASE/build"
   project_make
   expect "first build" 1
   echo '#define W 2' >"$S/inc/w.h"
   case $1 in
-    mv-*) mv "$S/stash/v.h" "$S/inc/v.h" ;;
+    mv-*|padded-*) mv "$S/stash/v.h" "$S/inc/v.h" ;;
+    retimed-*|same-*) touch -r "$S/inc/v.h" "$S/stash/v.h"
+      mv "$S/stash/v.h" "$S/inc/v.h" ;;
     cp-*) cp -p "$S/stash/v.h" "$S/inc/v.h" ;;
     link-*) ln -sf "$S/stash/v.h" "$S/inc/v.h" ;;
   esac
@@ -36,6 +45,9 @@ EOF
     *-touch) touch "$S/main.c"; project_make ;;
     *-edit) echo '/* edited */' >>"$S/main.c"; project_make ;;
     *-clean) project_make clean; project_make ;;
+    *-folder) mkdir "$S/inc2"
+      sed -i 's/^include_directories(inc)$/include_directories(inc inc2)/' "$S/PlimoLists.txt"
+      project_make ;;
   esac
   expect "the older text" 2
   project_noop "the older text"
@@ -46,5 +58,6 @@ EOF
   project_noop "the header it includes changed"
 }
 
-run_cases cache_case mv-touch cp-edit link-touch mv-edit cp-clean mv-clean link-clean
+run_cases cache_case mv-touch cp-edit link-touch mv-edit cp-clean mv-clean link-clean \
+  retimed-folder padded-folder same-touch
 exit 0

@@ -3,7 +3,8 @@
 # header written where a quoted include was looked for in vain; a folder
 # added to the include path; a header edit with the include path changed
 # in the same step, as a pull brings; on a file system of whole seconds, a
-# generated header and its object made in one second.
+# generated header and its object made in one second, and a header written
+# where an include was looked for in vain in the second of that scan.
 . "$SRC/../../lib/depends.sh"
 
 # noop_case CHANGE
@@ -60,6 +61,23 @@ EOF
     LD_PRELOAD=$SHIM project_noop "the first build"
     return
   fi
+  if [ "$1" = appeared-second ]; then
+    # The header written in the second of the scan that looked for it: the
+    # folder's time is the scan's.  (The program may be of that second too,
+    # and make links it again only for an object of a later one.)
+    seconds_make
+    expect "first build" 11
+    echo '#define OPT 100' >"$S/inc/opt.h"
+    sec=$(sed -n 's/^#scanned \([0-9]*\)\..*/\1/p' PlimoFiles/prog.dir/depend.internal)
+    [ -n "$sec" ] || fail "no scan time"
+    touch -d "@$sec.5" "$S/inc"
+    seconds_make
+    grep -q "^PlimoFiles/prog.dir/main.c.o: .*/inc/opt.h " PlimoFiles/prog.dir/depend.make &&
+      grep -q "Building C object PlimoFiles/prog.dir/main.c.o" make.log ||
+      fail "the header of the scan's second: $(cat make.log PlimoFiles/prog.dir/depend.make)"
+    LD_PRELOAD=$SHIM project_noop "after the change"
+    return
+  fi
   project_make
   expect "first build" 11
   project_noop "the first build"
@@ -83,7 +101,7 @@ EOF
 
 cases="appeared folder-added edit-folder-added edit-folders-swapped"
 if seconds_shim_build; then
-  cases="$cases generated-second"
+  cases="$cases generated-second appeared-second"
 else
   echo "(the case of whole seconds is left out: $SHIM_WHY)"
 fi

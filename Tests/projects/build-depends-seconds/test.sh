@@ -25,9 +25,11 @@ LD_PRELOAD=$SHIM noop_noted "first"
 # Each build below starts in a second of its own: make links a program
 # again only for an object of a later second than the program's.
 sleep 1
-# The header written again later in the second its object was made.
+# The header written again later in the second of its scan, in which its
+# object was made: the list and the object are of the header's second.
 o=PlimoFiles/prog.dir/main.c.o
-sec=$(stat -c %Y "$o")
+sec=$(sed -n 's/^#scanned \([0-9]*\)\..*/\1/p' PlimoFiles/prog.dir/depend.internal)
+[ -n "$sec" ] || fail "no scan time: $(cat PlimoFiles/prog.dir/depend.internal)"
 echo '#define H 2' >"$S/h.h"
 touch -d "@$sec.999999999" "$S/h.h"
 touch -d "@$sec.5" "$o"
