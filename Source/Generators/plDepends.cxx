@@ -22,14 +22,10 @@ bool SameText(plDependsInternal const& in, std::size_t i,
 {
   long long had = 0;
   std::string_view digest;
-  if (!in.GetDependeeText(i, had, digest) || had != size) {
+  if (!in.GetDependeeText(i, had, digest) || had != size || digest.empty()) {
     return false;
   }
-  std::unique_ptr<char[]> data;
-  std::size_t length = 0;
-  return plsys::FileContents::ReadRegular(std::string(name).c_str(), data,
-                                          length) &&
-    plSystemTools::ComputeStringMD5(std::string_view(data.get(), length)) == digest;
+  return plDepends::FileDigest(std::string(name)) == digest;
 }
 
 // Empty names (doubled slashes), "." and "..".
@@ -380,6 +376,16 @@ void plDepends::WriteBlock(std::ostream& internalDepends,
     plDependsInternal::WriteAbsent(internalDepends, path);
   }
   plDependsInternal::WriteSearched(internalDepends, list.Searched);
+}
+
+std::string plDepends::FileDigest(std::string const& path)
+{
+  std::unique_ptr<char[]> data;
+  std::size_t length = 0;
+  if (!plsys::FileContents::ReadRegular(path.c_str(), data, length)) {
+    return std::string();
+  }
+  return plSystemTools::ComputeStringMD5(std::string_view(data.get(), length));
 }
 
 void plDepends::ReadIncludePath(plMakefile* mf, std::string const& lang,

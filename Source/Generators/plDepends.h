@@ -129,6 +129,9 @@ public:
   void Clear(const char* file);
   // The include folders of the language, as the directory information
   // gives them.
+  // The MD5 a "#size" or "#info" mark records of a regular file's text;
+  // empty when it cannot be read.
+  static std::string FileDigest(std::string const& path);
   static void ReadIncludePath(plMakefile* mf, std::string const& lang,
                               std::vector<std::string>& path);
 

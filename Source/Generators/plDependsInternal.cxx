@@ -258,19 +258,30 @@ long plDependsInternal::FindBlock(std::string_view object) const
 }
 
 bool plDependsInternal::GetInfo(std::string_view path, long long& time,
-                                long long& size) const
+                                long long& size,
+                                std::string_view& digest) const
 {
-  // "<time> <size> <path>"
+  // "<time> <size> <digest or -> <path>"
   for (std::string_view info : this->Infos) {
-    std::size_t blank = info.find(' ');
-    std::size_t second =
-      blank == std::string_view::npos ? blank : info.find(' ', blank + 1);
-    if (second == std::string_view::npos ||
-        info.substr(second + 1) != path) {
+    std::size_t blank[3];
+    std::size_t at = 0;
+    std::size_t n = 0;
+    for (; n < 3; ++n) {
+      at = info.find(' ', at);
+      if (at == std::string_view::npos) {
+        break;
+      }
+      blank[n] = at++;
+    }
+    if (n < 3 || info.substr(blank[2] + 1) != path) {
       continue;
     }
-    return ParseTime(info.data(), info.data() + blank, time) &&
-      ParseDigits(info.data() + blank + 1, info.data() + second, size);
+    digest = info.substr(blank[1] + 1, blank[2] - blank[1] - 1);
+    if (digest == "-") {
+      digest = std::string_view();
+    }
+    return ParseTime(info.data(), info.data() + blank[0], time) &&
+      ParseDigits(info.data() + blank[0] + 1, info.data() + blank[1], size);
   }
   return false;
 }
@@ -293,11 +304,18 @@ void plDependsInternal::SplitSearched(std::string_view text,
 }
 
 void plDependsInternal::WriteInfo(std::ostream& os, std::string_view path,
-                                  long long time, long long size)
+                                  long long time, long long size,
+                                  std::string_view digest)
 {
   os << InfoMark;
   WriteTime(os, time);
-  os << ' ' << size << ' ' << path << "\n";
+  os << ' ' << size << ' ';
+  if (digest.empty()) {
+    os << '-';
+  } else {
+    os << digest;
+  }
+  os << ' ' << path << "\n";
 }
 
 void plDependsInternal::WriteFolder(std::ostream& os, std::string_view folder)

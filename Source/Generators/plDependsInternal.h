@@ -14,7 +14,8 @@
 // The text of a depend.internal file taken apart into its blocks, for the
 // check and for the rewrite of the stale blocks alone, and the one writer
 // of its lines.  Before the first block, "#info" lines tell what the
-// information files of the step were (their time, size and path), and
+// information files of the step were (their time, size, the MD5 of a file
+// of the step's own tick or "-", and path), and
 // "#folder" lines name the include folders the scans looked along.  A block is an object's line (after a
 // backslash when the name begins with "#", a blank or a backslash), the
 // times of its list ("#scanned"), its dependees (a blank and the path,
@@ -67,8 +68,10 @@ public:
   {
     return this->Folders;
   }
-  // What an "#info" line says of the file: false when none names it.
-  bool GetInfo(std::string_view path, long long& time, long long& size) const;
+  // What an "#info" line says of the file (digest empty when it records
+  // none): false when none names it.
+  bool GetInfo(std::string_view path, long long& time, long long& size,
+               std::string_view& digest) const;
   // Dependee lines before the first object's line, which belong to no
   // object: the dependees in [0, OrphansEnd).
   std::size_t GetOrphansEnd() const { return this->OrphansEnd; }
@@ -83,7 +86,8 @@ public:
 
   // ORDER MARKS: the lines as Parse reads them, each with its line end.
   static void WriteInfo(std::ostream& os, std::string_view path,
-                        long long time, long long size);
+                        long long time, long long size,
+                        std::string_view digest);
   static void WriteFolder(std::ostream& os, std::string_view folder);
   static void WriteObject(std::ostream& os, std::string_view object);
   // The second time is written only when it is older than the first.

@@ -156,9 +156,11 @@ bool plDependsStep::NotNewer(std::string const& info)
   long long size = 0;
   long long had = 0;
   long long hadSize = 0;
+  std::string_view digest;
   if (compared && result == 0 && ftc->FileTimeAndSize(info, &time, &size) &&
-      this->Checker->GetChecked().GetInfo(info, had, hadSize) &&
-      had == time && hadSize == size) {
+      this->Checker->GetChecked().GetInfo(info, had, hadSize, digest) &&
+      had == time && hadSize == size && !digest.empty() &&
+      plDepends::FileDigest(info) == digest) {
     return false;
   }
   if (this->Verbose) {
@@ -280,7 +282,11 @@ bool plDependsStep::ScanAll(plDepends const* checked)
     long long time = 0;
     long long size = 0;
     if (this->FileTimeComparer->FileTimeAndSize(*info, &time, &size)) {
-      plDependsInternal::WriteInfo(internalRuleStream, *info, time, size);
+      // One of the step's own tick is known by its text.
+      std::string digest =
+        time >= this->ScanTime ? plDepends::FileDigest(*info) : std::string();
+      plDependsInternal::WriteInfo(internalRuleStream, *info, time, size,
+                                   digest);
     }
   }
   for (std::string const& folder : this->IncludeFolders()) {

@@ -90,7 +90,8 @@ TEST(DependsInternal, MarksBelongToTheirBlock)
   std::ostringstream os;
   os << "# PLIMO generated file: DO NOT EDIT!\n\n";
   plDependsInternal::WriteInfo(os, "/b/t.dir/Depend Info.plimo", 7000000001,
-                               244);
+                               244, "");
+  plDependsInternal::WriteInfo(os, "/b/Dir Info.plimo", 8, 9, "0123abcd");
   plDependsInternal::WriteFolder(os, "/s/include");
   plDependsInternal::WriteFolder(os, ".");
   plDependsInternal::WriteObject(os, "a.o");
@@ -107,16 +108,20 @@ TEST(DependsInternal, MarksBelongToTheirBlock)
   in.Parse(os.str());
   long long time = 0;
   long long size = 0;
-  ASSERT_TRUE(in.GetInfo("/b/t.dir/Depend Info.plimo", time, size));
+  std::string_view digest;
+  ASSERT_TRUE(in.GetInfo("/b/t.dir/Depend Info.plimo", time, size, digest));
   EXPECT_EQ(time, 7000000001);
   EXPECT_EQ(size, 244);
-  EXPECT_FALSE(in.GetInfo("/b/t.dir/Depend", time, size));
+  EXPECT_TRUE(digest.empty());
+  ASSERT_TRUE(in.GetInfo("/b/Dir Info.plimo", time, size, digest));
+  EXPECT_EQ(size, 9);
+  EXPECT_EQ(digest, "0123abcd");
+  EXPECT_FALSE(in.GetInfo("/b/t.dir/Depend", time, size, digest));
   ASSERT_EQ(in.GetFolders().size(), 2u);
   EXPECT_EQ(in.GetFolders()[0], "/s/include");
   EXPECT_EQ(in.GetFolders()[1], ".");
   ASSERT_EQ(in.GetBlocks().size(), 2u);
   plDependsInternal::Block const& a = in.GetBlocks()[0];
-  std::string_view digest;
   EXPECT_FALSE(in.GetDependeeText(a.DependeesBegin, size, digest));
   ASSERT_TRUE(in.GetDependeeText(a.DependeesBegin + 1, size, digest));
   EXPECT_EQ(size, 42);

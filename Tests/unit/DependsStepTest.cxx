@@ -11,8 +11,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -270,26 +272,32 @@ TEST_F(DependsStep, AnObjectWithoutABlockIsScanned)
 
 TEST_F(DependsStep, AnInformationFileOfTheStepsTickIsNewerUnlessTheStepReadIt)
 {
-  // Read at 5000 s by the step that wrote depend.internal: the "#info"
+  // Read by the step that wrote depend.internal, in the step's own tick
+  // (an hour ahead, so that the step's clock is not later): the "#info"
   // marks tell whether the file of depend.internal's tick is that one.
+  time_t const tick = time(nullptr) + 3600;
   struct Case
   {
     const char* Why;
     bool Directory; // PlimoDirectoryInformation.plimo, else DependInfo
     time_t Info;
-    const char* More; // appended to it, its time kept
+    const char* Tail; // its last line afterwards, its time kept
     time_t Internal;
     bool Scanned;
   };
   Case const cases[] = {
-    { "read by the step", false, 5000, "", 5000, false },
-    { "newer", false, 6000, "", 5000, true },
-    { "of the tick, another time", false, 6000, "", 6000, true },
-    { "of the tick, another size", false, 5000, "#\n", 5000, true },
-    { "directory: read by the step", true, 5000, "", 5000, false },
-    { "directory: newer", true, 6000, "", 5000, true },
-    { "directory: of the tick, another time", true, 6000, "", 6000, true },
-    { "directory: of the tick, another size", true, 5000, "#\n", 5000,
+    { "read by the step", false, tick, "#0\n", tick, false },
+    { "newer", false, tick + 1, "#0\n", tick, true },
+    { "of the tick, another time", false, tick + 1, "#0\n", tick + 1, true },
+    { "of the tick, another size", false, tick, "#00\n", tick, true },
+    { "of the tick, another text", false, tick, "#1\n", tick, true },
+    { "directory: read by the step", true, tick, "#0\n", tick, false },
+    { "directory: newer", true, tick + 1, "#0\n", tick, true },
+    { "directory: of the tick, another time", true, tick + 1, "#0\n",
+      tick + 1, true },
+    { "directory: of the tick, another size", true, tick, "#00\n", tick,
+      true },
+    { "directory: of the tick, another text", true, tick, "#1\n", tick,
       true },
   };
   std::string const internal = this->Target + "/depend.internal";
@@ -297,17 +305,24 @@ TEST_F(DependsStep, AnInformationFileOfTheStepsTickIsNewerUnlessTheStepReadIt)
     this->Target + "/DependInfo.plimo",
     this->Build + "/PlimoFiles/PlimoDirectoryInformation.plimo",
   };
+  std::string texts[2];
+  for (int i = 0; i < 2; ++i) {
+    std::ifstream in(infos[i]);
+    texts[i].assign(std::istreambuf_iterator<char>(in),
+                    std::istreambuf_iterator<char>());
+  }
   this->SetTime(this->Source + "/a.c", 2000);
   this->SetTime(this->Source + "/inc/h.h", 2000);
   for (Case const& c : cases) {
-    for (std::string const& info : infos) {
-      this->SetTime(info, 5000);
+    for (int i = 0; i < 2; ++i) {
+      std::ofstream(infos[i], std::ios::trunc) << texts[i] << "#0\n";
+      this->SetTime(infos[i], tick);
     }
     std::filesystem::remove(internal);
     ASSERT_TRUE(this->Run()) << c.Why;
-    std::string const& info = infos[c.Directory ? 1 : 0];
-    std::ofstream(info, std::ios::app) << c.More;
-    this->SetTime(info, c.Info);
+    int const i = c.Directory ? 1 : 0;
+    std::ofstream(infos[i], std::ios::trunc) << texts[i] << c.Tail;
+    this->SetTime(infos[i], c.Info);
     this->SetTime(internal, c.Internal);
     ASSERT_TRUE(this->Run()) << c.Why;
     struct stat st;
