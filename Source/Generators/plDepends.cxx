@@ -346,11 +346,47 @@ bool plDepends::ObjectExists(std::string const& obj)
   return this->FileTimeComparer && this->FileTimeComparer->FileTime(obj, &made);
 }
 
+bool plDepends::GoneSinceLastScan(std::string const& obj,
+                                  ScannedList const& list,
+                                  ScannedList& gone) const
+{
+  long b = this->Previous && (!list.Absent.empty() || !list.Searched.empty())
+    ? this->Previous->FindBlock(obj)
+    : -1;
+  if (b < 0) {
+    return false;
+  }
+  plDependsInternal::Block const& block =
+    this->Previous->GetBlocks()[static_cast<std::size_t>(b)];
+  std::set<std::string_view> before;
+  for (std::size_t i = block.AbsentBegin; i < block.AbsentEnd; ++i) {
+    before.insert(this->Previous->GetAbsent(i));
+  }
+  std::vector<std::string_view> names;
+  plDependsInternal::SplitSearched(block.Searched, names);
+  std::set<std::string_view> searched(names.begin(), names.end());
+  gone.Dependees = list.Dependees;
+  for (std::string const& path : list.Absent) {
+    if (!before.count(path)) {
+      gone.Absent.insert(path);
+    }
+  }
+  for (std::string const& name : list.Searched) {
+    if (!searched.count(name)) {
+      gone.Searched.insert(name);
+    }
+  }
+  return true;
+}
+
 void plDepends::WriteBlock(std::ostream& internalDepends,
                            std::string const& obj, ScannedList const& list)
 {
   if (this->Target) {
-    this->Target->RemoveOutdatedObject(obj, list, this->IncludePath);
+    ScannedList gone;
+    bool known = this->GoneSinceLastScan(obj, list, gone);
+    this->Target->RemoveOutdatedObject(obj, known ? gone : list,
+                                       this->IncludePath);
   }
   long long since = this->ScanTime;
   long long made = 0;

@@ -165,6 +165,12 @@ protected:
   // texts older than the scan.
   void WriteBlock(std::ostream& internalDepends, std::string const& obj,
                   ScannedList const& list);
+  // The list with only the files and names not found that the object's
+  // last block found: a folder's change matters for a header that went,
+  // not for one that was never there.  False when there is no last block
+  // to tell, or nothing was missed.
+  bool GoneSinceLastScan(std::string const& obj, ScannedList const& list,
+                         ScannedList& gone) const;
   // Whether the object is still there: one about to be compiled has its
   // headers read again, whatever the include cache says.
   bool ObjectExists(std::string const& obj);

@@ -57,6 +57,8 @@ bool plDependsRewrite::Rewrite(plDependsInternal const& previous,
                                Text& internalDepends)
 {
   this->Target = &target;
+  this->Previous = &previous;
+  this->Verdicts = &verdicts;
   this->OldLines.reset(new plDependsMakeLines(oldMake));
   if (!this->TakesApart(previous, verdicts, oldMake) ||
       !this->FindStale(previous, verdicts, target)) {
@@ -140,6 +142,7 @@ plDependsC* plDependsRewrite::ScannerOf(std::string const& lang)
     scanner->SetScanTime(this->ScanTime);
     scanner->SetChangedFiles(this->Changed);
     scanner->SetTarget(this->Target);
+    scanner->SetPrevious(this->Previous, this->Verdicts);
   }
   return scanner.get();
 }

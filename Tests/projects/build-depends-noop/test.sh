@@ -4,7 +4,8 @@
 # added to the include path; a header edit with the include path changed
 # in the same step, as a pull brings; on a file system of whole seconds, a
 # generated header and its object made in one second, and a header written
-# where an include was looked for in vain in the second of that scan.
+# where an include was looked for in vain in the second of that scan; a
+# header generated again after its includer's scan.
 . "$SRC/../../lib/depends.sh"
 
 # noop_case CHANGE
@@ -106,4 +107,38 @@ else
   echo "(the case of whole seconds is left out: $SHIM_WHY)"
 fi
 run_cases noop_case $cases
+
+# A header generated again after the scan of its includer, in the build
+# folder on the include path where the program is then linked: the next
+# make scans again and builds nothing, though that folder changed after
+# the object (for <stdio.h>, never found there).
+late_case() {
+  S=$PWD/src
+  mkdir -p "$S"
+  cat >"$S/PlimoLists.txt" <<'EOF'
+plimo_minimum_required(VERSION 2.8)
+project(Late C)
+set(b ${PLIMO_CURRENT_BINARY_DIR})
+include_directories(${b})
+add_custom_command(OUTPUT ${b}/late.h
+  COMMAND ${PLIMO_COMMAND} -E copy ${PLIMO_CURRENT_SOURCE_DIR}/late.in ${b}/late.h
+  DEPENDS late.in)
+set_source_files_properties(main.c PROPERTIES OBJECT_DEPENDS ${b}/late.h)
+add_executable(prog main.c)
+EOF
+  printf '#include "late.h"\n#include <stdio.h>\nint main(void) { printf("%%d\\n", L); return 0; }\n' \
+    >"$S/main.c"
+  echo '#define L 5' >"$S/late.in"
+  project_configure_dir "$S" "$CASE/build"
+  project_make
+  expect "first build" 5
+  # Generated again after the scan, as by a second target's rule for it.
+  t=$(stat -c %.9Y PlimoFiles/prog.dir/main.c.o)
+  touch -d "@$(awk -v t="$t" 'BEGIN { printf "%.6f", t - 0.001 }')" late.h
+  project_make
+  ! grep -q 'Building \|^Linking ' make.log ||
+    fail "the make after the header came builds: $(grep 'Building \|^Linking ' make.log | tr '\n' '|')"
+  project_noop "the make after the header came"
+}
+run_cases late_case generated-late
 exit 0
