@@ -350,17 +350,24 @@ bool plDepends::GoneSinceLastScan(std::string const& obj,
                                   ScannedList const& list,
                                   ScannedList& gone) const
 {
-  long b = this->Previous && (!list.Absent.empty() || !list.Searched.empty())
-    ? this->Previous->FindBlock(obj)
-    : -1;
-  if (b < 0) {
+  if (list.Absent.empty() && list.Searched.empty()) {
     return false;
   }
-  plDependsInternal::Block const& block =
-    this->Previous->GetBlocks()[static_cast<std::size_t>(b)];
+  plDependsInternal const* in = this->LastBlockIn;
+  plDependsInternal::Block const* last = this->LastBlock;
+  if (!last && this->Previous) {
+    long b = this->Previous->FindBlock(obj);
+    in = this->Previous;
+    last = b < 0 ? nullptr
+                 : &this->Previous->GetBlocks()[static_cast<std::size_t>(b)];
+  }
+  if (!last) {
+    return false;
+  }
+  plDependsInternal::Block const& block = *last;
   std::set<std::string_view> before;
   for (std::size_t i = block.AbsentBegin; i < block.AbsentEnd; ++i) {
-    before.insert(this->Previous->GetAbsent(i));
+    before.insert(in->GetAbsent(i));
   }
   std::vector<std::string_view> names;
   plDependsInternal::SplitSearched(block.Searched, names);

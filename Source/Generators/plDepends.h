@@ -87,6 +87,15 @@ public:
     this->PreviousVerdicts = verdicts;
   }
 
+  // The last block of the object scanned next, where a caller scans one
+  // stale object: not owned; null for none.
+  void SetLastBlock(plDependsInternal const* in,
+                    plDependsInternal::Block const* block)
+  {
+    this->LastBlockIn = in;
+    this->LastBlock = block;
+  }
+
   // Scans every source and object pair of the language; false when a scan
   // failed.
   bool Write(std::ostream& makeDepends, std::ostream& internalDepends);
@@ -205,6 +214,8 @@ private:
   std::set<std::string> ChangedFiles;
   plDependsInternal const* Previous = nullptr;
   std::vector<Verdict> const* PreviousVerdicts = nullptr;
+  plDependsInternal const* LastBlockIn = nullptr;
+  plDependsInternal::Block const* LastBlock = nullptr;
   // Relative paths and paths with dot components to their FoundFileName.
   std::map<std::string, std::string> FoundFileNames;
   std::string FullWorkingDirectory; // set on the first relative path

@@ -58,7 +58,6 @@ bool plDependsRewrite::Rewrite(plDependsInternal const& previous,
 {
   this->Target = &target;
   this->Previous = &previous;
-  this->Verdicts = &verdicts;
   this->OldLines.reset(new plDependsMakeLines(oldMake));
   if (!this->TakesApart(previous, verdicts, oldMake) ||
       !this->FindStale(previous, verdicts, target)) {
@@ -142,7 +141,6 @@ plDependsC* plDependsRewrite::ScannerOf(std::string const& lang)
     scanner->SetScanTime(this->ScanTime);
     scanner->SetChangedFiles(this->Changed);
     scanner->SetTarget(this->Target);
-    scanner->SetPrevious(this->Previous, this->Verdicts);
   }
   return scanner.get();
 }
@@ -151,10 +149,15 @@ void plDependsRewrite::Scan(Stale& stale)
 {
   std::ostringstream makeDepends;
   std::ostringstream internalDepends;
+  plDependsC* scanner = this->ScannerOf(stale.Language);
+  scanner->SetLastBlock(this->Previous,
+                        &this->Previous->GetBlocks()[stale.Block]);
   // A failed scan has reported itself; the object then has no lists.
-  if (!this->ScannerOf(stale.Language)
-         ->WriteObject(stale.Source.c_str(), stale.Object.c_str(),
-                       makeDepends, internalDepends)) {
+  bool scanned = scanner->WriteObject(stale.Source.c_str(),
+                                      stale.Object.c_str(), makeDepends,
+                                      internalDepends);
+  scanner->SetLastBlock(nullptr, nullptr);
+  if (!scanned) {
     return;
   }
   stale.NewLine = makeDepends.str();

@@ -97,9 +97,8 @@ private:
   long long ScanTime;
   std::set<std::string> const* Changed;
   plDependsTarget* Target = nullptr; // not owned
-  // The blocks the check read and its verdicts (not owned).
+  // The blocks the check read (not owned).
   plDependsInternal const* Previous = nullptr;
-  std::vector<plDepends::Verdict> const* Verdicts = nullptr;
   std::unique_ptr<plDependsMakeLines> OldLines;
   std::vector<std::string> Languages;
   // The objects scanned again, in the order of their blocks.
