@@ -1,5 +1,8 @@
 # Sourced by the benchmark scripts that count, after they set WORK (a
 # scratch directory).
+have_strace=
+command -v strace >/dev/null 2>&1 && strace -f -o /dev/null true 2>/dev/null &&
+  have_strace=1
 # quiet DIR COMMAND...: runs the command in DIR, its output only on failure.
 quiet() {
   _dir=$1
@@ -23,4 +26,18 @@ depend_step() {
   STEP=$(sed -n 's/^\t\$(PLIMO_COMMAND) \(-E plimo_depends .*\) --color=\$(COLOR)$/\1/p' \
     "$1/PlimoFiles/Makefile2" | head -n 1)
   [ -n "$STEP" ] || { echo "no depend step in $1/PlimoFiles/Makefile2" >&2; exit 1; }
+}
+# calls DIR COMMAND...: "processes status-calls" of the command.
+calls() {
+  _dir=$1
+  shift
+  if [ -z "$have_strace" ]; then
+    echo "- -"
+    return
+  fi
+  quiet "$_dir" strace -f -c -o "$WORK/strace.txt" "$@"
+  # The columns: time, seconds, per call, calls, [errors,] name.
+  awk '$NF == "execve" { procs += $4 }
+    $NF ~ /^(stat|lstat|fstat|newfstatat|fstatat64|statx|stat64|lstat64)$/ { stats += $4 }
+    END { printf "%d %d", procs, stats }' "$WORK/strace.txt"
 }

@@ -21,9 +21,6 @@ done
 for tool in gcc make valgrind; do
   command -v $tool >/dev/null || { echo "needs $tool" >&2; exit 2; }
 done
-have_strace=
-command -v strace >/dev/null 2>&1 && strace -f -o /dev/null true 2>/dev/null &&
-  have_strace=1
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/plimo-bench.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 unset MAKEFLAGS MFLAGS MAKELEVEL
@@ -55,15 +52,8 @@ TOUCHED=$S/$(printf 'f%04d.c' $(((N + 1) / 2)))
 
 # stats DIR COMMAND...: the status calls of the command.
 stats() {
-  _dir=$1
-  shift
-  if [ -z "$have_strace" ]; then
-    echo "-"
-    return
-  fi
-  quiet "$_dir" strace -f -c -o "$WORK/strace.txt" "$@"
-  awk '$NF ~ /^(stat|lstat|fstat|newfstatat|fstatat64|statx|stat64|lstat64)$/ { n += $4 }
-    END { printf "%d", n }' "$WORK/strace.txt"
+  calls "$@" >"$WORK/calls.txt"
+  cut -d' ' -f2 "$WORK/calls.txt"
 }
 
 PEERS=new

@@ -22,9 +22,6 @@ done
 for tool in gcc make meson ninja valgrind; do
   command -v $tool >/dev/null || { echo "needs $tool" >&2; exit 2; }
 done
-have_strace=
-command -v strace >/dev/null 2>&1 && strace -f -o /dev/null true 2>/dev/null &&
-  have_strace=1
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/plimo-bench.XXXXXX")
 trap 'rm -rf "$WORK"' EXIT INT TERM
 unset MAKEFLAGS MFLAGS MAKELEVEL
@@ -33,20 +30,6 @@ unset MAKEFLAGS MFLAGS MAKELEVEL
 . "$TOP/bench/counting.sh"
 flat_project "$WORK/src" "$N"
 flat_ninja "$WORK/ninja" "$WORK/src"
-# calls DIR COMMAND...: "processes status-calls" of the command.
-calls() {
-  _dir=$1
-  shift
-  if [ -z "$have_strace" ]; then
-    echo "- -"
-    return
-  fi
-  quiet "$_dir" strace -f -c -o "$WORK/strace.txt" "$@"
-  # The columns: time, seconds, per call, calls, [errors,] name.
-  awk '$NF == "execve" { procs += $4 }
-    $NF ~ /^(stat|lstat|fstat|newfstatat|fstatat64|statx|stat64|lstat64)$/ { stats += $4 }
-    END { printf "%d %d", procs, stats }' "$WORK/strace.txt"
-}
 
 PEERS=new
 [ -n "$OLD" ] && PEERS="new old"
