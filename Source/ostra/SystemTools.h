@@ -11,6 +11,7 @@
 #include <vector>
 
 struct stat;
+struct timespec;
 
 namespace plsys {
 
@@ -350,6 +351,9 @@ public:
     std::optional<long long> Access = 0;
     std::optional<long long> Modified = 0;
   };
+  // A time in nanoseconds since the epoch; one past what they can hold
+  // (after 2262, or before 1677) counts as the last or the first that can.
+  static long long Nanoseconds(struct timespec const& time);
   // False when the file cannot be examined.
   static bool GetFileTimes(const char* filename, FileTimes& times);
   // Sets both to the nanosecond, or as near as the file system keeps them;
