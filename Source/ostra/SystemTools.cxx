@@ -1691,6 +1691,30 @@ std::string SystemTools::UniqueTemporaryName(const std::string& path)
   return TemporaryName::Unique(path);
 }
 
+FILE* SystemTools::CreateTemporaryStream(const std::string& destination,
+                                         std::string& name)
+{
+  // Only a file planted at a name this process was to use, or left by a
+  // process that had its id, takes one.
+  for (int tries = 0; tries < 16; ++tries) {
+    name = SystemTools::UniqueTemporaryName(destination);
+    int fd = open(name.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      continue;
+    }
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (fd >= 0 && !f) {
+      int reason = errno;
+      close(fd);
+      unlink(name.c_str());
+      errno = reason;
+    }
+    return f;
+  }
+  return nullptr;
+}
+
 bool SystemTools::CommitTemporaryFile(const std::string& temporary,
                                       const std::string& destination,
                                       bool complete, bool keepMode)

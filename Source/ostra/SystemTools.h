@@ -367,6 +367,12 @@ public:
   // another call in this one, is given (TemporaryName::Unique); it also
   // removes the temporary files of path that killed writers left.
   static std::string UniqueTemporaryName(const std::string& path);
+  // A new temporary file beside destination, named as above (into name),
+  // opened to write in binary and close-on-exec: a file this call creates,
+  // never one that stood there nor the target of a link (a name taken is
+  // passed over for the next).  Null with errno when none can be made.
+  static FILE* CreateTemporaryStream(const std::string& destination,
+                                     std::string& name);
   // Renames a complete temporary file over destination; with keepMode an
   // existing destination's permissions pass to it first.  An incomplete
   // temporary, or one that cannot take the name, is removed: false, with
