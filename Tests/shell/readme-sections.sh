@@ -248,12 +248,14 @@ file(COPY inc/copied.h DESTINATION ${PLIMO_BINARY_DIR}/include)
 configure_file(inc/configured.h ${PLIMO_BINARY_DIR}/include/configured.h COPYONLY)
 file(GLOB sources src/*.c)
 file(STRINGS VERSION version)
+file(READ SOVERSION soversion)
+string(STRIP "${soversion}" soversion)
 add_library(g SHARED ${sources})
-set_target_properties(g PROPERTIES VERSION ${version})
+set_target_properties(g PROPERTIES VERSION ${version} SOVERSION ${soversion})
 message("WITH_X=${WITH_X} GREETING=${GREETING}")
 EOF
 echo 1 >g/src/inc/copied.h && echo 1 >g/src/inc/configured.h &&
-  echo 'int a(void) { return 1; }' >g/src/src/a.c && echo 1.0 >g/src/VERSION || exit 1
+  echo 'int a(void) { return 1; }' >g/src/src/a.c && echo 1.0 >g/src/VERSION && echo 1 >g/src/SOVERSION || exit 1
 cd g/b && run cfg.log plimo ../src && run make.log make || fail "configure: $(cat cfg.log make.log)"
 # again WHAT: configures the tree again and builds it.
 again() { run cfg.log plimo . && run make.log make || fail "$1: $(cat cfg.log make.log)"; }
@@ -269,9 +271,10 @@ again "file(GLOB)" && [ -e PlimoFiles/g.dir/src/b.c.o ] || fail "plimo . built n
 rm ../src/src/a.c && ! run make.log make || fail "make passed without a source"
 grep -q "No rule to make target '$WORK/g/src/src/a.c'" make.log || fail "a removed source: $(cat make.log)"
 again "a removed source"
-echo 2.0 >../src/VERSION && run make.log make && [ ! -e libg.so.2.0 ] ||
-  fail "the new version was taken: $(ls)"
-again "file(STRINGS)" && [ -e libg.so.2.0 ] || fail "plimo . took no new version: $(ls)"
+echo 2.0 >../src/VERSION && echo 2 >../src/SOVERSION && run make.log make &&
+  [ ! -e libg.so.2.0 ] && [ ! -e libg.so.2 ] || fail "the new version was taken: $(ls)"
+again "file(STRINGS) and file(READ)" && [ -e libg.so.2.0 ] && [ -e libg.so.2 ] ||
+  fail "plimo . took no new version: $(ls)"
 # A pull that changes both defaults and declares an option, then one back.
 sed -i 's/"x" OFF/"x" ON)\noption(WITH_Y "y" ON/; s/GREETING hello/GREETING hi/' ../src/PlimoLists.txt
 run make.log make && has make.log 'WITH_X=OFF GREETING=hello'
