@@ -1,7 +1,6 @@
 // file(DOWNLOAD): one URL into one file through libcurl's easy interface.
 #include "Commands/plFileCommand.h"
 
-#include "ostra/FileStream.h"
 #include "ostra/SystemTools.h"
 #include "Language/plMakefile.h"
 #include "System/plPasswordMask.h"
@@ -11,8 +10,8 @@
 #define CURL_DISABLE_DEPRECATION
 #include <curl/curl.h>
 
+#include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <vector>
 
 namespace {
@@ -29,11 +28,9 @@ size_t plFileCommandWriteMemoryCallback(void* data,
                                         size_t count,
                                         void* stream)
 {
-  plsys::ofstream* out = static_cast<plsys::ofstream*>(stream);
   size_t length = size * count;
-  out->write(static_cast<const char*>(data),
-             static_cast<std::streamsize>(length));
-  return *out ? length : 0;
+  size_t written = fwrite(data, 1, length, static_cast<FILE*>(stream));
+  return written == length ? length : 0;
 }
 
 int plFileCommandCurlDebugCallback(CURL*,
@@ -91,19 +88,49 @@ private:
   CURL* Easy;
 };
 
-// Removes the partial download however the command ends, memory running
-// out included; once moved into place it is no longer there.
-struct PartialDownload
+// The file the transfer writes: a new one beside the destination, of a
+// name of its own, so that nothing standing there (a file of the user's,
+// a link planted by another) is written, followed or removed.  It is
+// removed however the command ends, memory running out included, unless
+// it was moved into place.
+class PartialDownload
 {
-  explicit PartialDownload(std::string const& path)
-    : Path(path)
+public:
+  // Null Stream, with errno, when none can be made.
+  explicit PartialDownload(std::string const& destination)
   {
+    this->Stream =
+      plsys::SystemTools::CreateTemporaryStream(destination, this->Path);
   }
-  ~PartialDownload() { plsys::SystemTools::RemoveFile(this->Path.c_str()); }
+  ~PartialDownload()
+  {
+    this->Close();
+    if (!this->Path.empty()) {
+      plsys::SystemTools::RemoveFile(this->Path.c_str());
+    }
+  }
   PartialDownload(PartialDownload const&) = delete;
   PartialDownload& operator=(PartialDownload const&) = delete;
 
+  // False when the data could not all be written.
+  bool Close()
+  {
+    bool ok = !this->Stream || fclose(this->Stream) == 0;
+    this->Stream = nullptr;
+    return ok;
+  }
+  // Renames it over destination; false, with errno, and the file removed,
+  // when it cannot take the name.
+  bool MoveTo(std::string const& destination)
+  {
+    bool moved = plsys::SystemTools::CommitTemporaryFile(
+      this->Path, destination, true, false);
+    this->Path.clear();
+    return moved;
+  }
+
   std::string Path;
+  FILE* Stream = nullptr;
 };
 
 struct DownloadOptions
@@ -171,7 +198,7 @@ bool ConfigureTransfer(plFileCommand& cmd,
                        CURL* curl,
                        std::string const& url,
                        DownloadOptions const& opts,
-                       plsys::ofstream& out,
+                       FILE* out,
                        std::vector<char>& trace,
                        plFileCommandProgressState& progress)
 {
@@ -192,7 +219,7 @@ bool ConfigureTransfer(plFileCommand& cmd,
     set(curl_easy_setopt(
           curl, CURLOPT_DEBUGFUNCTION, plFileCommandCurlDebugCallback),
         "DOWNLOAD cannot set debug function: ") &&
-    set(curl_easy_setopt(curl, CURLOPT_WRITEDATA, &out),
+    set(curl_easy_setopt(curl, CURLOPT_WRITEDATA, out),
         "DOWNLOAD cannot set write data: ") &&
     set(curl_easy_setopt(curl, CURLOPT_DEBUGDATA, &trace),
         "DOWNLOAD cannot set debug data: ") &&
@@ -225,7 +252,7 @@ bool ConfigureTransfer(plFileCommand& cmd,
 bool PerformTransfer(plFileCommand& cmd,
                      std::string const& url,
                      DownloadOptions const& opts,
-                     plsys::ofstream& out,
+                     FILE* out,
                      std::vector<char>& trace,
                      CURLcode& result)
 {
@@ -259,11 +286,11 @@ std::string StatusValue(CURLcode code)
 
 // Verifies the download, stores the log without the password of the URL
 // and moves the download over the file; false after SetError.  A download
-// that is not moved is removed.
+// that is not moved is removed with partial.
 bool FinishDownload(plFileCommand& cmd,
                     std::string const& url,
                     std::string const& file,
-                    std::string const& partial,
+                    PartialDownload& partial,
                     DownloadOptions const& opts,
                     CURLcode result,
                     std::vector<char>& trace)
@@ -271,13 +298,11 @@ bool FinishDownload(plFileCommand& cmd,
   plMakefile* mf = cmd.GetMakefile();
   if (!opts.ExpectedMD5.empty()) {
     std::string actual;
-    if (!FileMD5(partial, actual)) {
-      plsys::SystemTools::RemoveFile(partial.c_str());
+    if (!FileMD5(partial.Path, actual)) {
       cmd.SetError("DOWNLOAD cannot compute MD5 sum on downloaded file");
       return false;
     }
     if (actual != opts.ExpectedMD5) {
-      plsys::SystemTools::RemoveFile(partial.c_str());
       std::string e = "DOWNLOAD MD5 mismatch\n  for file: [" + file +
         "]\n    expected MD5 sum: [" + opts.ExpectedMD5 +
         "]\n      actual MD5 sum: [" + actual + "]\n";
@@ -298,7 +323,6 @@ bool FinishDownload(plFileCommand& cmd,
     mf->AddDefinition(opts.LogVar.c_str(), log.c_str());
   }
   if (result != CURLE_OK) {
-    plsys::SystemTools::RemoveFile(partial.c_str());
     if (!opts.StatusVar.empty()) {
       return true;
     }
@@ -306,10 +330,9 @@ bool FinishDownload(plFileCommand& cmd,
     cmd.SetError(e.c_str());
     return false;
   }
-  if (!plSystemTools::RenameFile(partial.c_str(), file.c_str())) {
+  if (!partial.MoveTo(file)) {
     std::string e = "DOWNLOAD cannot move the download into place: " +
       plsys::SystemTools::GetLastSystemError();
-    plsys::SystemTools::RemoveFile(partial.c_str());
     cmd.SetError(e.c_str());
     return false;
   }
@@ -365,18 +388,19 @@ bool plFileCommand::HandleDownloadCommand(std::vector<std::string> const& args)
 
   // The transfer goes to a file beside the destination, which is replaced
   // only by a complete and verified download.
-  std::string partial = file + ".part";
-  plsys::ofstream out(partial.c_str(),
-                    std::ios::out | std::ios::binary | std::ios::trunc);
-  if (!out) {
+  PartialDownload partial(file);
+  if (!partial.Stream) {
     this->SetError("DOWNLOAD cannot open file for write.");
     return false;
   }
-  PartialDownload remover(partial);
   std::vector<char> trace;
   CURLcode result = CURLE_OK;
-  bool performed = PerformTransfer(*this, url, opts, out, trace, result);
-  out.close();
+  bool performed =
+    PerformTransfer(*this, url, opts, partial.Stream, trace, result);
+  // Data the file system refused at the close fails the transfer too.
+  if (!partial.Close() && result == CURLE_OK) {
+    result = CURLE_WRITE_ERROR;
+  }
   if (!performed) {
     return false;
   }

@@ -125,6 +125,9 @@ public:
   // The same with every "$" a "$" of the name.
   static std::string EscapeForMakeRuleLiterally(std::string const& name,
                                                 bool target);
+  // The first $(NAME) reference in text, which the escapes above keep for
+  // make to expand; empty when there is none.
+  static std::string FindMakeVariableReference(std::string const& text);
   // Why make cannot read the file name in a rule line ("holds a line
   // break"), or null when it can.
   static const char* FindRuleNameProblem(std::string const& name);

@@ -271,6 +271,19 @@ std::string EscapeRuleName(std::string const& name, bool target, bool pattern,
 
 } // namespace
 
+std::string plLocalGenerator::FindMakeVariableReference(
+  std::string const& text)
+{
+  for (std::string::size_type i = text.find('$'); i != std::string::npos;
+       i = text.find('$', i + 1)) {
+    std::string::size_type end = MakeVariableReferenceEnd(text, i);
+    if (end != std::string::npos) {
+      return text.substr(i, end - i + 1);
+    }
+  }
+  return std::string();
+}
+
 const char* plLocalGenerator::FindRuleNameProblem(std::string const& name)
 {
   if (name.find('\n') != std::string::npos) {

@@ -9,6 +9,7 @@
 #include "System/plSystemTools.h"
 #include "ostra/SystemTools.h"
 
+#include <cstring>
 #include <sstream>
 
 namespace {
@@ -168,16 +169,25 @@ const RuleNameCharacter RuleNameCharacters[] = {
   { '[', "a \"[\"", true },
 };
 
+RuleNameCharacter const* RuleNameCharacterOf(char c)
+{
+  for (RuleNameCharacter const& r : RuleNameCharacters) {
+    if (c == r.Character) {
+      return &r;
+    }
+  }
+  return nullptr;
+}
+
 // The first character of the name that a rule name of this kind cannot
 // hold, or null.
 RuleNameCharacter const* FindRuleNameCharacter(std::string const& name,
                                                bool directory)
 {
   for (char c : name) {
-    for (RuleNameCharacter const& r : RuleNameCharacters) {
-      if (c == r.Character && (r.InDirectory || !directory)) {
-        return &r;
-      }
+    RuleNameCharacter const* r = RuleNameCharacterOf(c);
+    if (r && (r->InDirectory || !directory)) {
+      return r;
     }
   }
   return nullptr;
@@ -230,11 +240,20 @@ bool plMakefile::EnforceRuleDirectory(std::string const& binPath,
     dir = dir.size() > top.size() ? dir.substr(top.size() + 1) : "";
   }
   std::string problem;
+  std::string reference = plLocalGenerator::FindMakeVariableReference(dir);
   if (RuleNameCharacter const* r = FindRuleNameCharacter(dir, true)) {
     problem = std::string("containing ") + r->What;
+  } else if (!reference.empty()) {
+    // The rules keep a reference for make to expand.
+    problem = "containing the make variable reference \"" + reference + "\"";
   } else if (!dir.empty() && dir[0] == '-') {
     // A goal of that form is an option of make.
     problem = "beginning with a \"-\"";
+  } else if (!dir.empty() && strchr("\r\v\f", dir[0])) {
+    // Make drops the white space that begins the name of a file it
+    // includes.
+    problem =
+      std::string("beginning with ") + RuleNameCharacterOf(dir[0])->What;
   } else {
     return true;
   }

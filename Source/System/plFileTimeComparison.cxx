@@ -1,5 +1,7 @@
 #include "System/plFileTimeComparison.h"
 
+#include "ostra/SystemTools.h"
+
 #include <cstdint>
 #include <cstring>
 #include <vector>
@@ -52,19 +54,6 @@ struct Entry
   bool Known; // false until a status was read, and once forgotten
   bool Directory;
 };
-
-// Times past what nanoseconds since the epoch can hold (after 2262, or
-// before 1677) count as the last or the first that can.
-int64_t NanosecondsOf(struct timespec const& t)
-{
-  int64_t ns = 0;
-  if (__builtin_mul_overflow(static_cast<int64_t>(t.tv_sec),
-                             int64_t(1000000000), &ns) ||
-      __builtin_add_overflow(ns, static_cast<int64_t>(t.tv_nsec), &ns)) {
-    return t.tv_sec < 0 ? INT64_MIN : INT64_MAX;
-  }
-  return ns;
-}
 
 } // namespace
 
@@ -261,7 +250,7 @@ bool plFileTimeComparison::FileTime(std::string_view f,
   if (!e) {
     return false;
   }
-  *nanoseconds = NanosecondsOf(e->Time);
+  *nanoseconds = plsys::SystemTools::Nanoseconds(e->Time);
   return true;
 }
 
@@ -273,7 +262,7 @@ bool plFileTimeComparison::FileTimeAndSize(std::string_view f,
   if (!e) {
     return false;
   }
-  *nanoseconds = NanosecondsOf(e->Time);
+  *nanoseconds = plsys::SystemTools::Nanoseconds(e->Time);
   *size = e->FileSize;
   return true;
 }
@@ -286,9 +275,9 @@ bool plFileTimeComparison::FileTimesDiffer(std::string_view f1,
   if (!s2) {
     return true;
   }
-  int64_t d = 0;
-  if (__builtin_sub_overflow(NanosecondsOf(s1->Time), NanosecondsOf(s2->Time),
-                             &d)) {
+  long long d = 0;
+  if (__builtin_sub_overflow(plsys::SystemTools::Nanoseconds(s1->Time),
+                             plsys::SystemTools::Nanoseconds(s2->Time), &d)) {
     return true;
   }
   return d >= 1000000000 || d <= -1000000000;

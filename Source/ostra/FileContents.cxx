@@ -1,7 +1,8 @@
 #include "FileContents.h"
 
+#include "SystemTools.h"
+
 #include <cerrno>
-#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -115,14 +116,7 @@ bool FileContents::ReadRegular(const char* path,
     errno = EINVAL;
     return false;
   }
-  long long ns = 0;
-  if (__builtin_mul_overflow(static_cast<long long>(st.st_mtim.tv_sec),
-                             1000000000LL, &ns) ||
-      __builtin_add_overflow(ns, static_cast<long long>(st.st_mtim.tv_nsec),
-                             &ns)) {
-    ns = st.st_mtim.tv_sec < 0 ? LLONG_MIN : LLONG_MAX;
-  }
-  identity.ModifiedNanoseconds = ns;
+  identity.ModifiedNanoseconds = SystemTools::Nanoseconds(st.st_mtim);
   identity.Size = static_cast<long long>(st.st_size);
   return ReadBuffer(fd, data, size);
 }

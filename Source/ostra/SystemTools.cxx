@@ -1418,9 +1418,7 @@ SystemTools::FileStatus SystemTools::GetFileStatus(const char* name,
   status.Device = st.st_dev;
   status.Inode = st.st_ino;
   status.Size = st.st_size;
-  status.ModifiedNanoseconds =
-    static_cast<long long>(st.st_mtim.tv_sec) * 1000000000 +
-    st.st_mtim.tv_nsec;
+  status.ModifiedNanoseconds = SystemTools::Nanoseconds(st.st_mtim);
   return status;
 }
 
@@ -1618,12 +1616,18 @@ bool SystemTools::Touch(const char* filename, bool create)
   return utimensat(AT_FDCWD, filename, times, 0) == 0;
 }
 
-namespace {
-
-long long Nanoseconds(struct timespec const& t)
+long long SystemTools::Nanoseconds(struct timespec const& time)
 {
-  return static_cast<long long>(t.tv_sec) * 1000000000 + t.tv_nsec;
+  long long ns = 0;
+  if (__builtin_mul_overflow(static_cast<long long>(time.tv_sec),
+                             1000000000LL, &ns) ||
+      __builtin_add_overflow(ns, static_cast<long long>(time.tv_nsec), &ns)) {
+    return time.tv_sec < 0 ? LLONG_MIN : LLONG_MAX;
+  }
+  return ns;
 }
+
+namespace {
 
 struct timespec TimeSpec(std::optional<long long> nanoseconds)
 {
@@ -1653,8 +1657,8 @@ bool SystemTools::GetFileTimes(const char* filename, FileTimes& times)
   if (!filename || stat(filename, &st) != 0) {
     return false;
   }
-  times.Access = Nanoseconds(st.st_atim);
-  times.Modified = Nanoseconds(st.st_mtim);
+  times.Access = SystemTools::Nanoseconds(st.st_atim);
+  times.Modified = SystemTools::Nanoseconds(st.st_mtim);
   return true;
 }
 
@@ -1677,7 +1681,7 @@ bool SystemTools::FileSystemTime(const std::string& path,
   close(fd);
   unlink(probe.c_str());
   if (ok) {
-    *nanoseconds = Nanoseconds(st.st_mtim);
+    *nanoseconds = SystemTools::Nanoseconds(st.st_mtim);
   }
   return ok;
 }
@@ -1685,6 +1689,30 @@ bool SystemTools::FileSystemTime(const std::string& path,
 std::string SystemTools::UniqueTemporaryName(const std::string& path)
 {
   return TemporaryName::Unique(path);
+}
+
+FILE* SystemTools::CreateTemporaryStream(const std::string& destination,
+                                         std::string& name)
+{
+  // Only a file planted at a name this process was to use, or left by a
+  // process that had its id, takes one.
+  for (int tries = 0; tries < 16; ++tries) {
+    name = SystemTools::UniqueTemporaryName(destination);
+    int fd = open(name.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
+    if (fd < 0 && errno == EEXIST) {
+      continue;
+    }
+    FILE* f = fd < 0 ? nullptr : fdopen(fd, "wb");
+    if (fd >= 0 && !f) {
+      int reason = errno;
+      close(fd);
+      unlink(name.c_str());
+      errno = reason;
+    }
+    return f;
+  }
+  return nullptr;
 }
 
 bool SystemTools::CommitTemporaryFile(const std::string& temporary,

@@ -11,6 +11,7 @@
 #include <vector>
 
 struct stat;
+struct timespec;
 
 namespace plsys {
 
@@ -350,6 +351,9 @@ public:
     std::optional<long long> Access = 0;
     std::optional<long long> Modified = 0;
   };
+  // A time in nanoseconds since the epoch; one past what they can hold
+  // (after 2262, or before 1677) counts as the last or the first that can.
+  static long long Nanoseconds(struct timespec const& time);
   // False when the file cannot be examined.
   static bool GetFileTimes(const char* filename, FileTimes& times);
   // Sets both to the nanosecond, or as near as the file system keeps them;
@@ -363,6 +367,12 @@ public:
   // another call in this one, is given (TemporaryName::Unique); it also
   // removes the temporary files of path that killed writers left.
   static std::string UniqueTemporaryName(const std::string& path);
+  // A new temporary file beside destination, named as above (into name),
+  // opened to write in binary and close-on-exec: a file this call creates,
+  // never one that stood there nor the target of a link (a name taken is
+  // passed over for the next).  Null with errno when none can be made.
+  static FILE* CreateTemporaryStream(const std::string& destination,
+                                     std::string& name);
   // Renames a complete temporary file over destination; with keepMode an
   // existing destination's permissions pass to it first.  An incomplete
   // temporary, or one that cannot take the name, is removed: false, with

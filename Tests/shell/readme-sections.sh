@@ -1,8 +1,9 @@
 # README.md's sections "First-day mistakes", "A package that find_package
-# finds" and "Deleting PlimoCache.txt, moving the source folder": the
-# package example's files and commands, as written between the
-# "readme-check" lines, run here; then each behaviour the README names,
-# with the messages it quotes, which must stand in the README as well.
+# finds" and "Deleting PlimoCache.txt, moving the source folder", and what
+# a pull does not notice in "What plimo does not do": the package
+# example's files and commands, as written between the "readme-check"
+# lines, run here; then each behaviour the README names, with the
+# messages it quotes, which must stand in the README as well.
 fail() { echo "FAIL: $*"; exit 1; }
 top=$(cd "$SRC/../.." && pwd)
 . "$SRC/../lib/readme.sh"
@@ -233,4 +234,61 @@ rm PlimoCache.txt
 run cfg.log plimo ../moved && run make.log make || fail "configured from the new place: $(cat cfg.log make.log)"
 [ "$(grep -c 'Building C object' make.log)" = 3 ] || fail "not every object compiled again: $(cat make.log)"
 [ "$(./hello)" = "Hello, world!" ] || fail "hello after the move"
+cd "$WORK" || exit 1
+
+# --- What make after a pull leaves as it was, one change at a time, and
+# what configuring again brings up to date.
+mkdir -p g/src/inc g/src/src g/b || exit 1
+cat >g/src/PlimoLists.txt <<'EOF'
+plimo_minimum_required(VERSION 2.8)
+project(G C)
+option(WITH_X "x" OFF)
+set(GREETING hello CACHE STRING "greeting")
+file(COPY inc/copied.h DESTINATION ${PLIMO_BINARY_DIR}/include)
+configure_file(inc/configured.h ${PLIMO_BINARY_DIR}/include/configured.h COPYONLY)
+file(GLOB sources src/*.c)
+file(STRINGS VERSION version)
+file(READ SOVERSION soversion)
+string(STRIP "${soversion}" soversion)
+add_library(g SHARED ${sources})
+set_target_properties(g PROPERTIES VERSION ${version} SOVERSION ${soversion})
+message("WITH_X=${WITH_X} GREETING=${GREETING}")
+EOF
+echo 1 >g/src/inc/copied.h && echo 1 >g/src/inc/configured.h &&
+  echo 'int a(void) { return 1; }' >g/src/src/a.c && echo 1.0 >g/src/VERSION && echo 1 >g/src/SOVERSION || exit 1
+cd g/b && run cfg.log plimo ../src && run make.log make || fail "configure: $(cat cfg.log make.log)"
+# again WHAT: configures the tree again and builds it.
+again() { run cfg.log plimo . && run make.log make || fail "$1: $(cat cfg.log make.log)"; }
+echo 2 >../src/inc/copied.h && run make.log make && [ "$(cat include/copied.h)" = 1 ] ||
+  fail "file(COPY) was followed: $(cat make.log)"
+again "file(COPY)" && [ "$(cat include/copied.h)" = 2 ] || fail "plimo . copied nothing"
+echo 3 >../src/inc/configured.h && run make.log make &&
+  [ "$(cat include/configured.h include/copied.h)" = '3
+2' ] || fail "configure_file COPYONLY was not followed: $(cat make.log)"
+echo 'int b(void) { return 2; }' >../src/src/b.c && run make.log make &&
+  [ ! -e PlimoFiles/g.dir/src/b.c.o ] || fail "the new source was built"
+again "file(GLOB)" && [ -e PlimoFiles/g.dir/src/b.c.o ] || fail "plimo . built no new source"
+rm ../src/src/a.c && ! run make.log make || fail "make passed without a source"
+grep -q "No rule to make target '$WORK/g/src/src/a.c'" make.log || fail "a removed source: $(cat make.log)"
+again "a removed source"
+echo 2.0 >../src/VERSION && echo 2 >../src/SOVERSION && run make.log make &&
+  [ ! -e libg.so.2.0 ] && [ ! -e libg.so.2 ] || fail "the new version was taken: $(ls)"
+again "file(STRINGS) and file(READ)" && [ -e libg.so.2.0 ] && [ -e libg.so.2 ] ||
+  fail "plimo . took no new version: $(ls)"
+# A pull that changes both defaults and declares an option, then one back.
+sed -i 's/"x" OFF/"x" ON)\noption(WITH_Y "y" ON/; s/GREETING hello/GREETING hi/' ../src/PlimoLists.txt
+run make.log make && has make.log 'WITH_X=OFF GREETING=hello'
+again "new defaults" && has cfg.log 'WITH_X=OFF GREETING=hello'
+sed -i '/WITH_Y/d' ../src/PlimoLists.txt && again "an older commit" && has PlimoCache.txt 'WITH_Y:BOOL=ON'
+run cfg.log plimo -U WITH_X -U GREETING . && has cfg.log 'WITH_X=ON GREETING=hi'
+mkdir ../fresh && cd ../fresh && run cfg.log plimo ../src && has cfg.log 'WITH_X=ON GREETING=hi'
+said 'a file that `file(COPY)` copied into the build tree keeps its old text' \
+  '(a copy by `configure_file(... COPYONLY)` is followed)' \
+  'a new source is not built, and a removed one stops make with `No rule to make target`' \
+  'a value read with `file(READ)` or `file(STRINGS)` keeps its old text' \
+  '`plimo .` in the build tree configures it again and brings all three up to date' \
+  'keeps the value of the first configure when its default changes' \
+  'an entry that only a newer commit declares stays in the cache after an older commit is checked out' \
+  "\`plimo -U NAME .\` removes an entry so that the project's default is taken again" \
+  'a fresh build tree takes every default'
 exit 0

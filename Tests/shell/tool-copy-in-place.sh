@@ -4,12 +4,7 @@
 # root the copies run as nobody, over files of root's too.
 P=$PLIMO_BIN/plimo
 fail() { echo "FAIL: $*"; exit 1; }
-as=
-if [ "$(id -u)" = 0 ]; then
-  as="setpriv --reuid=nobody --regid=nogroup --clear-groups"
-  $as "$P" --version >/dev/null 2>&1 || { echo "SKIP: nobody cannot run plimo here"; exit 77; }
-fi
-chmod 755 "$WORK"
+. "$SRC/../lib/nobody.sh"
 printf 'new\n' >src.txt
 chmod 640 src.txt
 printf 'victim\n' >victim
@@ -17,39 +12,39 @@ mkdir ro
 printf 'old\n' >ro/file
 ln -s "$WORK/victim" ro/link
 ln -s "$WORK/none" ro/dangling
-if [ -n "$as" ]; then
+if [ -n "$AS" ]; then
   chown nobody src.txt victim ro/file
 else
   chmod 555 ro
 fi
 # A plain file: replaced in place, with the source's mode.
-$as "$P" -E copy src.txt ro/file >out 2>err || fail "copy over a file: $(cat err)"
+$AS "$P" -E copy src.txt ro/file >out 2>err || fail "copy over a file: $(cat err)"
 [ "$(cat ro/file)" = new ] && [ "$(stat -c %a ro/file)" = 640 ] ||
   fail "copy over a file: $(cat ro/file) $(stat -c %a ro/file)"
 # Links, to a file and to none, with both copy modes.
 for link in link dangling; do
   for mode in copy copy_if_different; do
-    $as "$P" -E $mode src.txt ro/$link >out 2>err && fail "$mode onto $link succeeded"
+    $AS "$P" -E $mode src.txt ro/$link >out 2>err && fail "$mode onto $link succeeded"
     grep -q "symbolic link" err || fail "$mode onto $link: $(cat err)"
     [ -L ro/$link ] || fail "$mode onto $link: the link is gone"
   done
 done
 [ "$(cat victim)" = victim ] || fail "the link's target was written"
 [ ! -e none ] || fail "the dangling link's target was made"
-[ -n "$as" ] || exit 0
+[ -n "$AS" ] || exit 0
 # Another user's file that may be written but whose mode must change is
 # refused before a byte is written; one whose mode is already the
 # source's takes the copy.
 printf 'theirs\n' >ro/theirs
 chmod 666 ro/theirs
-$as "$P" -E copy src.txt ro/theirs >out 2>&1 &&
+$AS "$P" -E copy src.txt ro/theirs >out 2>&1 &&
   fail "copy over another's file succeeded"
 grep -q ": Operation not permitted$" out || fail "another's file: $(cat out)"
 [ "$(cat ro/theirs)" = theirs ] && [ "$(stat -c %a ro/theirs)" = 666 ] ||
   fail "another's file was written: $(cat ro/theirs) $(stat -c %a ro/theirs)"
 printf 'shared\n' >shared.txt
 chmod 666 shared.txt
-$as "$P" -E copy shared.txt ro/theirs >out 2>&1 || fail "same mode: $(cat out)"
+$AS "$P" -E copy shared.txt ro/theirs >out 2>&1 || fail "same mode: $(cat out)"
 [ "$(cat ro/theirs)" = shared ] && [ "$(stat -c %U ro/theirs)" = root ] ||
   fail "same mode: $(cat ro/theirs) $(stat -c %U ro/theirs)"
 exit 0

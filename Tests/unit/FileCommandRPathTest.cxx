@@ -59,18 +59,26 @@ TEST_F(FileRPathTest, ChangeKeepsTheTimeAndReports)
 }
 
 // A rewrite gives the file back both its times, to the nanosecond, before
-// the epoch too: the last nanosecond before it, a time in 1960.
+// the epoch too: the last nanosecond before it, a time in 1960.  A time
+// past what nanoseconds since the epoch hold, in 2300, comes back as the
+// last they do (2262-04-11), never as one before the epoch.
 TEST_F(FileRPathTest, RewritesKeepTimesBeforeAndAfterTheEpoch)
 {
   std::string pristine = Read(this->Path("rpath.so"));
+  struct timespec const last = { 9223372036, 854775807 };
   struct
   {
     struct timespec Access;
     struct timespec Modified;
+    struct timespec AccessAfter;
+    struct timespec ModifiedAfter;
   } const times[] = {
-    { { 1000000000, 250000000 }, { 1000000001, 123456789 } },
-    { { 0, 0 }, { -1, 999999999 } },
-    { { -1, 999999999 }, { -315619200, 500000000 } },
+    { { 1000000000, 250000000 }, { 1000000001, 123456789 },
+      { 1000000000, 250000000 }, { 1000000001, 123456789 } },
+    { { 0, 0 }, { -1, 999999999 }, { 0, 0 }, { -1, 999999999 } },
+    { { -1, 999999999 }, { -315619200, 500000000 },
+      { -1, 999999999 }, { -315619200, 500000000 } },
+    { { 1000000000, 0 }, { 10413792000, 5 }, { 1000000000, 0 }, last },
   };
   Args const calls[] = {
     { "RPATH_CHANGE", "FILE", "", "OLD_RPATH", "/build/lib", "NEW_RPATH",
@@ -87,10 +95,10 @@ TEST_F(FileRPathTest, RewritesKeepTimesBeforeAndAfterTheEpoch)
       ASSERT_TRUE(this->Call(call)) << this->Error;
       struct stat st;
       ASSERT_EQ(0, stat(f.c_str(), &st));
-      EXPECT_EQ(t.Access.tv_sec, st.st_atim.tv_sec) << call[0];
-      EXPECT_EQ(t.Access.tv_nsec, st.st_atim.tv_nsec) << call[0];
-      EXPECT_EQ(t.Modified.tv_sec, st.st_mtim.tv_sec) << call[0];
-      EXPECT_EQ(t.Modified.tv_nsec, st.st_mtim.tv_nsec) << call[0];
+      EXPECT_EQ(t.AccessAfter.tv_sec, st.st_atim.tv_sec) << call[0];
+      EXPECT_EQ(t.AccessAfter.tv_nsec, st.st_atim.tv_nsec) << call[0];
+      EXPECT_EQ(t.ModifiedAfter.tv_sec, st.st_mtim.tv_sec) << call[0];
+      EXPECT_EQ(t.ModifiedAfter.tv_nsec, st.st_mtim.tv_nsec) << call[0];
       // Reading it last, for its access time is the one kept.
       EXPECT_NE(Read(f), pristine) << call[0];
     }

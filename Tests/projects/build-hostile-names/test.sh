@@ -132,17 +132,20 @@ build.make||runs
 a]b.c+d||runs
 TABLE
 
-# Subdirectories: refused where the goals the Makefiles pass to make would
-# misread them, built elsewhere.
+# Subdirectories: refused where the goals the Makefiles pass to make, or
+# the lines that include their files, would misread them (a make variable
+# reference, white space make drops at the start), built elsewhere.
 refused_dir() { # position line...
   printf '%s\n' "Plimo Error at PlimoLists.txt:$1:"
   shift
   printf '  %s\n' "$@"
   printf '\n\n'
 }
+cr=$(printf '\r') ff=$(printf '\f')
 n=0
 while IFS='|' read -r name options expected; do
   n=$((n + 1))
+  name=$(printf '%b' "$name")
   rm -rf "$WORK/dirs" && cp -r "$SRC/dirs" "$WORK/dirs" &&
     mkdir -p "$WORK/dirs/$name" && cp "$SRC/dirs/sub/PlimoLists.txt" "$WORK/dirs/$name/" || exit 1
   # shellcheck disable=SC2086
@@ -167,9 +170,16 @@ eq=x||refused_dir '8 (add_subdirectory)' 'add_subdirectory called with build dir
 a*b||refused_dir '8 (add_subdirectory)' 'add_subdirectory called with build directory "a*b" containing a "*".  Make' 'cannot read it as the name of a rule.'
 a?b|-DOLD=1|refused_dir '6 (subdirs)' 'subdirs called with build directory "a?b" containing a "?".  Make cannot' 'read it as the name of a rule.'
 a[b||refused_dir '8 (add_subdirectory)' 'add_subdirectory called with build directory "a[b" containing a "[".  Make' 'cannot read it as the name of a rule.'
+$(X)||refused_dir '8 (add_subdirectory)' 'add_subdirectory called with build directory "$(X)" containing the make' 'variable reference "$(X)".  Make cannot read it as the name of a rule.'
+in/a$(X_1)b|-DOLD=1|refused_dir '6 (subdirs)' 'subdirs called with build directory "in/a$(X_1)b" containing the make' 'variable reference "$(X_1)".  Make cannot read it as the name of a rule.'
+\rcr||refused_dir '8 (add_subdirectory)' "add_subdirectory called with build directory \"${cr}cr\" beginning with a" 'carriage return.  Make cannot read it as the name of a rule.'
+\flead||refused_dir '8 (add_subdirectory)' "add_subdirectory called with build directory \"${ff}lead\" beginning with a form" 'feed.  Make cannot read it as the name of a rule.'
 in/-lead||builds
 a:b||builds
 a b|-DOLD=1|builds
+x #é ü||builds
+a$b $(a-b) $(X||builds
+in/\rcr||builds
 TABLE
 
 # Directories: refused with their name, before either tree is touched.
