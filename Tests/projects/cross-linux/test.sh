@@ -8,8 +8,10 @@
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/lang.sh"
 . "$SRC/../../lib/cross.sh"
-missing=$(cross_missing aarch64-linux-gnu)$(cross_missing arm-linux-gnueabihf)
-[ -z "$missing" ] || { echo "SKIP: $missing"; exit 77; }
+for triple in aarch64-linux-gnu arm-linux-gnueabihf; do
+  missing=$(cross_missing $triple)
+  [ -z "$missing" ] || { echo "SKIP: $missing"; exit 77; }
+done
 for tool in qemu-aarch64 qemu-arm readelf; do
   command -v $tool >/dev/null || fail "$tool is missing: run scripts/install-deps"
 done
