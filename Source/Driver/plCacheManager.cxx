@@ -691,6 +691,7 @@ bool plCacheManager::SaveCache(const char* path)
   std::string currentcwd;
   this->RecordSaveEntries(path, currentcwd);
   this->WriteCache(fout, currentcwd);
+  this->ReportedLineBreaks.clear();
   // The close flushes the last block, which may fail; errno tells why.
   errno = 0;
   fout.close();
@@ -759,12 +760,12 @@ void plCacheManager::WriteExternalEntries(std::ostream& fout)
       continue;
     }
     if (HasLineBreak(kv.first)) {
-      ReportUnsavedKey(kv.first);
+      this->ReportLineBreak(kv.first, true);
       continue;
     }
     const char* help = ce.GetProperty("HELPSTRING");
     OutputHelpString(fout, help ? help : "Missing description");
-    WriteRecord(fout, kv.first, TypeToString(ce.Type), ce.Value);
+    this->WriteRecord(fout, kv.first, TypeToString(ce.Type), ce.Value);
     fout << "\n";
   }
 }
@@ -780,16 +781,16 @@ void plCacheManager::WriteInternalEntries(std::ostream& fout)
     // The external section has reported its own entries.
     if (HasLineBreak(key)) {
       if (ce.Type == INTERNAL) {
-        ReportUnsavedKey(key);
+        this->ReportLineBreak(key, true);
       }
       continue;
     }
-    WritePropertyEntries(fout, i);
+    this->WritePropertyEntries(fout, i);
     if (ce.Type == INTERNAL) {
       if (const char* help = ce.GetProperty("HELPSTRING")) {
         OutputHelpString(fout, help);
       }
-      WriteRecord(fout, key, "INTERNAL", ce.Value);
+      this->WriteRecord(fout, key, "INTERNAL", ce.Value);
     }
   }
 }
@@ -822,19 +823,48 @@ void plCacheManager::WriteHeader(std::ostream& fout,
        << "\n";
 }
 
-void plCacheManager::ReportUnsavedKey(std::string const& key)
+std::set<std::string> plCacheManager::FindLineBreaks() const
 {
-  plSystemTools::Error("The name of cache entry \"", key.c_str(),
-                       "\" holds a line break; the entry is not saved.");
+  std::set<std::string> keys;
+  for (auto const& kv : this->Cache) {
+    if (kv.second.Initialized &&
+        (HasLineBreak(kv.first) || HasLineBreak(kv.second.Value))) {
+      keys.insert(kv.first);
+    }
+  }
+  return keys;
+}
+
+bool plCacheManager::ReportLineBreaks()
+{
+  this->ReportedLineBreaks.clear();
+  std::set<std::string> keys = this->FindLineBreaks();
+  for (std::string const& key : keys) {
+    this->ReportLineBreak(key, HasLineBreak(key));
+  }
+  return !keys.empty();
+}
+
+void plCacheManager::ReportLineBreak(std::string const& key, bool inName)
+{
+  if (!this->ReportedLineBreaks.insert(key).second) {
+    return;
+  }
+  if (inName) {
+    plSystemTools::Error("The name of cache entry \"", key.c_str(),
+                         "\" holds a line break; the entry is not saved.");
+  } else {
+    plSystemTools::Error("The value of cache entry ", key.c_str(),
+                         " holds a line break; only the text before it is "
+                         "saved.");
+  }
 }
 
 void plCacheManager::WriteRecord(std::ostream& fout, std::string const& key,
                                  const char* type, std::string const& value)
 {
   if (HasLineBreak(value)) {
-    plSystemTools::Error("The value of cache entry ", key.c_str(),
-                         " holds a line break; only the text before it is "
-                         "saved.");
+    this->ReportLineBreak(key, false);
   }
   OutputKey(fout, key);
   fout << ":" << type << "=";
@@ -850,7 +880,7 @@ void plCacheManager::WritePropertyEntries(std::ostream& os,
       std::string key = std::string(i.GetName()) + "-" + *p;
       OutputHelpString(os, std::string(*p) + " property for variable: " +
                          i.GetName());
-      WriteRecord(os, key, "INTERNAL", value);
+      this->WriteRecord(os, key, "INTERNAL", value);
     }
   }
 }

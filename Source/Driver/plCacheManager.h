@@ -147,6 +147,12 @@ public:
                      const char* helpString, CacheEntryType type);
   // Nothing happens when there is no such entry.
   void RemoveCacheEntry(const char* key);
+  // The keys of the initialized entries whose name or value holds a line
+  // break, which the file cannot keep whole.
+  std::set<std::string> FindLineBreaks() const;
+  // Reports those entries now, as the next save would, which then leaves
+  // them out of its own reports; true when there was one.
+  bool ReportLineBreaks();
   int GetSize() const { return static_cast<int>(this->Cache.size()); }
 
   // The versions recorded in the loaded cache; 0 when it had none.
@@ -181,11 +187,13 @@ private:
   void WriteHeader(std::ostream& fout, std::string const& currentcwd);
   void WriteExternalEntries(std::ostream& fout);
   void WriteInternalEntries(std::ostream& fout);
-  static void ReportUnsavedKey(std::string const& key);
+  // Reports the entry's line break unless it was reported since the last
+  // save: in its name, the entry is not saved; in its value, written cut.
+  void ReportLineBreak(std::string const& key, bool inName);
   // Reports a value that holds a line break; writes it cut there.
-  static void WriteRecord(std::ostream& fout, std::string const& key,
-                          const char* type, std::string const& value);
-  static void WritePropertyEntries(std::ostream& os, CacheIterator const& i);
+  void WriteRecord(std::ostream& fout, std::string const& key,
+                   const char* type, std::string const& value);
+  void WritePropertyEntries(std::ostream& os, CacheIterator const& i);
   static bool ReplaceCacheFile(std::string const& tempFile,
                                std::string const& cacheFile);
   static bool WriteStamp(const char* path);
@@ -194,6 +202,8 @@ private:
   unsigned int CacheMinorVersion;
   plimo* PlimoInstance;  // not owned
   CacheEntryMap Cache;   // byte-wise key order
+  // The entries whose line break was reported; emptied by each save.
+  std::set<std::string> ReportedLineBreaks;
 };
 
 #endif

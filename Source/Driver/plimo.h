@@ -341,6 +341,9 @@ private:
   void ClearDependencyFiles(plMakefile* mf, bool verbose);
   void SetGeneratorFromArgs(std::string const& name);
   bool SetCacheDefinition(const std::string& arg, const std::string& entry);
+  // Runs the script of -C; false, reported, when it gave a cache entry a
+  // line break, which the cache file cannot keep.
+  bool ReadInitialCacheFile(std::string const& file);
   bool RemoveCacheEntries(const std::string& pattern);
   std::string FindPlimoRoot(std::string const& exeDir,
                             std::string const& programPath) const;

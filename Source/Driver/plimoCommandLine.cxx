@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
+#include <set>
 
 namespace {
 
@@ -204,7 +205,9 @@ bool plimo::SetCacheArgs(const std::vector<std::string>& args)
         return false;
       }
       std::cerr << "loading initial cache file " << value << "\n";
-      this->ReadListFile(value.c_str());
+      if (!this->ReadInitialCacheFile(value)) {
+        return false;
+      }
     } else if (StartsWith(arg, "-P")) {
       if (++i >= args.size()) {
         plSystemTools::Error("-P must be followed by a file name.");
@@ -218,6 +221,27 @@ bool plimo::SetCacheArgs(const std::vector<std::string>& args)
     }
   }
   return true;
+}
+
+bool plimo::ReadInitialCacheFile(std::string const& file)
+{
+  std::set<std::string> before = this->CacheManager->FindLineBreaks();
+  this->ReadListFile(file.c_str());
+  bool ok = true;
+  for (std::string const& key : this->CacheManager->FindLineBreaks()) {
+    if (before.count(key)) {
+      continue;
+    }
+    std::string path = plsys::SystemTools::CollapseFullPath(file.c_str());
+    std::string e = "The cache entry " + key + " set by " + path +
+      " holds a line break, which PlimoCache.txt cannot keep: an entry is "
+      "one line of it.  Give the value on one line in that file, with "
+      "neither a line break nor \"\\n\": leave out a line break at its "
+      "end, and put a blank in place of one between lines.";
+    plSystemTools::Error(e.c_str());
+    ok = false;
+  }
+  return ok;
 }
 
 bool plimo::SetCacheDefinition(const std::string& arg,

@@ -23,6 +23,28 @@ struct SavedCacheEntry
   plCacheManager::CacheEntryType Type = plCacheManager::UNINITIALIZED;
 };
 
+// The entry under the key with the value given, and the type and help
+// text of the cache's entry of that key when there is one.
+SavedCacheEntry SaveCacheEntry(plCacheManager* cache, std::string const& key,
+                               std::string const& value)
+{
+  SavedCacheEntry entry;
+  entry.Key = key;
+  entry.Value = value;
+  plCacheManager::CacheIterator it = cache->GetCacheIterator(key.c_str());
+  if (!it.IsAtEnd()) {
+    entry.Type = it.GetType();
+    if (const char* help = it.GetProperty("HELPSTRING")) {
+      entry.Help = help;
+    }
+  }
+  return entry;
+}
+
+// Read before the compilers are looked for: a cache rebuilt without it
+// would describe the host, not the target.
+const char* const ToolchainKey = "PLIMO_TOOLCHAIN_FILE";
+
 bool FileExists(std::string const& path)
 {
   return plsys::SystemTools::FileExists(path.c_str());
@@ -413,25 +435,22 @@ int plimo::HandleDeleteCacheVariables(const char* var)
     "You have changed variables that require your cache to be deleted.\n"
     "Configure will be re-run and you may have to reset some variables.\n"
     "The following variables have changed:\n";
+  plCacheManager* cache = this->CacheManager.get();
   std::vector<SavedCacheEntry> saved;
+  bool toolchainListed = false;
   // A name without a value at the end of the list is ignored.
   for (std::size_t i = 0; i + 1 < argsSplit.size(); i += 2) {
-    SavedCacheEntry entry;
-    entry.Key = argsSplit[i];
-    entry.Value = argsSplit[i + 1];
-    warning += entry.Key + "= " + entry.Value + "\n";
-    plCacheManager::CacheIterator it =
-      this->CacheManager->GetCacheIterator(entry.Key.c_str());
-    if (!it.IsAtEnd()) {
-      entry.Type = it.GetType();
-      if (const char* help = it.GetProperty("HELPSTRING")) {
-        entry.Help = help;
-      }
-    }
-    saved.push_back(entry);
+    warning += argsSplit[i] + "= " + argsSplit[i + 1] + "\n";
+    saved.push_back(SaveCacheEntry(cache, argsSplit[i], argsSplit[i + 1]));
+    toolchainListed = toolchainListed || argsSplit[i] == ToolchainKey;
+  }
+  // A cross build stays one with another compiler.
+  const char* toolchain = cache->GetCacheValue(ToolchainKey);
+  if (toolchain && !toolchainListed) {
+    saved.push_back(SaveCacheEntry(cache, ToolchainKey, toolchain));
   }
 
-  this->CacheManager->DeleteCache(this->StartOutputDirectory.c_str());
+  cache->DeleteCache(this->StartOutputDirectory.c_str());
   this->LoadCache();
   for (SavedCacheEntry const& entry : saved) {
     this->AddCacheEntry(entry.Key.c_str(), entry.Value.c_str(),

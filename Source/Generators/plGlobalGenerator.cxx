@@ -96,6 +96,8 @@ void plGlobalGenerator::Configure()
                                      plCacheManager::INTERNAL);
   this->CheckLocalGenerators();
   this->FillProjectMap();
+  // What the save would cut fails the configure before its last line.
+  this->PlimoInstance->GetCacheManager()->ReportLineBreaks();
   this->ReportConfigureDone();
 }
 

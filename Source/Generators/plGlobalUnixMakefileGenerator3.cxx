@@ -109,7 +109,12 @@ void plGlobalUnixMakefileGenerator3::RecordCompilerChange(
   if (!cached || path == cached || optional) {
     return;
   }
-  std::string cachedPath = cached;
+  // A plain name is the compiler the path gives it, as a toolchain file
+  // names one: the same file is no change.
+  std::string cachedPath = FindCompiler(cached);
+  if (cachedPath.empty()) {
+    cachedPath = cached;
+  }
   std::string newPath = path;
   plsys::SystemTools::ConvertToUnixSlashes(cachedPath);
   plsys::SystemTools::ConvertToUnixSlashes(newPath);

@@ -57,9 +57,14 @@ TEST_F(UnixMakefileGenerator, ChecksTheCompilersOfEnabledLanguages)
                              plCacheManager::FILEPATH);
   this->Plimo->AddCacheEntry("PLIMO_B_COMPILER", "/old/b", "",
                              plCacheManager::FILEPATH);
+  // The plain name that finds the same compiler, as a toolchain file
+  // gives it, is no change.
+  this->Plimo->AddCacheEntry("PLIMO_P_COMPILER", "sh", "",
+                             plCacheManager::FILEPATH);
   mf->AddDefinition("PLIMO_A_COMPILER", "sh");
   mf->AddDefinition("PLIMO_S_COMPILER", sh.c_str());
   mf->AddDefinition("PLIMO_B_COMPILER", "/nowhere/b");
+  mf->AddDefinition("PLIMO_P_COMPILER", sh.c_str());
 
   // The made-up languages have no modules: only this generator's own
   // messages are compared.
@@ -75,7 +80,8 @@ TEST_F(UnixMakefileGenerator, ChecksTheCompilersOfEnabledLanguages)
     return own;
   };
   this->Messages.clear();
-  this->Generator->EnableLanguage({ "NONE", "A", "S", "B", "Q" }, mf, false);
+  this->Generator->EnableLanguage({ "NONE", "A", "S", "B", "P", "Q" }, mf,
+                                  false);
   EXPECT_EQ(checks(),
             (std::vector<std::string>{
               "Plimo Error: your B compiler: \"/nowhere/b\" was not found.   "
@@ -83,6 +89,7 @@ TEST_F(UnixMakefileGenerator, ChecksTheCompilersOfEnabledLanguages)
               "Plimo Error: PLIMO_Q_COMPILER not set, after EnableLanguage" }));
   EXPECT_EQ(std::string(this->Cached("PLIMO_A_COMPILER")), sh);
   EXPECT_EQ(std::string(this->Cached("PLIMO_B_COMPILER")), "/nowhere/b");
+  EXPECT_EQ(std::string(this->Cached("PLIMO_P_COMPILER")), sh);
   plCacheManager::CacheIterator it =
     this->Plimo->GetCacheManager()->GetCacheIterator("PLIMO_A_COMPILER");
   EXPECT_EQ(it.GetType(), plCacheManager::FILEPATH);

@@ -258,4 +258,24 @@ TEST_F(ConfigureTest, DeletingTheCacheAfterAnErrorFails)
     << this->Messages.back();
 }
 
+TEST_F(ConfigureTest, DeletingTheCacheKeepsTheToolchainFile)
+{
+  this->Plimo->AddCacheEntry("PLIMO_TOOLCHAIN_FILE", "/t/arm.plimo", "Target.",
+                             plCacheManager::FILEPATH);
+  this->Plimo->AddCacheEntry("OTHER", "gone", "", plCacheManager::STRING);
+  plSystemTools::SetErrorFlag();
+  EXPECT_EQ(this->Plimo->HandleDeleteCacheVariables("CHANGED;new"), -1);
+  plCacheManager::CacheIterator it =
+    this->Plimo->GetCacheManager()->GetCacheIterator("PLIMO_TOOLCHAIN_FILE");
+  ASSERT_FALSE(it.IsAtEnd());
+  EXPECT_STREQ(it.GetValue(), "/t/arm.plimo");
+  EXPECT_EQ(it.GetType(), plCacheManager::FILEPATH);
+  EXPECT_STREQ(it.GetProperty("HELPSTRING"), "Target.");
+  EXPECT_EQ(this->Plimo->GetCacheManager()->GetCacheValue("OTHER"), nullptr);
+  // Kept, not changed: the message lists only the compiler.
+  ASSERT_FALSE(this->Messages.empty());
+  EXPECT_EQ(this->Messages.back().find("TOOLCHAIN"), std::string::npos)
+    << this->Messages.back();
+}
+
 } // namespace

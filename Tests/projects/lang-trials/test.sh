@@ -38,13 +38,20 @@ for c in "unknown:Unknown extension \".zz\" for file" \
   "recursive:Attempt at a recursive or nested TRY_COMPILE in directory" \
   "copysrcdir:COPY_FILE specified on a srcdir type TRY_COMPILE" \
   "runproject:TRY_COMPILE attempt to remove -rf directory that does not contain PlimoTmp:" \
-  "runkeywords:You cannot use OUTPUT_VARIABLE together with COMPILE_OUTPUT_VARIABLE"; do
+  "runkeywords:You cannot use OUTPUT_VARIABLE together with COMPILE_OUTPUT_VARIABLE" \
+  "multiline:The value of cache entry MULTI holds a line break; only the text before it is saved."; do
   name=${c%%:*} text=${c#*:}
   mkdir -p "$WORK/e-$name" && cd "$WORK/e-$name" || exit 1
   lang_try_configure -DCASE=$name
   [ $configure_status != 0 ] || fail "$name: configured"
   expect_in configure.log "$text"
 done
+
+# A value the cache cannot keep fails the configure before its last line,
+# and is reported once.
+expect_in "$WORK/e-multiline/configure.log" "-- Configuring incomplete, errors occurred!"
+[ "$(grep -c 'cache entry MULTI' "$WORK/e-multiline/configure.log")" = 1 ] ||
+  fail "multiline: $(cat "$WORK/e-multiline/configure.log")"
 
 # Cross-compiling: placeholders, the results file, and a second run with
 # the results given.
@@ -67,4 +74,20 @@ mkdir "$WORK/cross2" && cd "$WORK/cross2" || exit 1
 lang_configure -DPLIMO_CROSSCOMPILING=TRUE -DCASE=cross -C "$WORK/cross/filled.plimo"
 expect_in configure.log '-- cross: RUN_R=0 COMP_R=TRUE rout=[target said hi]'
 [ ! -f TryRunResults.plimo ] || fail "results written again"
+
+# The output as the program prints it, with a line break at its end or
+# between lines, "\n" or a new line in the file: the cache cannot keep it,
+# so the file and the entry are named and nothing is configured.
+for output in 'target said hi\\n' 'target said\nhi'; do
+  sed -e 's/PLEASE_FILL_OUT-FAILED_TO_RUN/0/' -e "s/PLEASE_FILL_OUT-NOTFOUND/$output/" \
+    "$WORK/cross/$results" >"$WORK/cross/lines.plimo"
+  rm -rf "$WORK/cross3" && mkdir "$WORK/cross3" && cd "$WORK/cross3" || exit 1
+  lang_try_configure -DPLIMO_CROSSCOMPILING=TRUE -DCASE=cross -C "$WORK/cross/lines.plimo"
+  [ $configure_status != 0 ] || fail "configured with $output"
+  expect_in configure.log "The cache entry RUN_R__TRYRUN_OUTPUT set by $WORK/cross/lines.plimo holds a line break"
+  expect_in configure.log 'Give the value on one line in that file'
+  expect_not_in configure.log "-- cross:"
+  expect_not_in configure.log "Configuring done"
+  [ ! -f PlimoCache.txt ] && [ ! -f Makefile ] || fail "$output: $(ls)"
+done
 exit 0

@@ -1,0 +1,5 @@
+#include <math.h>
+int part_root(double x)
+{
+  return (int)sqrt(x);
+}
