@@ -1,7 +1,9 @@
 # The archiver, ranlib and strip that a compiler brings: for a name with a
 # target prefix (plain or versioned) those of the prefix beside it, else on
 # PATH, never under the root path; the host's only when the target has
-# none, and always for a compiler without a prefix.
+# none, and always for a compiler without a prefix.  Then a system the
+# module directory does not describe: one warning naming its platform
+# file, and the defaults build a shared library and a program.
 . "$SRC/../../lib/project.sh"
 . "$SRC/../../lib/lang.sh"
 command -v aarch64-linux-gnu-ar >/dev/null ||
@@ -52,4 +54,14 @@ CASES
 cd beside && project_make && cd "$WORK" || exit 1
 check "used" "ar ranlib" "$(sort -u used.txt | tr '\n' ' ' | sed 's/ $//')"
 
+# A system without a platform file.
+echo 'set(PLIMO_SYSTEM_NAME Plan10)' >plan10.plimo
+mkdir unknown && cd unknown || exit 1
+lang_configure -DPLIMO_TOOLCHAIN_FILE=../plan10.plimo -DWITH_PROGRAM=ON
+check "warnings" 1 "$(grep -c 'Warning' configure.log)"
+tr -s ' \n' '  ' <configure.log | grep -qF "System is unknown to plimo: no platform file Platform/Plan10.plimo. Using the defaults of a UNIX-like system with ELF binaries." ||
+  fail "unknown: $(cat configure.log)"
+check "unknown system" "UNIX=1 WIN32= Plan10" "$(sed -n 2p tools.txt)"
+project_make
+./prog || fail "prog: exit $?"
 exit 0
