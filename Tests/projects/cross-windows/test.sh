@@ -43,6 +43,9 @@ check "DLL link" "-shared -o libsh.dll -Wl,--out-implib,libsh.dll.a PlimoFiles/s
 check "program link" "PlimoFiles/prog.dir/prog.c.o PlimoFiles/prog.dir/prog.rc.o -o prog.exe libst.a shared/libsh.dll.a" \
   "$(sed 's/^[^ ]*gcc *//; s/ *$//; s/  */ /g' PlimoFiles/prog.dir/link.txt)"
 grep -q -- "-fPIC" shared/PlimoFiles/sh.dir/flags.make && fail "position-independent code flag"
+check "exports of the .def file" "listed_shown" \
+  "$(x86_64-w64-mingw32-objdump -p shared/liblisted.dll |
+     sed -n '/Ordinal\/Name Pointer/,/^$/s/^\t\[ *[0-9]*\] //p')"
 
 export WINEPATH="$PWD/shared;$runtime"
 check "prog" "long 4 pointer 8 sum 5 twice 42 args 1 from the resource" \
@@ -83,9 +86,10 @@ if command -v makensis >/dev/null; then
     fail "the installer: $(cat kesto.log)"
 fi
 
-# 32 bits: the same file with i686; no 32-bit wine here runs the programs.
+# 32 bits: the same file with i686 for x86_64.  No 32-bit wine is installed
+# here to run the programs.
 command -v i686-w64-mingw32-gcc >/dev/null || exit 0
-sed 's/x86_64/i686/g; /Fortran/d' "$WORK/mingw64.plimo" >"$WORK/mingw32.plimo"
+sed 's/x86_64/i686/g' "$WORK/mingw64.plimo" >"$WORK/mingw32.plimo"
 project_configure_dir "$SRC" build32 -DPLIMO_TOOLCHAIN_FILE=../mingw32.plimo
 check "32-bit checks" "long=4 pointer=4" "$(sed -n '1s/.* long/long/p' checks.txt)"
 project_make
