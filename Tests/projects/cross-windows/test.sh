@@ -13,7 +13,8 @@ wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "SKIP: wine64 is not installed"; exit 77; }
 export WINEPREFIX="$WORK/wine" WINEDEBUG=-all
 # The wine server this case starts ends with it.
-trap '"$(dirname "$wine")/wineserver" -k 2>/dev/null' EXIT
+wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
+trap '"$wineserver" -k 2>/dev/null' EXIT
 runtime=$(dirname "$(x86_64-w64-mingw32-g++ -print-file-name=libstdc++-6.dll)")
 bin=$(dirname "$(command -v x86_64-w64-mingw32-gcc)")
 
@@ -86,8 +87,8 @@ if command -v makensis >/dev/null; then
     fail "the installer: $(cat kesto.log)"
 fi
 
-# 32 bits: the same file with i686 for x86_64.  No 32-bit wine is installed
-# here to run the programs.
+# 32 bits: the same file with i686 for x86_64; the programs run only where
+# a 32-bit wine is installed.
 command -v i686-w64-mingw32-gcc >/dev/null || exit 0
 sed 's/x86_64/i686/g' "$WORK/mingw64.plimo" >"$WORK/mingw32.plimo"
 project_configure_dir "$SRC" build32 -DPLIMO_TOOLCHAIN_FILE=../mingw32.plimo
@@ -95,4 +96,12 @@ check "32-bit checks" "long=4 pointer=4" "$(sed -n '1s/.* long/long/p' checks.tx
 project_make
 x86_64-w64-mingw32-objdump -f prog.exe shared/libsh.dll | grep -c "file format pei-i386" |
   grep -qx 2 || fail "32 bits: $(x86_64-w64-mingw32-objdump -f prog.exe shared/libsh.dll)"
+wine32=$(dirname "$wine")/wine
+if [ -x "$wine32" ]; then
+  runtime=$(dirname "$(i686-w64-mingw32-g++ -print-file-name=libstdc++-6.dll)")
+  check "32-bit prog" "long 4 pointer 4 sum 5 twice 42 args 1 from the resource" \
+    "$(WINEPATH="$PWD/shared;$runtime" "$wine32" prog.exe | tr -d '\r')"
+else
+  echo "no 32-bit wine ($wine32): the i686 programs were built, not run"
+fi
 exit 0
