@@ -34,7 +34,7 @@ ws2_32=/usr/x86_64-w64-mingw32/lib/libws2_32.a windows.h in /usr/x86_64-w64-ming
   "$(cat checks.txt)"
 
 project_make
-for file in prog.exe shared/libsh.dll shared/libsh.dll.a libst.a; do
+for file in prog.exe shared/libsh.dll shared/libsh.dll.a libst.a libhost.dll.a; do
   [ -f $file ] || fail "no $file: $(ls . shared)"
 done
 x86_64-w64-mingw32-objdump -f prog.exe | grep -q "file format pei-x86-64" ||
@@ -51,6 +51,7 @@ check "exports of the .def file" "listed_shown" \
 export WINEPATH="$PWD/shared;$runtime"
 check "prog" "long 4 pointer 8 sum 5 twice 42 args 1 from the resource" \
   "$("$wine" prog.exe | tr -d '\r')"
+check "plug-in" "plug-in 10" "$("$wine" host.exe | tr -d '\r')"
 tests=2
 [ $fortran = ON ] && tests=3
 "$PLIMO_BIN/vardo" --output-on-failure >vardo.log 2>&1 || fail "vardo: $(cat vardo.log)"
