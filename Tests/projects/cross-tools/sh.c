@@ -1,0 +1,1 @@
+int sh_value(void) { return 4; }

@@ -1,0 +1,1 @@
+int st_value(void) { return 3; }

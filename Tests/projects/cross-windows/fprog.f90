@@ -1,0 +1,3 @@
+program fprog
+  print '(a,i0)', 'fortran ', 6 * 7
+end program fprog

@@ -1,0 +1,1 @@
+int st_add(int a, int b) { return a + b; }
