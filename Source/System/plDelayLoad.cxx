@@ -1,5 +1,7 @@
 #include "System/plDelayLoad.h"
 
+#include "ostra/TemporaryName.h"
+
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -24,6 +26,9 @@ plsys::DynamicLoader::SymbolPointer plDelayLoad::Function(const char* library,
     }
     std::cerr << "error while loading shared libraries: " << library << ": "
               << why << std::endl;
+    // As a failed start, which runs nothing of the program's; but the
+    // files it has begun are its own.
+    plsys::TemporaryName::RemoveNoted();
     std::_Exit(127);
   }
   return fn;
