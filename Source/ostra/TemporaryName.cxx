@@ -235,6 +235,25 @@ void TemporaryName::Note(const std::string& name)
   Noted.Used[slot] = 1;
 }
 
+void TemporaryName::Forget(const std::string& name)
+{
+  if (!Noted.On) {
+    return;
+  }
+  std::string last = "/" + SystemTools::GetFilenameName(name);
+  for (int i = 0; i < NotedSlots; ++i) {
+    if (!Noted.Used[i]) {
+      continue;
+    }
+    size_t length = strlen(Noted.Names[i]);
+    if (length >= last.size() &&
+        last.compare(Noted.Names[i] + length - last.size()) == 0) {
+      Noted.Used[i] = 0;
+      return;
+    }
+  }
+}
+
 void TemporaryName::RemoveNoted()
 {
   int reason = errno;

@@ -34,6 +34,10 @@ public:
   // gone are forgotten as room is needed, and a name that finds no room is
   // not noted.  Does nothing until RemoveAtExit or RemoveOnSignals.
   static void Note(const std::string& name);
+  // Forgets a noted file that is gone, renamed into place or removed, so
+  // that its room needs no look on disk.  Any name of it will do: the
+  // count in a temporary name makes its last part this process's own.
+  static void Forget(const std::string& name);
   // Removes the noted files, when this is the process that asked for the
   // removal (not a child forked from it): for the ways to end that run no
   // exit handler, such as _Exit.  Only getpid and unlink are called.
