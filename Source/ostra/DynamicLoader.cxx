@@ -5,6 +5,7 @@
 #include <fcntl.h>
 #include <link.h>
 #include <sys/mman.h>
+#include <sys/sysinfo.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -153,11 +154,73 @@ bool NameBefore(const char* error, const char* end, char (&name)[PATH_MAX])
   return true;
 }
 
+// The span of the segments the library file loads, which the loader
+// reserves at once; 0 when its headers cannot be read or load nothing.
+size_t LoadedSpan(int fd, size_t page)
+{
+  ElfW(Ehdr) eh;
+  if (pread(fd, &eh, sizeof eh, 0) != static_cast<ssize_t>(sizeof eh) ||
+      eh.e_phentsize != sizeof(ElfW(Phdr))) {
+    return 0;
+  }
+  ElfW(Addr) start = 0;
+  ElfW(Addr) end = 0;
+  bool first = true;
+  for (unsigned i = 0; i < eh.e_phnum; ++i) {
+    ElfW(Phdr) ph;
+    off_t at = static_cast<off_t>(eh.e_phoff + i * sizeof ph);
+    if (pread(fd, &ph, sizeof ph, at) != static_cast<ssize_t>(sizeof ph)) {
+      return 0;
+    }
+    if (ph.p_type == PT_LOAD) {
+      if (first) {
+        start = ph.p_vaddr & ~static_cast<ElfW(Addr)>(page - 1);
+        first = false;
+      }
+      end = ph.p_vaddr + ph.p_memsz;
+    }
+  }
+  return end > start ? end - start : 0;
+}
+
+// The memory of this machine, its swap space included; the largest size
+// when it cannot be told.
+size_t MachineMemory()
+{
+  struct sysinfo info;
+  if (sysinfo(&info) != 0) {
+    return static_cast<size_t>(-1);
+  }
+  unsigned long long total =
+    (static_cast<unsigned long long>(info.totalram) + info.totalswap) *
+    info.mem_unit;
+  return total < static_cast<size_t>(-1) ? static_cast<size_t>(total)
+                                         : static_cast<size_t>(-1);
+}
+
+// Whether the library file fd, refused a mapping, was refused for want of
+// room.  A library that asks for more than the machine holds is broken; a
+// file system that forbids running code refuses the mapping too, and so
+// does one that cannot map files: a page of the library mapped as code
+// tells which, whatever room the failed load gave back.
+bool RefusedForRoom(int fd)
+{
+  size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+  size_t span = LoadedSpan(fd, page);
+  if (span == 0 || span > MachineMemory()) {
+    return false;
+  }
+  void* p = mmap(nullptr, page, PROT_READ | PROT_EXEC, MAP_PRIVATE, fd, 0);
+  if (p == MAP_FAILED) {
+    return errno == ENOMEM;
+  }
+  munmap(p, page);
+  return true;
+}
+
 // Whether the mapping the loader was refused at reason was refused for
-// want of room.  A file system that forbids running code refuses it the
-// same way, and so does one that cannot map files: a page of the library
-// mapped as code tells which, whatever room the failed load gave back.
-// When the library cannot be found, a large mapping of nothing tells.
+// want of room: RefusedForRoom of the library the error names, or, when it
+// cannot be found, a large mapping of nothing refused too.
 bool MappingRefused(const char* error, const char* reason)
 {
   char name[PATH_MAX];
@@ -165,15 +228,9 @@ bool MappingRefused(const char* error, const char* reason)
   if (fd < 0) {
     return LargeMappingRefused();
   }
-  size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
-  void* p = mmap(nullptr, page, PROT_READ | PROT_EXEC, MAP_PRIVATE, fd, 0);
-  int why = errno;
+  bool refused = RefusedForRoom(fd);
   close(fd);
-  if (p == MAP_FAILED) {
-    return why == ENOMEM;
-  }
-  munmap(p, page);
-  return true;
+  return refused;
 }
 
 } // namespace

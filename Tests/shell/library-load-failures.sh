@@ -121,12 +121,27 @@ TABLE
 
 # The sandbox gets kesto beside plimo, and libarchive in folders of its
 # own: /exec with the libraries it needs, /noexec on a file system that
-# forbids running code, /broken a file that is no library.
+# forbids running code, /broken a file that is no library, /huge a copy
+# whose last segment asks for a PiB of memory.
 archive=$(ldconfig -p 2>/dev/null | sed -n 's/^[[:space:]]*libarchive\.so\.13 (.*) => //p' | head -n 1)
 [ -n "$archive" ] || fail "no libarchive.so.13 in the loader's cache"
+command -v python3 >/dev/null 2>&1 || { echo "SKIP: no python3"; exit 77; }
+python3 - "$archive" huge.so <<'EOF' || fail "writing the huge library"
+import struct, sys
+data = bytearray(open(sys.argv[1], "rb").read())
+if data[4:6] != b"\x02\x01":
+    sys.exit("not a 64-bit little-endian library")
+phoff, = struct.unpack_from("<Q", data, 0x20)
+size, count = struct.unpack_from("<HH", data, 0x36)
+loads = [phoff + i * size for i in range(count)
+         if struct.unpack_from("<I", data, phoff + i * size)[0] == 1]
+struct.pack_into("<Q", data, loads[-1] + 40, 1 << 50)
+open(sys.argv[2], "wb").write(data)
+EOF
 SANDBOX_SETUP='
   sandbox_copy "$SANDBOX_ROOT" "$PLIMO_BIN/kesto" && mv "$SANDBOX_ROOT$PLIMO_BIN/kesto" "$SANDBOX_ROOT/plimo/bin/" &&
-  mkdir -p "$SANDBOX_ROOT/exec" "$SANDBOX_ROOT/noexec" "$SANDBOX_ROOT/broken" &&
+  mkdir -p "$SANDBOX_ROOT/exec" "$SANDBOX_ROOT/noexec" "$SANDBOX_ROOT/broken" "$SANDBOX_ROOT/huge" &&
+  cp huge.so "$SANDBOX_ROOT/huge/libarchive.so.13" &&
   mount -t tmpfs -o size=16m,noexec noexec "$SANDBOX_ROOT/noexec" &&
   cp -L "$archive" "$SANDBOX_ROOT/noexec/libarchive.so.13" &&
   cp -L "$archive" "$SANDBOX_ROOT/exec/libarchive.so.13" &&
@@ -164,6 +179,8 @@ unlimited|/noexec|libarchive.so.13|$P -E tar cfz o.tgz f|libarchive.so.13: faile
 400000|/noexec|libarchive.so.13|$P -E tar cfz o.tgz f|libarchive.so.13: failed to map segment from shared object
 400000|/noexec|libarchive.so.13|$K --config tgz.plimo -G TGZ|libarchive.so.13: failed to map segment from shared object
 400000|/broken|libarchive.so.13|$P -E tar cfz o.tgz f|/broken/libarchive.so.13: file too short
+unlimited|/huge|libarchive.so.13|$P -E tar cfz o.tgz f|libarchive.so.13: failed to map segment from shared object
+400000|/huge|libarchive.so.13|$P -E tar cfz o.tgz f|libarchive.so.13: failed to map segment from shared object
 TABLE
 # The same limit leaves room for the library where it may run.
 (ulimit -v 400000 && LD_LIBRARY_PATH=/exec exec $P -E tar cfz o.tgz f) >out 2>&1 ||
