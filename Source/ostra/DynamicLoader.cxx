@@ -58,8 +58,9 @@ const char* const MappingFailures[] = {
   ": cannot map zero-fill pages",
 };
 
-// Larger than the segments of any library, so that a program short of room
-// for one is short of room for this.
+// For a library that cannot be found: larger than the segments of any
+// library, so that a program short of room for one is short of room for
+// this.
 const size_t MappingProbe = size_t(1) << 30;
 
 bool LargeMappingRefused()
@@ -113,11 +114,13 @@ int OpenLibraryFile(const char* name)
     return OpenOwnKindOfLibrary(name);
   }
   void* self = dlopen(nullptr, RTLD_LAZY);
-  Dl_serinfo size;
-  if (!self || dlinfo(self, RTLD_DI_SERINFOSIZE, &size) != 0) {
+  if (!self) {
     return -1;
   }
-  Dl_serinfo* folders = static_cast<Dl_serinfo*>(std::malloc(size.dls_size));
+  Dl_serinfo size;
+  Dl_serinfo* folders = dlinfo(self, RTLD_DI_SERINFOSIZE, &size) == 0
+    ? static_cast<Dl_serinfo*>(std::malloc(size.dls_size))
+    : nullptr;
   int fd = -1;
   if (folders && dlinfo(self, RTLD_DI_SERINFOSIZE, folders) == 0 &&
       dlinfo(self, RTLD_DI_SERINFO, folders) == 0) {
