@@ -13,6 +13,7 @@
 #include "ostra/RegularExpression.h"
 #include "ostra/System.h"
 #include "ostra/SystemTools.h"
+#include "ostra/TemporaryName.h"
 #include "ostra/Terminal.h"
 #include "ostra/TreeRemoval.h"
 #include "ostra/Utf8LocaleScope.h"
@@ -1231,6 +1232,9 @@ int plSystemTools::RunProgram(ProgramBody body, int argc,
                               char const* const* argv,
                               void (*beforeReport)())
 {
+  // However the program exits, even from inside a library, it leaves no
+  // temporary file of its own behind.
+  plsys::TemporaryName::RemoveAtExit();
   try {
     return body(argc, argv);
   } catch (std::bad_alloc const&) {

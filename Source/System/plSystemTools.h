@@ -295,7 +295,9 @@ public:
   // "<program>: out of memory while running: <the command line>" on
   // standard error and status 1, after beforeReport (when given) has put
   // the terminal back; any other exception the same way, with
-  // "internal error (<what it says>)" in place of "out of memory".
+  // "internal error (<what it says>)" in place of "out of memory".  The
+  // temporary files the program notes are removed when it exits
+  // (TemporaryName::RemoveAtExit).
   typedef int (*ProgramBody)(int argc, char const* const* argv);
   static int RunProgram(ProgramBody body, int argc, char const* const* argv,
                         void (*beforeReport)() = nullptr);

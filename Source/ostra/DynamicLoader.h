@@ -25,10 +25,14 @@ public:
   static const char* LastError();
 
   // Whether ERROR, a description LastError returned, tells of a library
-  // that could not be loaded for want of memory.  A refused mapping counts
-  // only while the system refuses a large mapping of nothing too: a
-  // library on a file system that forbids running code is refused the same
-  // way.
+  // that could not be loaded for want of memory.  The loader gives no
+  // cause for a refused mapping, which a library on a file system that
+  // forbids running code meets too, and a broken one that asks for more
+  // than the machine holds: it counts only where that library fits the
+  // machine and a page of it may be mapped as code (where the library
+  // cannot be found, while a large mapping is refused too).  The call asks
+  // the loader where the library is, which ends the life of ERROR: copy it
+  // first.
   static bool IsOutOfMemory(const char* error);
 };
 

@@ -1724,10 +1724,12 @@ bool SystemTools::CommitTemporaryFile(const std::string& temporary,
     complete = chmod(temporary.c_str(), st.st_mode & 07777) == 0;
   }
   if (complete && rename(temporary.c_str(), destination.c_str()) == 0) {
+    TemporaryName::Forget(temporary);
     return true;
   }
   int reason = errno;
   unlink(temporary.c_str());
+  TemporaryName::Forget(temporary);
   errno = reason;
   return false;
 }

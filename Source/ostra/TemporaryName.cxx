@@ -9,6 +9,7 @@
 #include <climits>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -137,6 +138,7 @@ struct NotedFiles
   // it runs another program, leaves the files to it.
   pid_t Owner;
   bool On;
+  bool AtExit;
 };
 NotedFiles Noted;
 
@@ -163,12 +165,32 @@ void ForgetGone()
   errno = reason;
 }
 
-} // namespace
-
-void TemporaryName::RemoveOnSignals()
+// Notes from now on, for this process.
+void StartNoting()
 {
   Noted.Owner = getpid();
   Noted.On = true;
+}
+
+void RemoveNotedAtExit()
+{
+  TemporaryName::RemoveNoted();
+}
+
+} // namespace
+
+void TemporaryName::RemoveAtExit()
+{
+  if (!Noted.AtExit) {
+    Noted.AtExit = true;
+    StartNoting();
+    std::atexit(RemoveNotedAtExit);
+  }
+}
+
+void TemporaryName::RemoveOnSignals()
+{
+  StartNoting();
   struct sigaction action;
   memset(&action, 0, sizeof(action));
   action.sa_handler = TemporaryName::EndBySignal;
@@ -213,16 +235,42 @@ void TemporaryName::Note(const std::string& name)
   Noted.Used[slot] = 1;
 }
 
-void TemporaryName::EndBySignal(int sig)
+void TemporaryName::Forget(const std::string& name)
+{
+  if (!Noted.On) {
+    return;
+  }
+  std::string last = "/" + SystemTools::GetFilenameName(name);
+  for (int i = 0; i < NotedSlots; ++i) {
+    if (!Noted.Used[i]) {
+      continue;
+    }
+    size_t length = strlen(Noted.Names[i]);
+    if (length >= last.size() &&
+        last.compare(Noted.Names[i] + length - last.size()) == 0) {
+      Noted.Used[i] = 0;
+      return;
+    }
+  }
+}
+
+void TemporaryName::RemoveNoted()
 {
   int reason = errno;
-  if (getpid() == Noted.Owner) {
+  if (Noted.On && getpid() == Noted.Owner) {
     for (int i = 0; i < NotedSlots; ++i) {
       if (Noted.Used[i]) {
         unlink(Noted.Names[i]);
       }
     }
   }
+  errno = reason;
+}
+
+void TemporaryName::EndBySignal(int sig)
+{
+  int reason = errno;
+  TemporaryName::RemoveNoted();
   struct sigaction action;
   memset(&action, 0, sizeof(action));
   action.sa_handler = SIG_DFL;

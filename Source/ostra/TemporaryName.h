@@ -21,6 +21,10 @@ public:
   // name is noted as below.
   static std::string Unique(const std::string& path);
 
+  // From now on the noted temporary files of this process are removed
+  // when it exits (exit, also from a library, or a return from main).
+  // Once per process is enough; more calls change nothing.
+  static void RemoveAtExit();
   // From now on SIGHUP, SIGINT and SIGTERM, where their action is the
   // default one, remove the noted temporary files of this process before
   // they end it by EndBySignal.
@@ -28,8 +32,16 @@ public:
   // Notes a temporary file this process writes (a name relative to the
   // working directory of the moment, or a full one); noted names that are
   // gone are forgotten as room is needed, and a name that finds no room is
-  // not noted.  Does nothing until RemoveOnSignals.
+  // not noted.  Does nothing until RemoveAtExit or RemoveOnSignals.
   static void Note(const std::string& name);
+  // Forgets a noted file that is gone, renamed into place or removed, so
+  // that its room needs no look on disk.  Any name of it will do: the
+  // count in a temporary name makes its last part this process's own.
+  static void Forget(const std::string& name);
+  // Removes the noted files, when this is the process that asked for the
+  // removal (not a child forked from it): for the ways to end that run no
+  // exit handler, such as _Exit.  Only getpid and unlink are called.
+  static void RemoveNoted();
   // The handler: removes the noted files, then ends the process by the
   // signal as its default action would.  Only unlink, sigaction and raise
   // are called.

@@ -40,12 +40,24 @@ grep -qx 'Kesto Error: Error while execution KestoRPM.plimo' err || fail "broken
 
 command -v rpmbuild >/dev/null 2>&1 && command -v rpm >/dev/null 2>&1 || { echo "SKIP: no rpmbuild"; exit 77; }
 
-# The real module script: the files, the fields, and the staged tree kept.
+# The real module script: the files, the fields, the scripts and the
+# staged tree kept.  The scripts the project gives are each in its
+# section as written, run by the program of its "#!" line, else by
+# /bin/sh; a macro or a section's name in them stays text (a line that
+# begins with "%" gets a blank in front), and an empty file gives none.
+printf '#!/bin/sh -e\necho "pre 100%% $1" `date +%%Y` %%{name}\n%%post\n%%{lua:os.execute("touch MARK")}\n' >pre.sh
+printf 'echo post' >post.sh
+: >preun.sh
+printf '#!/usr/bin/env bash\necho postun\n' >postun.sh
 printf 'Demo tools\nThey do 100%% of the work.\n' >desc.txt
 kesto_config real.plimo "$WORK/tree" <<CFG
 set(KESTO_PACKAGE_DESCRIPTION_FILE "$WORK/desc.txt")
 set(KESTO_RPM_PACKAGE_LICENSE "MIT")
 set(KESTO_RPM_PACKAGE_REQUIRES "sh")
+set(KESTO_RPM_PRE_INSTALL_SCRIPT_FILE "$WORK/pre.sh")
+set(KESTO_RPM_POST_INSTALL_SCRIPT_FILE "$WORK/post.sh")
+set(KESTO_RPM_PRE_UNINSTALL_SCRIPT_FILE "$WORK/preun.sh")
+set(KESTO_RPM_POST_UNINSTALL_SCRIPT_FILE "$WORK/postun.sh")
 CFG
 kesto_run --config real.plimo -G RPM
 [ "$rc" = 0 ] || fail "rpmbuild: $(cat err) $(cat $T/rpmbuild-*.log 2>/dev/null | tail -n 20)"
@@ -58,6 +70,27 @@ rpm -qpR pkg/demo-1.0.rpm 2>/dev/null | grep -qx 'sh' || fail "requires: $(rpm -
 rpm -qp --qf '[%{FILEMODES:perms} %{FILENAMES}\n]' pkg/demo-1.0.rpm 2>/dev/null | grep -qx -- '-rwxr-xr-x /bin/tool' ||
   fail "modes"
 [ -x $T/demo-1.0/bin/tool ] || fail "the staged tree was removed"
+
+rpm -qp --scripts pkg/demo-1.0.rpm >scripts 2>&1
+cat >want <<'EOF'
+preinstall scriptlet (using /bin/sh -e):
+#!/bin/sh -e
+echo "pre 100% $1" `date +%Y` %{name}
+ %post
+ %{lua:os.execute("touch MARK")}
+postinstall scriptlet (using /bin/sh):
+echo post
+postuninstall scriptlet (using /usr/bin/env bash):
+#!/usr/bin/env bash
+echo postun
+EOF
+diff want scripts || fail "scripts"
+[ -z "$(find "$WORK" -name MARK)" ] || fail "scripts: a macro ran"
+# A script that cannot be read stops the package, named with its setting.
+kesto_run --config real.plimo -G RPM -D "KESTO_RPM_PRE_UNINSTALL_SCRIPT_FILE=$WORK/none.sh"
+[ "$rc" = 1 ] || fail "no script: exit $rc"
+tr -s ' \n' '  ' <err | grep -qF "RPM package: KESTO_RPM_PRE_UNINSTALL_SCRIPT_FILE \"$WORK/none.sh\" is no file that can be read" ||
+  fail "no script: $(cat err)"
 
 # Staged names that rpmbuild would read as macros, word breaks, quotes,
 # glob patterns or braces: the package holds exactly the staged names, and
