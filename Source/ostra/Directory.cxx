@@ -157,4 +157,21 @@ unsigned long Directory::GetNumberOfFilesInDirectory(const char* dir)
   return count;
 }
 
+bool Directory::ReadNames(const char* dir, std::string& names)
+{
+  names.clear();
+  DIR* d = opendir(dir);
+  if (!d) {
+    return false;
+  }
+  errno = 0;
+  while (struct dirent* e = readdir(d)) {
+    names.append(e->d_name, strlen(e->d_name) + 1);
+  }
+  int reason = errno;
+  closedir(d);
+  errno = reason;
+  return reason == 0;
+}
+
 } // namespace plsys

@@ -100,6 +100,40 @@ bool FileContents::ReadRegular(const char* path,
   return ReadRegular(path, data, size, identity);
 }
 
+namespace {
+
+// Nanoseconds since the epoch; a time past what they can hold counts as
+// the last or the first that can.
+long long Nanoseconds(struct timespec const& t)
+{
+  long long ns = 0;
+  if (__builtin_mul_overflow(static_cast<long long>(t.tv_sec), 1000000000LL,
+                             &ns) ||
+      __builtin_add_overflow(ns, static_cast<long long>(t.tv_nsec), &ns)) {
+    ns = t.tv_sec < 0 ? LLONG_MIN : LLONG_MAX;
+  }
+  return ns;
+}
+
+void IdentityOf(struct stat const& st, FileContents::Identity& identity)
+{
+  identity.ModifiedNanoseconds = Nanoseconds(st.st_mtim);
+  identity.Size = static_cast<long long>(st.st_size);
+  identity.Device = static_cast<unsigned long long>(st.st_dev);
+  identity.Inode = static_cast<unsigned long long>(st.st_ino);
+  identity.ChangedNanoseconds = Nanoseconds(st.st_ctim);
+}
+
+} // namespace
+
+bool FileContents::Identity::operator==(Identity const& other) const
+{
+  return this->ModifiedNanoseconds == other.ModifiedNanoseconds &&
+    this->Size == other.Size && this->Device == other.Device &&
+    this->Inode == other.Inode &&
+    this->ChangedNanoseconds == other.ChangedNanoseconds;
+}
+
 bool FileContents::ReadRegular(const char* path,
                                std::unique_ptr<char[]>& data,
                                std::size_t& size, Identity& identity)
@@ -115,16 +149,18 @@ bool FileContents::ReadRegular(const char* path,
     errno = EINVAL;
     return false;
   }
-  long long ns = 0;
-  if (__builtin_mul_overflow(static_cast<long long>(st.st_mtim.tv_sec),
-                             1000000000LL, &ns) ||
-      __builtin_add_overflow(ns, static_cast<long long>(st.st_mtim.tv_nsec),
-                             &ns)) {
-    ns = st.st_mtim.tv_sec < 0 ? LLONG_MIN : LLONG_MAX;
-  }
-  identity.ModifiedNanoseconds = ns;
-  identity.Size = static_cast<long long>(st.st_size);
+  IdentityOf(st, identity);
   return ReadBuffer(fd, data, size);
+}
+
+bool FileContents::Identify(const char* path, Identity& identity)
+{
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+    return false;
+  }
+  IdentityOf(st, identity);
+  return true;
 }
 
 bool FileContents::ReadBuffer(int descriptor, std::unique_ptr<char[]>& data,
