@@ -365,13 +365,24 @@ struct plDependsTarget::Listing
 
   std::size_t SlotOf(const char* name, std::size_t size) const
   {
-    // The names of one folder differ mostly in a few letters.
-    std::uint32_t h = 2166136261u;
-    for (std::size_t k = 0; k < size; ++k) {
-      h = (h ^ static_cast<unsigned char>(name[k])) * 16777619u;
+    // Eight bytes at a time, the last eight of a longer name taken whole.
+    std::uint64_t const k = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = size * k;
+    std::size_t at = 0;
+    for (; at + 8 < size; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, name + at, 8);
+      h = (h ^ word) * k;
     }
+    std::uint64_t rest = 0;
+    if (size >= 8) {
+      std::memcpy(&rest, name + size - 8, 8);
+    } else {
+      std::memcpy(&rest, name, size);
+    }
+    h = (h ^ rest) * k;
     std::size_t mask = this->Slots.size() - 1;
-    std::size_t i = h & mask;
+    std::size_t i = (h ^ (h >> 32)) & mask;
     for (;; i = (i + 1) & mask) {
       std::uint32_t slot = this->Slots[i];
       const char* had = this->Names.data() + slot - 1;
@@ -403,12 +414,15 @@ struct plDependsTarget::Listing
 
 bool plDependsTarget::IsListed(std::string_view path)
 {
-  std::size_t slash = path.rfind('/');
-  std::string_view folder = slash == std::string_view::npos
-    ? std::string_view(".")
-    : path.substr(0, slash == 0 ? 1 : slash);
-  // The objects of a folder come one after another.
-  if (!this->LastListing || folder != this->LastFolder) {
+  // Most objects lie in the folder of the one before.
+  std::size_t n = this->LastFolder.size();
+  if (!this->LastListing || path.size() <= n + 1 || path[n] != '/' ||
+      path.compare(0, n, this->LastFolder) != 0 ||
+      path.find('/', n + 1) != std::string_view::npos) {
+    std::size_t slash = path.rfind('/');
+    std::string_view folder = slash == std::string_view::npos
+      ? std::string_view(".")
+      : path.substr(0, slash == 0 ? 1 : slash);
     this->LastFolder.assign(folder.data(), folder.size());
     std::unique_ptr<Listing>& listing = this->Listings[this->LastFolder];
     if (!listing) {
@@ -417,8 +431,10 @@ bool plDependsTarget::IsListed(std::string_view path)
       listing->Index();
     }
     this->LastListing = listing.get();
+    // A name in the working directory is the path itself.
+    n = slash == std::string_view::npos ? std::string_view::npos : slash;
   }
-  std::size_t begin = slash == std::string_view::npos ? 0 : slash + 1;
+  std::size_t begin = n == std::string_view::npos ? 0 : n + 1;
   Listing const& listing = *this->LastListing;
   return listing.Slots[listing.SlotOf(path.data() + begin,
                                       path.size() - begin)] != 0;
