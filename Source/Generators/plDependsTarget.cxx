@@ -387,7 +387,7 @@ struct plDependsTarget::Listing
       std::uint32_t slot = this->Slots[i];
       const char* had = this->Names.data() + slot - 1;
       if (slot == 0 ||
-          (std::memcmp(had, name, size) == 0 && had[size] == '\0')) {
+          (had[size] == '\0' && std::memcmp(had, name, size) == 0)) {
         return i;
       }
     }
