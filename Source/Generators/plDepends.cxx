@@ -340,10 +340,19 @@ std::string_view plDepends::BlockBody(
   return text.substr(begin, block.End - begin);
 }
 
-bool plDepends::ObjectExists(std::string const& obj)
+bool plDepends::AboutToCompile(std::string const& obj, const char* src)
 {
+  plFileTimeComparison* ftc = this->FileTimeComparer;
   long long made = 0;
-  return this->FileTimeComparer && this->FileTimeComparer->FileTime(obj, &made);
+  long long time = 0;
+  if (!ftc || !ftc->FileTime(obj, &made)) {
+    return true;
+  }
+  // Make builds an object of the source's tick again (the scan counts
+  // that tick as newer), and one of the flags' tick not.
+  std::string flags = this->TargetDirectory + "/flags.make";
+  return (ftc->FileTime(src, &time) && time >= made) ||
+    (ftc->FileTime(flags, &time) && time > made);
 }
 
 bool plDepends::GoneSinceLastScan(std::string const& obj,
@@ -389,23 +398,29 @@ bool plDepends::GoneSinceLastScan(std::string const& obj,
 void plDepends::WriteBlock(std::ostream& internalDepends,
                            std::string const& obj, ScannedList const& list)
 {
+  long long since = this->ScanTime;
+  long long made = 0;
+  OutdatedObject outdated;
   if (this->Target) {
     ScannedList gone;
     bool known = this->GoneSinceLastScan(obj, list, gone);
-    this->Target->RemoveOutdatedObject(obj, known ? gone : list,
-                                       this->IncludePath);
+    outdated.Why = this->Target->OutdatedBy(obj, known ? gone : list,
+                                            this->IncludePath);
   }
-  long long since = this->ScanTime;
-  long long made = 0;
-  if (this->FileTimeComparer && this->FileTimeComparer->FileTime(obj, &made) &&
-      made < since) {
+  // An object about to go is made after the scan.
+  if (!outdated.Why.empty()) {
+    outdated.Object = obj;
+    this->Outdated.push_back(std::move(outdated));
+  } else if (this->FileTimeComparer &&
+             this->FileTimeComparer->FileTime(obj, &made) && made < since) {
     since = made;
   }
   plDependsInternal::WriteObject(internalDepends, obj);
   plDependsInternal::WriteScanTime(internalDepends, this->ScanTime, since);
   for (std::string const& dep : list.Dependees) {
-    // Neither file has a line for a header make cannot name.
-    if (plLocalGenerator::FindRuleNameProblem(dep)) {
+    // A name make cannot be given is still judged by the check, which
+    // reads any name its file can hold.
+    if (!plDependsInternal::CanHold(dep)) {
       continue;
     }
     plDependsInternal::WriteDependee(internalDepends, dep);
@@ -419,6 +434,40 @@ void plDepends::WriteBlock(std::ostream& internalDepends,
     plDependsInternal::WriteAbsent(internalDepends, path);
   }
   plDependsInternal::WriteSearched(internalDepends, list.Searched);
+}
+
+void plDepends::WriteRuleLine(std::string const& obj,
+                              std::vector<std::string_view> const& deps,
+                              std::ostream& makeDepends)
+{
+  bool named = false;
+  for (std::string_view name : deps) {
+    std::string dep(name);
+    if (plLocalGenerator::FindRuleNameProblem(dep)) {
+      continue;
+    }
+    auto known = this->DependRuleNames.find(dep);
+    if (known == this->DependRuleNames.end()) {
+      known =
+        this->DependRuleNames
+          .emplace(dep, this->LocalGenerator->ConvertToFileRuleName(dep, false))
+          .first;
+    }
+    if (!named) {
+      makeDepends << this->LocalGenerator->ConvertToRuleName(obj, true) << ":";
+      named = true;
+    }
+    makeDepends << " " << known->second;
+  }
+  makeDepends << (named ? "\n\n" : "\n");
+}
+
+void plDepends::WriteRuleLine(std::string const& obj,
+                              std::set<std::string> const& deps,
+                              std::ostream& makeDepends)
+{
+  std::vector<std::string_view> names(deps.begin(), deps.end());
+  this->WriteRuleLine(obj, names, makeDepends);
 }
 
 std::string plDepends::FileDigest(std::string const& path)

@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class plDependsFolders;
@@ -73,7 +74,7 @@ public:
   void SetLanguage(const char* lang) { this->Language = lang; }
   void SetTargetDirectory(const char* dir) { this->TargetDirectory = dir; }
   // The target whose objects a new list may show out of date: each such
-  // object is removed before its list is written.  Not owned; may be null.
+  // object is noted for the step to remove.  Not owned; may be null.
   void SetTarget(plDependsTarget* target) { this->Target = target; }
   // The time taken before this scan read any file (the file system's
   // clock): each list it makes is recorded as scanned then.
@@ -134,15 +135,34 @@ public:
   {
     this->Changed = changed;
   }
+  // The step's own verdict of a block: its object is about to be built.
+  void SetVerdict(std::size_t block, Verdict verdict)
+  {
+    this->Verdicts[block] = verdict;
+  }
   // Replaces the file by an empty dependencies file.
   void Clear(const char* file);
+  // The MD5 a "#size" mark records of a regular file's text; empty when it
+  // cannot be read.
+  static std::string FileDigest(std::string const& path);
   // The include folders of the language, as the directory information
   // gives them.
-  // The MD5 a "#size" or "#info" mark records of a regular file's text;
-  // empty when it cannot be read.
-  static std::string FileDigest(std::string const& path);
   static void ReadIncludePath(plMakefile* mf, std::string const& lang,
                               std::vector<std::string>& path);
+
+  // An object whose new list shows it out of date, and why.
+  struct OutdatedObject
+  {
+    std::string Object;
+    std::string Why;
+  };
+  // The objects of the lists written so far that make must build again
+  // though it may not tell it: the step removes them before the lists are
+  // written to their files.
+  std::vector<OutdatedObject> const& GetOutdatedObjects() const
+  {
+    return this->Outdated;
+  }
 
 protected:
   // obj is relative to the top build directory, as it is named on disk.
@@ -169,20 +189,30 @@ protected:
   }
   // The object's new block: its line, its times, its dependees and what
   // was looked for and not found.  An object the list shows out of date
-  // is removed first.  Changes count from the scan, or from the object's
-  // time when the object stays and is older: it may have been made from
-  // texts older than the scan.
+  // is noted to be removed.  Changes count from the scan, or from the
+  // object's time when the object stays and is older: it may have been
+  // made from texts older than the scan.
   void WriteBlock(std::ostream& internalDepends, std::string const& obj,
                   ScannedList const& list);
+  // The object's line of depend.make: the object and the dependees make
+  // can be given, all on one line (make appends each further line of a
+  // target by walking the list it has); an empty line without them.
+  void WriteRuleLine(std::string const& obj,
+                     std::vector<std::string_view> const& deps,
+                     std::ostream& makeDepends);
+  void WriteRuleLine(std::string const& obj, std::set<std::string> const& deps,
+                     std::ostream& makeDepends);
   // The list with only the files and names not found that the object's
   // last block found: a folder's change matters for a header that went,
   // not for one that was never there.  False when there is no last block
   // to tell, or nothing was missed.
   bool GoneSinceLastScan(std::string const& obj, ScannedList const& list,
                          ScannedList& gone) const;
-  // Whether the object is still there: one about to be compiled has its
-  // headers read again, whatever the include cache says.
-  bool ObjectExists(std::string const& obj);
+  // Whether make is about to compile the object from the source: it is
+  // missing, or older than the source or the target's flags.  Its headers
+  // are then read as the compile reads them, whatever the include cache
+  // says.
+  bool AboutToCompile(std::string const& obj, const char* src);
 
   std::string WorkingDirectory;
   plLocalGenerator* LocalGenerator; // not owned
@@ -218,6 +248,10 @@ private:
   plDependsInternal::Block const* LastBlock = nullptr;
   // Relative paths and paths with dot components to their FoundFileName.
   std::map<std::string, std::string> FoundFileNames;
+  // A header's name in depend.make, by its full path: most headers are
+  // named for many objects.
+  std::unordered_map<std::string, std::string> DependRuleNames;
+  std::vector<OutdatedObject> Outdated;
   std::string FullWorkingDirectory; // set on the first relative path
 };
 

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ostream>
+#include <type_traits>
 
 namespace {
 
@@ -86,8 +87,9 @@ bool plDependsC::WriteDependencies(const char* src, const char* obj,
   }
   ScannedList list;
   std::string object = obj;
-  // An object make is about to compile has its headers read again.
-  if (!this->Walk(src, !this->ObjectExists(object), list)) {
+  // An object make is about to compile has its headers read as the
+  // compile reads them.
+  if (!this->Walk(src, this->AboutToCompile(object, src), list)) {
     return false;
   }
   this->WriteBlock(internalDepends, object, list);
@@ -123,7 +125,8 @@ bool plDependsC::Walk(const char* src, bool fresh, ScannedList& list)
     }
     plIncludeLines* lines = this->IncludeLinesOf(fullName, fresh);
     // A file of the scan's own tick is known by its text: read it now.
-    if (lines && lines->Time == this->ScanTime && lines->Digest.empty()) {
+    if (lines && lines->Identity.ModifiedNanoseconds == this->ScanTime &&
+        lines->Digest.empty()) {
       lines = this->ReadIncludeLines(fullName);
     }
     if (!lines) {
@@ -133,8 +136,8 @@ bool plDependsC::Walk(const char* src, bool fresh, ScannedList& list)
     }
     lines->Used = true;
     list.Dependees.insert(fullName);
-    if (lines->Time == this->ScanTime) {
-      list.TickTexts[fullName] = { lines->Size, lines->Digest };
+    if (lines->Identity.ModifiedNanoseconds == this->ScanTime) {
+      list.TickTexts[fullName] = { lines->Identity.Size, lines->Digest };
     }
     for (UnscannedEntry const& entry : lines->Entries) {
       this->QueueOnce(entry);
@@ -170,34 +173,6 @@ void plDependsC::WriteValidBlock(std::string const& obj,
     deps.push_back(this->BlockDependee(i));
   }
   this->WriteRuleLine(obj, deps, makeDepends);
-}
-
-template <typename Names>
-void plDependsC::WriteRuleLine(std::string const& obj, Names const& deps,
-                               std::ostream& makeDepends)
-{
-  // All of the object's dependencies on its one line: make appends each
-  // further line of a target by walking the list it has.
-  bool named = false;
-  for (auto const& name : deps) {
-    std::string dep(name);
-    if (plLocalGenerator::FindRuleNameProblem(dep)) {
-      continue;
-    }
-    auto known = this->DependRuleNames.find(dep);
-    if (known == this->DependRuleNames.end()) {
-      known =
-        this->DependRuleNames
-          .emplace(dep, this->LocalGenerator->ConvertToFileRuleName(dep, false))
-          .first;
-    }
-    if (!named) {
-      makeDepends << this->LocalGenerator->ConvertToRuleName(obj, true) << ":";
-      named = true;
-    }
-    makeDepends << " " << known->second;
-  }
-  makeDepends << (named ? "\n\n" : "\n");
 }
 
 void plDependsC::QueueOnce(UnscannedEntry const& entry)
@@ -368,11 +343,10 @@ plDependsC::plIncludeLines* plDependsC::ReadIncludeLines(
   }
   std::unique_ptr<plIncludeLines>& record = this->IncludeLinesCache[fullName];
   record.reset(new plIncludeLines);
-  record->Time = identity.ModifiedNanoseconds;
-  record->Size = identity.Size;
+  record->Identity = identity;
   record->ReadNow = true;
   std::string_view text(data.get(), size);
-  if (record->Time == this->ScanTime) {
+  if (identity.ModifiedNanoseconds == this->ScanTime) {
     record->Digest = plSystemTools::ComputeStringMD5(text);
   }
   // Only "/" separates: a backslash is part of a name.
@@ -457,24 +431,29 @@ void plDependsC::ReadCacheFile()
     return;
   }
   std::string_view text(this->CacheData.get(), size);
-  // The headers name the settings the cache was written under: the cache
-  // of other settings is not used.
-  const std::pair<const char*, std::string const*> headers[] = {
-    { LineKey, &this->IncludeRegexLineHeader },
-    { ScanKey, &this->IncludeRegexScanHeader },
-    { ComplainKey, &this->IncludeRegexComplainHeader },
-    { TransformKey, &this->IncludeRegexTransformHeader },
+  // The headers name the settings the cache was written under, each
+  // followed by an empty line, as each record is: a cache of other
+  // settings, or one cut short, is no cache.
+  std::string const* const headers[] = {
+    &this->IncludeRegexLineHeader,
+    &this->IncludeRegexScanHeader,
+    &this->IncludeRegexComplainHeader,
+    &this->IncludeRegexTransformHeader,
   };
   std::size_t begin = 0;
-  for (auto const& header : headers) {
-    std::size_t end = text.find('\n', begin);
-    std::string_view line = text.substr(
-      begin, (end == std::string_view::npos ? text.size() : end) - begin);
-    if (line.compare(0, strlen(header.first), header.first) == 0 &&
-        line != *header.second) {
+  for (std::string const* header : headers) {
+    std::size_t end = begin + header->size();
+    if (end + 2 > text.size() ||
+        text.compare(begin, header->size(), *header) ||
+        text.compare(end, 2, "\n\n")) {
+      this->CacheData.reset();
       return;
     }
-    begin = end == std::string_view::npos ? text.size() : end + 2;
+    begin = end + 2;
+  }
+  if (text.compare(text.size() - 2, 2, "\n\n")) {
+    this->CacheData.reset();
+    return;
   }
   this->CacheText = text;
 }
@@ -534,19 +513,35 @@ void plDependsC::IndexCacheRecords()
 
 namespace {
 
-// "<time> <size>": the file's time in nanoseconds and its size.
-bool ParseIdentity(std::string_view line, long long& time, long long& size)
+// One number of a record's first line, and the blank after it unless it
+// is the last; false for anything else.  Only a time is below 0.
+template <typename Number>
+bool ParseNumber(const char*& p, bool last, Number& value)
 {
-  std::string text(line);
   char* end = nullptr;
   errno = 0;
-  time = std::strtoll(text.c_str(), &end, 10);
-  if (end == text.c_str() || *end != ' ' || errno) {
+  long long n = std::strtoll(p, &end, 10);
+  if (end == p || errno || (n < 0 && !std::is_signed<Number>::value) ||
+      *end != (last ? '\0' : ' ')) {
     return false;
   }
-  const char* rest = end + 1;
-  size = std::strtoll(rest, &end, 10);
-  return end != rest && *end == '\0' && !errno && size >= 0;
+  value = static_cast<Number>(n);
+  p = end + 1;
+  return true;
+}
+
+// "<time> <size> <device> <inode> <change time>", the times in
+// nanoseconds: what the file was when its includes were read.
+bool ParseIdentity(std::string_view line,
+                   plsys::FileContents::Identity& identity)
+{
+  std::string text(line);
+  const char* p = text.c_str();
+  return ParseNumber(p, false, identity.ModifiedNanoseconds) &&
+    ParseNumber(p, false, identity.Size) && identity.Size >= 0 &&
+    ParseNumber(p, false, identity.Device) &&
+    ParseNumber(p, false, identity.Inode) &&
+    ParseNumber(p, true, identity.ChangedNanoseconds);
 }
 
 } // namespace
@@ -562,24 +557,16 @@ plDependsC::plIncludeLines* plDependsC::CachedIncludeLines(
   // the same file, however old.
   std::string_view text = this->CacheText;
   std::size_t eol = text.find('\n', range.first);
-  long long time = 0;
-  long long size = 0;
-  long long nowTime = 0;
-  long long nowSize = 0;
-  if (!this->CacheComparer) {
-    this->CacheComparer.reset(new plFileTimeComparison);
-  }
+  plsys::FileContents::Identity was;
+  plsys::FileContents::Identity now;
   if (eol == std::string_view::npos || eol >= range.second ||
-      !ParseIdentity(text.substr(range.first, eol - range.first), time,
-                     size) ||
-      !this->CacheComparer->FileTimeAndSize(fullName, &nowTime, &nowSize) ||
-      nowTime != time || nowSize != size) {
+      !ParseIdentity(text.substr(range.first, eol - range.first), was) ||
+      !plsys::FileContents::Identify(fullName.c_str(), now) || now != was) {
     return nullptr;
   }
   std::unique_ptr<plIncludeLines>& record = this->IncludeLinesCache[fullName];
   record.reset(new plIncludeLines);
-  record->Time = time;
-  record->Size = size;
+  record->Identity = was;
   std::size_t begin = eol + 1;
   while (begin < range.second) {
     std::size_t end = text.find('\n', begin);
@@ -627,8 +614,10 @@ void plDependsC::WriteCacheRecords(std::ostream& cacheOut) const
     if (!lines.Used) {
       continue;
     }
-    cacheOut << record.first << "\n" << lines.Time << " " << lines.Size
-             << "\n";
+    plsys::FileContents::Identity const& id = lines.Identity;
+    cacheOut << record.first << "\n" << id.ModifiedNanoseconds << " "
+             << id.Size << " " << id.Device << " " << id.Inode << " "
+             << id.ChangedNanoseconds << "\n";
     for (UnscannedEntry const& entry : lines.Entries) {
       cacheOut << entry.IncludeName << "\n";
       cacheOut << (entry.QuotedPath.empty() ? "-" : entry.QuotedPath)

@@ -3,6 +3,7 @@
 
 #include "Generators/plDepends.h"
 
+#include "ostra/FileContents.h"
 #include "ostra/RegularExpression.h"
 
 #include <map>
@@ -53,8 +54,7 @@ private:
   struct plIncludeLines
   {
     std::vector<UnscannedEntry> Entries;
-    long long Time = 0;
-    long long Size = -1;
+    plsys::FileContents::Identity Identity;
     // The digest of the text read in the scan's own tick.
     std::string Digest;
     bool Used = false;
@@ -72,8 +72,9 @@ private:
   // fresh or changed) or read now; null when it cannot be read.
   plIncludeLines* IncludeLinesOf(std::string const& fullName, bool fresh);
   plIncludeLines* ReadIncludeLines(std::string const& fullName);
-  // Reads the cache's text; a record is found, taken apart and its file's
-  // status compared only when a scan reaches the file.
+  // Reads the cache's text, none unless it is whole and of the settings
+  // of now; a record is found, taken apart and its file's status compared
+  // only when a scan reaches the file.
   void ReadCacheFile();
   // Where the lines of the file's record lie in CacheText, after its name.
   bool FindCacheRecord(std::string const& fullName,
@@ -105,10 +106,6 @@ private:
                        plDependsInternal::Block const& block,
                        std::ostream& makeDepends,
                        std::ostream& internalDepends);
-  // The object's line of depend.make: the object and its dependees.
-  template <typename Names>
-  void WriteRuleLine(std::string const& obj, Names const& deps,
-                     std::ostream& makeDepends);
 
   plsys::RegularExpression IncludeRegexLine;
   plsys::RegularExpression IncludeRegexScan;
@@ -132,13 +129,7 @@ private:
     CacheRecords;
   bool CacheIndexed = false;
   unsigned CacheLookups = 0;
-  // Reads each file's status when the scan reaches it, after the scan
-  // began, where the shared comparer holds what the check read.
-  std::unique_ptr<plFileTimeComparison> CacheComparer;
   std::map<std::string, std::string> HeaderLocations;
-  // A header's name in depend.make, by its full path: most headers are
-  // named for many objects.
-  std::unordered_map<std::string, std::string> DependRuleNames;
   std::unique_ptr<plDependsMakeLines> OldLines; // of oldMakeDepends
   std::string IncludeCacheFile; // empty for a checker
 };

@@ -213,10 +213,7 @@ bool plDependsFortran::WriteDependenciesReal(
   list.Absent = info.Absent;
   list.Searched = info.Searched;
   this->WriteBlock(internalDepends, object, list);
-  for (std::string const& inc : info.Includes) {
-    makeDepends << target << ": " << this->FileForm(inc) << "\n";
-  }
-  makeDepends << "\n";
+  this->WriteRuleLine(object, list.Dependees, makeDepends);
 
   plDependsFortranInternals const& in = *this->Internals;
   std::string stampBase = std::string(stampDir) + "/";

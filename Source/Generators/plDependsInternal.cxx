@@ -16,6 +16,7 @@ const char ScanTimeMark[] = "#scanned ";
 const char SizeMark[] = "#size ";
 const char AbsentMark[] = "#absent ";
 const char SearchedMark[] = "#searched ";
+const char EndLine[] = "#end";
 
 template <std::size_t N>
 bool StartsWith(const char* begin, const char* end, const char (&mark)[N])
@@ -132,6 +133,7 @@ void plDependsInternal::ParseText(std::string_view text)
   this->Infos.clear();
   this->Index.clear();
   this->OrphansEnd = 0;
+  this->Whole = false;
   this->LastTimeText = std::string_view();
   const char* data = this->Text.data();
   const char* end = data + this->Text.size();
@@ -143,19 +145,21 @@ void plDependsInternal::ParseText(std::string_view text)
     if (lineEnd != line && lineEnd[-1] == '\r') {
       --lineEnd;
     }
-    if (lineEnd != line && *line != '\r') {
-      this->AddLine(line, lineEnd);
+    if (lineEnd != line && *line != '\r' && !this->AddLine(line, lineEnd)) {
+      this->Whole = true;
+      break;
     }
     line = next;
   }
-  if (!this->Blocks.empty()) {
-    this->Blocks.back().End = this->Text.size();
+  // A block the text does not end may have lost lines.
+  if (!this->Blocks.empty() && !this->Whole) {
+    this->Blocks.pop_back();
   }
   this->HeaderEnd =
     this->Blocks.empty() ? this->Text.size() : this->Blocks.front().Begin;
 }
 
-void plDependsInternal::AddLine(const char* begin, const char* end)
+bool plDependsInternal::AddLine(const char* begin, const char* end)
 {
   std::size_t at = static_cast<std::size_t>(begin - this->Text.data());
   switch (*begin) {
@@ -166,16 +170,23 @@ void plDependsInternal::AddLine(const char* begin, const char* end)
       } else {
         this->Blocks.back().DependeesEnd = this->Dependees.size();
       }
-      return;
+      break;
     case '#':
+      if (std::string_view(begin, end - begin) == EndLine) {
+        if (!this->Blocks.empty()) {
+          this->Blocks.back().End = at;
+        }
+        return false;
+      }
       this->AddMark(begin, end);
-      return;
+      break;
     case '\\':
       this->AddObject(at, std::string_view(begin + 1, end - begin - 1));
-      return;
+      break;
     default:
       this->AddObject(at, std::string_view(begin, end - begin));
   }
+  return true;
 }
 
 void plDependsInternal::AddMark(const char* begin, const char* end)
@@ -348,6 +359,12 @@ void plDependsInternal::WriteDependee(std::ostream& os, std::string_view path)
   os << ' ' << path << "\n";
 }
 
+bool plDependsInternal::CanHold(std::string_view path)
+{
+  return path.find('\n') == std::string_view::npos &&
+    (path.empty() || path.back() != '\r');
+}
+
 void plDependsInternal::WriteSize(std::ostream& os, long long size,
                                   std::string_view digest)
 {
@@ -370,4 +387,9 @@ void plDependsInternal::WriteSearched(std::ostream& os,
     os << '<' << name << '>';
   }
   os << "\n";
+}
+
+void plDependsInternal::WriteEnd(std::ostream& os)
+{
+  os << EndLine << "\n";
 }

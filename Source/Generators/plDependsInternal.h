@@ -15,15 +15,17 @@
 // check and for the rewrite of the stale blocks alone, and the one writer
 // of its lines.  Before the first block, "#info" lines tell what the
 // information files of the step were (their time, size, the MD5 of a file
-// of the step's own tick or "-", and path), and
-// "#folder" lines name the include folders the scans looked along.  A block is an object's line (after a
-// backslash when the name begins with "#", a blank or a backslash), the
-// times of its list ("#scanned"), its dependees (a blank and the path,
-// each maybe followed by "#size", the size and the MD5 of the text the
-// scan read), the files
-// looked for at a path and not found ("#absent" and the path) and the
-// names looked for along the folders and not found ("#searched", each
-// name in angle brackets).  The marks are comments to any other reader.
+// of the step's own tick or "-", and path), and "#folder" lines name the
+// include folders the scans looked along.  A block is an object's line
+// (after a backslash when the name is empty or begins with "#", a blank,
+// a backslash or a carriage return), the times of its list ("#scanned"),
+// its dependees (a blank and the path, each maybe followed by "#size",
+// the size and the MD5 of the text the scan read), the files looked for
+// at a path and not found ("#absent" and the path) and the names looked
+// for along the folders and not found ("#searched", each name in angle
+// brackets).  A block ends where the next begins, the last at the "#end"
+// line that ends the file: a file cut short has no such line, and its
+// last block is no block.  The marks are comments to any other reader.
 class plDependsInternal
 {
 public:
@@ -53,6 +55,8 @@ public:
 
   // Whether the last Read found a file to read.
   bool WasRead() const { return this->Readable; }
+  // Whether the text ends where the writer ended it.
+  bool IsWhole() const { return this->Whole; }
   std::string_view GetText() const { return this->Text; }
   std::vector<Block> const& GetBlocks() const { return this->Blocks; }
   std::string_view GetDependee(std::size_t i) const
@@ -94,16 +98,21 @@ public:
   static void WriteScanTime(std::ostream& os, long long scanned,
                             long long since);
   static void WriteDependee(std::ostream& os, std::string_view path);
+  // Whether a dependee's line reads back as the path: it holds no line
+  // break and ends in no carriage return.
+  static bool CanHold(std::string_view path);
   static void WriteSize(std::ostream& os, long long size,
                         std::string_view digest);
   static void WriteAbsent(std::ostream& os, std::string_view path);
   // Nothing for no names.
   static void WriteSearched(std::ostream& os,
                             std::set<std::string> const& names);
+  static void WriteEnd(std::ostream& os);
 
 private:
   void ParseText(std::string_view text);
-  void AddLine(const char* begin, const char* end);
+  // False at the closing line, after which nothing is read.
+  bool AddLine(const char* begin, const char* end);
   void AddMark(const char* begin, const char* end);
   void AddObject(std::size_t at, std::string_view object);
 
@@ -127,6 +136,7 @@ private:
   // The "#info" lines: their text after the mark.
   std::vector<std::string_view> Infos;
   bool Readable = false;
+  bool Whole = false;
   std::size_t OrphansEnd = 0;
   std::size_t HeaderEnd = 0;
   // The last times read, as written and as read.

@@ -70,6 +70,18 @@ bool plDependsRewrite::Rewrite(plDependsInternal const& previous,
   return true;
 }
 
+std::vector<plDepends::OutdatedObject> plDependsRewrite::GetOutdatedObjects()
+  const
+{
+  std::vector<plDepends::OutdatedObject> outdated;
+  for (auto const& scanner : this->Scanners) {
+    std::vector<plDepends::OutdatedObject> const& of =
+      scanner.second->GetOutdatedObjects();
+    outdated.insert(outdated.end(), of.begin(), of.end());
+  }
+  return outdated;
+}
+
 bool plDependsRewrite::ReadLanguages()
 {
   plMakefile* mf = this->LocalGenerator->GetMakefile();
@@ -84,7 +96,8 @@ bool plDependsRewrite::TakesApart(
   plDependsInternal const& previous,
   std::vector<plDepends::Verdict> const& verdicts, std::string const& oldMake)
 {
-  if (!this->ReadLanguages() || previous.GetOrphansEnd() != 0 ||
+  if (!this->ReadLanguages() || !previous.IsWhole() ||
+      previous.GetOrphansEnd() != 0 ||
       oldMake.compare(0, strlen(GeneratedHeader), GeneratedHeader) != 0) {
     return false;
   }
@@ -176,7 +189,9 @@ void plDependsRewrite::ScanStale()
     this->Scan(s);
     blocks += s.NewBlock;
   }
-  this->Scanned.Parse(std::move(blocks));
+  std::ostringstream end;
+  plDependsInternal::WriteEnd(end);
+  this->Scanned.Parse(blocks + end.str());
 }
 
 void plDependsRewrite::UpdateHeaderRules(

@@ -48,6 +48,8 @@ public:
                std::vector<plDepends::Verdict> const& verdicts,
                std::string const& oldMake, plDependsTarget& target,
                Text& makeDepends, Text& internalDepends);
+  // The objects the new lists show out of date, for the step to remove.
+  std::vector<plDepends::OutdatedObject> GetOutdatedObjects() const;
 
 private:
   // Where a target's line starts in the old depend.make and where it ends.

@@ -103,13 +103,15 @@ bool plDependsStep::Run(std::string const& infoFile)
   this->Directory = plsys::SystemTools::GetFilenamePath(infoFile);
   this->Internal = this->Directory + "/depend.internal";
   this->Make = this->Directory + "/depend.make";
+  this->Flags = this->Directory + "/flags.make";
   this->JudgeTimes();
-  // An object without a block is scanned, whatever the times say.
-  if (!this->InfoNewer && !this->DirInfoNewer &&
-      this->Checker->GetChecked().WasRead()) {
+  if (!this->DirInfoNewer && this->Checker->GetChecked().WasRead()) {
+    // An object without a block is scanned, whatever the times say.
     this->Complete =
       this->Target->AllHaveBlocks(this->Checker->GetChecked(), this->InOrder);
-    if (this->Valid && this->Complete) {
+    this->JudgeObjects();
+    if (!this->InfoNewer && !this->FlagsNewer && this->Valid &&
+        this->Complete) {
       return true;
     }
   }
@@ -126,8 +128,8 @@ void plDependsStep::JudgeTimes()
   this->Checker->SetVerbose(this->Verbose);
   this->Checker->SetFileTimeComparer(ftc);
   this->Checker->ReadChecked(this->Internal.c_str());
-  this->InfoNewer = this->NotNewer(this->Info);
-  this->DirInfoNewer = this->NotNewer(this->DirInfo);
+  this->InfoNewer = this->MayBeNewer(this->Info);
+  this->DirInfoNewer = this->MayBeNewer(this->DirInfo);
   // A new directory information file has every list scanned again, and
   // none judged.
   if (this->DirInfoNewer) {
@@ -142,33 +144,66 @@ void plDependsStep::JudgeTimes()
                                          this->Directory, ftc, this->Verbose));
 }
 
-bool plDependsStep::NotNewer(std::string const& info)
+bool plDependsStep::MayBeNewer(std::string const& file)
 {
   plFileTimeComparison* ftc = this->FileTimeComparer;
   int result = 0;
-  bool compared = ftc->FileTimeCompare(this->Internal, info, &result);
+  bool compared = ftc->FileTimeCompare(this->Internal, file, &result);
   if (compared && result > 0) {
     return false;
   }
   // Written in the tick of the last step: it may have been written after
-  // it, unless it is the file the step found.
-  long long time = 0;
-  long long size = 0;
-  long long had = 0;
-  long long hadSize = 0;
-  std::string_view digest;
-  if (compared && result == 0 && ftc->FileTimeAndSize(info, &time, &size) &&
-      this->Checker->GetChecked().GetInfo(info, had, hadSize, digest) &&
-      had == time && hadSize == size && !digest.empty() &&
-      plDepends::FileDigest(info) == digest) {
-    return false;
+  // it, unless it is the text the step read.
+  if (compared && result == 0) {
+    if (file == this->DirInfo) {
+      this->LocalGenerator->ReadDirectoryInformation();
+    } else if (file == this->Flags) {
+      this->LocalGenerator->ReadInformationText(file);
+    }
+    long long time = 0;
+    long long size = 0;
+    long long had = 0;
+    long long hadSize = 0;
+    std::string_view digest;
+    if (this->FoundAs(file, time, size) &&
+        this->Checker->GetChecked().GetInfo(file, had, hadSize, digest) &&
+        had == time && hadSize == size && !digest.empty() &&
+        this->LocalGenerator->GetInformationDigest(file) == digest) {
+      return false;
+    }
   }
   if (this->Verbose) {
-    std::string msg = "Dependee \"" + info + "\" is newer than depender \"" +
+    std::string msg = "Dependee \"" + file + "\" is newer than depender \"" +
       this->Internal + "\".\n";
     plSystemTools::Stdout(msg.c_str());
   }
   return true;
+}
+
+void plDependsStep::JudgeObjects()
+{
+  // Flags that may be newer than the lists have each object compared with
+  // them as the step read them.
+  plLocalUnixMakefileGenerator3* lg = this->LocalGenerator;
+  long long flags = 0;
+  long long size = 0;
+  this->FlagsNewer = this->FileTimeComparer->FileExists(this->Flags) &&
+    this->MayBeNewer(this->Flags);
+  if (this->FlagsNewer && !lg->GetInformationRead(this->Flags, flags, size)) {
+    this->FlagsNewer = lg->ReadInformationText(this->Flags) &&
+      lg->GetInformationRead(this->Flags, flags, size);
+  }
+  if (!this->Target->JudgeObjects(*this->Checker,
+                                  this->FlagsNewer ? &flags : nullptr)) {
+    this->Valid = false;
+  }
+}
+
+bool plDependsStep::FoundAs(std::string const& file, long long& time,
+                            long long& size)
+{
+  return this->LocalGenerator->GetInformationRead(file, time, size) ||
+    this->FileTimeComparer->FileTimeAndSize(file, &time, &size);
 }
 
 bool plDependsStep::PrepareRenewal()
@@ -216,11 +251,13 @@ bool plDependsStep::Renew()
   // Every list made from here on was scanned after this moment; without
   // it they count as scanned at the beginning of time.
   plsys::SystemTools::FileSystemTime(this->Internal, &this->ScanTime);
-  // Only the check found lists out of date: the others stay as they are.
-  if (!this->InfoNewer && !this->DirInfoNewer && this->InOrder) {
-    bool ok = false;
-    if (this->Rewrite(ok)) {
-      return ok;
+  // Only the check found lists out of date: the others stay as they are,
+  // and so do the lines of what the information files were.
+  if (!this->InfoNewer && !this->DirInfoNewer && !this->FlagsNewer &&
+      this->InOrder) {
+    RewriteOutcome outcome = this->RewriteStale();
+    if (outcome != RewriteDeclined) {
+      return outcome == RewriteWritten;
     }
   }
   // A new directory information file may name every path anew.
@@ -230,14 +267,14 @@ bool plDependsStep::Renew()
   return this->ScanAll(this->DirInfoNewer ? nullptr : this->Checker.get());
 }
 
-bool plDependsStep::Rewrite(bool& ok)
+plDependsStep::RewriteOutcome plDependsStep::RewriteStale()
 {
   plDependsInternal const& previous = this->Checker->GetChecked();
   // The folders the lists were looked for along are the ones of now.
   std::vector<std::string> folders = this->IncludeFolders();
   std::vector<std::string_view> const& had = previous.GetFolders();
   if (!std::equal(folders.begin(), folders.end(), had.begin(), had.end())) {
-    return false;
+    return RewriteDeclined;
   }
   plDependsRewrite::Text makeDepends;
   plDependsRewrite::Text internalDepends;
@@ -246,10 +283,11 @@ bool plDependsStep::Rewrite(bool& ok)
                            &this->Checker->GetChangedFiles());
   if (!rewrite.Rewrite(previous, this->Checker->GetVerdicts(), this->OldMake,
                        *this->Target, makeDepends, internalDepends)) {
-    return false;
+    return RewriteDeclined;
   }
-  ok = this->WriteFiles(makeDepends, internalDepends);
-  return true;
+  this->Target->RemoveOutdatedObjects(rewrite.GetOutdatedObjects());
+  return this->WriteFiles(makeDepends, internalDepends) ? RewriteWritten
+                                                        : RewriteFailed;
 }
 
 std::vector<std::string> plDependsStep::IncludeFolders() const
@@ -272,23 +310,37 @@ std::vector<std::string> plDependsStep::IncludeFolders() const
   return folders;
 }
 
+void plDependsStep::WriteInfoLines(std::ostream& internalDepends)
+{
+  for (std::string const* file : { &this->Info, &this->DirInfo,
+                                   &this->Flags }) {
+    plLocalUnixMakefileGenerator3* lg = this->LocalGenerator;
+    long long time = 0;
+    long long size = 0;
+    if (!this->FoundAs(*file, time, size)) {
+      continue;
+    }
+    // One of the step's own tick is known by the text the step read; the
+    // flags, which it needs only then, are read for it.
+    std::string digest;
+    if (time >= this->ScanTime) {
+      if (file == &this->Flags && !lg->GetInformationRead(*file, time, size) &&
+          lg->ReadInformationText(*file)) {
+        this->FoundAs(*file, time, size);
+      }
+      digest = lg->GetInformationDigest(*file);
+    }
+    plDependsInternal::WriteInfo(internalDepends, *file, time, size, digest);
+  }
+}
+
 bool plDependsStep::ScanAll(plDepends const* checked)
 {
   std::ostringstream ruleStream;
   std::ostringstream internalRuleStream;
   this->LocalGenerator->WriteDisclaimer(ruleStream);
   this->LocalGenerator->WriteDisclaimer(internalRuleStream);
-  for (std::string const* info : { &this->Info, &this->DirInfo }) {
-    long long time = 0;
-    long long size = 0;
-    if (this->FileTimeComparer->FileTimeAndSize(*info, &time, &size)) {
-      // One of the step's own tick is known by its text.
-      std::string digest =
-        time >= this->ScanTime ? plDepends::FileDigest(*info) : std::string();
-      plDependsInternal::WriteInfo(internalRuleStream, *info, time, size,
-                                   digest);
-    }
-  }
+  this->WriteInfoLines(internalRuleStream);
   for (std::string const& folder : this->IncludeFolders()) {
     plDependsInternal::WriteFolder(internalRuleStream, folder);
   }
@@ -314,7 +366,9 @@ bool plDependsStep::ScanAll(plDepends const* checked)
     }
     // A failed scan has reported itself; the other languages still run.
     scanner->Write(ruleStream, internalRuleStream);
+    this->Target->RemoveOutdatedObjects(scanner->GetOutdatedObjects());
   }
+  plDependsInternal::WriteEnd(internalRuleStream);
   plDependsInternal written;
   written.Parse(internalRuleStream.str());
   std::string make = ruleStream.str();

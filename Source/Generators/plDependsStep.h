@@ -12,9 +12,9 @@ class plFileTimeComparison;
 class plLocalUnixMakefileGenerator3;
 
 // The depend step of one target (the work of "plimo -E plimo_depends"):
-// judges depend.internal by the files it names, removes the objects it
-// shows out of date, scans again what must be, and writes depend.make and
-// depend.internal.
+// judges depend.internal by the files it names and the objects make is
+// about to compile, scans again what must be, removes the objects the
+// lists show out of date, and writes depend.make and depend.internal.
 class plDependsStep
 {
 public:
@@ -44,19 +44,33 @@ public:
     std::string const& dir, std::string const* oldMakeDepends);
 
 private:
+  // What the rewrite of the stale lists alone came to.
+  enum RewriteOutcome
+  {
+    // The files are of a form it does not take apart: write them whole.
+    RewriteDeclined,
+    RewriteWritten,
+    RewriteFailed
+  };
+
   // The steps of Run, in order.
   void JudgeTimes();
-  // Whether the information file may be newer than depend.internal; the
-  // same tick says so unless the file is as the last step found it.
-  bool NotNewer(std::string const& info);
+  // Whether the file may be newer than depend.internal; the same tick
+  // says so unless the file is the one the last step read.
+  bool MayBeNewer(std::string const& file);
+  // The objects of the blocks still valid that make is about to compile.
+  void JudgeObjects();
   bool Renew();
   bool PrepareRenewal();
-  // The stale lists alone scanned again, where the files allow it: true,
-  // with ok, when the files were written so.
-  bool Rewrite(bool& ok);
+  // The stale lists alone scanned again, where the files allow it.
+  RewriteOutcome RewriteStale();
   // Every list written again; checked (may be null) holds the blocks still
   // valid, which are written as they stand.
   bool ScanAll(plDepends const* checked);
+  // The file's time and size as the step read it, else as it is now;
+  // false for a file not there.
+  bool FoundAs(std::string const& file, long long& time, long long& size);
+  void WriteInfoLines(std::ostream& internalDepends);
   // The include folders of the target's languages, each once.
   std::vector<std::string> IncludeFolders() const;
   // Replaces both files by the texts, each given in pieces; false when
@@ -71,11 +85,16 @@ private:
   // The files of the target and what their times say.
   std::string Info;
   std::string DirInfo;
+  std::string Flags;
   std::string Directory;
   std::string Internal;
   std::string Make;
   bool InfoNewer = false;
   bool DirInfoNewer = false;
+  // The flags may have changed since the lists were written: the objects
+  // older than them are about to be compiled.
+  bool FlagsNewer = false;
+
   // What the check found, and what it leaves to the scan.
   std::unique_ptr<plDepends> Checker;
   std::unique_ptr<plDependsTarget> Target;

@@ -7,7 +7,9 @@
 #include "Language/plMakefile.h"
 #include "System/plFileTimeComparison.h"
 #include "System/plSystemTools.h"
+#include "ostra/Directory.h"
 
+#include <cstdint>
 #include <cstring>
 
 namespace {
@@ -213,11 +215,56 @@ bool plDependsTarget::InTargetDirectory(std::string_view name) const
   return PlainBelow(full, this->TargetDirectory);
 }
 
+bool plDependsTarget::IsObject(std::string_view name)
+{
+  if (!this->InTargetDirectory(name)) {
+    return false;
+  }
+  // Write names most objects by the rest of their path after the top
+  // build directory.  A few are looked for through the pairs, more
+  // through a table of them.
+  std::string full;
+  if (name[0] != '/') {
+    full = this->TopBuildDirectory + "/";
+  }
+  full.append(name.data(), name.size());
+  if (!this->ObjectsRead && ++this->ObjectLookups <= 16) {
+    for (LanguagePairs const& list : this->PairLists()) {
+      for (Pair const& pair : list.Pairs) {
+        if (pair.Object == full) {
+          return true;
+        }
+      }
+    }
+  } else {
+    if (!this->ObjectsRead) {
+      this->ObjectsRead = true;
+      for (LanguagePairs const& list : this->PairLists()) {
+        for (Pair const& pair : list.Pairs) {
+          this->Objects.insert(pair.Object);
+        }
+      }
+    }
+    if (this->Objects.count(full)) {
+      return true;
+    }
+  }
+  // Any other name Write gives an object.
+  if (!this->BlockNamesRead) {
+    this->BlockNamesRead = true;
+    for (LanguagePairs const& list : this->PairLists()) {
+      for (Pair const& pair : list.Pairs) {
+        this->ObjectNames.insert(this->BlockName(pair.Object));
+      }
+    }
+  }
+  return this->ObjectNames.count(std::string(name)) != 0;
+}
+
 bool plDependsTarget::RemoveObject(std::string_view name,
                                    std::string const& why)
 {
-  if (!this->InTargetDirectory(name) ||
-      !this->Removed.emplace(name).second) {
+  if (!this->IsObject(name) || !this->Removed.emplace(name).second) {
     return false;
   }
   if (this->Verbose && !why.empty()) {
@@ -251,7 +298,7 @@ plDependsFolders& plDependsTarget::FoldersOf(
   return *folders;
 }
 
-std::string plDependsTarget::OutdatedBy(
+std::string plDependsTarget::OutdatedSince(
   plDepends::ScannedList const& list, long long made,
   std::vector<std::string> const& includePath)
 {
@@ -284,17 +331,150 @@ std::string plDependsTarget::OutdatedBy(
   return std::string();
 }
 
-void plDependsTarget::RemoveOutdatedObject(
+std::string plDependsTarget::OutdatedBy(
   std::string const& object, plDepends::ScannedList const& list,
   std::vector<std::string> const& includePath)
 {
   long long made = 0;
   if (!this->InTargetDirectory(object) || this->Removed.count(object) ||
       !this->FileTimeComparer->FileTime(object, &made)) {
-    return;
+    return std::string();
   }
-  std::string why = this->OutdatedBy(list, made, includePath);
-  if (!why.empty()) {
-    this->RemoveObject(object, why + Quoted(object) + ".\n");
+  std::string why = this->OutdatedSince(list, made, includePath);
+  if (why.empty() || !this->IsObject(object)) {
+    return std::string();
   }
+  return why + Quoted(object) + ".\n";
+}
+
+void plDependsTarget::RemoveOutdatedObjects(
+  std::vector<plDepends::OutdatedObject> const& outdated)
+{
+  for (plDepends::OutdatedObject const& o : outdated) {
+    this->RemoveObject(o.Object, o.Why);
+  }
+}
+
+// The names a folder listed, found through a table of their places.
+struct plDependsTarget::Listing
+{
+  std::string Names; // each followed by a NUL
+  // Each name's place plus one, 0 where there is none; a power of two
+  // long, at most half full, probed one slot after another.
+  std::vector<std::uint32_t> Slots;
+
+  std::size_t SlotOf(const char* name, std::size_t size) const
+  {
+    // Eight bytes at a time, the last eight of a longer name taken whole.
+    std::uint64_t const k = 0x9e3779b97f4a7c15ull;
+    std::uint64_t h = size * k;
+    std::size_t at = 0;
+    for (; at + 8 < size; at += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, name + at, 8);
+      h = (h ^ word) * k;
+    }
+    std::uint64_t rest = 0;
+    if (size >= 8) {
+      std::memcpy(&rest, name + size - 8, 8);
+    } else {
+      std::memcpy(&rest, name, size);
+    }
+    h = (h ^ rest) * k;
+    std::size_t mask = this->Slots.size() - 1;
+    std::size_t i = (h ^ (h >> 32)) & mask;
+    for (;; i = (i + 1) & mask) {
+      std::uint32_t slot = this->Slots[i];
+      const char* had = this->Names.data() + slot - 1;
+      if (slot == 0 ||
+          (had[size] == '\0' && std::memcmp(had, name, size) == 0)) {
+        return i;
+      }
+    }
+  }
+  void Index()
+  {
+    // A name takes two bytes at the least, with its NUL: as many slots
+    // as bytes are more than twice the names.
+    const char* begin = this->Names.data();
+    const char* end = begin + this->Names.size();
+    std::size_t size = 16;
+    while (size < this->Names.size()) {
+      size *= 2;
+    }
+    this->Slots.assign(size, 0);
+    for (const char* p = begin; p != end;) {
+      std::size_t n = std::strlen(p);
+      this->Slots[this->SlotOf(p, n)] =
+        static_cast<std::uint32_t>(p - begin + 1);
+      p += n + 1;
+    }
+  }
+};
+
+bool plDependsTarget::IsListed(std::string_view path)
+{
+  // Most objects lie in the folder of the one before.
+  std::size_t n = this->LastFolder.size();
+  if (!this->LastListing || path.size() <= n + 1 || path[n] != '/' ||
+      path.compare(0, n, this->LastFolder) != 0 ||
+      path.find('/', n + 1) != std::string_view::npos) {
+    std::size_t slash = path.rfind('/');
+    std::string_view folder = slash == std::string_view::npos
+      ? std::string_view(".")
+      : path.substr(0, slash == 0 ? 1 : slash);
+    this->LastFolder.assign(folder.data(), folder.size());
+    std::unique_ptr<Listing>& listing = this->Listings[this->LastFolder];
+    if (!listing) {
+      listing.reset(new Listing);
+      plsys::Directory::ReadNames(this->LastFolder.c_str(), listing->Names);
+      listing->Index();
+    }
+    this->LastListing = listing.get();
+    // A name in the working directory is the path itself.
+    n = slash == std::string_view::npos ? std::string_view::npos : slash;
+  }
+  std::size_t begin = n == std::string_view::npos ? 0 : n + 1;
+  Listing const& listing = *this->LastListing;
+  return listing.Slots[listing.SlotOf(path.data() + begin,
+                                      path.size() - begin)] != 0;
+}
+
+bool plDependsTarget::JudgeObjects(plDepends& checker, long long const* flags)
+{
+  std::vector<plDependsInternal::Block> const& blocks =
+    checker.GetChecked().GetBlocks();
+  bool valid = true;
+  for (std::size_t b = 0; b < blocks.size(); ++b) {
+    if (checker.GetVerdicts()[b] != plDepends::BlockValid) {
+      continue;
+    }
+    // One status an object only after the flags changed; else a listing
+    // of each folder of objects tells which are there.
+    std::string_view object = blocks[b].Object;
+    long long made = 0;
+    bool there = flags ? this->FileTimeComparer->FileTime(object, &made)
+                       : this->IsListed(object);
+    std::string why;
+    if (!there) {
+      why = "Depender " + Quoted(object) + " does not exist.\n";
+      checker.SetVerdict(b, plDepends::BlockStale);
+    } else if (flags && made < *flags) {
+      why = "The flags are newer than depender " + Quoted(object) + ".\n";
+      checker.SetVerdict(b, plDepends::BlockStaleObject);
+    } else if (flags) {
+      // No step ran since the flags changed: a goal that skips the scan
+      // made it, from the texts of then.
+      why = "Depender " + Quoted(object) +
+        " was built after the flags changed, without a scan.\n";
+      checker.SetVerdict(b, plDepends::BlockStale);
+    } else {
+      continue;
+    }
+    valid = false;
+    if (this->Verbose) {
+      plSystemTools::Stdout(why.c_str());
+    }
+  }
+  return valid;
 }

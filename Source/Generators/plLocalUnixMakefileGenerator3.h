@@ -3,9 +3,12 @@
 
 #include "Generators/plLocalGenerator.h"
 
+#include "ostra/FileContents.h"
+
 #include <functional>
 #include <iosfwd>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
@@ -226,9 +229,22 @@ public:
   void AddImplicitDepends(plTarget const& tgt, const char* lang,
                           const char* obj, const char* src);
   void WriteDependLanguageInfo(std::ostream& os, plTarget& tgt);
+  // Reads an information file for the depend step, keeping what it read;
+  // false when it cannot be read.
+  bool ReadInformation(std::string const& file);
+  // Reads a file whose change the depend step notices and keeps what it
+  // read, as above, without taking its text for a script.
+  bool ReadInformationText(std::string const& file);
   // Reads the directory information file for the depend step, once; false
   // when it cannot be read.
   bool ReadDirectoryInformation();
+  // The time and size an information file had when the depend step read
+  // it; false for one not read.
+  bool GetInformationRead(std::string const& file, long long& time,
+                          long long& size) const;
+  // The MD5 of the text the step read of it; empty for one not read, or
+  // changed before the script interpreter, which reads it again, was done.
+  std::string GetInformationDigest(std::string const& file) const;
 
 private:
   void WriteRule(std::ostream& os, const char* comment,
@@ -265,6 +281,14 @@ private:
 
   ImplicitDependTargetMap ImplicitDepends;
   bool DirectoryInformationRead = false;
+  // The information files the depend step read, by name.
+  struct InformationText
+  {
+    plsys::FileContents::Identity Identity;
+    std::unique_ptr<char[]> Text; // null: not the text the reader read
+    std::size_t TextSize = 0;
+  };
+  std::map<std::string, InformationText> InformationRead;
   std::string IncludeDirective;
   std::string ConfigurationName;
   std::string NativeEchoCommand;

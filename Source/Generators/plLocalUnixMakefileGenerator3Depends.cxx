@@ -15,34 +15,75 @@
 #include "System/plGeneratedFileStream.h"
 #include "System/plSystemTools.h"
 
+#include "ostra/FileContents.h"
 #include "ostra/Terminal.h"
 
 #include <memory>
 #include <ostream>
 #include <sstream>
 
-namespace {
-
-bool ReadScript(plMakefile* mf, std::string const& file)
+bool plLocalUnixMakefileGenerator3::ReadInformationText(
+  std::string const& file)
 {
   // A FIFO or a folder in its place is no file: reading it would wait.
-  plsys::SystemTools::FileStatus status =
-    plsys::SystemTools::GetFileStatus(file.c_str(), true);
-  if (!status.Exists || status.IsDirectory ||
-      status.Special != plsys::SystemTools::NotSpecial) {
+  InformationText read;
+  if (!plsys::FileContents::ReadRegular(file.c_str(), read.Text,
+                                        read.TextSize, read.Identity)) {
+    return false;
+  }
+  this->InformationRead[file] = std::move(read);
+  return true;
+}
+
+bool plLocalUnixMakefileGenerator3::ReadInformation(std::string const& file)
+{
+  if (!this->ReadInformationText(file)) {
     return false;
   }
   // The generated form is read without the interpreter, a file of any
   // other form through it.
+  InformationText& read = this->InformationRead[file];
+  plMakefile* mf = this->Makefile.get();
   plSetScriptReader reader;
-  if (reader.Read(file, mf)) {
+  if (reader.Parse(std::string_view(read.Text.get(), read.TextSize))) {
+    reader.Define(mf);
     return true;
   }
-  return mf->ReadListFile(nullptr, file.c_str()) &&
-    !plSystemTools::GetErrorFlag() && !plSystemTools::GetFatalErrorFlag();
+  if (!mf->ReadListFile(nullptr, file.c_str()) ||
+      plSystemTools::GetErrorFlag() || plSystemTools::GetFatalErrorFlag()) {
+    return false;
+  }
+  // The interpreter read the text read here only from the same file.
+  plsys::FileContents::Identity now;
+  if (!plsys::FileContents::Identify(file.c_str(), now) ||
+      now != read.Identity) {
+    read.Text.reset();
+  }
+  return true;
 }
 
-} // namespace
+bool plLocalUnixMakefileGenerator3::GetInformationRead(
+  std::string const& file, long long& time, long long& size) const
+{
+  auto read = this->InformationRead.find(file);
+  if (read == this->InformationRead.end()) {
+    return false;
+  }
+  time = read->second.Identity.ModifiedNanoseconds;
+  size = read->second.Identity.Size;
+  return true;
+}
+
+std::string plLocalUnixMakefileGenerator3::GetInformationDigest(
+  std::string const& file) const
+{
+  auto read = this->InformationRead.find(file);
+  if (read == this->InformationRead.end() || !read->second.Text) {
+    return std::string();
+  }
+  return plSystemTools::ComputeStringMD5(
+    std::string_view(read->second.Text.get(), read->second.TextSize));
+}
 
 bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
                                                        bool verbose,
@@ -50,7 +91,7 @@ bool plLocalUnixMakefileGenerator3::UpdateDependencies(const char* tgtInfo,
 {
   // An unreadable information file says nothing about the target: keep
   // the dependency files as they are.
-  if (!ReadScript(this->Makefile.get(), tgtInfo)) {
+  if (!this->ReadInformation(tgtInfo)) {
     plSystemTools::Error("Target DependInfo.plimo file not found");
     return false;
   }
@@ -68,7 +109,7 @@ bool plLocalUnixMakefileGenerator3::ReadDirectoryInformation()
   }
   std::string dirInfoFile = this->Makefile->GetStartOutputDirectory();
   dirInfoFile += "/PlimoFiles/PlimoDirectoryInformation.plimo";
-  if (!ReadScript(this->Makefile.get(), dirInfoFile)) {
+  if (!this->ReadInformation(dirInfoFile)) {
     return false;
   }
   this->DirectoryInformationRead = true;

@@ -157,4 +157,30 @@ unsigned long Directory::GetNumberOfFilesInDirectory(const char* dir)
   return count;
 }
 
+bool Directory::ReadNames(const char* dir, std::string& names)
+{
+  names.clear();
+  DIR* d = opendir(dir);
+  if (!d) {
+    return false;
+  }
+  // Room doubled as it fills, the names copied in without a check each.
+  std::size_t used = 0;
+  names.resize(16384);
+  errno = 0;
+  while (struct dirent* e = readdir(d)) {
+    std::size_t n = strlen(e->d_name) + 1;
+    if (used + n > names.size()) {
+      names.resize(names.size() * 2 + n);
+    }
+    memcpy(&names[used], e->d_name, n);
+    used += n;
+  }
+  names.resize(used);
+  int reason = errno;
+  closedir(d);
+  errno = reason;
+  return reason == 0;
+}
+
 } // namespace plsys

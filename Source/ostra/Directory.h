@@ -56,6 +56,11 @@ public:
   // Whether the name is "." or "..", which every listing holds.
   static bool IsDotOrDotDot(const char* name);
 
+  // The entry names of the directory one after another in names, each
+  // followed by a NUL, "." and ".." among them: one piece of memory for
+  // the whole listing.  False when it cannot be opened or read.
+  static bool ReadNames(const char* dir, std::string& names);
+
 private:
   std::unique_ptr<DirectoryListing> Internal;
 };

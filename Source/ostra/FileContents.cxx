@@ -101,6 +101,27 @@ bool FileContents::ReadRegular(const char* path,
   return ReadRegular(path, data, size, identity);
 }
 
+namespace {
+
+void IdentityOf(struct stat const& st, FileContents::Identity& identity)
+{
+  identity.ModifiedNanoseconds = SystemTools::Nanoseconds(st.st_mtim);
+  identity.Size = static_cast<long long>(st.st_size);
+  identity.Device = static_cast<unsigned long long>(st.st_dev);
+  identity.Inode = static_cast<unsigned long long>(st.st_ino);
+  identity.ChangedNanoseconds = SystemTools::Nanoseconds(st.st_ctim);
+}
+
+} // namespace
+
+bool FileContents::Identity::operator==(Identity const& other) const
+{
+  return this->ModifiedNanoseconds == other.ModifiedNanoseconds &&
+    this->Size == other.Size && this->Device == other.Device &&
+    this->Inode == other.Inode &&
+    this->ChangedNanoseconds == other.ChangedNanoseconds;
+}
+
 bool FileContents::ReadRegular(const char* path,
                                std::unique_ptr<char[]>& data,
                                std::size_t& size, Identity& identity)
@@ -116,9 +137,18 @@ bool FileContents::ReadRegular(const char* path,
     errno = EINVAL;
     return false;
   }
-  identity.ModifiedNanoseconds = SystemTools::Nanoseconds(st.st_mtim);
-  identity.Size = static_cast<long long>(st.st_size);
+  IdentityOf(st, identity);
   return ReadBuffer(fd, data, size);
+}
+
+bool FileContents::Identify(const char* path, Identity& identity)
+{
+  struct stat st;
+  if (stat(path, &st) != 0 || !S_ISREG(st.st_mode)) {
+    return false;
+  }
+  IdentityOf(st, identity);
+  return true;
 }
 
 bool FileContents::ReadBuffer(int descriptor, std::unique_ptr<char[]>& data,

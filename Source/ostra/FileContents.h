@@ -32,15 +32,26 @@ public:
   // refused (EINVAL) without waiting for a writer.
   static bool ReadRegular(const char* path, std::unique_ptr<char[]>& data,
                           std::size_t& size);
-  // What the open file's status said before the read.
+  // What the open file's status said before the read: its time and size,
+  // and the file itself (a file moved in, or copied in with its time,
+  // has another inode or change time).
   struct Identity
   {
     long long ModifiedNanoseconds = 0;
     long long Size = 0;
+    unsigned long long Device = 0;
+    unsigned long long Inode = 0;
+    long long ChangedNanoseconds = 0;
+
+    bool operator==(Identity const& other) const;
+    bool operator!=(Identity const& other) const { return !(*this == other); }
   };
   // The same, with the identity of the file read.
   static bool ReadRegular(const char* path, std::unique_ptr<char[]>& data,
                           std::size_t& size, Identity& identity);
+  // The identity of the regular file the path names now, as ReadRegular
+  // would find it; false for anything else, or none.
+  static bool Identify(const char* path, Identity& identity);
 
 private:
   // Reads the open file into data and closes it.

@@ -4,7 +4,8 @@
 # made in DIR: each edits the tree (bodies, includes added and removed,
 # headers removed, put back with their old times, renamed and moved, a
 # header moved in with an object's time, one given an older text by mv,
-# cp -p or a symbolic link, one dated a little ahead, a header saved during
+# cp -p or a symbolic link, the sources then touched or every object built
+# again for another cause, one dated a little ahead, a header saved during
 # the build, a header in angle brackets in an include subfolder that goes
 # and comes back, the include folders added, removed and reordered over a
 # header found in two of them, a definition and a configured header that
@@ -332,8 +333,8 @@ dr_edit() {
   fi
   # The kinds of edit, each as often as its name is listed.
   dr_choose body body include include unincluded removed removed put-back \
-    moved renamed moved-in saved with-b fortran older older angle angle \
-    folders switch configured ahead pull nothing
+    moved renamed moved-in saved with-b fortran older older older-built \
+    angle angle folders switch configured ahead pull nothing
   case $R in
     body) dr_choose $(dr_present) c g o $( [ -n "$(dr_where q)" ] && echo q)
       dr_body "$R" ;;
@@ -408,29 +409,25 @@ dr_edit() {
         0) rm -f "$S/fi.inc" ;;
         *) printf 'ff = %s\n' "$R" >"$S/fi.inc" ;;
       esac ;;
-    older) dr_choose $(dr_included) none; _h=$R
-      # A text written an hour ago, with a new include, then the sources
-      # touched: make cannot tell an older text from its time alone.
-      EDIT="header $_h given an older text"
-      if [ "$_h" != none ]; then
-        _f=$(dr_where "$_h")
-        DR_OLDER=$((DR_OLDER + 1))
-        _o=$S/older/$DR_OLDER.h
-        dr_pick 90
-        sed "s/^#define V_$_h .*/#define V_$_h $((R + 2))/" "$_f" >"$_o"
-        dr_choose $dr_headers
-        dr_include "$R" "$_o"
-        # The header it now includes is often changed next.
-        DR_BACK=$R
-        touch -d '1 hour ago' "$_o"
-        dr_choose mv cp link
+    older) dr_older
+      # Make cannot tell an older text from its time alone: the sources
+      # are touched.
+      [ -n "$DR_OLDER_DONE" ] &&
+        for _i in main a b s; do touch "$(dr_source_file "$_i")"; done ;;
+    older-built) dr_older
+      # The sources left alone, make builds every object for another
+      # cause: the definition that every folder has turned, or the
+      # objects gone.  A goal that skips the scan then builds them from
+      # a text no list has seen, as the README says.
+      if [ -n "$DR_OLDER_DONE" ]; then
+        dr_choose definition removed
         case $R in
-          mv) mv "$_o" "$_f" ;;
-          cp) rm -f "$_f"; cp -p "$_o" "$_f" ;;
-          link) ln -sf "$_o" "$_f" ;;
+          definition) dr_toggle with_sw
+            EDIT="$EDIT, then the definition that switches an include turned" ;;
+          removed) find "$B" -path '*.dir/*.o' -exec rm -f {} +
+            EDIT="$EDIT, then the objects removed"
+            DR_SCANNED=1 ;;
         esac
-        EDIT="$EDIT by $R"
-        for _i in main a b s; do touch "$(dr_source_file "$_i")"; done
       fi ;;
     angle) if [ -n "$(dr_where q)" ]; then
         dr_pick 2
@@ -465,6 +462,34 @@ dr_edit() {
   esac
 }
 
+# dr_older: a header some file includes given a text written an hour
+# ago, with a new include, by mv, cp -p or a symbolic link; DR_OLDER_DONE
+# set when there was one.
+dr_older() {
+  dr_choose $(dr_included) none; _h=$R
+  EDIT="header $_h given an older text"
+  DR_OLDER_DONE=
+  [ "$_h" != none ] || return 0
+  _f=$(dr_where "$_h")
+  DR_OLDER=$((DR_OLDER + 1))
+  _o=$S/older/$DR_OLDER.h
+  dr_pick 90
+  sed "s/^#define V_$_h .*/#define V_$_h $((R + 2))/" "$_f" >"$_o"
+  dr_choose $dr_headers
+  dr_include "$R" "$_o"
+  # The header it now includes is often changed next.
+  DR_BACK=$R
+  touch -d '1 hour ago' "$_o"
+  dr_choose mv cp link
+  case $R in
+    mv) mv "$_o" "$_f" ;;
+    cp) rm -f "$_f"; cp -p "$_o" "$_f" ;;
+    link) ln -sf "$_o" "$_f" ;;
+  esac
+  EDIT="$EDIT by $R"
+  DR_OLDER_DONE=1
+}
+
 # dr_interrupt SIGNAL: a make -j ended by the signal at a random moment.
 dr_interrupt() {
   dr_pick 600
@@ -479,9 +504,16 @@ dr_interrupt() {
 }
 
 # The build the step runs; its name into ACTION, make's status into RC.
+# One that runs the depend step where DR_SCANNED says so.
 dr_action() {
-  dr_choose make make-j sub sub-fast fast object clean clean-edit \
-    interrupted killed interrupted-twice
+  if [ -n "$DR_SCANNED" ]; then
+    dr_choose make make-j sub clean clean-edit interrupted killed \
+      interrupted-twice
+    DR_SCANNED=
+  else
+    dr_choose make make-j sub sub-fast fast object clean clean-edit \
+      interrupted killed interrupted-twice
+  fi
   ACTION=$R
   case $ACTION in
     make) dr_make "$B" ;;
@@ -546,7 +578,7 @@ dr_differ() {
 depends_random() {
   W=$1 SEED=$2
   S=$W/src B=$W/build
-  DR_OPTIONS= DR_BACK= DR_FUTURE= DR_OLDER=0
+  DR_OPTIONS= DR_BACK= DR_FUTURE= DR_OLDER=0 DR_SCANNED=
   command -v gfortran >/dev/null 2>&1 && DR_OPTIONS=-DWITH_F=ON
   rm -rf "$W"
   mkdir -p "$W" "$B"

@@ -56,7 +56,7 @@ check "err" "" "$(cat err)"
 D=PlimoFiles/app.dir
 tab=$(printf '\t')
 check "depend.make" "$header
-$D/a.f90.o: $S/inc.h
+$D/a.f90.o: $S/a.f90 $S/inc.h
 
 $D/a.f90.o.requires: $D/b.mod.proxy
 $D/a.f90.o: $D/b.mod.stamp
@@ -65,6 +65,7 @@ $D/a.f90.o.provides.build:
 $tab\$(PLIMO_COMMAND) -E plimo_copy_f90_mod a $D/a.mod.stamp GNU
 $tab\$(PLIMO_COMMAND) -E touch $D/a.f90.o.provides.build
 $D/build: $D/a.f90.o.provides.build
+$D/b.f90.o: $S/b.f90
 
 $D/b.f90.o.requires: $D/a.mod.proxy
 $D/b.f90.o: $D/a.mod.stamp
@@ -75,6 +76,7 @@ $tab\$(PLIMO_COMMAND) -E plimo_copy_f90_mod b $D/b.mod.stamp GNU
 $tab\$(PLIMO_COMMAND) -E plimo_copy_f90_mod shared $D/shared.mod.stamp GNU
 $tab\$(PLIMO_COMMAND) -E touch $D/b.f90.o.provides.build
 $D/build: $D/b.f90.o.provides.build
+$D/main.f90.o: $S/main.f90
 
 $D/main.f90.o.requires: $D/a.mod.proxy
 $D/main.f90.o: $D/a.mod.stamp
@@ -95,7 +97,8 @@ $D/a.f90.o
 $D/b.f90.o
  $S/b.f90
 $D/main.f90.o
- $S/main.f90" "$(internal "$T/depend.internal")"
+ $S/main.f90
+#end" "$(internal "$T/depend.internal")"
 check "fortran.internal" "# The fortran modules provided by this target.
 provides
  a
@@ -132,7 +135,7 @@ printf 'program p\nuse nowhere\nend\n' >"$S/p.f90"
   echo "SET(PLIMO_DEPENDS_CHECK_Fortran \"$S/p.f90\" \"$L/none.dir/p.f90.o\")"; } >"$L/none.dir/DependInfo.plimo"
 depends "$L/none.dir/DependInfo.plimo"
 # The header, one empty line for the object and the comment of no rules.
-check "none: depend.make" "5 " "$(wc -l <"$L/none.dir/depend.make") $(sed -n 4p "$L/none.dir/depend.make")"
+check "none: depend.make" "6 PlimoFiles/none.dir/p.f90.o: $S/p.f90" "$(wc -l <"$L/none.dir/depend.make") $(sed -n 4p "$L/none.dir/depend.make")"
 check "none: fortran.internal" "# The fortran modules provided by this target.
 provides" "$(cat "$L/none.dir/fortran.internal")"
 [ -e "$L/none.dir/plimo_clean_Fortran.plimo" ] && fail "none: clean script written"
@@ -151,8 +154,7 @@ sed -i "s|^SET(PLIMO_Fortran_INCLUDE_PATH .*|SET(PLIMO_Fortran_INCLUDE_PATH \"$S
   "$L/PlimoDirectoryInformation.plimo"
 depends "$L/cyc.dir/DependInfo.plimo"
 check "dot names: depend.make" "$header
-PlimoFiles/cyc.dir/c.f90.o: $S/f/x.inc
-PlimoFiles/cyc.dir/c.f90.o: $S/f/y.inc
+PlimoFiles/cyc.dir/c.f90.o: $S/c.f90 $S/f/x.inc $S/f/y.inc
 
 PlimoFiles/cyc.dir/c.f90.o: $S/inc2/EXT.mod
 $rules
@@ -163,7 +165,8 @@ check "dot names: depend.internal" "$header
 PlimoFiles/cyc.dir/c.f90.o
  $S/c.f90
  $S/f/x.inc
- $S/f/y.inc" "$(internal "$L/cyc.dir/depend.internal")"
+ $S/f/y.inc
+#end" "$(internal "$L/cyc.dir/depend.internal")"
 
 # An include found nowhere is looked for again where the scan looked for
 # it: beside its includer, then along the include path.  Its arrival sends
@@ -182,6 +185,6 @@ printf 'y = 2\n' >"$S/late.inc"
 check "late: appeared" "Dependee \"$S/late.inc\" appeared after the last scan of depender \"PlimoFiles/late.dir/l.f90.o\".
 Clearing dependencies in \"$L/late.dir/depend.make\".
 Scanning dependencies of target late" "$(cat out)"
-grep -q "^PlimoFiles/late.dir/l.f90.o: $S/late.inc\$" "$L/late.dir/depend.make" ||
+grep -q "^PlimoFiles/late.dir/l.f90.o: $S/l.f90 $S/late.inc\$" "$L/late.dir/depend.make" ||
   fail "late: not listed: $(cat "$L/late.dir/depend.make")"
 exit 0

@@ -95,7 +95,8 @@ $S/include/sys.h:" "$(cat "$T/depend.make")"
 check "first: depend.internal" "$header
 #folder $S/include
 $internal_main
-$internal_other" "$(internal "$T/depend.internal")"
+$internal_other
+#end" "$(internal "$T/depend.internal")"
 check "first: include cache" "#IncludeRegexLine: ^[ 	]*#[ 	]*(include|import)[ 	]*[<\"]([^\">]+)([\">])
 
 #IncludeRegexScan: ^.*\$
@@ -129,9 +130,16 @@ $S/missing.h
 $S/other.c
 <identity>
 sys.h
--" "$(sed -E 's/^-?[0-9]+ [0-9]+$/<identity>/' "$T/C.includecache")"
+-" "$(sed -E 's/^-?[0-9]+ [0-9]+ [0-9]+ [0-9]+ -?[0-9]+$/<identity>/' "$T/C.includecache")"
 
-# Up to date: nothing printed, no file touched.
+# blocks TEXT: blocks added to depend.internal, before its closing line.
+blocks() {
+  sed -i '/^#end$/d' "$T/depend.internal"
+  printf '%s#end\n' "$1" >>"$T/depend.internal"
+}
+
+# Up to date, the objects made: nothing printed, no file touched.
+touch "$T/main.c.o" "$T/other.c.o"
 touch -d '2000-01-01' "$T/depend.make" "$T/C.includecache"
 depends verbose
 check "again: status" 0 $rc
@@ -178,6 +186,7 @@ Scanning dependencies of target hello" "$(cat out)"
 [ -e "$T/other.c.o" ] || fail "stale: valid object deleted"
 check "stale: reused" "$make_other" "$(sed -n '/other.c.o/p' "$T/depend.make")"
 grep -q "^$S/other.c\$" "$T/C.includecache" && fail "stale: reused list read the source"
+touch "$T/main.c.o"
 # Only the stale object was written again, yet both files read as a scan
 # of every object writes them.
 cp "$T/depend.make" stale.make
@@ -201,10 +210,11 @@ printf '#include "b.h"\n' >"$S/x.cxx"
   echo "SET(PLIMO_DEPENDS_CHECK_CXX \"$S/x.cxx\" \"$T/x.cxx.o\")"; } >"$T/DependInfo.plimo"
 sleep 1
 depends
+touch "$T/x.cxx.o"
 sleep 1
 printf '#include "a.h"\n' >"$S/x.cxx"
 depends verbose
-check "two languages: out" "Dependee \"$S/x.cxx\" is newer than the last scan of depender \"PlimoFiles/hello.dir/x.cxx.o\".
+check "two languages: out" "Dependee \"$S/x.cxx\" is newer than depender \"PlimoFiles/hello.dir/x.cxx.o\".
 Clearing dependencies in \"$T/depend.make\".
 Scanning dependencies of target hello" "$(cat out)"
 check "two languages: x.cxx.o" "PlimoFiles/hello.dir/x.cxx.o: $S/a.h $S/b.h $S/x.cxx" \
@@ -220,12 +230,14 @@ depends
 
 # A newer directory information file skips the check: every object is
 # scanned again.  other.c, moved in with an old time, now includes b.h,
-# which is newer than its object: the object is removed.
+# which is newer than its object: the object is removed, as main.c's is,
+# made before x.cxx was written beside where missing.h was looked for.
 sleep 1
 dirinfo
 depends verbose
 check "dirinfo: out" "Dependee \"$B/PlimoFiles/PlimoDirectoryInformation.plimo\" is newer than depender \"$T/depend.internal\".
 Scanning dependencies of target hello
+The folder of \"$S/missing.h\", not found, changed after depender \"PlimoFiles/hello.dir/main.c.o\".
 Dependee \"$S/b.h\" is newer than depender \"PlimoFiles/hello.dir/other.c.o\"." "$(cat out)"
 grep -q "^PlimoFiles/hello.dir/other.c.o: $S/b.h " "$T/depend.make" ||
   fail "dirinfo: other.c.o not scanned again"
@@ -253,8 +265,10 @@ fi
 
 # A line of depend.internal longer than any buffer is read whole: its
 # missing dependee makes the check fail.
+touch "$T/main.c.o" "$T/other.c.o"
 long=$(head -c 20000 /dev/zero | tr '\0' a)
-printf 'PlimoFiles/hello.dir/other.c.o\n %s/%s\n' "$S" "$long" >>"$T/depend.internal"
+blocks "$(printf 'PlimoFiles/hello.dir/other.c.o\n %s/%s\n' "$S" "$long")
+"
 depends verbose
 check "long line: out" "Dependee \"$S/$long\" does not exist for depender \"PlimoFiles/hello.dir/other.c.o\".
 Clearing dependencies in \"$T/depend.make\".
@@ -317,7 +331,8 @@ check "dot names: internal" "PlimoFiles/hello.dir/sym.c.o
  $S/cyc/b.h
  $S/include/sys.h
  $S/real/x.h
- $S/sym.c" "$(internal "$T/depend.internal" | sed -n '/^PlimoFiles/,$p')"
+ $S/sym.c
+#end" "$(internal "$T/depend.internal" | sed -n '/^PlimoFiles/,$p')"
 # The file names of the records: the lines after an empty line.
 check "dot names: records" "$S/cyc/a.h
 $S/cyc/b.h
@@ -377,8 +392,9 @@ check "header gone: line" "PlimoFiles/hello.dir/shadow.c.o: $S/include/shadow.h 
 # each with a dependee gone: neither file is removed.
 : >"$S/keep.c"
 : >"$S/keep.h"
-printf '%s\n %s\nPlimoFiles/hello.dir/../../../s/keep.h\n %s\n' \
-  "$S/keep.c" "$S/nothing.h" "$S/nothing.h" >>"$T/depend.internal"
+blocks "$(printf '%s\n %s\nPlimoFiles/hello.dir/../../../s/keep.h\n %s\n' \
+  "$S/keep.c" "$S/nothing.h" "$S/nothing.h")
+"
 depends
 [ -f "$S/keep.c" ] && [ -f "$S/keep.h" ] || fail "outside: a file removed"
 

@@ -48,7 +48,7 @@ protected:
   plDepends::Verdict Judge(std::string const& lines)
   {
     std::string internal = this->Dir + "/depend.internal";
-    Write(internal, this->Dir + "/obj\n" + lines);
+    Write(internal, this->Dir + "/obj\n" + lines + "#end\n");
     plFileTimeComparison ftc;
     plDependsC checker;
     checker.SetFileTimeComparer(&ftc);

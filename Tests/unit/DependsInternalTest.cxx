@@ -32,7 +32,7 @@ TEST(DependsInternal, EveryObjectNameComesBackAsWritten)
     text += WriteBlock(name, 5000000000, 5000000000);
   }
   plDependsInternal in;
-  in.Parse(text);
+  in.Parse(text + "#end\n");
   ASSERT_EQ(in.GetBlocks().size(), names.size());
   for (std::size_t i = 0; i < names.size(); ++i) {
     plDependsInternal::Block const& b = in.GetBlocks()[i];
@@ -68,7 +68,7 @@ TEST(DependsInternal, ScanTimes)
   };
   for (Case const& c : cases) {
     plDependsInternal in;
-    in.Parse(std::string("obj\n") + c.Line + "\n /s/a.c\n");
+    in.Parse(std::string("obj\n") + c.Line + "\n /s/a.c\n#end\n");
     ASSERT_EQ(in.GetBlocks().size(), 1u) << c.Line;
     EXPECT_EQ(in.GetBlocks()[0].ScanTime, c.Scanned) << c.Line;
     EXPECT_EQ(in.GetBlocks()[0].Since, c.Since) << c.Line;
@@ -80,7 +80,7 @@ TEST(DependsInternal, ScanTimes)
             std::string::npos);
   EXPECT_NE(text.find("#scanned 30.000000007\n"), std::string::npos);
   plDependsInternal in;
-  in.Parse(text);
+  in.Parse(text + "#end\n");
   EXPECT_EQ(in.GetBlocks()[0].Since, 20000000003);
   EXPECT_EQ(in.GetBlocks()[1].Since, 30000000007);
 }
@@ -104,6 +104,7 @@ TEST(DependsInternal, MarksBelongToTheirBlock)
   plDependsInternal::WriteObject(os, "b.o");
   plDependsInternal::WriteDependee(os, "/s/b.c");
   plDependsInternal::WriteSearched(os, {});
+  plDependsInternal::WriteEnd(os);
   plDependsInternal in;
   in.Parse(os.str());
   long long time = 0;
@@ -137,6 +138,35 @@ TEST(DependsInternal, MarksBelongToTheirBlock)
   EXPECT_TRUE(b.Searched.empty());
   EXPECT_FALSE(in.GetDependeeText(b.DependeesBegin, size, digest));
   EXPECT_EQ(in.GetText().substr(in.GetHeaderEnd(), 4), "a.o\n");
+}
+
+TEST(DependsInternal, ABlockEndsWhereTheFileSaysItEnds)
+{
+  // Cut anywhere before the closing line, the file has lost its last
+  // block's end: that block is no block, the ones before it stay.
+  std::ostringstream os;
+  plDependsInternal::WriteObject(os, "a.o");
+  plDependsInternal::WriteScanTime(os, 1, 1);
+  plDependsInternal::WriteDependee(os, "/s/a.c");
+  plDependsInternal::WriteObject(os, "b.o");
+  plDependsInternal::WriteScanTime(os, 1, 1);
+  plDependsInternal::WriteDependee(os, "/s/b.c");
+  plDependsInternal::WriteDependee(os, "/s/b.h");
+  std::string const blocks = os.str();
+  plDependsInternal::WriteEnd(os);
+  std::string const whole = os.str();
+  plDependsInternal in;
+  in.Parse(whole + "c.o\n /s/c.c\n");
+  EXPECT_TRUE(in.IsWhole());
+  ASSERT_EQ(in.GetBlocks().size(), 2u);
+  EXPECT_EQ(in.GetBlocks()[1].End, blocks.size());
+  for (std::size_t cut : { blocks.size(), blocks.size() - 1,
+                           blocks.find("/s/b.h") + 3, whole.size() - 2 }) {
+    in.Parse(whole.substr(0, cut));
+    EXPECT_FALSE(in.IsWhole()) << cut;
+    ASSERT_EQ(in.GetBlocks().size(), 1u) << cut;
+    EXPECT_EQ(in.GetBlocks()[0].Object, "a.o");
+  }
 }
 
 TEST(DependsMakeLines, FindsEachTargetByTheColonMakeReads)

@@ -5,7 +5,6 @@
 #include "Generators/plGlobalGenerator.h"
 #include "Generators/plLocalUnixMakefileGenerator3.h"
 #include "Language/plMakefile.h"
-#include "Language/plSetScriptReader.h"
 #include "System/plFileTimeComparison.h"
 #include "System/plSystemTools.h"
 
@@ -103,9 +102,9 @@ protected:
     mf->SetStartDirectory(this->Source.c_str());
     mf->SetStartOutputDirectory(this->Build.c_str());
     std::string info = this->Target + "/DependInfo.plimo";
-    plSetScriptReader reader;
-    EXPECT_TRUE(reader.Read(info, mf));
-    return f(static_cast<plLocalUnixMakefileGenerator3*>(lg.get()), info);
+    auto* unix = static_cast<plLocalUnixMakefileGenerator3*>(lg.get());
+    EXPECT_TRUE(unix->ReadInformation(info));
+    return f(unix, info);
   }
 
   plDependsInternal::Block Block()
@@ -205,7 +204,7 @@ TEST_F(DependsStep, AHeaderTheCheckFoundChangedIsReadAgainWhateverTheCache)
   Write(this->Target + "/depend.internal",
         this->Object() + "\n#scanned 5000.000000000\n " + this->Source +
           "/a.c\n " + header + "\n#size " + std::to_string(before.size()) +
-          " " + plSystemTools::ComputeStringMD5(before) + "\n");
+          " " + plSystemTools::ComputeStringMD5(before) + "\n#end\n");
   this->SetTime(this->Target + "/DependInfo.plimo", 1000);
   this->SetTime(this->Build + "/PlimoFiles/PlimoDirectoryInformation.plimo",
                 1000);
@@ -244,7 +243,7 @@ TEST_F(DependsStep, AHeaderOfTheScansTickIsKnownByItsTextThoughCached)
                                  this->Object().c_str(), make, internal);
     }));
   plDependsInternal in;
-  in.Parse(internal.str());
+  in.Parse(internal.str() + "#end\n");
   ASSERT_EQ(in.GetBlocks().size(), 1u);
   plDependsInternal::Block const& b = in.GetBlocks()[0];
   std::size_t i = b.DependeesBegin;
@@ -320,6 +319,7 @@ TEST_F(DependsStep, AnInformationFileOfTheStepsTickIsNewerUnlessTheStepReadIt)
     }
     std::filesystem::remove(internal);
     ASSERT_TRUE(this->Run()) << c.Why;
+    Write(this->Object(), "o");
     int const i = c.Directory ? 1 : 0;
     std::ofstream(infos[i], std::ios::trunc) << texts[i] << c.Tail;
     this->SetTime(infos[i], c.Info);

@@ -67,6 +67,23 @@ TEST_F(DirectoryTest, ListsEveryEntryWithDotAndDotDot)
                   this->Root.c_str()));
 }
 
+TEST_F(DirectoryTest, ReadNamesListsEachNameAfterAnother)
+{
+  this->Touch("b.txt");
+  this->Touch("a.c");
+  std::string names = "left over";
+  ASSERT_TRUE(plsys::Directory::ReadNames(this->Root.c_str(), names));
+  std::vector<std::string> list;
+  for (std::size_t at = 0; at < names.size(); at = names.find('\0', at) + 1) {
+    list.push_back(names.c_str() + at);
+  }
+  std::sort(list.begin(), list.end());
+  EXPECT_EQ((std::vector<std::string>{ ".", "..", "a.c", "b.txt" }), list);
+  EXPECT_FALSE(plsys::Directory::ReadNames(
+    (this->Root + "/none").c_str(), names));
+  EXPECT_TRUE(names.empty());
+}
+
 TEST_F(DirectoryTest, EmptyDirectory)
 {
   std::string empty = this->Root + "/empty";

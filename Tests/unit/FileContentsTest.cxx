@@ -116,6 +116,41 @@ TEST(FileContents, Read)
   }
 }
 
+// The identity a read saw is the file's own: the same file identifies
+// as it did, and a file of the same time and size moved or copied in its
+// place does not (its inode or change time differs).  Only a regular file
+// has one.
+TEST(FileContents, Identify)
+{
+  sttest::TempDir tmp;
+  std::string const path = tmp / "h.h";
+  std::string const other = tmp / "other.h";
+  for (std::string const& p : { path, other }) {
+    std::ofstream(p, std::ios::binary) << "#define H 1\n";
+  }
+  struct timespec const times[2] = { { 1000, 5 }, { 1000, 5 } };
+  ASSERT_EQ(0, utimensat(AT_FDCWD, other.c_str(), times, 0));
+  ASSERT_EQ(0, utimensat(AT_FDCWD, path.c_str(), times, 0));
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
+  FileContents::Identity read;
+  ASSERT_TRUE(FileContents::ReadRegular(path.c_str(), data, size, read));
+  EXPECT_EQ(1000000000005LL, read.ModifiedNanoseconds);
+  EXPECT_EQ(12, read.Size);
+  FileContents::Identity now;
+  ASSERT_TRUE(FileContents::Identify(path.c_str(), now));
+  EXPECT_TRUE(now == read);
+  ASSERT_EQ(0, rename(other.c_str(), path.c_str()));
+  ASSERT_TRUE(FileContents::Identify(path.c_str(), now));
+  EXPECT_EQ(read.ModifiedNanoseconds, now.ModifiedNanoseconds);
+  EXPECT_EQ(read.Size, now.Size);
+  EXPECT_TRUE(now != read);
+  ASSERT_EQ(0, mkfifo((tmp / "fifo").c_str(), 0644));
+  EXPECT_FALSE(FileContents::Identify((tmp / "fifo").c_str(), now));
+  EXPECT_FALSE(FileContents::Identify(tmp.Path.c_str(), now));
+  EXPECT_FALSE(FileContents::Identify((tmp / "none").c_str(), now));
+}
+
 } // namespace
 
 // Only a regular file is read: a FIFO without a writer, a folder and a

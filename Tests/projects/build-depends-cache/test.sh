@@ -5,11 +5,19 @@
 # or with a folder added to the include path, which has every list scanned
 # while the objects are there) the program shows the new text, and a
 # change of the header the new text includes builds again, as it would
-# with the compiler's own lists.
+# with the compiler's own lists.  So too when make builds the includer
+# for another cause, the sources left alone: a definition added (also
+# under a goal that skips the scan, "prog/fast", before the next make),
+# the flags changed, the object removed; and when the lists are cleared with
+# the objects there ("make depend"), for a text of the replaced header's
+# time and size, which the cache knows by the file it was read from; and
+# when the cache says a header includes less than it does, every list
+# scanned for a compile reads the header.
 . "$SRC/../../lib/depends.sh"
 
 # cache_case WAY-THEN: the header put in place one way, then the includer
-# touched or edited, the tree cleaned, or a folder added.
+# touched or edited, the tree cleaned, a folder, a definition (then the
+# fast goal) or a flag added, the object removed, or the lists cleared.
 cache_case() {
   S=$PWD/src
   mkdir -p "$S/inc" "$S/stash"
@@ -34,6 +42,16 @@ EOF
   expect "first build" 1
   echo '#define W 2' >"$S/inc/w.h"
   case $1 in
+    lied-*) # The new text read, then its record in the cache says it
+      # includes nothing, its file the same.
+      cp "$S/stash/v.h" "$S/inc/v.h"
+      tick
+      project_make
+      awk -v h="$S/inc/v.h" 'skip && $0 != "" { next }
+        { skip = 0; print } $0 == h { getline; print; skip = 1 }' \
+        PlimoFiles/prog.dir/C.includecache >cache.txt
+      cp cache.txt PlimoFiles/prog.dir/C.includecache
+      grep -q '^w\.h$' PlimoFiles/prog.dir/C.includecache && fail "the record kept" ;;
     mv-*|padded-*) mv "$S/stash/v.h" "$S/inc/v.h" ;;
     retimed-*|same-*) touch -r "$S/inc/v.h" "$S/stash/v.h"
       mv "$S/stash/v.h" "$S/inc/v.h" ;;
@@ -48,6 +66,18 @@ EOF
     *-folder) mkdir "$S/inc2"
       sed -i 's/^include_directories(inc)$/include_directories(inc inc2)/' "$S/PlimoLists.txt"
       project_make ;;
+    *-define) echo 'add_definitions(-DSOME_FLAG)' >>"$S/PlimoLists.txt"
+      project_make ;;
+    *-fast) echo 'add_definitions(-DSOME_FLAG)' >>"$S/PlimoLists.txt"
+      "$PLIMO_BIN/plimo" . >configure.log 2>&1 || fail "configure: $(cat configure.log)"
+      project_make prog/fast
+      grep -q 'Building C object' make.log || fail "prog/fast built nothing"
+      project_make ;;
+    *-flags) echo 'set_target_properties(prog PROPERTIES COMPILE_FLAGS -DSOME_FLAG)' \
+        >>"$S/PlimoLists.txt"
+      project_make ;;
+    *-removed) rm PlimoFiles/prog.dir/main.c.o; project_make ;;
+    *-depend) project_make depend; project_make ;;
   esac
   expect "the older text" 2
   project_noop "the older text"
@@ -59,5 +89,6 @@ EOF
 }
 
 run_cases cache_case mv-touch cp-edit link-touch mv-edit cp-clean mv-clean link-clean \
-  retimed-folder padded-folder same-touch
+  retimed-folder padded-folder same-touch same-folder mv-define cp-define mv-flags \
+  mv-removed mv-fast same-depend lied-folder
 exit 0

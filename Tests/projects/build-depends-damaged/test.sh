@@ -2,8 +2,16 @@
 # - A "#scanned" time of 11 or 12 digits before the point, or a block
 #   without its dependees: no scan time, no list; the object is scanned
 #   again, and a header a changed header now includes is listed.
-# - A header dated after 2262: the build goes on, with no report of the
-#   sanitizers' (make SANITIZE=1 check runs this too).
+# - A depend.internal cut inside a dependee's path, where what is left
+#   names an existing folder: the cut block is no block, and is scanned.
+# - An include cache cut after a line end within its header lines, of one
+#   line, or cut within a record: no cache, so the headers are read again
+#   and the cache written whole.
+# - A block written by hand for a file of the generate step with a
+#   dependee that is not there: the file is no object, and stays.
+# - A header dated after 2262 that gains an include: the list names it,
+#   and the build goes on with no report of the sanitizers' (make
+#   SANITIZE=1 check runs this too).
 # - A FIFO in place of C.includecache (the build goes on and replaces it)
 #   or of DependInfo.plimo (make ends): make waits for no writer.
 # - A header there at the check and gone when the scan opens it (a shim
@@ -52,13 +60,70 @@ damaged_case() {
     no-dependees)
       sed -i '/^ /d' "$D/depend.internal"
       new_include_steps ;;
+    cut-in-path)
+      # The folder of the headers older than the scan, n.h there already.
+      echo '#define N 0' >"$S/n.h"
+      tick
+      touch "$S/main.c"
+      project_make
+      cut=$(grep -n "^ $S/h.h\$" "$D/depend.internal" | cut -d: -f1)
+      [ -n "$cut" ] || fail "no line to cut"
+      head -n "$((cut - 1))" "$D/depend.internal" >cut.txt
+      printf ' %s' "$S" >>cut.txt
+      cp cut.txt "$D/depend.internal"
+      new_include_steps ;;
+    cache-header|cache-line|cache-record)
+      case $1 in
+        cache-header) head -n 3 "$D/C.includecache" >cache.txt ;;
+        cache-line) echo x >cache.txt ;;
+        cache-record)
+          # h.h includes n.h; its record cut after the line of its file.
+          printf '#include "n.h"\n#define H N\n' >"$S/h.h"
+          echo '#define N 2' >"$S/n.h"
+          project_make
+          expect "h.h includes n.h" 2
+          awk -v h="$S/h.h" '{ print } p && $0 == h { getline; print; exit }
+            { p = ($0 == "") }' "$D/C.includecache" >cache.txt
+          [ "$(tail -n 2 cache.txt | head -n 1)" = "$S/h.h" ] ||
+            fail "no record of h.h: $(cat "$D/C.includecache")" ;;
+      esac
+      cp cache.txt "$D/C.includecache"
+      # The lists scanned again with their objects there, through the
+      # cache.
+      project_make depend
+      project_make
+      grep -q '^#IncludeRegexTransform: $' "$D/C.includecache" &&
+        [ -z "$(tail -c 2 "$D/C.includecache" | tr -d '\n')" ] ||
+        fail "the cache not written whole: $(cat "$D/C.includecache")"
+      if [ "$1" = cache-record ]; then
+        tick
+        echo '#define N 3' >"$S/n.h"
+        project_make
+        expect "the include of a cut record changed" 3
+      else
+        new_include_steps
+      fi ;;
+    own-*)
+      file=$D/${1#own-}
+      [ -f "$file" ] || fail "no $file"
+      sed -i '/^#end$/d' "$D/depend.internal"
+      printf '%s\n#scanned 1.000000000\n %s\n#end\n' "$file" "$S/none.h" \
+        >>"$D/depend.internal"
+      tick
+      echo '#define H 9' >"$S/h.h"
+      project_make
+      [ -f "$file" ] || fail "$file removed"
+      expect "a block for a file of the generate step" 9 ;;
     after-2262)
       tick
-      echo '#define H 4' >"$S/h.h"
+      printf '#include "n.h"\n#define H N\n' >"$S/h.h"
+      echo '#define N 4' >"$S/n.h"
       touch -d '2300-01-01' "$S/h.h"
       project_make
       ! grep 'runtime error' make.raw || fail "a sanitizer's report"
-      expect "a header after 2262" 4 ;;
+      expect "a header after 2262" 4
+      grep -q "^$D/main.c.o: .*$S/n.h" "$D/depend.make" ||
+        fail "the include of the header after 2262 not listed: $(cat "$D/depend.make")" ;;
     fifo-includecache)
       rm "$D/C.includecache"
       mkfifo "$D/C.includecache"
@@ -143,6 +208,8 @@ static int shimOpen(int at, const char* name, int flags, mode_t mode)
 #include "open-shim.h"
 EOF
 
-run_cases damaged_case scanned-11 scanned-12 no-dependees after-2262 \
-  fifo-includecache fifo-dependinfo gone-at-scan
+run_cases damaged_case scanned-11 scanned-12 no-dependees cut-in-path \
+  cache-header cache-line cache-record own-flags.make own-build.make \
+  own-link.txt own-DependInfo.plimo after-2262 fifo-includecache \
+  fifo-dependinfo gone-at-scan
 exit 0

@@ -5,6 +5,9 @@
 #   folder (an in-source build, or written there by configure_file).
 # - Headers whose names hold a reference "$(X)", blanks, "#", "%", ";",
 #   ":", "=", a backslash or letters beyond ASCII.
+# - A header, or a Fortran include, whose name holds a tab, which make
+#   cannot be given: depend.make leaves it out, and the step's own check
+#   builds its includer again when it changes.
 # - A subfolder named with a leading "#" or blank, holding a library: the
 #   no-op scans nothing, and its fast goals, from the top or in the
 #   subfolder, build once a header and its include are gone.
@@ -78,6 +81,7 @@ header_case() {
     equals) name='e=f.h' ;;
     backslash) name='bs\x.h' ;;
     letters) name='ünï.h' ;;
+    tab) name=$(printf 'a\tb.h') ;;
   esac
   S=$PWD/src
   mkdir "$S"
@@ -135,8 +139,30 @@ EOF
   expect "header and include removed, then lib/fast" 4
 }
 
+# A Fortran include whose name holds a tab.
+fortran_case() {
+  S=$PWD/src
+  mkdir "$S"
+  printf 'plimo_minimum_required(VERSION 2.8)\nproject(Tab Fortran)\nadd_executable(prog main.f90)\n' \
+    >"$S/PlimoLists.txt"
+  inc=$(printf 'v\t1.inc')
+  printf "program main\ninteger :: v\ninclude '%s'\nprint '(i0)', v\nend program\n" "$inc" \
+    >"$S/main.f90"
+  echo 'v = 1' >"$S/$inc"
+  project_configure_dir "$S" "$CASE/build"
+  project_make
+  expect "first build" 1
+  project_noop "first build"
+  tick
+  echo 'v = 2' >"$S/$inc"
+  project_make
+  expect "the include changed" 2
+  project_noop "the include changed"
+}
+
 names_case() {
   case $1 in
+    fortran-tab) fortran_case ;;
     .*) special_case "$1" ;;
     configured-.IGNORE) configured_case ;;
     noop-*|fast-*) sub_case "$1" ;;
@@ -144,7 +170,10 @@ names_case() {
   esac
 }
 
+fortran=
+command -v gfortran >/dev/null 2>&1 && fortran=fortran-tab
 run_cases names_case $specials configured-.IGNORE \
   dollar blank leading-blank hash percent semicolon colon equals backslash letters \
+  tab $fortran \
   noop-hash noop-blank fast-top-hash fast-top-blank fast-in-hash fast-in-blank
 exit 0

@@ -4,10 +4,8 @@
 # build of the same tree and followed by a make that does nothing
 # (Tests/lib/depends-random.sh; Tests/depends-random runs it longer).
 # Together the seeds reach every kind of edit and of build, a header
-# removed, put back and changed among them.  With an earlier depend step
-# 104 and 107 built stale objects (a header in angle brackets put back and
-# changed, a header changed under the subfolder's fast goal), and 101 and
-# 184 most often scanned again after make clean.
+# removed, put back and changed among them, and a header given an older
+# text before every object is built again for another cause.
 . "$SRC/../../lib/depends.sh"
 . "$SRC/../../lib/depends-random.sh"
 
@@ -15,5 +13,5 @@ random_case() {
   depends_random "$PWD/run" "$1" 12
 }
 
-run_cases random_case 101 104 107 184
+run_cases random_case 190 224 232 235
 exit 0

@@ -1,10 +1,12 @@
 # On a file system that keeps whole seconds, emulated by a library that
 # cuts the nanoseconds off every time a program reads: a header written
 # again in the second its object was compiled is built again (make takes
-# the equal times for up to date), and a source added with an information
-# file of the second of the last scan is scanned.  (make itself links a
-# program again only for an object of a later second.)  After each build
-# one more make does nothing.
+# the equal times for up to date), a source added with an information
+# file of the second of the last scan is scanned, and an information file
+# replaced by one of its size in the second of a step, after the step
+# read it, has the next step scan again.  (make itself links a program
+# again only for an object of a later second.)  After each build one more
+# make does nothing.
 . "$SRC/../../lib/depends.sh"
 seconds_shim
 S=$WORK/src
@@ -54,5 +56,51 @@ echo '#define H 3' >"$S/h.h"
 seconds_make
 check "source added, its header changed" 6 "$(./prog)"
 LD_PRELOAD=$SHIM noop_noted "source added, its header changed"
+
+# DependInfo.plimo replaced by a file of its size right after the step
+# opened it (a configure in the step's second): the step recorded the
+# file it read, and the next one scans again.
+info=$PWD/PlimoFiles/prog.dir/DependInfo.plimo
+sed 's/"GNU"/"UNG"/' "$info" >swap.plimo
+cmp -s swap.plimo "$info" && fail "no text to change: $(cat "$info")"
+cat >swap.c <<'EOF'
+#define _GNU_SOURCE
+#include <fcntl.h>
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+
+/* The first open of $SWAP gets the file, and then $SWAP_WITH is moved
+   over it, dated now; $SWAP_MARK is made when it was. */
+static int shimOpen(int at, const char* name, int flags, mode_t mode)
+{
+  const char* path = getenv("SWAP");
+  const char* with = getenv("SWAP_WITH");
+  const char* mark = getenv("SWAP_MARK");
+  int fd = syscall(SYS_openat, at, name, flags, mode);
+  if (fd >= 0 && path && with && mark && strcmp(name, path) == 0 &&
+      access(mark, F_OK) != 0 && rename(with, path) == 0) {
+    utimensat(AT_FDCWD, path, NULL, 0);
+    close(syscall(SYS_openat, AT_FDCWD, mark, O_CREAT | O_WRONLY, 0644));
+  }
+  return fd;
+}
+#include "open-shim.h"
+EOF
+gcc -shared -fPIC -I "$SRC/../../lib" -o swap.so swap.c || fail "building the shim"
+sleep 1
+touch "$S/main.c"
+next_second
+SWAP=$info SWAP_WITH=$PWD/swap.plimo SWAP_MARK=$PWD/swapped \
+  LD_PRELOAD="$SHIM $PWD/swap.so" project_make
+[ -f swapped ] || fail "the shim did not act"
+check "information file replaced" 6 "$(./prog)"
+seconds_make
+grep -q '^Scanning dependencies of target prog' make.log ||
+  fail "the information file replaced in the step's second: no scan"
+LD_PRELOAD=$SHIM noop_noted "information file replaced"
 noop_verdict
 exit 0

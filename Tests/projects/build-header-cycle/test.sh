@@ -11,7 +11,7 @@ deps=$(grep '^PlimoFiles/r.dir/main.c.o:' PlimoFiles/r.dir/depend.make)
 # The build tree lies in the source tree: make names them relative to it.
 [ "$deps" = "PlimoFiles/r.dir/main.c.o: ../main.c ../sub/x.h ../sub/y.h" ] ||
   fail "depend.make: $deps"
-internal=$(sed -n '/^#scanned /d; /^PlimoFiles/,$p' PlimoFiles/r.dir/depend.internal)
+internal=$(sed -n '/^#scanned /d; /^#end$/d; /^PlimoFiles/,$p' PlimoFiles/r.dir/depend.internal)
 [ "$internal" = "PlimoFiles/r.dir/main.c.o
  $WORK/main.c
  $WORK/sub/x.h
