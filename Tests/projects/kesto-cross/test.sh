@@ -12,6 +12,12 @@ done
 rpm=
 command -v rpmbuild >/dev/null 2>&1 && command -v rpm >/dev/null 2>&1 && rpm=yes
 host_deb=$(dpkg --print-architecture)
+# A compiler of this system that builds for its 32-bit architecture.
+m32=
+if [ "$host_deb" = amd64 ] && echo 'int main(void){return 0;}' >m32.c &&
+   gcc -m32 m32.c -o m32 2>/dev/null; then
+  m32="32 bits here|||i386|i686"
+fi
 cross=$(command -v aarch64-linux-gnu-gcc || ls /opt/plimo-test-cross/usr/bin/aarch64-linux-gnu-gcc 2>/dev/null)
 
 # toolchain(NAME LINE...): a toolchain file for Linux with these lines.
@@ -61,7 +67,10 @@ while IFS='|' read -r name file options deb rpmarch; do
   fi
   tc=
   [ -n "$file" ] && tc=-DPLIMO_TOOLCHAIN_FILE=$WORK/$file.plimo
-  project_configure_dir "$SRC" "$name" $tc $options
+  case $name in
+    "32 bits here") CFLAGS=-m32 project_configure_dir "$SRC" "$name" -DWITH_C=ON ;;
+    *) project_configure_dir "$SRC" "$name" $tc $options ;;
+  esac
   built "$name" DEB "$deb"
   [ -z "$rpm" ] || built "$name" RPM "$rpmarch"
 done <<TABLE
@@ -75,7 +84,10 @@ project's own|arm-unknown|-DDEB_ARCH=armhf -DRPM_ARCH=armv7hl|armhf|armv7hl
 project's own in a known target|aarch64-name|-DDEB_ARCH=all -DRPM_ARCH=noarch|all|noarch
 compiled|aarch64-gcc|-DWITH_C=ON|arm64|aarch64
 native||-DWITH_C=ON|$host_deb|$(uname -m)
+$m32
 TABLE
+
+[ -n "$m32" ] || echo "no gcc -m32 here: case 32 bits here left out"
 
 # kesto's -D gives what the toolchain file cannot tell.
 cd "$WORK/unknown" || exit 1
