@@ -44,6 +44,11 @@ row native gcc g++ "" own
 check "native" "8 $host $host $host $WORK/prefix/lib/$host/libfix.so" "$target"
 check "native zlib" "/usr/lib/$host/libz.so" "$zlib"
 
+# Flags that write dependency files leave none behind the questions.
+row depfile gcc g++ "-m32 -MD -MF dep.d -MMD" env
+check "depfile" "4 i386-linux-gnu i386-linux-gnu i386-linux-gnu $WORK/prefix/lib/i386-linux-gnu/libfix.so" "$target"
+[ -z "$(ls "$WORK/depfile" | grep '\.d$')" ] || fail "depfile: $(ls "$WORK/depfile")"
+
 sysroot="--sysroot=$CROSS_ROOT"
 for way in own env define toolchain cache; do
   for target_row in "m32:gcc:g++:-m32:4 i386-linux-gnu" \
