@@ -149,8 +149,14 @@ bool plFileCommand::WriteReplacing(std::string const& fileName,
                                    std::string const& target,
                                    std::string const& message)
 {
-  std::string temporary = plsys::SystemTools::UniqueTemporaryName(target);
-  plsys::ofstream file(temporary.c_str(), std::ios::out | std::ios::trunc);
+  // A file that replaces another takes its mode at the rename; until then
+  // it is its owner's alone, so that a private file never shows its text.
+  unsigned long mode =
+    plsys::SystemTools::FileExists(target.c_str()) ? 0600 : 0666;
+  std::string temporary;
+  plsys::ofstream file;
+  file.attach(
+    plsys::SystemTools::CreateTemporaryFile(target, mode, temporary));
   if (!file) {
     if (errno == EACCES || errno == EPERM) {
       return this->WriteInPlace(fileName, message, false);
@@ -158,19 +164,16 @@ bool plFileCommand::WriteReplacing(std::string const& fileName,
     this->SetOpenError(fileName);
     return false;
   }
-  // A file that replaces another takes its mode at the rename; until then
-  // it is its owner's alone, so that a private file never shows its text.
-  if (plsys::SystemTools::FileExists(target.c_str())) {
-    plsys::SystemTools::SetPermissions(temporary.c_str(), 0600);
-  }
   // A long message is written before the close flushes the last block;
   // errno tells why either failed.
   errno = 0;
   file << message;
-  file.close();
   // The file written anew keeps the mode of the one it replaces.
+  bool kept =
+    plsys::SystemTools::TakePermissions(file.descriptor(), target);
+  file.close();
   if (!plsys::SystemTools::CommitTemporaryFile(temporary, target,
-                                               !file.fail(), true)) {
+                                               kept && !file.fail())) {
     this->SetWriteError(fileName, false, errno);
     return false;
   }

@@ -101,12 +101,16 @@ public:
   {
     this->Stream =
       plsys::SystemTools::CreateTemporaryStream(destination, this->Path);
+    // A name tried and found taken is not this command's.
+    if (!this->Stream) {
+      this->Path.clear();
+    }
   }
   ~PartialDownload()
   {
     this->Close();
     if (!this->Path.empty()) {
-      plsys::SystemTools::RemoveFile(this->Path.c_str());
+      plsys::SystemTools::DiscardTemporaryFile(this->Path);
     }
   }
   PartialDownload(PartialDownload const&) = delete;
@@ -124,7 +128,7 @@ public:
   bool MoveTo(std::string const& destination)
   {
     bool moved = plsys::SystemTools::CommitTemporaryFile(
-      this->Path, destination, true, false);
+      this->Path, destination, true);
     this->Path.clear();
     return moved;
   }

@@ -69,7 +69,6 @@ void plUseMangledMesaCommand::CopyAndFullPathMesaHeader(const char* source,
   std::string file;
   plsys::SystemTools::SplitProgramPath(source, dir, file);
   std::string outFile = std::string(outdir) + "/" + file;
-  std::string tempOutputFile = outFile + ".tmp";
 
   // The source first, so that a missing one leaves no temporary behind.
   plsys::ifstream fin(source);
@@ -78,12 +77,14 @@ void plUseMangledMesaCommand::CopyAndFullPathMesaHeader(const char* source,
                          source);
     return;
   }
-  plsys::ofstream fout(tempOutputFile.c_str());
+  std::string tempOutputFile;
+  plsys::ofstream fout;
+  fout.attach(
+    plsys::SystemTools::CreateTemporaryFile(outFile, 0666, tempOutputFile));
   if (!fout) {
     plSystemTools::Error("Could not open file for write in copy operation: ",
                          tempOutputFile.c_str(), outdir);
     plSystemTools::ReportLastSystemError("");
-    plsys::SystemTools::RemoveFile(tempOutputFile.c_str());
     return;
   }
 
@@ -103,8 +104,13 @@ void plUseMangledMesaCommand::CopyAndFullPathMesaHeader(const char* source,
   }
   fin.close();
   fout.close();
-  plSystemTools::CopyFileIfDifferent(tempOutputFile.c_str(), outFile.c_str());
-  plsys::SystemTools::RemoveFile(tempOutputFile.c_str());
+  // An unchanged copy keeps its time.
+  if (!fout.fail() && plsys::SystemTools::FilesDiffer(tempOutputFile.c_str(),
+                                                      outFile.c_str())) {
+    plsys::SystemTools::CommitTemporaryFile(tempOutputFile, outFile, true);
+  } else {
+    plsys::SystemTools::DiscardTemporaryFile(tempOutputFile);
+  }
 }
 
 const char* plUseMangledMesaCommand::GetFullDocumentation()

@@ -680,8 +680,10 @@ bool plCacheManager::SaveCache(const char* path)
     return false;
   }
   std::string cacheFile = std::string(path) + "/PlimoCache.txt";
-  std::string tempFile = plsys::SystemTools::UniqueTemporaryName(cacheFile);
-  plsys::ofstream fout(tempFile.c_str(), std::ios::out | std::ios::trunc);
+  std::string tempFile;
+  plsys::ofstream fout;
+  fout.attach(
+    plsys::SystemTools::CreateTemporaryFile(cacheFile, 0666, tempFile));
   if (!fout) {
     plSystemTools::Error("Unable to open cache file for save. ",
                          cacheFile.c_str());
@@ -703,7 +705,7 @@ bool plCacheManager::SaveCache(const char* path)
       m += strerror(errno);
     }
     plSystemTools::Error(m.c_str());
-    plsys::SystemTools::RemoveFile(tempFile.c_str());
+    plsys::SystemTools::DiscardTemporaryFile(tempFile);
     return false;
   }
   if (!ReplaceCacheFile(tempFile, cacheFile)) {
@@ -937,16 +939,15 @@ bool plCacheManager::ReplaceCacheFile(std::string const& tempFile,
 {
   // An unchanged cache keeps its time stamp.
   if (!plsys::SystemTools::FilesDiffer(tempFile.c_str(), cacheFile.c_str())) {
-    plsys::SystemTools::RemoveFile(tempFile.c_str());
+    plsys::SystemTools::DiscardTemporaryFile(tempFile);
     return true;
   }
-  if (plSystemTools::RenameFile(tempFile.c_str(), cacheFile.c_str())) {
+  if (plsys::SystemTools::CommitTemporaryFile(tempFile, cacheFile, true)) {
     return true;
   }
   std::string err = plsys::SystemTools::GetLastSystemError();
   plSystemTools::Error("Unable to replace cache file ", cacheFile.c_str(),
                        ": System Error: ", err.c_str());
-  plsys::SystemTools::RemoveFile(tempFile.c_str());
   return false;
 }
 

@@ -1,7 +1,6 @@
 #include "Kesto/plKestoBackgroundRemoval.h"
 
 #include "Kesto/plKestoLog.h"
-#include "System/plSystemTools.h"
 #include "ostra/SystemTools.h"
 
 #include <exception>
@@ -78,12 +77,13 @@ void plKestoBackgroundRemoval::Remove(std::string const& tree,
   Job* job = this->Jobs.back().get();
   job->Tree = tree;
   job->Moved = tree;
-  std::string moved =
-    plsys::SystemTools::UniqueTemporaryName(this->Directory + "/.removed");
+  // Moved under a new name, never over anything that stands there.
+  std::string moved;
   if (!this->Directory.empty() &&
       !plsys::SystemTools::LiesInside(this->Directory, out,
                                       plsys::SystemTools::Physical) &&
-      plSystemTools::RenameFile(tree.c_str(), moved.c_str())) {
+      plsys::SystemTools::RenameToTemporaryName(
+        tree, this->Directory + "/.removed", moved)) {
     job->Moved = moved;
     this->Start(*job);
   }

@@ -34,18 +34,38 @@ int ReplaceConfiguredFile(std::string const& temp, std::string const& out,
 {
   bool ok = true;
   if (plsys::SystemTools::FilesDiffer(temp.c_str(), out.c_str())) {
-    ok = plSystemTools::RenameFile(temp.c_str(), out.c_str());
+    ok = plsys::SystemTools::CommitTemporaryFile(temp, out, true);
     if (!ok) {
       plSystemTools::Error("Could not replace file in copy operation ",
                            out.c_str());
       plSystemTools::ReportLastSystemError("");
     }
+  } else {
+    plsys::SystemTools::DiscardTemporaryFile(temp);
   }
   if (ok) {
     plsys::SystemTools::SetPermissions(out.c_str(), perm);
   }
-  plsys::SystemTools::RemoveFile(temp.c_str());
   return ok ? 1 : 0;
+}
+
+// The input copied over the output unless the two are equal, by a copy
+// whole beside it and then renamed; 0 when that fails.
+int CopyConfiguredFile(const char* infile, std::string const& out,
+                       unsigned long perm)
+{
+  if (plsys::SystemTools::FilesDiffer(infile, out.c_str())) {
+    plsys::SystemTools::CopyOptions options;
+    options.SourceMode = true;
+    if (!plsys::SystemTools::CopyFileIntoPlace(infile, out, options)) {
+      plSystemTools::Error("Could not copy file in copy operation ", infile,
+                           " to ", out.c_str());
+      plSystemTools::ReportLastSystemError("");
+      return 0;
+    }
+  }
+  plsys::SystemTools::SetPermissions(out.c_str(), perm);
+  return 1;
 }
 
 // The file in the program's own module directory, or empty.
@@ -176,19 +196,13 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
 
   // The output is replaced by rename: a failed write never leaves it cut
   // short.
-  std::string tempOutputFile = soutfile + ".tmp";
   if (copyonly) {
-    if (!plsys::SystemTools::CopyFileAlways(infile, tempOutputFile.c_str())) {
-      plSystemTools::Error("Could not copy file in copy operation ", infile,
-                           " to ", tempOutputFile.c_str());
-      plSystemTools::ReportLastSystemError("");
-      plsys::SystemTools::RemoveFile(tempOutputFile.c_str());
-      return 0;
-    }
-    return ReplaceConfiguredFile(tempOutputFile, soutfile, perm);
+    return CopyConfiguredFile(infile, soutfile, perm);
   }
-
-  plsys::ofstream fout(tempOutputFile.c_str(), std::ios::out | std::ios::trunc);
+  std::string tempOutputFile;
+  plsys::ofstream fout;
+  fout.attach(
+    plsys::SystemTools::CreateTemporaryFile(soutfile, 0666, tempOutputFile));
   if (!fout) {
     plSystemTools::Error("Could not open file for write in copy operation ",
                          tempOutputFile.c_str());
@@ -197,9 +211,7 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
   }
   // The input's permissions hold before any text is written, so a private
   // input is never readable by others, even while being configured.
-  if (perm != 0) {
-    plsys::SystemTools::SetPermissions(tempOutputFile.c_str(), perm);
-  }
+  plsys::SystemTools::TakePermissions(fout.descriptor(), infile);
   // Checked again on the open file: one put in the input's place since
   // then must be regular too.
   plsys::ifstream fin(infile, std::ios::in,
@@ -208,7 +220,7 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
     plSystemTools::Error("Could not open file for read in copy operation ",
                          infile);
     fout.close();
-    plsys::SystemTools::RemoveFile(tempOutputFile.c_str());
+    plsys::SystemTools::DiscardTemporaryFile(tempOutputFile);
     return 0;
   }
 
@@ -227,7 +239,7 @@ int plMakefile::ConfigureFile(const char* infile, const char* outfile,
     plSystemTools::Error("Could not write file in copy operation ",
                          tempOutputFile.c_str());
     plSystemTools::ReportLastSystemError("");
-    plsys::SystemTools::RemoveFile(tempOutputFile.c_str());
+    plsys::SystemTools::DiscardTemporaryFile(tempOutputFile);
     return 0;
   }
   return ReplaceConfiguredFile(tempOutputFile, soutfile, perm);

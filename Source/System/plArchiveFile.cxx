@@ -9,7 +9,6 @@
 #include <streambuf>
 #include <vector>
 
-#include <fcntl.h>
 #include <unistd.h>
 
 // A buffer on the temporary file's descriptor.  After the first failed
@@ -44,6 +43,9 @@ public:
 
   // The system's reason of the first failure; 0 while all is well.
   int Reason = 0;
+
+  // -1 once closed.
+  int GetDescriptor() const { return this->Descriptor; }
 
 protected:
   int_type overflow(int_type c) override
@@ -108,11 +110,10 @@ private:
 
 plArchiveFile::plArchiveFile(std::string const& name)
   : Name(name)
-  , Temporary(plsys::SystemTools::UniqueTemporaryName(name))
   , Stream(nullptr)
 {
-  int fd = open(this->Temporary.c_str(),
-                O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  int fd =
+    plsys::SystemTools::CreateTemporaryFile(name, 0666, this->Temporary);
   if (fd < 0) {
     this->ErrorText = "Cannot open output file \"" + this->Name +
       "\": " + plsys::SystemTools::GetLastSystemError();
@@ -128,7 +129,7 @@ plArchiveFile::~plArchiveFile()
 {
   if (!this->Done) {
     this->File->Close();
-    plsys::SystemTools::RemoveFile(this->Temporary.c_str());
+    plsys::SystemTools::DiscardTemporaryFile(this->Temporary);
   }
 }
 
@@ -152,10 +153,17 @@ bool plArchiveFile::Commit(plArchiveWrite& archive)
   bool closed = archive.Close();
   this->Done = true;
   bool flushed = static_cast<bool>(this->Stream.flush());
+  // The file written anew keeps the mode of the one it replaces.
+  bool kept = plsys::SystemTools::TakePermissions(this->File->GetDescriptor(),
+                                                  this->Name);
+  int modeReason = errno;
   bool written = this->File->Close() && flushed;
   bool whole = closed && written;
+  if (whole && !kept) {
+    errno = modeReason;
+  }
   if (!plsys::SystemTools::CommitTemporaryFile(this->Temporary, this->Name,
-                                               whole, true)) {
+                                               whole && kept)) {
     // A stream whose buffer was replaced keeps no reason of its own.
     this->ErrorText = this->File->Reason != 0 || closed
       ? this->FileError(whole ? errno : this->File->Reason)

@@ -33,41 +33,45 @@ void plGeneratedFileStreamBase::SetName(const char* name)
   this->DestinationName = name ? name : "";
 }
 
-void plGeneratedFileStreamBase::Open(const char* name)
+int plGeneratedFileStreamBase::Open(const char* name)
 {
+  // What an earlier Open began and no commit ended is dropped.
+  if (this->Created) {
+    plsys::SystemTools::DiscardTemporaryFile(this->TemporaryName);
+  }
   this->CommitDue = true;
   this->ExceptionsAtOpen = std::uncaught_exceptions();
   this->Failed = false;
   this->WriteErrno = 0;
   this->DestinationName = name ? name : "";
-  // Two streams writing one destination, in two processes or in one, each
-  // write their own temporary file.
-  this->TemporaryName =
-    plsys::SystemTools::UniqueTemporaryName(this->DestinationName);
-  plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
-  std::string dir =
-    plsys::SystemTools::GetFilenamePath(this->TemporaryName);
+  std::string dir = plsys::SystemTools::GetFilenamePath(this->DestinationName);
   plsys::SystemTools::MakeDirectory(dir.c_str());
+  // Two streams writing one destination, in two processes or in one, each
+  // write a new file of their own.
+  int fd = plsys::SystemTools::CreateTemporaryFile(this->DestinationName,
+                                                   0666, this->TemporaryName);
+  this->Created = fd >= 0;
+  return fd;
 }
 
 bool plGeneratedFileStreamBase::Close()
 {
   // After an explicit Close the destructor commits again: one commit per
-  // Open, so that a temporary file that could not be removed (a directory
-  // in its place) is neither replaced nor reported twice.
+  // Open, so that a temporary file is neither replaced nor reported twice.
   if (!this->CommitDue) {
     return false;
   }
   this->CommitDue = false;
-  if (this->TemporaryName.empty() ||
-      !plsys::SystemTools::FileExists(this->TemporaryName.c_str())) {
+  if (!this->Created) {
     return false;
   }
+  this->Created = false;
   std::string finalName = this->DestinationName;
   if (this->Compression && this->CompressionExtraExtension) {
     finalName += ".gz";
   }
   bool replaced = false;
+  bool renamed = false;
   if (this->DestinationName.empty()) {
     // Nothing is to be replaced.
   } else if (!this->StreamGood) {
@@ -80,11 +84,15 @@ bool plGeneratedFileStreamBase::Close()
              plsys::SystemTools::FilesDiffer(this->TemporaryName.c_str(),
                                              finalName.c_str())) {
     replaced = true;
-    if (!this->ReplaceDestination(finalName)) {
+    if (!this->ReplaceDestination(finalName, renamed)) {
       this->Failed = true;
     }
   }
-  plsys::SystemTools::RemoveFile(this->TemporaryName.c_str());
+  if (renamed) {
+    plsys::TemporaryName::Forget(this->TemporaryName);
+  } else {
+    plsys::SystemTools::DiscardTemporaryFile(this->TemporaryName);
+  }
   return replaced;
 }
 
@@ -101,16 +109,16 @@ void plGeneratedFileStreamBase::ReportWriteFailure(
 }
 
 bool plGeneratedFileStreamBase::ReplaceDestination(
-  std::string const& finalName)
+  std::string const& finalName, bool& renamed)
 {
   if (this->Compression) {
     return this->CompressInto(finalName);
   }
-  if (!RenameFile(this->TemporaryName.c_str(), finalName.c_str())) {
+  renamed = RenameFile(this->TemporaryName.c_str(), finalName.c_str());
+  if (!renamed) {
     this->ReportRenameFailure(this->TemporaryName, finalName);
-    return false;
   }
-  return true;
+  return renamed;
 }
 
 void plGeneratedFileStreamBase::ReportRenameFailure(
@@ -123,25 +131,29 @@ void plGeneratedFileStreamBase::ReportRenameFailure(
 
 bool plGeneratedFileStreamBase::CompressInto(std::string const& finalName)
 {
-  std::string gzName = this->TemporaryName + ".temp.gz";
-  plsys::TemporaryName::Note(gzName);
-  bool ok = false;
-  if (!CompressFile(this->TemporaryName.c_str(), gzName.c_str())) {
+  // The compressed file is a new one beside the final name.
+  std::string gzName;
+  int fd = plsys::SystemTools::CreateTemporaryFile(finalName, 0666, gzName);
+  if (fd < 0 || !CompressFile(this->TemporaryName.c_str(), fd)) {
     plSystemTools::Error("Cannot compress \"", this->TemporaryName.c_str(),
                          "\" into \"", (gzName + "\"").c_str());
-  } else if (!RenameFile(gzName.c_str(), finalName.c_str())) {
-    this->ReportRenameFailure(gzName, finalName);
-  } else {
-    ok = true;
+    if (fd >= 0) {
+      plsys::SystemTools::DiscardTemporaryFile(gzName);
+    }
+    return false;
   }
-  plsys::SystemTools::RemoveFile(gzName.c_str());
-  return ok;
+  if (!plsys::SystemTools::CommitTemporaryFile(gzName, finalName, true)) {
+    this->ReportRenameFailure(gzName, finalName);
+    return false;
+  }
+  return true;
 }
 
-bool plGeneratedFileStreamBase::CompressFile(const char* in, const char* out)
+bool plGeneratedFileStreamBase::CompressFile(const char* in, int out)
 {
-  gzFile gf = gzopen(out, "we");
+  gzFile gf = gzdopen(out, "wb");
   if (!gf) {
+    plsys::CloseFileStreamDescriptor(out);
     return false;
   }
   FILE* ifs = fopen(in, "rbe");
@@ -183,12 +195,15 @@ plGeneratedFileStream::~plGeneratedFileStream()
 plGeneratedFileStream& plGeneratedFileStream::Open(const char* name,
                                                    bool quiet, bool binary)
 {
-  this->plGeneratedFileStreamBase::Open(name);
+  if (this->is_open()) {
+    this->plsys::ofstream::close();
+  }
+  int fd = this->plGeneratedFileStreamBase::Open(name);
   std::ios::openmode mode = std::ios::out | std::ios::trunc;
   if (binary) {
     mode |= std::ios::binary;
   }
-  this->plsys::ofstream::open(this->TemporaryName.c_str(), mode);
+  this->attach(fd, mode);
   if (!*this) {
     this->Failed = true;
   }

@@ -7,9 +7,9 @@
 #include <string>
 
 // Name bookkeeping and commit logic of a generated file: the content is
-// written to a temporary file beside the destination whose name is this
-// process's own (DestinationName, the process id, a count and ".tmp") and
-// moved into place on commit.
+// written to a new temporary file beside the destination whose name is
+// this process's own (SystemTools::CreateTemporaryFile) and moved into
+// place on commit.
 class plGeneratedFileStreamBase
 {
 public:
@@ -29,17 +29,18 @@ public:
   bool WriteFailed() const { return this->Failed; }
 
 protected:
-  // Sets the names, removes a stale temporary file and creates its
-  // directory; failures show as a stream that does not open.
-  void Open(const char* name);
+  // Sets the names, creates the destination's directory and the temporary
+  // file: its descriptor, or -1 with errno (a stream that does not open).
+  int Open(const char* name);
   // Replaces the destination from the temporary file when due and removes
   // the temporary, once per Open. True when a replacement was attempted.  A
   // stream that failed after opening, a failed rename or compression is
   // reported through plSystemTools::Error and makes WriteFailed true.
   bool Close();
 
-  // False when either file cannot be opened or a write fails.
-  static bool CompressFile(const char* in, const char* out);
+  // Compresses the file in into the descriptor out, which it closes;
+  // false when in cannot be opened or a write fails.
+  static bool CompressFile(const char* in, int out);
   // A plain rename; reports nothing.
   static bool RenameFile(const char* from, const char* to);
 
@@ -55,6 +56,8 @@ protected:
   bool Failed = false;
   // Set by Open, cleared by the first commit.
   bool CommitDue = false;
+  // Whether Open created TemporaryName and no commit has ended it.
+  bool Created = false;
   // The exceptions in flight when Open ran; more at destruction means the
   // stream is being unwound.
   int ExceptionsAtOpen = 0;
@@ -65,7 +68,8 @@ protected:
   void DiscardWhenUnwinding();
 
 private:
-  bool ReplaceDestination(std::string const& finalName);
+  // renamed tells whether the temporary file took the final name.
+  bool ReplaceDestination(std::string const& finalName, bool& renamed);
   bool CompressInto(std::string const& finalName);
   void ReportWriteFailure(std::string const& finalName);
   static void ReportRenameFailure(std::string const& from,

@@ -52,6 +52,16 @@ public:
     int fd = this->Buffer.is_open()
       ? -1
       : OpenFileStreamDescriptor(name.c_str(), mode | Always, kinds);
+    this->attach(fd, mode);
+  }
+  // The same for a file already open as fd, which the stream takes (and
+  // closes when it cannot); a negative fd only sets failbit.
+  void attach(int fd, Mode mode = Default)
+  {
+    if (fd >= 0 && this->Buffer.is_open()) {
+      CloseFileStreamDescriptor(fd);
+      fd = -1;
+    }
     if (fd < 0) {
       this->setstate(std::ios_base::failbit);
       return;
@@ -71,6 +81,8 @@ public:
     }
   }
   bool is_open() const { return this->Buffer.is_open(); }
+  // The open file's descriptor, -1 when none is open.
+  int descriptor() { return this->Buffer.fd(); }
   // Sets failbit when nothing was open or the data could not be written.
   void close()
   {

@@ -1671,66 +1671,109 @@ bool SystemTools::SetFileTimes(const char* filename, FileTimes const& times)
 bool SystemTools::FileSystemTime(const std::string& path,
                                  long long* nanoseconds)
 {
-  std::string probe = SystemTools::UniqueTemporaryName(path);
-  int fd = open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  std::string probe;
+  int fd = SystemTools::CreateTemporaryFile(path, 0600, probe);
   if (fd < 0) {
     return false;
   }
   struct stat st;
   bool ok = fstat(fd, &st) == 0;
   close(fd);
-  unlink(probe.c_str());
+  SystemTools::DiscardTemporaryFile(probe);
   if (ok) {
     *nanoseconds = SystemTools::Nanoseconds(st.st_mtim);
   }
   return ok;
 }
 
-std::string SystemTools::UniqueTemporaryName(const std::string& path)
+namespace {
+
+// How many taken names a temporary file passes over: only a file planted
+// at a name this process was to use, or left by a process that had its
+// id, takes one.
+const int TemporaryTries = 16;
+
+} // namespace
+
+int SystemTools::CreateTemporaryFile(const std::string& destination,
+                                     unsigned long mode, std::string& name)
 {
-  return TemporaryName::Unique(path);
+  for (int tries = 0; tries < TemporaryTries; ++tries) {
+    name = TemporaryName::Unique(destination);
+    int fd = open(name.c_str(),
+                  O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_NOCTTY |
+                    O_CLOEXEC,
+                  static_cast<mode_t>(mode & 07777));
+    if (fd >= 0) {
+      TemporaryName::Note(name);
+      return fd;
+    }
+    if (errno != EEXIST) {
+      return -1;
+    }
+  }
+  return -1;
 }
 
 FILE* SystemTools::CreateTemporaryStream(const std::string& destination,
                                          std::string& name)
 {
-  // Only a file planted at a name this process was to use, or left by a
-  // process that had its id, takes one.
-  for (int tries = 0; tries < 16; ++tries) {
-    name = SystemTools::UniqueTemporaryName(destination);
-    int fd = open(name.c_str(),
-                  O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666);
-    if (fd < 0 && errno == EEXIST) {
-      continue;
-    }
-    FILE* f = fd < 0 ? nullptr : fdopen(fd, "wb");
-    if (fd >= 0 && !f) {
-      int reason = errno;
-      close(fd);
-      unlink(name.c_str());
-      errno = reason;
-    }
-    return f;
+  int fd = SystemTools::CreateTemporaryFile(destination, 0666, name);
+  FILE* f = fd < 0 ? nullptr : fdopen(fd, "wb");
+  if (fd >= 0 && !f) {
+    int reason = errno;
+    close(fd);
+    errno = reason;
+    SystemTools::DiscardTemporaryFile(name);
   }
-  return nullptr;
+  return f;
 }
 
 bool SystemTools::CommitTemporaryFile(const std::string& temporary,
                                       const std::string& destination,
-                                      bool complete, bool keepMode)
+                                      bool complete)
 {
-  struct stat st;
-  if (complete && keepMode && stat(destination.c_str(), &st) == 0) {
-    complete = chmod(temporary.c_str(), st.st_mode & 07777) == 0;
-  }
   if (complete && rename(temporary.c_str(), destination.c_str()) == 0) {
     TemporaryName::Forget(temporary);
     return true;
   }
+  SystemTools::DiscardTemporaryFile(temporary);
+  return false;
+}
+
+bool SystemTools::TakePermissions(int fd, const std::string& path)
+{
+  int reason = errno;
+  struct stat st;
+  if (stat(path.c_str(), &st) != 0) {
+    errno = reason;
+    return true;
+  }
+  return fchmod(fd, st.st_mode & 07777) == 0;
+}
+
+void SystemTools::DiscardTemporaryFile(const std::string& temporary)
+{
   int reason = errno;
   unlink(temporary.c_str());
   TemporaryName::Forget(temporary);
   errno = reason;
+}
+
+bool SystemTools::RenameToTemporaryName(const std::string& path,
+                                        const std::string& beside,
+                                        std::string& name)
+{
+  for (int tries = 0; tries < TemporaryTries; ++tries) {
+    name = TemporaryName::Unique(beside);
+    if (renameat2(AT_FDCWD, path.c_str(), AT_FDCWD, name.c_str(),
+                  RENAME_NOREPLACE) == 0) {
+      return true;
+    }
+    if (errno != EEXIST) {
+      return false;
+    }
+  }
   return false;
 }
 

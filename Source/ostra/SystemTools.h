@@ -363,23 +363,39 @@ public:
   // path: that of a file made there for the purpose and removed again.
   // False when none can be made.
   static bool FileSystemTime(const std::string& path, long long* nanoseconds);
-  // A name beside path for a temporary file that no other process, nor
-  // another call in this one, is given (TemporaryName::Unique); it also
-  // removes the temporary files of path that killed writers left.
-  static std::string UniqueTemporaryName(const std::string& path);
-  // A new temporary file beside destination, named as above (into name),
-  // opened to write in binary and close-on-exec: a file this call creates,
-  // never one that stood there nor the target of a link (a name taken is
-  // passed over for the next).  Null with errno when none can be made.
+  // A new file beside destination, of a temporary name that no other
+  // process, nor another call in this one, is given (TemporaryName::Unique,
+  // into name), created by this call with mode (less the process's mask)
+  // and open to write, close-on-exec: never a file that stood there nor
+  // the target of a link; a name taken is passed over for the next, a few
+  // times.  The file is noted for removal (TemporaryName::Note).  -1 with
+  // errno when none can be made, name then the last one tried.
+  static int CreateTemporaryFile(const std::string& destination,
+                                 unsigned long mode, std::string& name);
+  // The same, mode 0666, opened as a binary stream.  Null with errno.
   static FILE* CreateTemporaryStream(const std::string& destination,
                                      std::string& name);
-  // Renames a complete temporary file over destination; with keepMode an
-  // existing destination's permissions pass to it first.  An incomplete
+  // Renames a complete temporary file over destination.  An incomplete
   // temporary, or one that cannot take the name, is removed: false, with
   // the reason in errno, and the destination as it was.
   static bool CommitTemporaryFile(const std::string& temporary,
                                   const std::string& destination,
-                                  bool complete, bool keepMode);
+                                  bool complete);
+  // Gives the open file fd the permissions of the file at path, where
+  // there is one: a file written anew keeps the mode of the one it
+  // replaces, set on the descriptor since the name may be another's by
+  // then.  False, with errno, when they cannot be set; errno is kept
+  // otherwise.
+  static bool TakePermissions(int fd, const std::string& path);
+  // Removes a temporary file this process created and did not commit, and
+  // forgets it; errno is kept.
+  static void DiscardTemporaryFile(const std::string& temporary);
+  // Renames path to a temporary name beside beside (into name), never
+  // over anything that stands there.  False with errno; EINVAL where the
+  // file system cannot rename so.
+  static bool RenameToTemporaryName(const std::string& path,
+                                    const std::string& beside,
+                                    std::string& name);
   // Whether a removal of path would take the root directory itself: the
   // physical form of path is "/", a link at its end not followed (the
   // removal takes the link).  RemoveFile and RemoveADirectory refuse such

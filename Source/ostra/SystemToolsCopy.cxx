@@ -4,7 +4,6 @@
 
 #include "Directory.h"
 #include "FileStream.h"
-#include "TemporaryName.h"
 
 #include <cerrno>
 #include <cstring>
@@ -124,20 +123,17 @@ bool CopyDescriptor(int in, int out, struct stat const& st,
   return true;
 }
 
-// A new file at name opened for writing, never one already there: a file
-// of the same name was left by an earlier process that had this one's id.
-// The missing directory of name is made.
-int CreateFresh(const std::string& name, mode_t mode)
+// A new temporary file beside destination opened for writing
+// (SystemTools::CreateTemporaryFile, its name into name); the missing
+// directory of destination is made.
+int CreateFresh(const std::string& destination, mode_t mode,
+                std::string& name)
 {
-  int flags = O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC;
-  int fd = open(name.c_str(), flags, mode);
-  if (fd < 0 && errno == EEXIST && unlink(name.c_str()) == 0) {
-    fd = open(name.c_str(), flags, mode);
-  }
+  int fd = SystemTools::CreateTemporaryFile(destination, mode, name);
   if (fd < 0 && errno == ENOENT) {
-    std::string dir = SystemTools::GetLiteralFilenamePath(name);
+    std::string dir = SystemTools::GetLiteralFilenamePath(destination);
     SystemTools::MakeLiteralDirectory(dir.c_str());
-    fd = open(name.c_str(), flags, mode);
+    fd = SystemTools::CreateTemporaryFile(destination, mode, name);
   }
   return fd;
 }
@@ -189,17 +185,19 @@ bool SetCopyTimes(int out, SystemTools::CopyOptions const& options,
   return !options.SourceTimes || futimens(out, times) == 0;
 }
 
-// The copy of the open file in (status st) into a fresh file at temporary,
-// with mode and the times asked for; the failing step in failed.
+// The copy of the open file in (status st) into a new temporary file
+// beside destination (its name into temporary), with mode and the times
+// asked for; the failing step in failed.
 bool WriteTemporaryCopy(int in, struct stat const& st,
-                        const std::string& temporary,
+                        const std::string& destination,
+                        std::string& temporary,
                         SystemTools::CopyOptions const& options,
                         SystemTools::CopyStep* failed)
 {
   bool setMode = false;
   mode_t mode = CopyMode(options, st, setMode);
   // Given a mode, the file is its owner's alone until it has that mode.
-  int out = CreateFresh(temporary, setMode ? 0600 : 0666);
+  int out = CreateFresh(destination, setMode ? 0600 : 0666, temporary);
   if (out < 0) {
     *failed = SystemTools::CopyCreateTemporary;
     return false;
@@ -221,9 +219,7 @@ bool WriteTemporaryCopy(int in, struct stat const& st,
     ok = false;
   }
   if (!ok) {
-    int reason = errno;
-    unlink(temporary.c_str());
-    errno = reason;
+    SystemTools::DiscardTemporaryFile(temporary);
   }
   return ok;
 }
@@ -243,15 +239,15 @@ bool SystemTools::CopyFileIntoPlace(const char* source,
     return false;
   }
   failing = CopyWrite;
-  std::string temporary = SystemTools::UniqueTemporaryName(destination);
-  bool ok = WriteTemporaryCopy(in, st, temporary, options, &failing);
+  std::string temporary;
+  bool ok =
+    WriteTemporaryCopy(in, st, destination, temporary, options, &failing);
   CloseKeepingReason(in, ok);
   if (!ok) {
     return false;
   }
   failing = CopyRename;
-  return SystemTools::CommitTemporaryFile(temporary, destination, true,
-                                          false);
+  return SystemTools::CommitTemporaryFile(temporary, destination, true);
 }
 
 namespace {

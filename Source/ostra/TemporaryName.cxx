@@ -1,6 +1,7 @@
 #include "TemporaryName.h"
 
 #include "Directory.h"
+#include "FileContents.h"
 #include "SystemTools.h"
 #include "FileStream.h"
 
@@ -15,8 +16,11 @@
 #include <map>
 #include <vector>
 
+#include <fcntl.h>
 #include <signal.h>
+#include <sys/random.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 namespace plsys {
@@ -60,6 +64,81 @@ std::string ComputeMark()
   char text[17];
   snprintf(text, sizeof text, "%016llx", hash ? hash : 1);
   return text;
+}
+
+// The random parts of names, drawn from the kernel a block at a time: one
+// system call for many names.  A child forked from the process that drew
+// them draws its own.
+const int RandomBlock = 32;
+struct RandomValues
+{
+  unsigned long long Values[RandomBlock];
+  int Left;
+  pid_t Drawn;
+};
+RandomValues Random;
+
+// getrandom, or /dev/urandom where a kernel or a filter refuses it.
+bool DrawRandom(void* data, size_t size)
+{
+  ssize_t n;
+  do {
+    n = getrandom(data, size, 0);
+  } while (n < 0 && errno == EINTR);
+  if (n == static_cast<ssize_t>(size)) {
+    return true;
+  }
+  int fd = open("/dev/urandom", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  size_t got = 0;
+  bool ok = FileContents::ReadInto(fd, static_cast<char*>(data), size, got);
+  close(fd);
+  return ok && got == size;
+}
+
+// 64 bits no other process can tell beforehand.  With no random source at
+// all, the clock and the process's addresses stand in: names harder to
+// foresee than none, and the exclusive creation still holds.
+unsigned long long RandomValue(pid_t pid)
+{
+  if (Random.Left == 0 || Random.Drawn != pid) {
+    int reason = errno;
+    if (!DrawRandom(Random.Values, sizeof Random.Values)) {
+      struct timespec now;
+      clock_gettime(CLOCK_REALTIME, &now);
+      std::string seed = std::to_string(now.tv_sec) + "." +
+        std::to_string(now.tv_nsec) + "/" + std::to_string(pid) + "/" +
+        std::to_string(reinterpret_cast<unsigned long>(&now));
+      for (int i = 0; i < RandomBlock; ++i) {
+        Random.Values[i] = Hash(seed + "/" + std::to_string(i));
+      }
+    }
+    errno = reason;
+    Random.Left = RandomBlock;
+    Random.Drawn = pid;
+  }
+  return Random.Values[--Random.Left];
+}
+
+// The part of a destination's name that its temporary names begin with:
+// all of it, or as much as leaves room within the longest file name for
+// the longest rest a temporary name can have, cut where a character
+// begins.
+std::string NamePart(const std::string& name)
+{
+  // ".plimo-", the mark, "-", a process id, "-", a count, "-", the random
+  // digits, ".tmp".
+  const size_t longestRest = 7 + 16 + 1 + 10 + 1 + 20 + 1 + 16 + 4;
+  size_t keep = NAME_MAX - longestRest;
+  if (name.size() <= keep) {
+    return name;
+  }
+  while (keep > 0 && (static_cast<unsigned char>(name[keep]) & 0xc0) == 0x80) {
+    --keep;
+  }
+  return name.substr(0, keep);
 }
 
 // The digits of text[begin, end) as a number without a sign or a leading
@@ -292,21 +371,25 @@ long TemporaryName::Owner(const std::string& name,
                           const std::string& destination,
                           const std::string& mark)
 {
-  std::string prefix = destination + Tag + mark + "-";
+  std::string prefix = NamePart(destination) + Tag + mark + "-";
   const std::string suffix = ".tmp";
+  const size_t randomDigits = 16;
   if (destination.empty() ||
-      name.size() < prefix.size() + suffix.size() + 3 ||
+      name.size() < prefix.size() + 4 + randomDigits + suffix.size() ||
       name.compare(0, prefix.size(), prefix) != 0 ||
       name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) {
     return 0;
   }
-  size_t end = name.size() - suffix.size();
-  size_t dash = name.find('-', prefix.size());
-  if (dash == std::string::npos || dash >= end ||
-      NumberIn(name, dash + 1, end) == 0) {
+  // The process id, "-", the count, "-", the random digits.
+  size_t random = name.size() - suffix.size() - randomDigits;
+  size_t pidEnd = name.find('-', prefix.size());
+  if (name[random - 1] != '-' || pidEnd >= random - 1 ||
+      NumberIn(name, pidEnd + 1, random - 1) == 0 ||
+      name.find_first_not_of("0123456789abcdef", random) !=
+        name.size() - suffix.size()) {
     return 0;
   }
-  unsigned long long pid = NumberIn(name, prefix.size(), dash);
+  unsigned long long pid = NumberIn(name, prefix.size(), pidEnd);
   return pid <= 0x7fffffff ? static_cast<long>(pid) : 0;
 }
 
@@ -328,20 +411,24 @@ std::string TemporaryName::Unique(const std::string& path)
   if (folder == folders.end()) {
     folder = folders.emplace(full, FindStale(dir, mark)).first;
   }
-  auto stale = folder->second.find(base);
+  std::string part = NamePart(base);
+  auto stale = folder->second.find(part);
   if (stale != folder->second.end()) {
-    RemoveStale(dir, base, stale->second, mark);
+    RemoveStale(dir, part, stale->second, mark);
     folder->second.erase(stale);
   }
   errno = reason;
   // Two writers of one file, in two processes or in one, never share the
   // temporary file they replace it from.
   static unsigned long count = 0;
-  std::string name = path + Tag + mark + "-" + std::to_string(getpid()) +
-    "-" + std::to_string(++count) + ".tmp";
-  TemporaryName::Note(SystemTools::JoinFolderAndName(
-    full, SystemTools::GetFilenameName(name)));
-  return name;
+  pid_t pid = getpid();
+  std::string name = path.substr(0, path.size() - base.size()) + part + Tag +
+    mark + "-" + std::to_string(pid) + "-" + std::to_string(++count) + "-";
+  unsigned long long random = RandomValue(pid);
+  for (int shift = 60; shift >= 0; shift -= 4) {
+    name += "0123456789abcdef"[(random >> shift) & 0xf];
+  }
+  return name + ".tmp";
 }
 
 } // namespace plsys

@@ -6,11 +6,14 @@
 namespace plsys {
 
 // The names of the temporary files that a file is written to before it is
-// renamed over its destination: the destination's name, ".plimo-", the
-// mark of this system, "-", the process id, "-", a count and ".tmp".  The
-// mark (16 hexadecimal digits) stands for the running kernel and the
-// process id namespace, so that a process id in a name is looked up only
-// where it was given.
+// renamed over its destination: the destination's name (cut short where
+// the whole would be longer than a file name may be), ".plimo-", the
+// mark of this system, "-", the process id, "-", a count, "-", 16 random
+// hexadecimal digits and ".tmp".  The mark (16 hexadecimal digits) stands
+// for the running kernel and the process id namespace, so that a process
+// id in a name is looked up only where it was given; the count keeps the
+// names of one process apart, the random digits keep them from being
+// foreseen by whoever may write the folder.
 class TemporaryName
 {
 public:
@@ -18,7 +21,8 @@ public:
   // one, is given.  The first name given for a destination also removes
   // the regular files named so for that same destination, under this
   // system's mark, whose process is gone: what a killed writer left.  The
-  // name is noted as below.
+  // name is not noted: a file is created at it exclusively, and noted,
+  // by SystemTools::CreateTemporaryFile.
   static std::string Unique(const std::string& path);
 
   // From now on the noted temporary files of this process are removed
@@ -29,10 +33,12 @@ public:
   // default one, remove the noted temporary files of this process before
   // they end it by EndBySignal.
   static void RemoveOnSignals();
-  // Notes a temporary file this process writes (a name relative to the
-  // working directory of the moment, or a full one); noted names that are
-  // gone are forgotten as room is needed, and a name that finds no room is
-  // not noted.  Does nothing until RemoveAtExit or RemoveOnSignals.
+  // Notes a temporary file this process has created (a name relative to
+  // the working directory of the moment, or a full one): only a file made
+  // here, since whatever else stands at a name is not this process's to
+  // remove.  Noted names that are gone are forgotten as room is needed,
+  // and a name that finds no room is not noted.  Does nothing until
+  // RemoveAtExit or RemoveOnSignals.
   static void Note(const std::string& name);
   // Forgets a noted file that is gone, renamed into place or removed, so
   // that its room needs no look on disk.  Any name of it will do: the

@@ -37,8 +37,8 @@ grep -q "APPEND could not write file:" "$WORK/err" &&
 echo text >"$WORK/in.txt"
 for case in \
   "file(WRITE $WORK/fs/b/w.txt text)|WRITE could not write file:" \
-  "configure_file($WORK/in.txt $WORK/fs/b/c.txt)|Could not write file in copy operation $WORK/fs/b/c.txt.tmp" \
-  "configure_file($WORK/in.txt $WORK/fs/b/c.txt COPYONLY)|Could not copy file in copy operation $WORK/in.txt to $WORK/fs/b/c.txt.tmp"
+  "configure_file($WORK/in.txt $WORK/fs/b/c.txt)|Could not write file in copy operation $WORK/fs/b/c.txt.plimo-" \
+  "configure_file($WORK/in.txt $WORK/fs/b/c.txt COPYONLY)|Could not copy file in copy operation $WORK/in.txt to $WORK/fs/b/c.txt"
 do
   echo "${case%%|*}" >"$WORK/s.plimo"
   "$PLIMO_BIN/plimo" -P "$WORK/s.plimo" >"$WORK/out" 2>"$WORK/err"
@@ -46,7 +46,8 @@ do
   [ "$rc" = 1 ] || fail "${case%%|*}: exit $rc"
   grep -qF "${case#*|}" "$WORK/err" || fail "${case%%|*}: $(cat "$WORK/err")"
 done
-[ ! -s c.txt ] && [ ! -f c.txt.tmp ] || fail "configure_file left a file"
+[ ! -s c.txt ] && [ -z "$(find . -name 'c.txt?*')" ] ||
+  fail "configure_file left a file"
 # A text longer than the stream's buffer fails before the close; the
 # reason is still given.
 printf 'string(RANDOM LENGTH 100000 big)\nfile(WRITE %s "${big}")\n' \

@@ -22,7 +22,7 @@ while IFS='%' read -r what expected; do
   "$PLIMO_BIN/plimo" ../src >../run.out 2>../run.err
   rc=$?
   [ "$rc" = 1 ] || fail "$what: exit $rc"
-  got=$(sed 's/\.plimo-[0-9a-f]*-[0-9]*-[0-9]*\.tmp/.tmp/g' ../run.err)
+  got=$(sed 's/\.plimo-[0-9a-f]*-[0-9]*-[0-9]*-[0-9a-f]*\.tmp/.tmp/g' ../run.err)
   expected=$(printf "$expected" | sed "s|B/|$WORK/b/|g")
   [ "$got" = "$expected" ] ||
     fail "$(printf '%s:\n--- expected\n%s\n--- got\n%s' "$what" "$expected" "$got")"

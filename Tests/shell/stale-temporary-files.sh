@@ -1,8 +1,9 @@
 # A run that writes a file first removes the temporary files of that same
-# file that killed runs left: "<file>.plimo-<mark>-<pid>-<n>.tmp" under this
-# system's mark, whose process is gone.  A user's file of a like name, the
-# temporary of another file in the folder, a live process's, one given in
-# another process id namespace, a directory and a link stay.  Planted
+# file that killed runs left: "<file>.plimo-<mark>-<pid>-<n>-<random>.tmp"
+# under this system's mark, whose process is gone.  A user's file of a like
+# name, the temporary of another file in the folder, a live process's, one
+# given in another process id namespace, one of the form before the random
+# digits, a directory and a link stay.  Planted
 # beside a file plimo generates, the cache, a file of file(WRITE), a copy,
 # a tar archive, a make install and a kesto package.
 . "$SRC/../lib/kesto.sh"
@@ -24,7 +25,7 @@ live=$$
 mark_of() {
   rm -rf probe && mkdir -p probe/Makefile
   (cd probe && $1 "$P" ../src) >probe.log 2>&1
-  sed -n 's/.*Makefile\.plimo-\([0-9a-f]*\)-[0-9]*-[0-9]*\.tmp.*/\1/p' \
+  sed -n 's/.*Makefile\.plimo-\([0-9a-f]*\)-[0-9]*-[0-9]*-[0-9a-f]*\.tmp.*/\1/p' \
     probe.log | head -n 1
 }
 mkdir src
@@ -42,25 +43,26 @@ other=$(mark_of "unshare --pid --fork --mount-proc")
 
 # The names that must stay beside the file NAME: a live process's, another
 # namespace's, the users' and the look-alikes, another file's.
+r=0123456789abcdef
 kept() {
   t=$1.plimo-$mark
-  echo "$t-$live-1.tmp $1.plimo-$other-$dead-1.tmp $1.$dead-1.tmp" \
-    "report.2023-12.tmp notes.1999-1.tmp thesis.2023-3.tmp $t-$dead-1.tmp.keep" \
-    "$t-0$dead-1.tmp $t-$dead-01.tmp $t-$dead-.tmp $t.$dead-1.tmp" \
-    "other-$1.plimo-$mark-$dead-1.tmp"
+  echo "$t-$live-1-$r.tmp $1.plimo-$other-$dead-1-$r.tmp $1.$dead-1-$r.tmp" \
+    "report.2023-12.tmp notes.1999-1.tmp thesis.2023-3.tmp $t-$dead-1-$r.tmp.keep" \
+    "$t-0$dead-1-$r.tmp $t-$dead-01-$r.tmp $t-$dead--$r.tmp $t.$dead-1-$r.tmp" \
+    "$t-$dead-1.tmp $t-$dead-1-${r}0.tmp other-$1.plimo-$mark-$dead-1-$r.tmp"
 }
 # plant DIR NAME...: stale files, and the ones that must stay.
 plant() {
   d=$1
   shift
   for n; do
-    : >"$d/$n.plimo-$mark-$dead-1.tmp"
-    head -c 4096 /dev/zero >"$d/$n.plimo-$mark-$dead-27.tmp"
+    : >"$d/$n.plimo-$mark-$dead-1-$r.tmp"
+    head -c 4096 /dev/zero >"$d/$n.plimo-$mark-$dead-27-fedcba9876543210.tmp"
     for keep in $(kept "$n"); do
       : >"$d/$keep"
     done
-    mkdir "$d/$n.plimo-$mark-$dead-2.tmp"
-    ln -s "$n" "$d/$n.plimo-$mark-$dead-3.tmp"
+    mkdir "$d/$n.plimo-$mark-$dead-2-$r.tmp"
+    ln -s "$n" "$d/$n.plimo-$mark-$dead-3-$r.tmp"
   done
 }
 # check WHAT DIR NAME...: only what must stay is left of the temporary files.
@@ -69,15 +71,15 @@ check() {
   shift 2
   for n; do
     kept "$n" | tr ' ' '\n'
-    echo "$n.plimo-$mark-$dead-2.tmp"
-    echo "$n.plimo-$mark-$dead-3.tmp"
+    echo "$n.plimo-$mark-$dead-2-$r.tmp"
+    echo "$n.plimo-$mark-$dead-3-$r.tmp"
   done | grep 'tmp$' | sort -u >"$WORK/want"
   ls -A "$d" | grep 'tmp$' | sort >"$WORK/got"
   diff "$WORK/want" "$WORK/got" >"$WORK/diff" || fail "$what: $(cat "$WORK/diff")"
   for n; do
-    [ -f "$d/$n.plimo-$mark-$dead-1.tmp.keep" ] &&
-      [ -d "$d/$n.plimo-$mark-$dead-2.tmp" ] &&
-      [ -L "$d/$n.plimo-$mark-$dead-3.tmp" ] ||
+    [ -f "$d/$n.plimo-$mark-$dead-1-$r.tmp.keep" ] &&
+      [ -d "$d/$n.plimo-$mark-$dead-2-$r.tmp" ] &&
+      [ -L "$d/$n.plimo-$mark-$dead-3-$r.tmp" ] ||
       fail "$what: a kept name changed kind"
   done
 }

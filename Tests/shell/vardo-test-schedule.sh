@@ -110,6 +110,6 @@ printf 'ADD_TEST(ok /bin/true)\n' >VardoTestfile.plimo
 "$vardo" >out 2>&1
 [ $? = 8 ] || fail "unwritable cost file: $(cat out)"
 check "unwritable cost file" "Plimo Error: Cannot rename \"$WORK/$cost.tmp\" to \"$WORK/$cost\": Is a directory" \
-  "$(grep '^Plimo Error' out | sed 's/\.plimo-[0-9a-f]*-[0-9]*-[0-9]*\.tmp/.tmp/g')"
+  "$(grep '^Plimo Error' out | sed 's/\.plimo-[0-9a-f]*-[0-9]*-[0-9]*-[0-9a-f]*\.tmp/.tmp/g')"
 [ -d $cost/keep ] || fail "the directory in the way was touched"
 exit 0

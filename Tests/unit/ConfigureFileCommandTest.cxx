@@ -6,6 +6,8 @@
 
 #include "ostra/SystemTools.h"
 
+#include "SystemToolsTestSupport.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -135,7 +137,7 @@ TEST_F(ConfigureFileCommandTest, UnchangedOutputKeepsItsTime)
   struct stat st;
   ASSERT_EQ(stat(out.c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, 1000);
-  EXPECT_FALSE(this->Exists(out + ".tmp"));
+  EXPECT_EQ(sttest::TemporariesOf(out), "");
 
   this->MF->AddDefinition("X", "2");
   ASSERT_TRUE(this->RunScript("t.plimo", "configure_file(s.in s)\n"));

@@ -87,7 +87,7 @@ protected:
 
   // Whether text begins with a temporary name of this process for dest
   // followed by tail: dest, ".plimo-", the mark, "-", the process id, "-",
-  // a count, ".tmp".
+  // a count, "-", 16 random hexadecimal digits, ".tmp".
   static bool StartsWithTemporary(std::string const& text,
                                   std::string const& dest,
                                   std::string const& tail = "")
@@ -100,9 +100,15 @@ protected:
     }
     std::string::size_type digits = text.find_first_not_of("0123456789",
                                                            head.size());
+    if (digits == head.size() || digits == std::string::npos ||
+        text[digits] != '-') {
+      return false;
+    }
+    std::string::size_type random = digits + 1;
     std::string rest = ".tmp" + tail;
-    return digits > head.size() && digits != std::string::npos &&
-      text.compare(digits, rest.size(), rest) == 0;
+    return text.find_first_not_of("0123456789abcdef", random) ==
+      random + 16 &&
+      text.compare(random + 16, rest.size(), rest) == 0;
   }
 
   static void SetOldTime(std::string const& path)
@@ -380,7 +386,7 @@ TEST_F(GeneratedFileStream, FailedRenameIsReported)
   ASSERT_EQ(this->Messages.size(), 1u);
   ASSERT_EQ(this->Messages[0].rfind(renaming, 0), 0u) << this->Messages[0];
   EXPECT_TRUE(StartsWithTemporary(this->Messages[0].substr(renaming.size()),
-                                  dest, ".temp.gz\" to \"" + dest + "\": "))
+                                  dest, "\" to \"" + dest + "\": "))
     << this->Messages[0];
   EXPECT_EQ(this->Listing(), std::vector<std::string>{ "d" });
 }

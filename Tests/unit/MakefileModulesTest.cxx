@@ -3,6 +3,8 @@
 
 #include "ostra/SystemTools.h"
 
+#include "SystemToolsTestSupport.h"
+
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -215,7 +217,7 @@ TEST_F(MakefileModulesTest, ConfigureFileWritesLinesAndPermissions)
             1);
   EXPECT_EQ(Read(out), "#define A\n1 1\n");
   EXPECT_EQ(Mode(out), 0750u);
-  EXPECT_FALSE(plsys::SystemTools::FileExists((out + ".tmp").c_str()));
+  EXPECT_EQ(sttest::TemporariesOf(out), "");
   EXPECT_EQ(this->MF->GetListFiles().back(), in);
 
   EXPECT_EQ(this->MF->ConfigureFile(in.c_str(), out.c_str(), false, true,
@@ -238,7 +240,7 @@ TEST_F(MakefileModulesTest, ConfigureFileLeavesSameOutputUntouched)
   struct stat st;
   ASSERT_EQ(stat(out.c_str(), &st), 0);
   EXPECT_EQ(st.st_mtime, 1000000);
-  EXPECT_FALSE(plsys::SystemTools::FileExists((out + ".tmp").c_str()));
+  EXPECT_EQ(sttest::TemporariesOf(out), "");
 }
 
 TEST_F(MakefileModulesTest, ConfigureFileCopyOnly)
@@ -249,7 +251,7 @@ TEST_F(MakefileModulesTest, ConfigureFileCopyOnly)
   EXPECT_EQ(
     this->MF->ConfigureFile(in.c_str(), out.c_str(), true, false, false), 1);
   EXPECT_EQ(Read(out), "@A@ ${A}");
-  EXPECT_FALSE(plsys::SystemTools::FileExists((out + ".tmp").c_str()));
+  EXPECT_EQ(sttest::TemporariesOf(out), "");
 }
 
 TEST_F(MakefileModulesTest, ConfigureFileFailures)
@@ -282,9 +284,12 @@ TEST_F(MakefileModulesTest, ConfigureFileFailures)
                                     false),
             0);
   ASSERT_EQ(this->Messages.size(), 4u);
-  EXPECT_EQ(this->Messages[2],
-            "Plimo Error: Could not open file for write in copy operation " +
-              noDir + ".tmp");
+  std::string opening =
+    "Plimo Error: Could not open file for write in copy operation ";
+  EXPECT_EQ(this->Messages[2].compare(0, opening.size(), opening), 0);
+  EXPECT_TRUE(
+    sttest::IsTemporaryOf(this->Messages[2].substr(opening.size()), noDir))
+    << this->Messages[2];
   EXPECT_EQ(this->Messages[3].find("Plimo Error: : System Error: "), 0u);
 }
 
@@ -306,11 +311,13 @@ TEST_F(MakefileModulesTest, ConfigureFileKeepsOutputWhenWriteFails)
 
   EXPECT_EQ(res, 0);
   EXPECT_EQ(Read(out), "good\n");
-  EXPECT_FALSE(plsys::SystemTools::FileExists((out + ".tmp").c_str()));
+  EXPECT_EQ(sttest::TemporariesOf(out), "");
   ASSERT_FALSE(this->Messages.empty());
-  EXPECT_EQ(this->Messages[0],
-            "Plimo Error: Could not write file in copy operation " + out +
-              ".tmp");
+  std::string writing = "Plimo Error: Could not write file in copy operation ";
+  EXPECT_EQ(this->Messages[0].compare(0, writing.size(), writing), 0);
+  EXPECT_TRUE(
+    sttest::IsTemporaryOf(this->Messages[0].substr(writing.size()), out))
+    << this->Messages[0];
 }
 
 } // namespace

@@ -306,18 +306,6 @@ TEST(SystemToolsFile, CopyFileIntoPlace)
     EXPECT_EQ(ReadFile(copy), version);
   }
 
-  // A file of the temporary's name, left by an earlier process of this
-  // one's id, is replaced.
-  std::string probe = SystemTools::UniqueTemporaryName(tmp / "probe");
-  unsigned long count = std::stoul(probe.substr(probe.rfind('-') + 1));
-  std::string next = probe.substr(0, probe.rfind('-') + 1);
-  next = dest + next.substr(next.rfind(".plimo-")) +
-    std::to_string(count + 1) + ".tmp";
-  WriteFile(next, "stale");
-  EXPECT_TRUE(SystemTools::CopyFileIntoPlace(src.c_str(), dest,
-                                             SystemTools::CopyOptions()));
-  EXPECT_FALSE(SystemTools::FileExists(next.c_str()));
-
   // Failures name their step and leave the destination as it was.
   EXPECT_FALSE(SystemTools::CopyFileIntoPlace(
     (tmp / "missing").c_str(), dest, SystemTools::CopyOptions(), &step));

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -104,6 +105,46 @@ inline std::string ReadFile(const std::string& path)
   std::ifstream in(path.c_str(), std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in),
                      std::istreambuf_iterator<char>());
+}
+
+// Whether name is a temporary name given for dest: dest, ".plimo-", 16
+// hexadecimal digits, "-", a process id, "-", a count, "-", 16 hexadecimal
+// digits, ".tmp".
+inline bool IsTemporaryOf(const std::string& name, const std::string& dest)
+{
+  std::string head = dest + ".plimo-";
+  if (name.compare(0, head.size(), head) != 0 || name.size() < 4) {
+    return false;
+  }
+  const char* hex = "0123456789abcdef";
+  std::string rest = name.substr(head.size());
+  std::string::size_type at = rest.find_first_not_of(hex);
+  if (at != 16 || rest[at] != '-') {
+    return false;
+  }
+  for (int number = 0; number < 2; ++number) {
+    std::string::size_type begin = at + 1;
+    at = rest.find_first_not_of("0123456789", begin);
+    if (at == begin || at == std::string::npos || rest[at] != '-') {
+      return false;
+    }
+  }
+  return rest.find_first_not_of(hex, at + 1) == at + 17 &&
+    rest.compare(at + 17, std::string::npos, ".tmp") == 0;
+}
+
+// The temporary files of dest left in its folder, by name; empty when
+// there are none.
+inline std::string TemporariesOf(const std::string& dest)
+{
+  std::string dir = plsys::SystemTools::GetFilenamePath(dest);
+  std::string left;
+  for (auto const& e : std::filesystem::directory_iterator(dir)) {
+    if (IsTemporaryOf(e.path().string(), dest)) {
+      left += e.path().filename().string() + " ";
+    }
+  }
+  return left;
 }
 
 // Permission tests mean nothing for a user who may read everything.

@@ -3,6 +3,7 @@
 
 #include "Commands/plUseMangledMesaCommand.h"
 #include "Language/plExecutionStatus.h"
+#include "SystemToolsTestSupport.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -53,7 +54,7 @@ TEST_F(UseMangledMesaCommandTest, RewritesGLIncludes)
                                     "int f(void);\n");
   EXPECT_FALSE(plsys::SystemTools::FileExists((out + "/gl.txt").c_str()));
   EXPECT_FALSE(plsys::SystemTools::FileExists((out + "/x.h.orig").c_str()));
-  EXPECT_FALSE(plsys::SystemTools::FileExists((out + "/gl.h.tmp").c_str()));
+  EXPECT_EQ(sttest::TemporariesOf(out + "/gl.h"), "");
 }
 
 TEST_F(UseMangledMesaCommandTest, UnchangedCopiesKeepTheirTime)
@@ -67,7 +68,7 @@ TEST_F(UseMangledMesaCommandTest, UnchangedCopiesKeepTheirTime)
   struct stat after;
   ASSERT_EQ(stat(copy.c_str(), &after), 0);
   EXPECT_EQ(after.st_mtime, 1000000000);
-  EXPECT_FALSE(plsys::SystemTools::FileExists((copy + ".tmp").c_str()));
+  EXPECT_EQ(sttest::TemporariesOf(copy), "");
   EXPECT_EQ(this->Reported(), "");
 }
 
@@ -85,8 +86,7 @@ TEST_F(UseMangledMesaCommandTest, UnreadableHeaderLeavesNoTemporary)
             std::string::npos)
     << this->Reported();
   EXPECT_TRUE(plsys::SystemTools::FileExists((this->Dir + "/out/gl.h").c_str()));
-  EXPECT_FALSE(
-    plsys::SystemTools::FileExists((this->Dir + "/out/gone.h.tmp").c_str()));
+  EXPECT_EQ(sttest::TemporariesOf(this->Dir + "/out/gone.h"), "");
 }
 
 TEST_F(UseMangledMesaCommandTest, UnwritableOutputIsReported)
@@ -94,11 +94,23 @@ TEST_F(UseMangledMesaCommandTest, UnwritableOutputIsReported)
   this->Write("mesa/gl.h", "\n");
   this->Write("out", "a file, not a directory\n");
   this->Run("use_mangled_mesa(${M} ${O})\n");
-  EXPECT_NE(this->Reported().find(
-              "Could not open file for write in copy operation: "
-              "<DIR>/out/gl.h.tmp<DIR>/out|Plimo Error: : System Error: "),
-            std::string::npos)
-    << this->Reported();
+  // "Could not open file for write in copy operation: " and the
+  // temporary name, the folder, the system's reason.
+  std::string reported = this->Reported();
+  std::string opening = "Could not open file for write in copy operation: ";
+  std::string::size_type begin = reported.find(opening);
+  std::string::size_type end = reported.find("<DIR>/out|");
+  ASSERT_NE(begin, std::string::npos) << reported;
+  ASSERT_NE(end, std::string::npos) << reported;
+  begin += opening.size();
+  EXPECT_TRUE(sttest::IsTemporaryOf(reported.substr(begin, end - begin),
+                                    "<DIR>/out/gl.h"))
+    << reported;
+  EXPECT_EQ(reported.compare(end, std::string::npos,
+                             "<DIR>/out|Plimo Error: : System Error: Not a "
+                             "directory|"),
+            0)
+    << reported;
 }
 
 TEST_F(UseMangledMesaCommandTest, Errors)
