@@ -11,7 +11,9 @@ for tool in x86_64-w64-mingw32-gcc x86_64-w64-mingw32-g++ x86_64-w64-mingw32-win
 done
 wine=$(command -v wine64 || echo /usr/lib/wine/wine64)
 [ -x "$wine" ] || { echo "SKIP: wine64 is not installed"; exit 77; }
-export WINEPREFIX="$WORK/wine" WINEDEBUG=-all
+# Its server folder goes below TMPDIR, which the case removes.
+mkdir -p "$WORK/tmp" || exit 1
+export WINEPREFIX="$WORK/wine" WINEDEBUG=-all TMPDIR="$WORK/tmp"
 # The wine server this case starts ends with it.
 wineserver=$(command -v wineserver || echo /usr/lib/wine/wineserver)
 trap '"$wineserver" -k 2>/dev/null' EXIT

@@ -84,7 +84,7 @@ for build in root user; do
     fail "$build: another user cannot read: $(cat ls.out)"
   # lintian's tags of a sound package; the others judge the fixture, and
   # the folder of mode 0750 is asked for.
-  lintian --tag-display-limit 0 "$deb" >lintian.out 2>&1
+  TMPDIR="$WORK" lintian --tag-display-limit 0 "$deb" >lintian.out 2>&1
   grep -E ' (md5sums-lists-nonexistent-file|file-missing-in-md5sums|md5sum-mismatch|malformed-deb-archive|tar-errors-from-(data|control)|control-file-has-bad-(permissions|owner)|wrong-file-owner-uid-or-gid|non-standard-dir-perm|non-standard-file-perm) ' lintian.out |
     grep -vxF 'W: distro: non-standard-dir-perm 0750 != 0755 [usr/share/tally/private/]' >tags &&
     fail "$build: lintian: $(cat tags)"

@@ -18,6 +18,6 @@ grep 'KESTO_INCLUDE_TOPLEVEL_DIRECTORY' make.log >warnings
 printf '%s\n' 'Kesto Warning: DEB Generator cannot work with KESTO_INCLUDE_TOPLEVEL_DIRECTORY. This option will be ignored.' \
   'Kesto Warning: RPM Generator cannot work with KESTO_INCLUDE_TOPLEVEL_DIRECTORY. This option will be ignored.' |
   diff - warnings || fail "warnings: $(cat make.log)"
-lintian --tags non-standard-toplevel-dir flags-2.2.2.deb >lintian.log 2>&1
+TMPDIR="$WORK" lintian --tags non-standard-toplevel-dir flags-2.2.2.deb >lintian.log 2>&1
 grep -q 'non-standard-toplevel-dir' lintian.log && fail "lintian: $(cat lintian.log)"
 exit 0
