@@ -32,21 +32,21 @@ std::string FindInModulePath(const char* path, const char* name)
 int ReplaceConfiguredFile(std::string const& temp, std::string const& out,
                           unsigned long perm)
 {
-  bool ok = true;
+  // The temporary file has the input's mode already.
   if (plsys::SystemTools::FilesDiffer(temp.c_str(), out.c_str())) {
-    ok = plsys::SystemTools::CommitTemporaryFile(temp, out, true);
-    if (!ok) {
+    if (!plsys::SystemTools::CommitTemporaryFile(temp, out, true)) {
       plSystemTools::Error("Could not replace file in copy operation ",
                            out.c_str());
       plSystemTools::ReportLastSystemError("");
+      return 0;
     }
-  } else {
-    plsys::SystemTools::DiscardTemporaryFile(temp);
+    return 1;
   }
-  if (ok) {
-    plsys::SystemTools::SetPermissions(out.c_str(), perm);
+  plsys::SystemTools::DiscardTemporaryFile(temp);
+  if (perm != 0) {
+    plsys::SystemTools::SetRegularFilePermissions(out, perm);
   }
-  return ok ? 1 : 0;
+  return 1;
 }
 
 // The input copied over the output unless the two are equal, by a copy
@@ -54,17 +54,21 @@ int ReplaceConfiguredFile(std::string const& temp, std::string const& out,
 int CopyConfiguredFile(const char* infile, std::string const& out,
                        unsigned long perm)
 {
-  if (plsys::SystemTools::FilesDiffer(infile, out.c_str())) {
-    plsys::SystemTools::CopyOptions options;
-    options.SourceMode = true;
-    if (!plsys::SystemTools::CopyFileIntoPlace(infile, out, options)) {
-      plSystemTools::Error("Could not copy file in copy operation ", infile,
-                           " to ", out.c_str());
-      plSystemTools::ReportLastSystemError("");
-      return 0;
+  if (!plsys::SystemTools::FilesDiffer(infile, out.c_str())) {
+    if (perm != 0) {
+      plsys::SystemTools::SetRegularFilePermissions(out, perm);
     }
+    return 1;
   }
-  plsys::SystemTools::SetPermissions(out.c_str(), perm);
+  // The copy takes the input's mode before it takes the output's name.
+  plsys::SystemTools::CopyOptions options;
+  options.SourceMode = true;
+  if (!plsys::SystemTools::CopyFileIntoPlace(infile, out, options)) {
+    plSystemTools::Error("Could not copy file in copy operation ", infile,
+                         " to ", out.c_str());
+    plSystemTools::ReportLastSystemError("");
+    return 0;
+  }
   return 1;
 }
 

@@ -1478,6 +1478,22 @@ bool SystemTools::SetPermissions(const char* file, unsigned long mode)
     chmod(file, static_cast<mode_t>(mode)) == 0;
 }
 
+bool SystemTools::SetRegularFilePermissions(const std::string& path,
+                                            unsigned long mode)
+{
+  int fd = open(path.c_str(),
+                O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    return false;
+  }
+  mode_t bits = static_cast<mode_t>(mode & 07777);
+  struct stat st;
+  bool ok = fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
+    ((st.st_mode & 07777) == bits || fchmod(fd, bits) == 0);
+  close(fd);
+  return ok;
+}
+
 std::string SystemTools::GetRealPath(const char* path)
 {
   return ResolvedOrSame(path);

@@ -283,6 +283,10 @@ public:
   static bool GetPermissions(const char* file, unsigned long& mode);
   // False for a null or unreadable path or when chmod fails.
   static bool SetPermissions(const char* file, unsigned long mode);
+  // The same for the regular file at path alone, set on a descriptor: a
+  // link or anything else that stands there is left untouched (false).
+  static bool SetRegularFilePermissions(const std::string& path,
+                                        unsigned long mode);
   // The path unchanged when it cannot be resolved.
   static std::string GetRealPath(const char* path);
   // The path as the system finds it, taken literally (only "/" separates)

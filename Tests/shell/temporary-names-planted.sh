@@ -9,6 +9,8 @@
 # file(WRITE) over a new and over a private file, the depend step of make,
 # `plimo -E copy`, `plimo -E tar` and a kesto package.  As root the runs are
 # the user nobody's, who writes only the folders given and the victim.
+# An output left as it was gets the input's mode by a descriptor, not
+# through a link that stands there.
 . "$SRC/../lib/kesto.sh"
 P=$PLIMO_BIN/plimo
 command -v gcc >/dev/null 2>&1 || { echo "SKIP: no gcc"; exit 77; }
@@ -155,6 +157,16 @@ planted reconfigure b/Makefile b/PlimoCache.txt b/out.txt b/copy.txt \
   fail "reconfigure: w.txt holds $(cat b/w.txt), mode $(stat -c %a b/w.txt)"
 run make b make
 planted make
+# An output configure_file leaves as it is gets the input's mode on what
+# stands there, which a link to another file with the same text is not.
+chmod 664 src/in.txt
+printf 'v=2 again\n' >same && cp src/in.txt same.copy && chmod 604 same same.copy
+give same same.copy
+ln -sf "$WORK/same" b/out.txt && ln -sf "$WORK/same.copy" b/copy.txt
+(cd b && $AS "$P" .) >out 2>err || fail "same text: $(cat err)"
+[ "$(stat -c %a same) $(stat -c %a same.copy)" = "604 604" ] ||
+  fail "same text: the mode went through the link: $(stat -c %a same same.copy)"
+rm b/out.txt b/copy.txt
 run copy c "$P" -E copy "$WORK/src/data.txt" "$WORK/c"
 planted copy c/data.txt
 run tar src "$P" -E tar cf "$WORK/t/a.tar" data.txt
